@@ -1,0 +1,24 @@
+// AcAssert: failed conditions become critical log events.
+#include "AcAssert.h"
+
+#include "ALogEvent.h"
+#include "AStringUtil.h"
+
+namespace ZymCore
+{
+
+bool AcAssert::Assert(bool condition, const std::string& message, const char*, int)
+{
+    if (!condition)
+        ALogEvent(LOG_CRITICAL, AStringUtil::a2w(message)).Raise();
+    return condition;
+}
+
+bool AcAssert::Assert(bool condition, const std::wstring& message, const char*, int)
+{
+    if (!condition)
+        ALogEvent(LOG_CRITICAL, message).Raise();
+    return condition;
+}
+
+} // namespace ZymCore

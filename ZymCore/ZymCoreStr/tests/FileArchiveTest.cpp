@@ -1,0 +1,135 @@
+// Binary files and archives: byte layout, direction checks and safe replacement on save.
+#include "AFile.h"
+#include "AFileArchive.h"
+#include "AFileArchiveStream.h"
+#include "AFileUtil.h"
+#include "AMemFile.h"
+#include "AStringUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+using namespace ZymCore;
+
+namespace
+{
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TempFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Path = AStringUtil::W2Utf8(AFileUtil::tempDirectory()) + "zym-archive-" + std::to_string(::getpid()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    void TearDown() override { std::remove(m_Path.c_str()); }
+    std::wstring WidePath() const { return AStringUtil::Utf82W(m_Path); }
+
+    std::string m_Path;
+};
+
+} // namespace
+
+TEST(FileArchive, IntegersAreLittleEndianAndBytesFollowThem)
+{
+    AMemFile file;
+    {
+        AFileArchive ar(&file, AFileArchive::store);
+        ar << int32_t(0x01020304) << int32_t(-2);
+        AFileArchiveStream(&ar).Write("xyz", 3);
+    }
+    const std::vector<char> expected = {4, 3, 2, 1, char(0xFE), char(0xFF), char(0xFF), char(0xFF), 'x', 'y', 'z'};
+    EXPECT_EQ(file.GetBytes(), expected);
+
+    file.SeekToBegin();
+    AFileArchive ar(&file, AFileArchive::load);
+    int32_t a = 0, b = 0;
+    ar >> a >> b;
+    char text[8] = {};
+    EXPECT_EQ(AFileArchiveStream(&ar).Read(text, sizeof(text)), 3u);
+    EXPECT_EQ(a, 0x01020304);
+    EXPECT_EQ(b, -2);
+    EXPECT_STREQ(text, "xyz");
+}
+
+TEST(FileArchive, WrongDirectionAndShortReadThrowWithTheirCause)
+{
+    AMemFile file(std::vector<char>{1, 0});
+    AFileArchive loading(&file, AFileArchive::load);
+    AFileArchive storing(&file, AFileArchive::store);
+    int32_t value = 0;
+
+    auto causeOf = [](auto&& action) {
+        try
+        {
+            action();
+        }
+        catch (const AFileArchiveException& e)
+        {
+            return static_cast<int>(e.GetCause());
+        }
+        return -1;
+    };
+    EXPECT_EQ(causeOf([&] { loading << int32_t(1); }), 2);
+    EXPECT_EQ(causeOf([&] { storing >> value; }), 4);
+    EXPECT_EQ(causeOf([&] { loading.Write("a", 1); }), 2);
+    EXPECT_EQ(causeOf([&] { loading >> value; }), 3);
+}
+
+TEST_F(TempFile, WrittenFileReadsBackAndReportsItsLength)
+{
+    {
+        AFile file;
+        ASSERT_TRUE(file.Open(WidePath(), AFile::modeCreate | AFile::modeWrite));
+        AFileArchive ar(&file, AFileArchive::store);
+        ar << int32_t(7);
+        ar.Write("hello", 5);
+        file.Close();
+    }
+    AFile file;
+    ASSERT_TRUE(file.Open(WidePath(), AFile::modeRead));
+    EXPECT_EQ(file.GetLength(), 9u);
+    char buffer[16] = {};
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 9u);
+    EXPECT_EQ(std::string(buffer + 4, 5), "hello");
+}
+
+TEST_F(TempFile, AnAbandonedWriteLeavesThePreviousFile)
+{
+    {
+        std::ofstream(m_Path, std::ios::binary) << "previous";
+    }
+    try
+    {
+        AFile file;
+        ASSERT_TRUE(file.Open(WidePath(), AFile::modeCreate | AFile::modeWrite));
+        file.Write("partial", 7);
+        throw std::runtime_error("writer failed");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_EQ(ReadAll(m_Path), "previous");
+}
+
+TEST(FileArchive, UnopenedFileThrowsOnUseAndMissingFileDoesNotOpen)
+{
+    AFile file;
+    EXPECT_FALSE(file.Open(L"/no/such/folder/file.bin", AFile::modeRead));
+    EXPECT_FALSE(file.Open(L"/no/such/folder/file.bin", AFile::modeCreate | AFile::modeWrite));
+    char c;
+    EXPECT_THROW(file.Read(&c, 1), AFileException);
+    EXPECT_THROW(file.Write(&c, 1), AFileException);
+    EXPECT_THROW(file.GetLength(), AFileException);
+    EXPECT_FALSE(file.Open(AFileUtil::tempDirectory(), AFile::modeRead));
+}

@@ -1,0 +1,44 @@
+# Helpers that keep each library's CMake block short.
+include_guard(GLOBAL)
+
+# zym_library(NAME [SHARED|MODULE] SOURCES ... [PUBLIC_LINKS ...] [PRIVATE_LINKS ...])
+# Public headers live in NAME/include; sources may sit in sub-folders.
+function(zym_library name)
+  cmake_parse_arguments(ARG "MODULE" "" "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
+  if(ARG_MODULE)
+    add_library(${name} MODULE ${ARG_SOURCES})
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
+# zym_tests(NAME SOURCES ... LINKS ...): one GoogleTest program per library, discovered by CTest.
+# Tests run with LANG=C.UTF-8 so that nothing depends on the machine's locale.
+function(zym_tests name)
+  if(NOT ZYM_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PROPERTIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${ZYM_BIN_DIR}
+    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=" ${ARG_PROPERTIES}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# zym_bench(NAME SOURCES ... LINKS ...): a Google Benchmark program, built but not run by CI.
+function(zym_bench name)
+  if(NOT ZYM_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()
