@@ -28,6 +28,7 @@ function(zym_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${ZYM_BIN_DIR}
     PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=" ${ARG_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
