@@ -1,0 +1,120 @@
+// ASerializationXML: printing, saving, loading and parsing of one XML document.
+#include "Serialize/ASerializationXML.h"
+
+#include "AFile.h"
+#include "ALog.h"
+#include "Serialize/XmlNesting.h"
+
+#include <rapidxml/rapidxml_print.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// AFile moves at most this many bytes in one call.
+const std::size_t kFileChunk = std::size_t(1) << 30;
+
+} // namespace
+
+ASerializationXML::ASerializationXML(int type) : m_pDoc(new XmlDocument())
+{
+    if (type != SERIALIZE_SAVE)
+        return;
+    rapidxml::xml_node<char>* declaration = m_pDoc->allocate_node(rapidxml::node_declaration);
+    declaration->append_attribute(
+        m_pDoc->allocate_attribute(m_pDoc->PoolString("Version"), m_pDoc->PoolString("1.0")));
+    declaration->append_attribute(
+        m_pDoc->allocate_attribute(m_pDoc->PoolString("encoding"), m_pDoc->PoolString("utf-8")));
+    m_pDoc->append_node(declaration);
+}
+
+ASerializationXML::~ASerializationXML() {}
+
+void ASerializationXML::WriteMemory(std::vector<char>& out)
+{
+    rapidxml::print(std::back_inserter(out), *m_pDoc, rapidxml::print_no_indenting);
+}
+
+bool ASerializationXML::Save(const std::wstring& path)
+{
+    std::vector<char> text;
+    WriteMemory(text);
+    if (text.empty())
+        return false;
+    AFile file;
+    file.Open(path, AFile::modeCreate | AFile::modeWrite);
+    for (std::size_t done = 0; done < text.size();)
+    {
+        const std::size_t count = std::min(kFileChunk, text.size() - done);
+        file.Write(text.data() + done, static_cast<unsigned>(count));
+        done += count;
+    }
+    file.Close();
+    return true;
+}
+
+bool ASerializationXML::Load(const std::wstring& path)
+{
+    AFile file;
+    file.Open(path, AFile::modeRead);
+    const uint64_t length = file.GetLength();
+    if (length >= std::numeric_limits<std::size_t>::max() / 2)
+        throw std::bad_alloc();
+    // The whole length, never its low 32 bits: a file is read completely or not at all.
+    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+    std::size_t done = 0;
+    while (done < length)
+    {
+        const std::size_t count = std::min(kFileChunk, static_cast<std::size_t>(length) - done);
+        const unsigned read = file.Read(text.data() + done, static_cast<unsigned>(count));
+        done += read;
+        if (read < count)
+            break;
+    }
+    file.Close();
+    // A file that shrank since its length was taken ends at the bytes actually read.
+    text.resize(done + 1);
+    text[done] = '\0';
+    m_Buffer = std::move(text);
+    Parse();
+    return true;
+}
+
+void ASerializationXML::ReadMemory(const std::vector<char>& text)
+{
+    m_Buffer.assign(text.begin(), text.end());
+    // The parser stops only at a NUL; a buffer without one would be read past its end.
+    if (m_Buffer.empty() || m_Buffer.back() != '\0')
+        m_Buffer.push_back('\0');
+    Parse();
+}
+
+void ASerializationXML::Parse()
+{
+    // Nodes of an earlier parse point into the earlier buffer: detach them before anything fails.
+    m_pDoc->remove_all_nodes();
+    m_pDoc->remove_all_attributes();
+    try
+    {
+        const char* tooDeep = XmlNesting::FindTooDeep(m_Buffer.data(), MaxNestingDepth);
+        if (tooDeep)
+            throw rapidxml::parse_error("elements nested too deeply", const_cast<char*>(tooDeep));
+        m_pDoc->parse<0>(m_Buffer.data());
+    }
+    catch (const rapidxml::parse_error& error)
+    {
+        TSingleton<ALog>::Instance().Output(std::string(error.what()));
+        throw rapidxml::parse_error(error);
+    }
+}
+
+} // namespace ZymCore

@@ -1,0 +1,46 @@
+// XmlDocument: the rapidxml document of one save or load, with the string pool of its writer.
+#pragma once
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ZymCore
+{
+
+class ASerializationXML;
+
+// Code that walks a parsed file itself uses the rapidxml nodes directly. Nodes and pooled strings
+// live in the document's memory pool and die with the document, all at once.
+class XmlDocument : public rapidxml::xml_document<char>
+{
+public:
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // The document's one copy of a UTF-8 string, NUL-terminated; equal strings are stored once.
+    const char* PoolString(std::string_view utf8);
+
+private:
+    friend class ASerializationXML;
+    XmlDocument() {}
+
+    struct PoolSlot
+    {
+        std::size_t hash;
+        const char* text; // null: a free slot
+        std::size_t size;
+    };
+
+    void GrowPool();
+
+    // An open-addressing hash table over the pooled copies: a power-of-two number of slots, at
+    // most half of them used.
+    std::vector<PoolSlot> m_PoolSlots;
+    std::size_t m_PoolCount = 0;
+};
+
+} // namespace ZymCore

@@ -1,0 +1,11 @@
+// AClassFactory: the one class factory of the process lives in this library.
+#include "AClassFactory.h"
+
+namespace ZymCore
+{
+
+template class TSingleton<AClassFactory>;
+
+AClassFactory::~AClassFactory() {}
+
+} // namespace ZymCore

@@ -1,0 +1,183 @@
+// Object ids, class ids, the class factory with its registrar, and the shared-object registry.
+#include "DataTestUtil.h"
+
+#include "AClassFactory.h"
+#include "AFileUtil.h"
+#include "AObjectId.h"
+#include "TObjectPtrManager.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <memory>
+
+using namespace ZymCore;
+using namespace ZymTest;
+
+extern "C" void PeerFactoryAddress(const void** address);
+
+TEST(ObjectId, DefaultIsInvalidAndIncrementAddsOne)
+{
+    EXPECT_TRUE(AObjectId() == AObjectId::InvalidObjectId);
+    EXPECT_EQ(static_cast<long>(AObjectId()), -1);
+    AObjectId id(5);
+    EXPECT_EQ(static_cast<long>(++id), 6);
+    EXPECT_TRUE(AObjectId(2) < AObjectId(3));
+    EXPECT_TRUE(AObjectId(3) > AObjectId(2));
+}
+
+TEST(ClassId, ComparesNamesOrdinallyAndIgnoresTheSuperClass)
+{
+    AClassId upper(L"Box"), lower(L"box");
+    EXPECT_TRUE(upper < lower);
+    EXPECT_FALSE(lower < upper);
+    EXPECT_TRUE(upper != lower);
+
+    AClassId base(L"Base");
+    AClassId withSuper(L"Box");
+    withSuper.SetSupperClassId(&base);
+    EXPECT_EQ(withSuper.GetSupperClassId(), &base);
+    EXPECT_EQ(upper.GetSupperClassId(), nullptr);
+    EXPECT_TRUE(upper == withSuper);
+}
+
+TEST(ClassId, StaticAndRuntimeIdsAreEqualButDistinctAndFollowTheDynamicClass)
+{
+    ATestLeaf leaf;
+    const AObject& asObject = leaf;
+    EXPECT_TRUE(ATestLeaf::GetClassId() == leaf.GetRuntimeClassId());
+    EXPECT_NE(&ATestLeaf::GetClassId(), &leaf.GetRuntimeClassId());
+    EXPECT_EQ(asObject.GetRuntimeClassId().GetName(), L"ATestLeaf");
+    EXPECT_EQ(DataTypeName(asObject), L"ATestLeaf");
+    EXPECT_EQ(AObject::GetClassId().GetName(), L"AObject");
+}
+
+namespace
+{
+
+struct Shape
+{
+    virtual ~Shape() {}
+    virtual int Corners() const = 0;
+};
+struct Triangle : Shape
+{
+    int Corners() const override { return 3; }
+};
+struct Square : Shape
+{
+    int Corners() const override { return 4; }
+};
+
+} // namespace
+
+TEST(ObjectFactory, FirstCreatorOfAKeyStaysAndAbsentKeysGiveNull)
+{
+    TObjectFactory<std::wstring, TObjectCreatorBase<Shape>> factory;
+    EXPECT_TRUE(factory.RegisterObject(
+        L"Shape", std::make_shared<TObjectCreator<Triangle, TObjectCreatorBase<Shape>>>()));
+    EXPECT_FALSE(factory.RegisterObject(
+        L"Shape", std::make_shared<TObjectCreator<Square, TObjectCreatorBase<Shape>>>()));
+    std::unique_ptr<Shape> made(factory.CreateObject(L"Shape"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Corners(), 3);
+    EXPECT_EQ(factory.CreateObject(L""), nullptr);
+    EXPECT_EQ(factory.CreateObject(L"shape"), nullptr);
+
+    TObjectFactory<std::wstring, TObjectCreatorBase<Shape>> copy(factory);
+    EXPECT_TRUE(factory.UnRegisterObject(L"Shape"));
+    EXPECT_FALSE(factory.UnRegisterObject(L"Shape"));
+    EXPECT_EQ(factory.begin(), factory.end());
+    std::unique_ptr<Shape> fromCopy(copy.CreateObject(L"Shape"));
+    EXPECT_TRUE(fromCopy);
+}
+
+TEST(ClassFactory, RegistrarFilesClassesUnderTheirClassIdString)
+{
+    std::unique_ptr<AObject> leaf(AObject::CreateObject(L"ATestLeaf"));
+    ASSERT_TRUE(leaf);
+    EXPECT_TRUE(dynamic_cast<ATestLeaf*>(leaf.get()));
+    EXPECT_EQ(AObject::CreateObject(L"ATestMissing"), nullptr);
+    EXPECT_EQ(AObject::CreateObject(L""), nullptr);
+
+    // A second class under a taken string is refused; the first stays in force.
+    EXPECT_FALSE(TSingleton<AClassFactory>::Instance().RegisterObject(
+        L"ATestLeaf", std::make_shared<TObjectCreator<ATestChild>>()));
+    std::unique_ptr<AObject> again(AObject::CreateObject(L"ATestLeaf"));
+    EXPECT_EQ(DataTypeName(*again), L"ATestLeaf");
+}
+
+TEST(ClassFactory, ClassesFiledByAnotherLibraryAndAPluginAreMadeHere)
+{
+    const void* peerFactory = nullptr;
+    PeerFactoryAddress(&peerFactory);
+    EXPECT_EQ(peerFactory, &TSingleton<AClassFactory>::Instance());
+
+    std::unique_ptr<AObject> peer(AObject::CreateObject(L"APeerObject"));
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(DataTypeName(*peer), L"APeerObject");
+
+    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/libZymDataTestPlugin.so";
+    void* plugin = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(plugin) << ::dlerror();
+    auto pluginFactoryAddress =
+        reinterpret_cast<void (*)(const void**)>(::dlsym(plugin, "PluginFactoryAddress"));
+    ASSERT_TRUE(pluginFactoryAddress);
+    const void* pluginFactory = nullptr;
+    pluginFactoryAddress(&pluginFactory);
+    EXPECT_EQ(pluginFactory, &TSingleton<AClassFactory>::Instance());
+    std::unique_ptr<AObject> fromPlugin(AObject::CreateObject(L"APluginObject"));
+    ASSERT_TRUE(fromPlugin);
+    EXPECT_EQ(DataTypeName(*fromPlugin), L"APluginObject");
+
+    // The plug-in's object reads and writes itself through this library's streams.
+    const std::string text =
+        "<?xml Version=\"1.0\" encoding=\"utf-8\"?><Root><Object type=\"APluginObject\"><AObject/>"
+        "<APluginObject><m_Label type=\"AString\">read here</m_Label></APluginObject></Object></Root>";
+    ASSERT_TRUE(ReadObjectForm(text, *fromPlugin));
+    EXPECT_EQ(WriteObjectForm(*fromPlugin), text);
+    // Plug-ins are never unloaded: their classes stay filed.
+}
+
+namespace
+{
+
+struct Service
+{
+    explicit Service(const std::wstring& name) : m_Name(name) {}
+    std::wstring GetName() const { return m_Name; }
+    std::wstring m_Name;
+};
+
+} // namespace
+
+TEST(ObjectPtrManager, FilesByFirstNameRefusesTakenNamesAndVisitsInOrder)
+{
+    TObjectPtrManager<std::shared_ptr<Service>> registry;
+    auto first = std::make_shared<Service>(L"beta");
+    EXPECT_TRUE(registry.AddObject(first));
+    EXPECT_FALSE(registry.AddObject(std::make_shared<Service>(L"beta")));
+    EXPECT_FALSE(registry.AddObject(std::shared_ptr<Service>()));
+    EXPECT_TRUE(registry.AddObject(std::make_shared<Service>(L"Alpha")));
+    EXPECT_TRUE(registry.AddObject(std::make_shared<Service>(L"alpha")));
+    EXPECT_EQ(registry.size(), 3);
+    EXPECT_EQ(registry.GetObject(L"beta"), first);
+    EXPECT_FALSE(registry.GetObject(L"gamma"));
+
+    std::vector<std::wstring> names;
+    for (const auto& entry : registry)
+        names.push_back(entry.first);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Alpha", L"alpha", L"beta"}));
+
+    // Renaming does not move an object; removal is by the name it was filed under.
+    first->m_Name = L"renamed";
+    EXPECT_EQ(registry.GetObject(L"beta"), first);
+    registry.RemoveObject(L"missing");
+    registry.RemoveObject(L"beta");
+    EXPECT_EQ(registry.size(), 2);
+
+    TObjectPtrManager<std::shared_ptr<Service>> copy(registry);
+    registry.Clear();
+    EXPECT_EQ(registry.size(), 0);
+    EXPECT_EQ(copy.size(), 2);
+}

@@ -1,0 +1,210 @@
+// Documents from outside: truncated, corrupted, deeply nested or badly encoded text fails cleanly.
+#include "DataTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+using namespace ZymCore;
+using namespace ZymTest;
+
+namespace
+{
+
+ATestRecord SampleRecord()
+{
+    ATestRecord record;
+    record.m_Text = L"text \u00e9 <&>";
+    record.m_Position = AMath::Vector3(1.0, 2.0, 3.0);
+    record.m_pChild = std::make_shared<ATestLeaf>(L"child", 1.0, 2);
+    record.m_Children[L"a"] = std::make_shared<ATestChild>(L"a", 1.0);
+    record.m_Children[L"b"] = std::make_shared<ATestLeaf>(L"b", 2.0, 3);
+    record.m_Items = {std::make_shared<ATestChild>(L"item", 3.0)};
+    record.m_Values = {1.0, 2.0};
+    record.m_Names = {L"n"};
+    record.m_Ids = {1, 2};
+    return record;
+}
+
+enum class Outcome
+{
+    Parsed,
+    Refused
+};
+
+// Parses the bytes exactly as given (no NUL added by the caller) and reads a record from whatever
+// parsed. A refusal must be a logged parse error.
+Outcome ParseAndRead(const std::vector<char>& bytes)
+{
+    ASerializationXML xml(SERIALIZE_LOAD);
+    try
+    {
+        xml.ReadMemory(bytes);
+    }
+    catch (const rapidxml::parse_error&)
+    {
+        return Outcome::Refused;
+    }
+    AIStreamXML in(xml);
+    if (in.Initialize(L"Root"))
+    {
+        ATestRecord record;
+        SerializePointer(in, L"Object", &record);
+        in.Pop();
+    }
+    return Outcome::Parsed;
+}
+
+std::string Nested(size_t depth, const std::string& inner = "")
+{
+    std::string text;
+    for (size_t i = 0; i < depth; ++i)
+        text += "<a>";
+    text += inner;
+    for (size_t i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
+std::string Tail(const std::string& text)
+{
+    return text.substr(text.size() - std::min<size_t>(text.size(), 200));
+}
+
+} // namespace
+
+TEST(UntrustedXml, EveryTruncationOfADocumentIsRefusedOrReadWithoutHarm)
+{
+    LogCapture log;
+    const std::string text = WriteObjectForm(SampleRecord());
+    size_t refused = 0;
+    for (size_t length = 0; length < text.size(); ++length)
+    {
+        if (ParseAndRead(std::vector<char>(text.begin(), text.begin() + length)) == Outcome::Refused)
+            ++refused;
+    }
+    // Every cut inside the root element leaves it unclosed.
+    EXPECT_GT(refused, text.size() - 60);
+    EXPECT_NE(Tail(LogFileText()).find("unexpected end of data\n"), std::string::npos);
+}
+
+TEST(UntrustedXml, CorruptedDocumentsAreRefusedOrReadWithoutHarm)
+{
+    LogCapture log;
+    const std::string text = WriteObjectForm(SampleRecord());
+    const char replacements[] = {'<', '>', '/', '"',  '\'', '&', ';', '=', '!',    '?',   '[',
+                                 ']', '-', ' ', '\0', 'x',  '1', '.', 'e', '\xC3', '\xFF'};
+    std::mt19937 random(20240611u);
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::vector<char> bytes(text.begin(), text.end());
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int edit = 0; edit < edits; ++edit)
+        {
+            const size_t at = random() % bytes.size();
+            switch (random() % 3)
+            {
+            case 0:
+                bytes[at] = replacements[random() % sizeof(replacements)];
+                break;
+            case 1:
+                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            default:
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                             replacements[random() % sizeof(replacements)]);
+                break;
+            }
+        }
+        ParseAndRead(bytes);
+    }
+}
+
+TEST(UntrustedXml, NestingBeyondTheLimitIsRefusedBeforeParsing)
+{
+    const size_t limit = ASerializationXML::MaxNestingDepth;
+    EXPECT_EQ(ParseAndRead(Bytes(Nested(limit))), Outcome::Parsed);
+    EXPECT_EQ(ParseAndRead(Bytes(Nested(limit + 1))), Outcome::Refused);
+    EXPECT_NE(Tail(LogFileText()).find("elements nested too deeply\n"), std::string::npos);
+
+    // Deep enough to overflow the stack of a recursive parser, and unterminated as well.
+    std::string deep;
+    for (int i = 0; i < 1000000; ++i)
+        deep += "<a x='>' y=\"/>\">";
+    EXPECT_EQ(ParseAndRead(Bytes(deep)), Outcome::Refused);
+}
+
+// Closing tags hidden where the parser does not see them must not hide real nesting, and markup
+// hidden there must not count as nesting.
+TEST(UntrustedXml, NestingCountsOnlyWhatTheParserTreatsAsElements)
+{
+    const size_t limit = ASerializationXML::MaxNestingDepth;
+    std::string closings;
+    for (size_t i = 0; i < limit; ++i)
+        closings += "</a>";
+    const std::string hidden[] = {"<!--" + closings + "-->", "<![CDATA[" + closings + "]]>",
+                                  "<?pi " + closings + "?>", "<b c=\"" + closings + "\"/>"};
+    for (const std::string& decoy : hidden)
+    {
+        const std::string text = Nested(limit / 2, decoy + Nested(limit / 2 + 1));
+        EXPECT_EQ(ParseAndRead(Bytes(text)), Outcome::Refused) << decoy.substr(0, 12);
+    }
+
+    std::string openings;
+    for (size_t i = 0; i < 2 * limit; ++i)
+        openings += "<a>";
+    const std::string harmless[] = {"<!--" + openings + "-->", "<![CDATA[" + openings + "]]>",
+                                    "<!DOCTYPE r [" + openings + "]>", "<b c='" + openings + "'/>"};
+    for (const std::string& inner : harmless)
+        EXPECT_EQ(ParseAndRead(Bytes("<r>" + inner + "</r>")), Outcome::Parsed) << inner.substr(0, 12);
+}
+
+TEST(UntrustedXml, UnterminatedBuffersAreNeverReadPastTheirEnd)
+{
+    const std::string cuts[] = {"<",      "<R",   "<R a",      "<R a=", "<R a='",        "<R>",     "<R>&",
+                                "<R>&#x", "<!--", "<![CDATA[", "<?xml", "<!DOCTYPE x [", "\xEF\xBB"};
+    for (const std::string& cut : cuts)
+    {
+        // An exact-size heap copy: any read past the end is caught by the address sanitizer.
+        std::vector<char> bytes(cut.begin(), cut.end());
+        bytes.shrink_to_fit();
+        EXPECT_EQ(ParseAndRead(bytes), Outcome::Refused) << cut;
+    }
+}
+
+TEST(UntrustedXml, ANulInsideTheTextEndsTheDocumentThere)
+{
+    const std::string text = std::string("<R>before</R>") + '\0' + "<garbage";
+    ASerializationXML xml(SERIALIZE_LOAD);
+    xml.ReadMemory(Bytes(text));
+    AIStreamXML in(xml);
+    ASSERT_TRUE(in.Initialize(L"R"));
+    std::wstring value;
+    in.NodeValue(value);
+    EXPECT_EQ(value, L"before");
+}
+
+TEST(UntrustedXml, MalformedUtf8ReadsAsReplacementCharacters)
+{
+    ASerializationXML xml(SERIALIZE_LOAD);
+    xml.ReadMemory(Bytes("<R a=\"\xC3\">x\xFF\xE4\xB8y</R>"));
+    AIStreamXML in(xml);
+    ASSERT_TRUE(in.Initialize(L"R"));
+    std::wstring value, attribute;
+    in.NodeValue(value);
+    in.Attribute(L"a", attribute);
+    EXPECT_EQ(value, L"x\uFFFD\uFFFDy");
+    EXPECT_EQ(attribute, L"\uFFFD");
+}
+
+// A failed parse must not leave the earlier document's nodes pointing into a freed buffer.
+TEST(UntrustedXml, AFailedParseLeavesNoNodesOfTheEarlierDocument)
+{
+    ASerializationXML xml(SERIALIZE_LOAD);
+    xml.ReadMemory(Bytes("<R><S>text</S></R>"));
+    EXPECT_THROW(xml.ReadMemory(Bytes(Nested(ASerializationXML::MaxNestingDepth + 1))),
+                 rapidxml::parse_error);
+    AIStreamXML in(xml);
+    EXPECT_FALSE(in.Initialize(L"R"));
+}
