@@ -1,0 +1,88 @@
+// ATopoEdgeExplor: the distinct edges of a shape and the polyline of one edge.
+#include "ATopoEdgeExplor.h"
+#include "ExplorShape.h"
+#include "TopoShape/MakeTopoShape.h"
+
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_QuasiUniformDeflection.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// The display samples every edge this finely, whatever deflection its caller asks for.
+const double kEdgeDeflection = 0.001;
+
+} // namespace
+
+bool ATopoEdgeExplor::Explor(const std::shared_ptr<ATopoShape>& shape,
+                             std::list<std::shared_ptr<ATopoShape>>& edges)
+{
+    const TopoDS_Shape* s = ExplorShape(shape);
+    if (!s)
+        return false;
+    const TopoShapeType kind = shape->GetShapeType();
+    if (kind > TOPO_EDGE)
+        return false;
+    if (kind == TOPO_EDGE)
+    {
+        edges.push_back(shape);
+        return true;
+    }
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(*s, TopAbs_EDGE, map);
+    for (int i = 1; i <= map.Extent(); ++i)
+        edges.push_back(MakeTopoShape(map(i)));
+    return true;
+}
+
+bool ATopoEdgeExplor::Explor(const std::shared_ptr<ATopoShape>& shape, std::vector<float>* points, double)
+{
+    if (!shape || !points)
+        return false;
+    const TopoDS_Edge edge = TopoDS::Edge(ATopoShapeImpl::GetShape(shape.get()));
+    if (edge.IsNull())
+        return false;
+
+    BRepBuilderAPI_NurbsConvert convert(edge, Standard_True);
+    const TopoDS_Edge converted = TopoDS::Edge(convert.Shape());
+    TopLoc_Location location;
+    double first, last;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(converted, location, first, last);
+    if (curve.IsNull())
+        return false;
+
+    const Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(curve, first, last, Standard_True);
+    const GeomAdaptor_Curve adaptor(trimmed, trimmed->FirstParameter(), trimmed->LastParameter());
+    const GCPnts_QuasiUniformDeflection sampler(adaptor, kEdgeDeflection, GeomAbs_C1);
+    if (!sampler.IsDone())
+        return false;
+
+    const int count = sampler.NbPoints();
+    const bool placed = !location.IsIdentity();
+    const gp_Trsf trsf = location.Transformation();
+    points->resize(3 * static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i)
+    {
+        gp_Pnt p;
+        curve->D0(sampler.Parameter(i), p);
+        if (placed)
+            p.Transform(trsf);
+        float* out = &(*points)[3 * (i - 1)];
+        out[0] = static_cast<float>(p.X());
+        out[1] = static_cast<float>(p.Y());
+        out[2] = static_cast<float>(p.Z());
+    }
+    return true;
+}
+
+} // namespace ZymCore

@@ -1,0 +1,414 @@
+// ABrepTools: elementary B-rep constructions and the native B-rep file format.
+#include "ABrepTools.h"
+#include "ATopoShapeImpl.h"
+#include "BrepText.h"
+#include "MakeTopoShape.h"
+
+#include "ALogEvent.h"
+#include "AcAssert.h"
+
+#include <AMath/Math.h>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrim_Builder.hxx>
+#include <BRepPrim_Cone.hxx>
+#include <BRepPrim_Cylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+typedef std::shared_ptr<ATopoShape> ShapePtr;
+
+gp_Pnt ToPnt(const AMath::Vector3& v)
+{
+    return gp_Pnt(v.x, v.y, v.z);
+}
+
+// Raises Standard_ConstructionError for a vector of (nearly) zero length.
+gp_Dir ToDir(const AMath::Vector3& v)
+{
+    return gp_Dir(v.x, v.y, v.z);
+}
+
+// The kernel shape of a pointer, or null when the pointer is empty or holds a null shape.
+const TopoDS_Shape* ShapeOf(const ShapePtr& shape)
+{
+    if (!shape)
+        return nullptr;
+    const TopoDS_Shape& s = ATopoShapeImpl::GetShape(shape.get());
+    return s.IsNull() ? nullptr : &s;
+}
+
+void ReportUnreadable(const std::wstring& path)
+{
+    ALogEvent(LOG_ERROR, L"Cannot read the B-rep file " + path).Raise();
+}
+
+// The wire of one closed edge on a conic.
+template <class Conic> ShapePtr MakeClosedCurveWire(const Conic& conic)
+{
+    BRepBuilderAPI_MakeEdge edge(conic);
+    if (!edge.IsDone())
+        return ShapePtr();
+    BRepBuilderAPI_MakeWire wire(edge.Edge());
+    if (!wire.IsDone())
+        return ShapePtr();
+    return MakeTopoShape(wire.Shape());
+}
+
+ShapePtr MakePolygonWire(const AMath::Vector3* points, int count, bool close)
+{
+    if (count < 2 || !points)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepBuilderAPI_MakePolygon polygon;
+            for (int i = 0; i < count; ++i)
+                polygon.Add(ToPnt(points[i]));
+            if (close)
+                polygon.Close();
+            return MakeTopoShape(polygon.Shape());
+        });
+}
+
+// Closed shell of a cylinder or cone; an angle strictly inside (0, 360) degrees cuts a sector.
+template <class Primitive> ShapePtr MakeRevolvedShell(Primitive& primitive, double angle)
+{
+    if (angle > 0.0 && angle < 360.0)
+        primitive.Angle(angle * AMath::Math::fDeg2Rad);
+    return MakeTopoShape(primitive.Shell());
+}
+
+} // namespace
+
+ShapePtr ABrepTools::ReadBrepFile(const std::wstring& path, AProgressIndicator*)
+{
+    TopoDS_Shape shape;
+    if (!ReadBrepText(path, shape))
+    {
+        ReportUnreadable(path);
+        return ShapePtr();
+    }
+    return MakeTopoShape(shape);
+}
+
+bool ABrepTools::SaveBrepFile(ShapePtr shape, const std::wstring& path, AProgressIndicator*)
+{
+    // A null shape would be written as a file that holds no shape and reads back as none.
+    const TopoDS_Shape* s = ShapeOf(shape);
+    if (!s)
+        return false;
+    return WriteBrepText(*s, path);
+}
+
+bool ABrepTools::SaveBrepFile(const std::list<ShapePtr>& shapes, const std::wstring& path,
+                              AProgressIndicator*)
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const ShapePtr& element : shapes)
+    {
+        const TopoDS_Shape* s = ShapeOf(element);
+        if (!AcAssert::Assert(s != nullptr, "NULL TopoShape!", __FILE__, __LINE__))
+            continue;
+        builder.Add(compound, *s);
+    }
+    return WriteBrepText(compound, path);
+}
+
+ShapePtr ABrepTools::MakeVertex(const AMath::Vector3& point)
+{
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepBuilderAPI_MakeVertex vertex(ToPnt(point));
+            return vertex.IsDone() ? MakeTopoShape(vertex.Shape()) : ShapePtr();
+        });
+}
+
+ShapePtr ABrepTools::MakeLine(const AMath::Vector3& start, const AMath::Vector3& end)
+{
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepBuilderAPI_MakeEdge edge(ToPnt(start), ToPnt(end));
+            return edge.IsDone() ? MakeTopoShape(edge.Shape()) : ShapePtr();
+        });
+}
+
+ShapePtr ABrepTools::MakeCircle(const AMath::Vector3& centre, double radius, const AMath::Vector3& normal)
+{
+    // The kernel would make a circle of radius 0: a closed edge of no length that no face takes.
+    if (!(radius > 0.0))
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&] { return MakeClosedCurveWire(gp_Circ(gp_Ax2(ToPnt(centre), ToDir(normal)), radius)); });
+}
+
+ShapePtr ABrepTools::MakeEllipse(const AMath::Vector3& centre, double majorRadius, double minorRadius,
+                                 const AMath::Vector3& normal)
+{
+    // A minor radius of 0 would flatten the ellipse to a segment run through twice.
+    if (!(minorRadius > 0.0))
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&] {
+            return MakeClosedCurveWire(
+                gp_Elips(gp_Ax2(ToPnt(centre), ToDir(normal)), majorRadius, minorRadius));
+        });
+}
+
+ShapePtr ABrepTools::MakeArc(const AMath::Vector3& start, const AMath::Vector3& end,
+                             const AMath::Vector3& centre)
+{
+    if (start == end)
+        return ShapePtr();
+    const float radius = static_cast<float>((start - centre).length());
+    AMath::Vector3 normal = (start - centre).crossProduct(end - centre);
+    normal.normalise();
+    if (normal == AMath::Vector3::ZERO)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            const gp_Circ circle(gp_Ax2(ToPnt(centre), ToDir(normal)), radius);
+            GC_MakeArcOfCircle arc(circle, ToPnt(start), ToPnt(end), Standard_False);
+            const Handle(Geom_TrimmedCurve) curve = arc.Value();
+            BRepBuilderAPI_MakeEdge edge(curve);
+            return edge.IsDone() ? MakeTopoShape(edge.Shape()) : ShapePtr();
+        });
+}
+
+ShapePtr ABrepTools::MakeArc3Pts(const AMath::Vector3& start, const AMath::Vector3& end,
+                                 const AMath::Vector3& middle)
+{
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            GC_MakeArcOfCircle arc(ToPnt(start), ToPnt(middle), ToPnt(end));
+            const Handle(Geom_TrimmedCurve) curve = arc.Value();
+            if (curve.IsNull())
+                return ShapePtr();
+            BRepBuilderAPI_MakeEdge edge(curve);
+            return edge.IsDone() ? MakeTopoShape(edge.Shape()) : ShapePtr();
+        });
+}
+
+ShapePtr ABrepTools::MakeWire(const std::list<ShapePtr>& shapes)
+{
+    if (shapes.empty())
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepBuilderAPI_MakeWire wire;
+            ShapeFix_ShapeTolerance tolerance;
+            for (const ShapePtr& element : shapes)
+            {
+                const TopoDS_Shape* s = ShapeOf(element);
+                if (!s)
+                    continue;
+                const TopAbs_ShapeEnum kind = s->ShapeType();
+                if (!AcAssert::Assert(kind == TopAbs_WIRE || kind == TopAbs_EDGE, "Invalid Shape!", __FILE__,
+                                      __LINE__))
+                    continue;
+                tolerance.SetTolerance(*s, 1e-05, TopAbs_SHAPE);
+                if (kind == TopAbs_WIRE)
+                    wire.Add(TopoDS::Wire(*s));
+                else
+                    wire.Add(TopoDS::Edge(*s));
+            }
+            return wire.IsDone() ? MakeTopoShape(wire.Shape()) : ShapePtr();
+        });
+}
+
+ShapePtr ABrepTools::MakeFace(ShapePtr wire)
+{
+    const TopoDS_Shape* s = ShapeOf(wire);
+    if (!s)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepBuilderAPI_MakeFace face(TopoDS::Wire(*s), Standard_False);
+            return face.IsDone() ? MakeTopoShape(face.Shape()) : ShapePtr();
+        });
+}
+
+ShapePtr ABrepTools::MakeSphere(const AMath::Vector3& centre, double radius)
+{
+    if (!AcAssert::Assert(radius > 0.0, "Invalid Radius!", __FILE__, __LINE__))
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepPrimAPI_MakeSphere sphere(ToPnt(centre), radius);
+            return MakeTopoShape(sphere.Shape());
+        });
+}
+
+ShapePtr ABrepTools::MakeCompound(const std::list<ShapePtr>& shapes)
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const ShapePtr& element : shapes)
+    {
+        const TopoDS_Shape* s = ShapeOf(element);
+        if (!AcAssert::Assert(s != nullptr, "NULL", __FILE__, __LINE__))
+            continue;
+        builder.Add(compound, *s);
+    }
+    return MakeTopoShape(compound);
+}
+
+ShapePtr ABrepTools::MakePolyline(const AMath::Vector3* points, int count)
+{
+    return MakePolygonWire(points, count, false);
+}
+
+ShapePtr ABrepTools::MakeSpline(const AMath::Vector3* points, int count)
+{
+    if (count < 2 || !points)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, count);
+            for (int i = 0; i < count; ++i)
+                poles->SetValue(i + 1, ToPnt(points[i]));
+            GeomAPI_Interpolate interpolate(poles, Standard_False, 0.0);
+            interpolate.Perform();
+            BRepBuilderAPI_MakeEdge edge(interpolate.Curve());
+            return MakeTopoShape(edge.Shape());
+        });
+}
+
+ShapePtr ABrepTools::MakePolygon(const AMath::Vector3* points, int count)
+{
+    return MakePolygonWire(points, count, true);
+}
+
+ShapePtr ABrepTools::MakeShell(const std::list<ShapePtr>& shapes)
+{
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepPrim_Builder builder;
+            TopoDS_Shell shell;
+            builder.MakeShell(shell);
+            for (const ShapePtr& element : shapes)
+            {
+                const TopoDS_Shape* s = ShapeOf(element);
+                if (s && s->ShapeType() == TopAbs_FACE)
+                    builder.AddShellFace(shell, TopoDS::Face(*s));
+            }
+            return MakeTopoShape(shell);
+        });
+}
+
+ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
+{
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepBuilderAPI_MakeSolid solid;
+            for (const ShapePtr& element : shapes)
+            {
+                const TopoDS_Shape* s = ShapeOf(element);
+                if (!s)
+                    continue;
+                switch (s->ShapeType())
+                {
+                case TopAbs_FACE:
+                {
+                    BRepPrim_Builder builder;
+                    TopoDS_Shell shell;
+                    builder.MakeShell(shell);
+                    builder.AddShellFace(shell, TopoDS::Face(*s));
+                    solid.Add(shell);
+                    break;
+                }
+                case TopAbs_SHELL:
+                    solid.Add(TopoDS::Shell(*s));
+                    break;
+                case TopAbs_SOLID:
+                    for (TopExp_Explorer shells(*s, TopAbs_SHELL, TopAbs_SHAPE); shells.More(); shells.Next())
+                        solid.Add(TopoDS::Shell(shells.Current()));
+                    break;
+                default:
+                    break;
+                }
+            }
+            return solid.IsDone() ? MakeTopoShape(solid.Solid()) : ShapePtr();
+        });
+}
+
+ShapePtr ABrepTools::MakeCylinder(const AMath::Vector3& base, const AMath::Vector3& axis, double radius,
+                                  double height, double angle)
+{
+    if (!AcAssert::Assert(radius > 0.0, "", __FILE__, __LINE__))
+        return ShapePtr();
+    if (!AcAssert::Assert(height > 0.0, "", __FILE__, __LINE__))
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepPrim_Cylinder cylinder(gp_Ax2(ToPnt(base), ToDir(axis)), radius, height);
+            return MakeRevolvedShell(cylinder, angle);
+        });
+}
+
+ShapePtr ABrepTools::MakeBox(const AMath::Vector3& corner, const AMath::Vector3& axis,
+                             const AMath::Vector3& size)
+{
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepPrimAPI_MakeBox box(gp_Ax2(ToPnt(corner), ToDir(axis)), size.x, size.y, size.z);
+            return MakeTopoShape(box.Solid());
+        });
+}
+
+ShapePtr ABrepTools::MakeCone(const AMath::Vector3& base, const AMath::Vector3& axis, double baseRadius,
+                              double height, double topRadius, double angle)
+{
+    if (!AcAssert::Assert(baseRadius > 0.0, "", __FILE__, __LINE__))
+        return ShapePtr();
+    if (!AcAssert::Assert(height > 0.0, "", __FILE__, __LINE__))
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepPrim_Cone cone(gp_Ax2(ToPnt(base), ToDir(axis)), baseRadius, topRadius, height);
+            return MakeRevolvedShell(cone, angle);
+        });
+}
+
+} // namespace ZymCore

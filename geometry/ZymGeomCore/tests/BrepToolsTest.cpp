@@ -1,0 +1,401 @@
+// The B-rep construction tools: what each builds, how each refuses bad input, and the list tools.
+#include "ABrepTools.h"
+#include "GeomTestUtil.h"
+
+#include <AMath/Math.h>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Edge.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pln.hxx>
+
+#include <functional>
+#include <limits>
+
+using namespace ZymCore;
+using namespace GeomTest;
+using AMath::Vector3;
+
+namespace
+{
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const Vector3 O(0, 0, 0);
+const Vector3 X(1, 0, 0);
+const Vector3 Z(0, 0, 1);
+
+std::list<ShapePtr> List(std::initializer_list<ShapePtr> shapes)
+{
+    return std::list<ShapePtr>(shapes);
+}
+
+double Length(const ShapePtr& shape)
+{
+    GProp_GProps props;
+    BRepGProp::LinearProperties(Occ(shape), props);
+    return props.Mass();
+}
+
+Vector3 Pnt(const TopoDS_Vertex& vertex)
+{
+    const gp_Pnt p = BRep_Tool::Pnt(vertex);
+    return Vector3(p.X(), p.Y(), p.Z());
+}
+
+// The points at the start and the end of an edge, in its own direction.
+std::pair<Vector3, Vector3> Ends(const ShapePtr& edge)
+{
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(TopoDS::Edge(Occ(edge)), first, last, Standard_True);
+    return {Pnt(first), Pnt(last)};
+}
+
+// A planar square face in z = 0 from (0, 0) to (size, size).
+ShapePtr SquareFace(double size)
+{
+    return Wrap(BRepBuilderAPI_MakeFace(gp_Pln(), 0, size, 0, size).Shape());
+}
+
+const Vector3 kTriangle[] = {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(10, 5, 0)};
+const Vector3 kSplinePoints[] = {Vector3(0, 0, 0), Vector3(1, 2, 0), Vector3(3, 2, 1), Vector3(4, 0, 1)};
+
+// One construction that must succeed: kind, checker verdict, box and distinct sub-shapes.
+struct BuildCase
+{
+    const char* name;
+    std::function<ShapePtr()> make;
+    TopoShapeType kind;
+    Vector3 min, max;
+    int faces, edges, vertices;
+    double boxTolerance;
+};
+
+std::ostream& operator<<(std::ostream& out, const BuildCase& c)
+{
+    return out << c.name;
+}
+
+const BuildCase kBuildCases[] = {
+    {"Vertex", [] { return ABrepTools::MakeVertex(Vector3(1, 2, 3)); }, TOPO_VERTEX, Vector3(1, 2, 3),
+     Vector3(1, 2, 3), 0, 0, 1, 1e-6},
+    {"Line", [] { return ABrepTools::MakeLine(O, Vector3(10, 0, 0)); }, TOPO_EDGE, O, Vector3(10, 0, 0), 0, 1,
+     2, 1e-6},
+    {"CircleAboutZ", [] { return ABrepTools::MakeCircle(O, 10, Z); }, TOPO_WIRE, Vector3(-10, -10, 0),
+     Vector3(10, 10, 0), 0, 1, 1, 1e-6},
+    {"CircleAboutX", [] { return ABrepTools::MakeCircle(Vector3(5, 0, 0), 2, X); }, TOPO_WIRE,
+     Vector3(5, -2, -2), Vector3(5, 2, 2), 0, 1, 1, 1e-6},
+    {"EllipseMajorAlongFrameX", [] { return ABrepTools::MakeEllipse(O, 10, 5, Z); }, TOPO_WIRE,
+     Vector3(-10, -5, 0), Vector3(10, 5, 0), 0, 1, 1, 1e-6},
+    {"ArcAboutCentre", [] { return ABrepTools::MakeArc(Vector3(10, 0, 0), Vector3(0, 10, 0), O); }, TOPO_EDGE,
+     Vector3(0, 0, 0), Vector3(10, 10, 0), 0, 1, 2, 1e-6},
+    {"ArcThroughThreePoints",
+     [] { return ABrepTools::MakeArc3Pts(Vector3(10, 0, 0), Vector3(-10, 0, 0), Vector3(0, 10, 0)); },
+     TOPO_EDGE, Vector3(-10, 0, 0), Vector3(10, 10, 0), 0, 1, 2, 1e-6},
+    {"Polyline", [] { return ABrepTools::MakePolyline(kTriangle, 3); }, TOPO_WIRE, O, Vector3(10, 5, 0), 0, 2,
+     3, 1e-6},
+    {"Polygon", [] { return ABrepTools::MakePolygon(kTriangle, 3); }, TOPO_WIRE, O, Vector3(10, 5, 0), 0, 3,
+     3, 1e-6},
+    {"SplineOfTwoPoints", [] { return ABrepTools::MakeSpline(kTriangle, 2); }, TOPO_EDGE, O,
+     Vector3(10, 0, 0), 0, 1, 2, 1e-6},
+    {"FaceOfPolygon", [] { return ABrepTools::MakeFace(ABrepTools::MakePolygon(kTriangle, 3)); }, TOPO_FACE,
+     O, Vector3(10, 5, 0), 1, 3, 3, 1e-6},
+    {"FaceOfCircle", [] { return ABrepTools::MakeFace(ABrepTools::MakeCircle(O, 3, Z)); }, TOPO_FACE,
+     Vector3(-3, -3, 0), Vector3(3, 3, 0), 1, 1, 1, 1e-6},
+    {"Sphere", [] { return ABrepTools::MakeSphere(Vector3(1, 1, 1), 5); }, TOPO_SOLID, Vector3(-4, -4, -4),
+     Vector3(6, 6, 6), 1, 3, 2, 1e-6},
+    {"BoxAlongZ", [] { return ABrepTools::MakeBox(O, Z, Vector3(1, 2, 3)); }, TOPO_SOLID, O, Vector3(1, 2, 3),
+     6, 12, 8, 1e-6},
+    // For the main axis +X the frame's X axis is +Z and its Y axis -Y.
+    {"BoxAlongX", [] { return ABrepTools::MakeBox(O, X, Vector3(1, 2, 3)); }, TOPO_SOLID, Vector3(0, -2, 0),
+     Vector3(3, 0, 1), 6, 12, 8, 1e-6},
+    {"BoxAxisNeedNotBeUnit",
+     [] { return ABrepTools::MakeBox(Vector3(1, 1, 1), Vector3(0, 0, 7), Vector3(1, 2, 3)); }, TOPO_SOLID,
+     Vector3(1, 1, 1), Vector3(2, 3, 4), 6, 12, 8, 1e-6},
+    {"Cylinder", [] { return ABrepTools::MakeCylinder(O, Z, 2, 40, 0); }, TOPO_SHELL, Vector3(-2, -2, 0),
+     Vector3(2, 2, 40), 3, 3, 2, 1e-6},
+    {"CylinderQuarter", [] { return ABrepTools::MakeCylinder(O, Z, 2, 40, 90); }, TOPO_SHELL,
+     Vector3(0, 0, 0), Vector3(2, 2, 40), 5, 9, 6, 1e-6},
+    {"CylinderAt360IsFull", [] { return ABrepTools::MakeCylinder(O, Z, 2, 40, 360); }, TOPO_SHELL,
+     Vector3(-2, -2, 0), Vector3(2, 2, 40), 3, 3, 2, 1e-6},
+    {"CylinderAtNegativeAngleIsFull", [] { return ABrepTools::MakeCylinder(O, Z, 2, 40, -90); }, TOPO_SHELL,
+     Vector3(-2, -2, 0), Vector3(2, 2, 40), 3, 3, 2, 1e-6},
+    {"PointedCone", [] { return ABrepTools::MakeCone(O, X, 4, 12, 0, 0); }, TOPO_SHELL, Vector3(0, -4, -4),
+     Vector3(12, 4, 4), 2, 3, 2, 1e-6},
+    {"TruncatedConeHalf", [] { return ABrepTools::MakeCone(O, Z, 4, 12, 2, 180); }, TOPO_SHELL,
+     Vector3(-4, 0, 0), Vector3(4, 4, 12), 5, 9, 6, 1e-6},
+    {"CompoundOfTwo",
+     []
+     {
+         return ABrepTools::MakeCompound(List(
+             {ABrepTools::MakeBox(O, Z, Vector3(1, 1, 1)), ABrepTools::MakeSphere(Vector3(5, 0, 0), 1)}));
+     },
+     TOPO_COMPOUND, Vector3(0, -1, -1), Vector3(6, 1, 1), 7, 15, 10, 1e-6},
+    {"ShellOfBoxFaces",
+     []
+     {
+         const ShapePtr box = ABrepTools::MakeBox(O, Z, Vector3(1, 1, 1));
+         std::list<ShapePtr> faces;
+         for (TopExp_Explorer f(Occ(box), TopAbs_FACE); f.More(); f.Next())
+             faces.push_back(Wrap(f.Current()));
+         return ABrepTools::MakeShell(faces);
+     },
+     TOPO_SHELL, O, Vector3(1, 1, 1), 6, 12, 8, 1e-6},
+    {"SolidOfABoxSolid",
+     [] { return ABrepTools::MakeSolid(List({ABrepTools::MakeBox(O, Z, Vector3(1, 2, 3))})); }, TOPO_SOLID, O,
+     Vector3(1, 2, 3), 6, 12, 8, 1e-6},
+};
+
+class BuildTools : public ::testing::TestWithParam<BuildCase>
+{
+};
+
+TEST_P(BuildTools, BuildsAValidShapeOfTheKindAndBox)
+{
+    const BuildCase& c = GetParam();
+    LogCapture log;
+    const ShapePtr shape = c.make();
+    ASSERT_TRUE(IsValidShape(shape, c.kind));
+    EXPECT_TRUE(HasBox(shape, c.min, c.max, c.boxTolerance));
+    EXPECT_TRUE(HasTopology(shape, c.faces, c.edges, c.vertices));
+    EXPECT_TRUE(log.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BuildTools, ::testing::ValuesIn(kBuildCases),
+                         [](const ::testing::TestParamInfo<BuildCase>& info)
+                         { return std::string(info.param.name); });
+
+// One construction that must fail: the empty pointer and exactly these log messages.
+struct FailureCase
+{
+    const char* name;
+    std::function<ShapePtr()> make;
+    std::vector<std::string> messages;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c)
+{
+    return out << c.name;
+}
+
+const Vector3 kRepeated[] = {Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(1, 1, 0)};
+
+const FailureCase kFailureCases[] = {
+    {"SphereOfZeroRadius", [] { return ABrepTools::MakeSphere(O, 0); }, {"Invalid Radius!"}},
+    {"SphereOfNegativeRadius", [] { return ABrepTools::MakeSphere(O, -1); }, {"Invalid Radius!"}},
+    {"SphereOfNaNRadius", [] { return ABrepTools::MakeSphere(O, kNaN); }, {"Invalid Radius!"}},
+    {"CylinderOfZeroRadius", [] { return ABrepTools::MakeCylinder(O, Z, 0, 10, 0); }, {""}},
+    {"CylinderOfZeroHeight", [] { return ABrepTools::MakeCylinder(O, Z, 1, 0, 0); }, {""}},
+    {"CylinderOfNaNHeight", [] { return ABrepTools::MakeCylinder(O, Z, 1, kNaN, 0); }, {""}},
+    {"CylinderOfZeroAxis", [] { return ABrepTools::MakeCylinder(O, O, 1, 1, 0); }, {}},
+    {"ConeOfZeroBaseRadius", [] { return ABrepTools::MakeCone(O, Z, 0, 10, 1, 0); }, {""}},
+    {"ConeOfNegativeHeight", [] { return ABrepTools::MakeCone(O, Z, 1, -10, 0, 0); }, {""}},
+    {"ConeOfEqualRadii", [] { return ABrepTools::MakeCone(O, Z, 2, 10, 2, 0); }, {}},
+    {"LineOfCoincidentPoints", [] { return ABrepTools::MakeLine(X, X); }, {}},
+    {"CircleOfNegativeRadius", [] { return ABrepTools::MakeCircle(O, -1, Z); }, {}},
+    {"CircleOfZeroRadius", [] { return ABrepTools::MakeCircle(O, 0, Z); }, {}},
+    {"CircleOfNaNRadius", [] { return ABrepTools::MakeCircle(O, kNaN, Z); }, {}},
+    {"CircleOfZeroNormal", [] { return ABrepTools::MakeCircle(O, 1, O); }, {}},
+    {"EllipseMinorAboveMajor", [] { return ABrepTools::MakeEllipse(O, 5, 10, Z); }, {}},
+    {"EllipseOfNegativeMinor", [] { return ABrepTools::MakeEllipse(O, 5, -1, Z); }, {}},
+    {"EllipseOfZeroMinor", [] { return ABrepTools::MakeEllipse(O, 5, 0, Z); }, {}},
+    {"ArcStartAtEnd", [] { return ABrepTools::MakeArc(Vector3(10, 0, 0), Vector3(10, 0, 0), O); }, {}},
+    {"ArcThroughTheCentre", [] { return ABrepTools::MakeArc(Vector3(10, 0, 0), Vector3(-10, 0, 0), O); }, {}},
+    {"ArcCentreAtStart", [] { return ABrepTools::MakeArc(O, Vector3(10, 0, 0), O); }, {}},
+    {"Arc3PtsOnALine", [] { return ABrepTools::MakeArc3Pts(O, Vector3(2, 0, 0), Vector3(1, 0, 0)); }, {}},
+    {"Arc3PtsCoincident", [] { return ABrepTools::MakeArc3Pts(X, X, Vector3(0, 1, 0)); }, {}},
+    {"PolylineOfOnePoint", [] { return ABrepTools::MakePolyline(kTriangle, 1); }, {}},
+    {"PolylineOfNoPoints", [] { return ABrepTools::MakePolyline(nullptr, 0); }, {}},
+    {"PolylineOfOneRepeatedPoint", [] { return ABrepTools::MakePolyline(kRepeated, 2); }, {}},
+    {"PolygonOfOnePoint", [] { return ABrepTools::MakePolygon(kTriangle, 1); }, {}},
+    {"SplineOfOnePoint", [] { return ABrepTools::MakeSpline(kTriangle, 1); }, {}},
+    {"SplineOfNegativeCount", [] { return ABrepTools::MakeSpline(kTriangle, -3); }, {}},
+    {"SplineOfRepeatedPoints", [] { return ABrepTools::MakeSpline(kRepeated, 3); }, {}},
+    {"BoxOfZeroAxis", [] { return ABrepTools::MakeBox(O, O, Vector3(1, 2, 3)); }, {}},
+    {"BoxOfZeroSize", [] { return ABrepTools::MakeBox(O, Z, Vector3(1, 0, 3)); }, {}},
+    {"BoxOfNegativeSize", [] { return ABrepTools::MakeBox(O, Z, Vector3(1, 2, -3)); }, {}},
+    {"WireOfNothing", [] { return ABrepTools::MakeWire({}); }, {}},
+    {"WireOfAFace", [] { return ABrepTools::MakeWire(List({SquareFace(1)})); }, {"Invalid Shape!"}},
+    {"WireOfDisjointEdges",
+     []
+     {
+         return ABrepTools::MakeWire(
+             List({ABrepTools::MakeLine(O, X), ABrepTools::MakeLine(Vector3(5, 5, 0), Vector3(6, 5, 0))}));
+     },
+     {}},
+    {"FaceOfAnEdge", [] { return ABrepTools::MakeFace(ABrepTools::MakeLine(O, X)); }, {}},
+    {"FaceOfNoShape", [] { return ABrepTools::MakeFace(ShapePtr()); }, {}},
+    {"FaceOfANullShape", [] { return ABrepTools::MakeFace(std::make_shared<ATopoShape>()); }, {}},
+    {"FaceOfAnOpenWire", [] { return ABrepTools::MakeFace(ABrepTools::MakePolyline(kSplinePoints, 4)); }, {}},
+};
+
+class RefusedInput : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(RefusedInput, GivesTheEmptyPointerWithTheListedMessages)
+{
+    const FailureCase& c = GetParam();
+    LogCapture log;
+    const ShapePtr shape = c.make();
+    EXPECT_FALSE(shape) << "kind " << (shape ? shape->GetShapeType() : -1);
+    EXPECT_EQ(log.Messages(), c.messages);
+    for (LogLevel level : log.Levels())
+        EXPECT_EQ(level, LOG_CRITICAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RefusedInput, ::testing::ValuesIn(kFailureCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& info)
+                         { return std::string(info.param.name); });
+
+} // namespace
+
+TEST(BrepToolsArc, CoversTheShorterArcAndRunsFromEndToStart)
+{
+    const ShapePtr arc = ABrepTools::MakeArc(Vector3(10, 0, 0), Vector3(0, 10, 0), O);
+    ASSERT_TRUE(arc);
+    const auto ends = Ends(arc);
+    EXPECT_TRUE(Near(ends.first, Vector3(0, 10, 0), 1e-6)) << Str(ends.first);
+    EXPECT_TRUE(Near(ends.second, Vector3(10, 0, 0), 1e-6)) << Str(ends.second);
+    EXPECT_NEAR(Length(arc), 0.25 * AMath::Math::TWO_PI * 10, 1e-6);
+
+    // Clockwise seen from +Z: the normal follows the points, not a fixed axis.
+    const ShapePtr clockwise = ABrepTools::MakeArc(Vector3(0, 10, 0), Vector3(10, 0, 0), O);
+    ASSERT_TRUE(clockwise);
+    EXPECT_TRUE(HasBox(clockwise, O, Vector3(10, 10, 0), 1e-6));
+    EXPECT_NEAR(Length(clockwise), 0.25 * AMath::Math::TWO_PI * 10, 1e-6);
+}
+
+TEST(BrepToolsArc, EndsOnTheCircleOfTheStartWhateverTheEndDistance)
+{
+    const ShapePtr arc = ABrepTools::MakeArc(Vector3(10, 0, 0), Vector3(0, 4, 0), O);
+    ASSERT_TRUE(IsValidShape(arc, TOPO_EDGE));
+    const auto ends = Ends(arc);
+    EXPECT_TRUE(Near(ends.first, Vector3(0, 10, 0), 1e-6)) << Str(ends.first);
+}
+
+TEST(BrepToolsArc, RadiusIsTheStartDistanceInSinglePrecision)
+{
+    const double third = 1.0 / 3.0;
+    const ShapePtr arc = ABrepTools::MakeArc(Vector3(third, 0, 0), Vector3(0, third, 0), O);
+    ASSERT_TRUE(arc);
+    double first, last;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(Occ(arc)), first, last);
+    while (curve->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+        curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
+    const Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(curve);
+    ASSERT_FALSE(circle.IsNull());
+    EXPECT_EQ(circle->Radius(), static_cast<double>(static_cast<float>(third)));
+    EXPECT_NE(circle->Radius(), third);
+}
+
+TEST(BrepToolsArc, ThreePointArcPassesTheThirdArgumentAndEndsAtTheSecond)
+{
+    const ShapePtr arc = ABrepTools::MakeArc3Pts(Vector3(10, 0, 0), Vector3(-10, 0, 0), Vector3(0, 10, 0));
+    ASSERT_TRUE(arc);
+    const auto ends = Ends(arc);
+    EXPECT_TRUE(Near(ends.first, Vector3(10, 0, 0), 1e-6)) << Str(ends.first);
+    EXPECT_TRUE(Near(ends.second, Vector3(-10, 0, 0), 1e-6)) << Str(ends.second);
+    EXPECT_NEAR(Length(arc), 0.5 * AMath::Math::TWO_PI * 10, 1e-6);
+}
+
+TEST(BrepToolsLists, WireSkipsOtherKindsAndSetsTheTolerancesOfItsEdges)
+{
+    const ShapePtr first = ABrepTools::MakeLine(O, X);
+    const ShapePtr second = ABrepTools::MakeLine(X, Vector3(1, 1, 0));
+    const TopoDS_Edge edge = TopoDS::Edge(Occ(first));
+    BRep_Builder().UpdateEdge(edge, 0.01);
+    LogCapture log;
+    const ShapePtr wire = ABrepTools::MakeWire(List({first, SquareFace(1), ShapePtr(), second}));
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Invalid Shape!"});
+    ASSERT_TRUE(IsValidShape(wire, TOPO_WIRE));
+    EXPECT_TRUE(HasTopology(wire, 0, 2, 3));
+    EXPECT_DOUBLE_EQ(BRep_Tool::Tolerance(edge), 1e-05);
+    EXPECT_DOUBLE_EQ(BRep_Tool::Tolerance(TopoDS::Edge(Occ(second))), 1e-05);
+}
+
+TEST(BrepToolsLists, WireJoinsWiresAndEdges)
+{
+    const ShapePtr polyline = ABrepTools::MakePolyline(kTriangle, 3);
+    const ShapePtr closing = ABrepTools::MakeLine(kTriangle[2], kTriangle[0]);
+    const ShapePtr wire = ABrepTools::MakeWire(List({polyline, closing}));
+    ASSERT_TRUE(IsValidShape(wire, TOPO_WIRE));
+    EXPECT_TRUE(HasTopology(wire, 0, 3, 3));
+    EXPECT_TRUE(BRep_Tool::IsClosed(Occ(wire)));
+    EXPECT_NE(wire, polyline);
+}
+
+TEST(BrepToolsLists, ShellCollectsFacesOnlyAndSilently)
+{
+    LogCapture log;
+    const ShapePtr shell =
+        ABrepTools::MakeShell(List({SquareFace(1), ABrepTools::MakeCircle(O, 1, Z), ShapePtr(),
+                                    std::make_shared<ATopoShape>(), SquareFace(2)}));
+    EXPECT_TRUE(log.Messages().empty());
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(shell->GetShapeType(), TOPO_SHELL);
+    EXPECT_EQ(CountOf(shell, TopAbs_FACE), 2);
+
+    const ShapePtr empty = ABrepTools::MakeShell({});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->GetShapeType(), TOPO_SHELL);
+    EXPECT_EQ(CountOf(empty, TopAbs_FACE), 0);
+}
+
+TEST(BrepToolsLists, SolidMakesOneShellPerFaceAndTakesTheShellsOfSolids)
+{
+    const ShapePtr box = ABrepTools::MakeBox(O, Z, Vector3(1, 1, 1));
+    const ShapePtr solid =
+        ABrepTools::MakeSolid(List({SquareFace(1), SquareFace(2), ABrepTools::MakeLine(O, X), box}));
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->GetShapeType(), TOPO_SOLID);
+    EXPECT_EQ(CountOf(solid, TopAbs_SHELL), 3);
+    EXPECT_EQ(CountOf(solid, TopAbs_FACE), 8);
+    EXPECT_NE(solid, box);
+}
+
+TEST(BrepToolsLists, CompoundSkipsElementsWithoutAShapeAfterReportingThem)
+{
+    LogCapture log;
+    const ShapePtr compound = ABrepTools::MakeCompound(List(
+        {ABrepTools::MakeVertex(O), ShapePtr(), std::make_shared<ATopoShape>(), ABrepTools::MakeLine(O, X)}));
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"NULL", "NULL"}));
+    ASSERT_TRUE(compound);
+    EXPECT_EQ(compound->GetShapeType(), TOPO_COMPOUND);
+    int children = 0;
+    for (TopoDS_Iterator it(Occ(compound)); it.More(); it.Next())
+        ++children;
+    EXPECT_EQ(children, 2);
+
+    const ShapePtr empty = ABrepTools::MakeCompound({});
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->IsNull());
+    EXPECT_EQ(empty->GetShapeType(), TOPO_COMPOUND);
+}
+
+TEST(BrepToolsSpline, InterpolatesEveryPointFromTheFirstToTheLast)
+{
+    const ShapePtr spline = ABrepTools::MakeSpline(kSplinePoints, 4);
+    ASSERT_TRUE(IsValidShape(spline, TOPO_EDGE));
+    const auto ends = Ends(spline);
+    EXPECT_TRUE(Near(ends.first, kSplinePoints[0], 1e-9)) << Str(ends.first);
+    EXPECT_TRUE(Near(ends.second, kSplinePoints[3], 1e-9)) << Str(ends.second);
+    double first, last;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(Occ(spline)), first, last);
+    for (const Vector3& p : kSplinePoints)
+    {
+        GeomAPI_ProjectPointOnCurve projection(gp_Pnt(p.x, p.y, p.z), curve);
+        ASSERT_GT(projection.NbPoints(), 0);
+        EXPECT_LT(projection.LowerDistance(), 1e-9) << Str(p);
+    }
+}
