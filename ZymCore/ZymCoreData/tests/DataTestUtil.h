@@ -4,6 +4,8 @@
 
 #include "ALog.h"
 #include "ALogEvent.h"
+#include "AGenericValueT.h"
+#include "AParameterItemSet.h"
 #include "AStringUtil.h"
 #include "RegisterObjectCreator.h"
 #include "Serialize/ASerializationContainers.h"
@@ -11,8 +13,14 @@
 #include "Serialize/ASerializationXML.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <list>
@@ -20,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,5 +319,203 @@ inline RegisterObjectCreator<ATestChild> g_RegisterTestChild;
 inline RegisterObjectCreator<ATestLeaf> g_RegisterTestLeaf;
 inline RegisterObjectCreator<ATestUnrelated> g_RegisterTestUnrelated;
 inline RegisterObjectCreator<ATestRecord> g_RegisterTestRecord;
+
+// The value classes, named by what they hold.
+typedef AGenericValueT<int, AdNumericTrait<int, 1>> IntValue;
+typedef AGenericValueT<bool, AdNumericTrait<bool, 2>> BoolValue;
+typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
+typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
+typedef AGenericValueT<AObjectId, AObjectIdTrait> ObjectIdValue;
+typedef AGenericValueT<AMath::Vector2, AdMathZeroTrait<AMath::Vector2, 7>> Vector2Value;
+typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Vector3Value;
+typedef AGenericValueT<AMath::Vector4, AdMathZeroTrait<AMath::Vector4, 9>> Vector4Value;
+typedef AGenericValueT<AMath::ColourValue, AdMathZeroTrait<AMath::ColourValue, 10>> ColourValueT;
+typedef AGenericValueT<AMath::Quaternion, AdMathZeroTrait<AMath::Quaternion, 11>> QuaternionValue;
+typedef AGenericValueT<AMath::Matrix3, AdMathZeroTrait<AMath::Matrix3, 12>> Matrix3Value;
+typedef AGenericValueT<AMath::Matrix4, AdMathZeroTrait<AMath::Matrix4, 13>> Matrix4Value;
+typedef AGenericValueT<std::vector<AMath::Vector3>, AVector3ArrTrait> PointListValue;
+typedef AGenericValueT<std::wstring, AdFileUrlTrait> FileUrlValue;
+typedef AGenericValueT<std::wstring, AdDirectoryUrlTrait> DirectoryUrlValue;
+typedef AGenericValueT<AMath::Vector3, AdConnectPointTrait> ConnectPointValue;
+
+// One non-default value of each registered class, with its class name, type id and text form.
+struct SampleValue
+{
+    std::wstring className;
+    int typeId;
+    std::shared_ptr<AValue> value;
+    std::wstring text;
+};
+
+inline std::vector<SampleValue> SampleValues()
+{
+    const AMath::Matrix3 m3(1, 2, 3, 4, 5, 6, 7, 8, 9.5);
+    AMath::Matrix4 m4;
+    for (int i = 0; i < 16; ++i)
+        m4.m[i / 4][i % 4] = i - 8;
+    return {
+        {L"ANumeric1", 1, std::make_shared<IntValue>(-42), L"-42"},
+        {L"ANumeric2", 2, std::make_shared<BoolValue>(true), L"1"},
+        {L"ANumeric3", 3, std::make_shared<DoubleValue>(-1234.5), L"-1234.5"},
+        {L"AStringValue", 4, std::make_shared<StringValue>(L"  two words \u00e9\u4e2d <&>"),
+         L"  two words \u00e9\u4e2d <&>"},
+        {L"AObjectIdValue", 5, std::make_shared<ObjectIdValue>(AObjectId(2147483647)), L"2147483647"},
+        {L"AMathZero7", 7, std::make_shared<Vector2Value>(AMath::Vector2(1.5, -2)), L"1.5 -2"},
+        {L"AMathZero8", 8, std::make_shared<Vector3Value>(AMath::Vector3(1, 2, 3e6)), L"1 2 3e+06"},
+        {L"AMathZero9", 9, std::make_shared<Vector4Value>(AMath::Vector4(0.125, 0, -0.0, 7)),
+         L"0.125 0 -0 7"},
+        {L"AMathZero10", 10, std::make_shared<ColourValueT>(AMath::ColourValue(1.0f, 0.5f, 0.25f, 0.0f)),
+         L"1 0.5 0.25 0"},
+        {L"AMathZero11", 11, std::make_shared<QuaternionValue>(AMath::Quaternion(0.5, 0.1, 0.2, 0.3)),
+         L"0.1 0.2 0.3 0.5"},
+        {L"AMathZero12", 12, std::make_shared<Matrix3Value>(m3), L"1 2 3 4 5 6 7 8 9.5"},
+        {L"AMathZero13", 13, std::make_shared<Matrix4Value>(m4), L"-8 -7 -6 -5 -4 -3 -2 -1 0 1 2 3 4 5 6 7"},
+        {L"AFileUrlValue", 17, std::make_shared<FileUrlValue>(L"/home/a b/model file.zcmp"),
+         L"/home/a b/model file.zcmp"},
+        {L"ADirectoryUrlValue", 18, std::make_shared<DirectoryUrlValue>(L"C:\\Models\\My Parts"),
+         L"C:\\Models\\My Parts"},
+        {L"ConnectPort", 19, std::make_shared<ConnectPointValue>(AMath::Vector3(-1, 0.5, 100)),
+         L"-1 0.5 100"},
+    };
+}
+
+// The text that WriteTo gives for a value.
+inline std::wstring TextOf(AValue& value)
+{
+    std::wostringstream out;
+    value.WriteTo(out);
+    return out.str();
+}
+
+// The parameter set of the documented example: one double parameter "Length" = 10.5 whose
+// definition has the caption "Length" and default fields otherwise.
+inline std::shared_ptr<AParameterItemSet> LengthParameterSet()
+{
+    auto set = std::make_shared<AParameterItemSet>();
+    AdParamDef def;
+    def.SetCaption(L"Length");
+    set->AddParameter(std::make_shared<AParameterItem>(L"Length", std::make_shared<DoubleValue>(10.5), def));
+    return set;
+}
+
+// That set written as the element "Parameters", as a document prints it.
+inline const std::string& LengthParametersElement()
+{
+    static const std::string s_Text =
+        "<Parameters type=\"AParameterItemSet\"><AObject/><AParameterItemSet>"
+        "<m_ParamContainer type=\"map\"><Item><Key type=\"AString\">Length</Key>"
+        "<Value type=\"AParameterItem\"><AObject/><AParameterItem>"
+        "<m_ParamId type=\"AString\">Length</m_ParamId>"
+        "<m_ParamDef type=\"AdParamDef\"><AObject/><AdParamDef>"
+        "<m_Name type=\"AString\">Length</m_Name><m_Description type=\"AString\"/>"
+        "<m_GroupId type=\"AString\"/><m_ReadOnly type=\"bool\">0</m_ReadOnly>"
+        "<m_Visible type=\"bool\">0</m_Visible><m_IsGroup type=\"bool\">0</m_IsGroup>"
+        "<m_IsSystem type=\"bool\">1</m_IsSystem><m_UnitType type=\"int\">0</m_UnitType>"
+        "<m_Unit type=\"int\">0</m_Unit></AdParamDef></m_ParamDef>"
+        "<m_pValue type=\"ANumeric3\"><AObject/><AValue etype=\"3\">10.5</AValue></m_pValue>"
+        "</AParameterItem></Value></Item></m_ParamContainer></AParameterItemSet></Parameters>";
+    return s_Text;
+}
+
+// A set written as the element "Parameters" (without the document around it).
+inline std::string ParametersElement(const AParameterItemSet& set)
+{
+    const std::string printed = WriteObjectForm(set, L"Parameters");
+    const std::string head = "<?xml Version=\"1.0\" encoding=\"utf-8\"?><Root>";
+    const std::string tail = "</Root>";
+    return printed.substr(head.size(), printed.size() - head.size() - tail.size());
+}
+
+// The little-endian int32 at an offset.
+inline int32_t Int32At(const std::vector<char>& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + i));
+    return static_cast<int32_t>(value);
+}
+
+inline void PutInt32(std::vector<char>& bytes, size_t offset, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.at(offset + i) = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+}
+
+// The compressed record of a text (text length, compressed length, zlib stream), made with plain
+// zlib, as a file or an archive holds it.
+inline std::vector<char> ZipRecord(const std::string& text)
+{
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::vector<char> record(8 + size);
+    compress(reinterpret_cast<Bytef*>(&record[8]), &size, reinterpret_cast<const Bytef*>(text.data()),
+             static_cast<uLong>(text.size()));
+    record.resize(8 + size);
+    PutInt32(record, 0, static_cast<int32_t>(text.size()));
+    PutInt32(record, 4, static_cast<int32_t>(size));
+    return record;
+}
+
+// The text of a compressed record, inflated with plain zlib; empty when zlib refuses it.
+inline std::string InflateRecord(const std::vector<char>& record)
+{
+    if (record.size() < 8)
+        return std::string();
+    std::string text(static_cast<size_t>(std::max(Int32At(record, 0), 0)), '\0');
+    uLongf size = static_cast<uLongf>(text.size());
+    if (uncompress(reinterpret_cast<Bytef*>(&text[0]), &size, reinterpret_cast<const Bytef*>(&record[8]),
+                   static_cast<uLong>(record.size() - 8)) != Z_OK)
+        return std::string();
+    text.resize(size);
+    return text;
+}
+
+// A fresh folder below the temporary folder, removed with everything in it when the object dies.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zymdata.XXXXXX";
+        if (::mkdtemp(&pattern[0]))
+            m_Path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return m_Path; }
+    // The path of a name inside the folder, narrow and wide.
+    std::string File(const std::string& name) const { return m_Path + "/" + name; }
+    std::wstring WFile(const std::string& name) const { return AStringUtil::Utf82W(File(name)); }
+    // The names of the entries in the folder.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Path))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    std::string m_Path;
+};
+
+inline std::vector<char> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileBytes(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 } // namespace ZymTest

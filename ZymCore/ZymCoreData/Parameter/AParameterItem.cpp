@@ -1,0 +1,93 @@
+// AParameterItem: copying, value setting and the XML form of parameter items.
+#include "AParameterItem.h"
+
+#include "RegisterObjectCreator.h"
+#include "Serialize/ASerializationImpl.h"
+
+namespace ZymCore
+{
+
+namespace
+{
+const RegisterObjectCreator<AParameterItem> s_RegisterParameterItem;
+} // namespace
+
+AParameterItem::AParameterItem() {}
+
+AParameterItem::AParameterItem(const std::wstring& id, std::shared_ptr<AValue> value, const AdParamDef& def)
+    : m_ParamId(id), m_pValue(std::move(value)), m_ParamDef(def)
+{
+}
+
+AParameterItem::AParameterItem(const AParameterItem& other) : AObject()
+{
+    *this = other;
+}
+
+AParameterItem& AParameterItem::operator=(const AParameterItem& other)
+{
+    if (this == &other)
+        return *this;
+    m_ParamId = other.m_ParamId;
+    m_ParamDef = other.m_ParamDef;
+    if (other.m_pValue)
+        m_pValue = other.m_pValue->Clone();
+    return *this;
+}
+
+AParameterItem::~AParameterItem() {}
+
+const AClassId& AParameterItem::GetClassId()
+{
+    static const AClassId s_ClassId(L"AParameterItem");
+    return s_ClassId;
+}
+
+const AClassId& AParameterItem::GetRuntimeClassId() const
+{
+    static const AClassId s_ClassId(L"AParameterItem");
+    return s_ClassId;
+}
+
+void AParameterItem::SetValue(const AValue& value)
+{
+    if (!AcAssert::Assert(m_pValue != nullptr, "Invalid Parameter!", __FILE__, __LINE__))
+        return;
+    if (!AcAssert::Assert(m_pValue->GetType() == value.GetType(), "Different Parameter Type", __FILE__,
+                          __LINE__))
+        return;
+    if (m_pValue->IsEqual(value))
+        return;
+    m_pValue->Assign(value);
+}
+
+AValue::AValueType AParameterItem::GetValueType() const
+{
+    if (!AcAssert::Assert(m_pValue != nullptr, "Invalid Parameter Item", __FILE__, __LINE__))
+        return static_cast<AValue::AValueType>(0);
+    return m_pValue->GetType();
+}
+
+template <class Stream> void AParameterItem::SerializeMembers(Stream& stream)
+{
+    AObject::Serialize(stream);
+    if (stream.Push(GetClassId().GetName()))
+    {
+        SerializeMember(stream, L"m_ParamId", &m_ParamId);
+        SerializePointer(stream, L"m_ParamDef", &m_ParamDef);
+        SerializePointer(stream, L"m_pValue", &m_pValue);
+    }
+    stream.Pop();
+}
+
+void AParameterItem::Serialize(AIStreamXML& stream)
+{
+    SerializeMembers(stream);
+}
+
+void AParameterItem::Serialize(AOStreamXML& stream)
+{
+    SerializeMembers(stream);
+}
+
+} // namespace ZymCore

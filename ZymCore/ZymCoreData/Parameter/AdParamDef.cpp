@@ -1,0 +1,66 @@
+// AdParamDef: construction, copying and the XML form of parameter definitions.
+#include "AdParamDef.h"
+
+#include "Serialize/ASerializationImpl.h"
+
+namespace ZymCore
+{
+
+AdParamDef::AdParamDef()
+    : m_ReadOnly(false), m_Visible(false), m_IsGroup(false), m_IsSystem(true),
+      m_UnitType(static_cast<AUnit::UnitType>(0)), m_Unit(0)
+{
+}
+
+AdParamDef::AdParamDef(const std::wstring& name, const std::wstring& groupId, const std::wstring& description,
+                       bool readOnly, bool visible, bool isGroup)
+    : m_Name(name), m_Description(description), m_GroupId(groupId), m_ReadOnly(readOnly), m_Visible(visible),
+      m_IsGroup(isGroup), m_IsSystem(true), m_UnitType(static_cast<AUnit::UnitType>(0)), m_Unit(0)
+{
+}
+
+AdParamDef::AdParamDef(const AdParamDef& other) = default;
+AdParamDef& AdParamDef::operator=(const AdParamDef& other) = default;
+AdParamDef::~AdParamDef() {}
+
+const AClassId& AdParamDef::GetClassId()
+{
+    static const AClassId s_ClassId(L"AdParamDef");
+    return s_ClassId;
+}
+
+const AClassId& AdParamDef::GetRuntimeClassId() const
+{
+    static const AClassId s_ClassId(L"AdParamDef");
+    return s_ClassId;
+}
+
+template <class Stream> void AdParamDef::SerializeMembers(Stream& stream)
+{
+    AObject::Serialize(stream);
+    if (stream.Push(GetClassId().GetName()))
+    {
+        SerializeMember(stream, L"m_Name", &m_Name);
+        SerializeMember(stream, L"m_Description", &m_Description);
+        SerializeMember(stream, L"m_GroupId", &m_GroupId);
+        SerializeMember(stream, L"m_ReadOnly", &m_ReadOnly);
+        SerializeMember(stream, L"m_Visible", &m_Visible);
+        SerializeMember(stream, L"m_IsGroup", &m_IsGroup);
+        SerializeMember(stream, L"m_IsSystem", &m_IsSystem);
+        SerializeMember(stream, L"m_UnitType", &m_UnitType);
+        SerializeMember(stream, L"m_Unit", &m_Unit);
+    }
+    stream.Pop();
+}
+
+void AdParamDef::Serialize(AIStreamXML& stream)
+{
+    SerializeMembers(stream);
+}
+
+void AdParamDef::Serialize(AOStreamXML& stream)
+{
+    SerializeMembers(stream);
+}
+
+} // namespace ZymCore

@@ -1,0 +1,94 @@
+// AArchiveZip: the compressed document record as a file of its own.
+#include "Serialize/AArchiveZip.h"
+
+#include "AFile.h"
+#include "AFileArchive.h"
+#include "AStringUtil.h"
+#include "Serialize/ASerializationXML.h"
+#include "Serialize/ArchiveRecord.h"
+
+namespace ZymCore
+{
+
+namespace
+{
+// The two int32 lengths before the compressed bytes.
+const uint64_t kHeaderSize = 8;
+} // namespace
+
+AArchiveZip::AArchiveZip() {}
+AArchiveZip::~AArchiveZip() {}
+
+bool AArchiveZip::Save(ASerializationXML& xml)
+{
+    const std::wstring& path = GetFile();
+    std::vector<char> text;
+    xml.WriteMemory(text);
+    std::vector<char> packed;
+    if (!ArchiveRecord::CheckText(text, path) || !ArchiveRecord::Pack(text, packed, path))
+        return false;
+    try
+    {
+        // Until Close() the bytes go to a temporary file beside the target; leaving this block by an
+        // exception abandons it and the previous file stays.
+        AFile file;
+        if (!file.Open(path, AFile::modeCreate | AFile::modeWrite))
+        {
+            ArchiveRecord::ReportSave(path, L"the file cannot be created");
+            return false;
+        }
+        AFileArchive archive(&file, AFileArchive::store);
+        archive << static_cast<int32_t>(text.size());
+        archive << static_cast<int32_t>(packed.size());
+        ArchiveRecord::WriteBytes(archive, packed);
+        file.Close();
+    }
+    catch (const AFileException& error)
+    {
+        ArchiveRecord::ReportSave(path, AStringUtil::Utf82W(error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool AArchiveZip::Load(ASerializationXML& xml)
+{
+    const std::wstring& path = GetFile();
+    std::vector<char> text;
+    try
+    {
+        AFile file;
+        if (!file.Open(path, AFile::modeRead))
+        {
+            ArchiveRecord::ReportLoad(path, L"the file cannot be opened");
+            return false;
+        }
+        const uint64_t size = file.GetLength();
+        if (size < kHeaderSize)
+        {
+            ArchiveRecord::ReportLoad(path, L"the file is shorter than its header");
+            return false;
+        }
+        AFileArchive archive(&file, AFileArchive::load);
+        int32_t textLength = 0;
+        int32_t packedLength = 0;
+        if (!ArchiveRecord::ExtractLength(archive, textLength, path) ||
+            !ArchiveRecord::CheckTextLength(textLength, path) ||
+            !ArchiveRecord::ExtractLength(archive, packedLength, path) ||
+            !ArchiveRecord::CheckPackedLength(packedLength, textLength, size - kHeaderSize, path))
+            return false;
+        std::vector<char> packed;
+        if (!ArchiveRecord::ReadBytes(archive, static_cast<std::size_t>(packedLength), 0, packed, path) ||
+            !ArchiveRecord::Unpack(packed, textLength, text, path))
+            return false;
+    }
+    catch (const AFileException& error)
+    {
+        ArchiveRecord::ReportLoad(path, AStringUtil::Utf82W(error.what()));
+        return false;
+    }
+    xml.ReadMemory(text);
+    return true;
+}
+
+} // namespace ZymCore

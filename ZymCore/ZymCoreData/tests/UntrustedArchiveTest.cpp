@@ -1,0 +1,229 @@
+// Archives and parameter-set files from outside: damaged or forged records fail cleanly.
+#include "AFileArchive.h"
+#include "AMemFile.h"
+#include "AParameterItemSet.h"
+#include "DataTestUtil.h"
+#include "Serialize/AArchiveMemory.h"
+#include "Serialize/AArchiveZipMFC.h"
+#include "Serialize/AParameterItemSetSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ZymCore;
+using namespace ZymTest;
+
+namespace
+{
+
+struct DamagedFile
+{
+    std::string name;
+    std::vector<char> bytes;
+};
+
+std::vector<char> WithInt32(std::vector<char> bytes, size_t offset, int32_t value)
+{
+    PutInt32(bytes, offset, value);
+    return bytes;
+}
+
+std::shared_ptr<AParameterItemSet> SampleSet()
+{
+    auto set = LengthParameterSet();
+    for (const SampleValue& sample : SampleValues())
+        set->AddParameter(std::make_shared<AParameterItem>(sample.className, sample.value, AdParamDef()));
+    return set;
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+// Every way a saved file can arrive damaged: each must load as false, say so in the log, and leave
+// the set exactly as it was.
+TEST(UntrustedArchive, DamagedParameterFilesLoadAsFalseAndLeaveTheSet)
+{
+    const TempFolder folder;
+    const std::string path = folder.File("set.zparam");
+    const AParameterItemSetSerializer serializer;
+    ASSERT_TRUE(serializer.Save(AStringUtil::Utf82W(path), SampleSet()));
+    const std::vector<char> good = ReadFileBytes(path);
+    const int32_t textLength = Int32At(good, 0);
+    const int32_t packedLength = Int32At(good, 4);
+
+    std::vector<DamagedFile> files = {
+        {"empty", {}},
+        {"three bytes", std::vector<char>(good.begin(), good.begin() + 3)},
+        {"header only", std::vector<char>(good.begin(), good.begin() + 8)},
+        {"text length 0", WithInt32(good, 0, 0)},
+        {"text length negative", WithInt32(good, 0, -1)},
+        {"text length beyond the largest text", WithInt32(good, 0, 0x7FFFFFFF)},
+        {"text length beyond what the data can hold", WithInt32(good, 0, 512 * 1024 * 1024)},
+        {"text length one too large", WithInt32(good, 0, textLength + 1)},
+        {"text length one too small", WithInt32(good, 0, textLength - 1)},
+        {"compressed length 0", WithInt32(good, 4, 0)},
+        {"compressed length negative", WithInt32(good, 4, -100)},
+        {"compressed length beyond the file", WithInt32(good, 4, packedLength + 1)},
+        {"compressed length one too small", WithInt32(good, 4, packedLength - 1)},
+    };
+    for (size_t size = 0; size < good.size(); size += 7)
+        files.push_back(
+            {"truncated to " + std::to_string(size), std::vector<char>(good.begin(), good.begin() + size)});
+    for (size_t bit = 0; bit < good.size() * 8; ++bit)
+    {
+        std::vector<char> flipped = good;
+        flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+        files.push_back({"bit " + std::to_string(bit) + " flipped", flipped});
+    }
+
+    std::shared_ptr<AParameterItemSet> set = LengthParameterSet();
+    const std::string before = ParametersElement(*set);
+    const std::string saved = ParametersElement(*SampleSet());
+    int unusedBits = 0;
+    for (const DamagedFile& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        WriteFileBytes(path, file.bytes);
+        LogCapture log;
+        const std::shared_ptr<AParameterItem> item = set->FindParameter(L"Length");
+        if (serializer.Load(AStringUtil::Utf82W(path), set))
+        {
+            // The padding bits after the last compressed block carry no data: the file is intact.
+            ++unusedBits;
+            EXPECT_EQ(ParametersElement(*set), saved);
+            set = LengthParameterSet();
+            continue;
+        }
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_TRUE(StartsWith(log.Messages()[0], L"Cannot load " + AStringUtil::Utf82W(path) + L": "))
+            << AStringUtil::W2Utf8(log.Messages()[0]);
+        EXPECT_EQ(ParametersElement(*set), before);
+        EXPECT_EQ(set->FindParameter(L"Length"), item);
+    }
+    EXPECT_LT(unusedBits, 8);
+}
+
+TEST(UntrustedArchive, MissingFilesAndFoldersLoadAsFalse)
+{
+    const TempFolder folder;
+    auto set = LengthParameterSet();
+    const std::string before = ParametersElement(*set);
+    for (const std::string& path : {folder.File("absent.zparam"), folder.Path()})
+    {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_FALSE(AParameterItemSetSerializer().Load(AStringUtil::Utf82W(path), set));
+        EXPECT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(ParametersElement(*set), before);
+    }
+}
+
+// A record that decompresses cleanly but does not parse: the parse error passes to the caller after
+// being logged, and the set has not been touched.
+TEST(UntrustedArchive, TextThatDoesNotParseLeavesTheSet)
+{
+    const TempFolder folder;
+    const std::string path = folder.File("broken.zparam");
+    const std::string full =
+        "<?xml Version=\"1.0\"?><Zymora version=\"2.0\">" + LengthParametersElement() + "</Zymora>";
+    WriteFileBytes(path, ZipRecord(full.substr(0, full.find("</m_Name>"))));
+    auto set = LengthParameterSet();
+    const std::string before = ParametersElement(*set);
+    EXPECT_THROW(AParameterItemSetSerializer().Load(AStringUtil::Utf82W(path), set), rapidxml::parse_error);
+    EXPECT_EQ(ParametersElement(*set), before);
+    EXPECT_NE(LogFileText().find("unexpected end of data"), std::string::npos);
+}
+
+// Class names in a file are data: a name that is unknown, abstract, unregistered or of another kind
+// leaves the value out; the item itself is still read.
+TEST(UntrustedArchive, ForeignClassNamesCreateNoValue)
+{
+    const char* const names[] = {
+        "Bogus", "", "AValue", "AVector3ArrValue", "AParameterItem", "AParameterItemSet"};
+    const TempFolder folder;
+    const std::string path = folder.File("names.zparam");
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        std::string text = "<Zymora>" + LengthParametersElement() + "</Zymora>";
+        const std::string from = "<m_pValue type=\"ANumeric3\">";
+        text.replace(text.find(from), from.size(), std::string("<m_pValue type=\"") + name + "\">");
+        WriteFileBytes(path, ZipRecord(text));
+        LogCapture log;
+        auto set = std::make_shared<AParameterItemSet>();
+        ASSERT_TRUE(AParameterItemSetSerializer().Load(AStringUtil::Utf82W(path), set));
+        ASSERT_EQ(set->GetSize(), 1);
+        EXPECT_FALSE(set->FindParameter(L"Length")->IsValid());
+        EXPECT_EQ(set->FindParameter(L"Length")->GetParamDef().GetCaption(), L"Length");
+        EXPECT_EQ(log.Count(L"Not Implement!"), 1);
+    }
+
+    // An item whose class is not a parameter item is skipped.
+    std::string text = "<Zymora>" + LengthParametersElement() + "</Zymora>";
+    const std::string from = "<Value type=\"AParameterItem\">";
+    text.replace(text.find(from), from.size(), "<Value type=\"ANumeric3\">");
+    WriteFileBytes(path, ZipRecord(text));
+    auto set = LengthParameterSet();
+    ASSERT_TRUE(AParameterItemSetSerializer().Load(AStringUtil::Utf82W(path), set));
+    EXPECT_EQ(set->GetSize(), 0);
+}
+
+// Records inside a file archive: lengths are checked against what the archive holds, memory grows
+// only with the bytes actually read, and the document stays as it was.
+TEST(UntrustedArchive, RecordsInAFileArchiveAreChecked)
+{
+    std::vector<char> text = Bytes("<Doc><Child>text</Child></Doc>");
+    std::vector<char> plain(4);
+    PutInt32(plain, 0, static_cast<int32_t>(text.size()));
+    plain.insert(plain.end(), text.begin(), text.end());
+    const std::vector<char> zipped = ZipRecord(std::string(text.begin(), text.end()));
+
+    struct Case
+    {
+        const char* name;
+        bool compressed;
+        std::vector<char> bytes;
+    };
+    std::vector<Case> cases = {
+        {"memory: empty", false, {}},
+        {"memory: two bytes", false, {'\x10', '\0'}},
+        {"memory: length 0", false, WithInt32(plain, 0, 0)},
+        {"memory: length negative", false, WithInt32(plain, 0, -7)},
+        {"memory: length beyond the largest text", false, WithInt32(plain, 0, 0x7FFFFFFF)},
+        {"memory: length far beyond the bytes present", false, WithInt32(plain, 0, 256 * 1024 * 1024)},
+        {"memory: text cut short", false, std::vector<char>(plain.begin(), plain.end() - 1)},
+        {"compressed: empty", true, {}},
+        {"compressed: text length only", true, std::vector<char>(zipped.begin(), zipped.begin() + 4)},
+        {"compressed: text length 0", true, WithInt32(zipped, 0, 0)},
+        {"compressed: compressed length 0", true, WithInt32(zipped, 4, 0)},
+        {"compressed: compressed length beyond the bytes present", true, WithInt32(zipped, 4, 0x7FFFFFFF)},
+        {"compressed: text length beyond what the data can hold", true, WithInt32(zipped, 0, 0x1FFFFFFF)},
+        {"compressed: text length one too large", true,
+         WithInt32(zipped, 0, static_cast<int32_t>(text.size()) + 1)},
+        {"compressed: data cut short", true, std::vector<char>(zipped.begin(), zipped.end() - 1)},
+    };
+    std::vector<char> flipped = zipped;
+    flipped[zipped.size() / 2] = static_cast<char>(flipped[zipped.size() / 2] ^ 0x10);
+    cases.push_back({"compressed: data damaged", true, flipped});
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASerializationXML xml(SERIALIZE_LOAD);
+        xml.ReadMemory(Bytes("<Before/>"));
+        AMemFile file(c.bytes);
+        AFileArchive archive(&file, AFileArchive::load);
+        LogCapture log;
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = c.compressed ? AArchiveZipMFC(archive).Load(xml)
+                                              : AArchiveMemory(archive).Load(xml));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(Printed(xml), "<Before/>");
+    }
+}

@@ -1,0 +1,266 @@
+// Typed values: class names, type ids, defaults, text forms, equality, copying and the XML form.
+#include "DataTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+using namespace ZymCore;
+using namespace ZymTest;
+
+namespace
+{
+
+std::shared_ptr<AValue> Create(const std::wstring& className)
+{
+    return SerializeDetail::CreateAs<AValue>(className);
+}
+
+// The element that holds a value of the given class, as a document prints it.
+std::string ValueElement(const std::string& className, int typeId, const std::string& text)
+{
+    const std::string body = text.empty()
+                                 ? "<AValue etype=\"" + std::to_string(typeId) + "\"/>"
+                                 : "<AValue etype=\"" + std::to_string(typeId) + "\">" + text + "</AValue>";
+    return "<?xml Version=\"1.0\" encoding=\"utf-8\"?><Root><Object type=\"" + className + "\"><AObject/>" +
+           body + "</Object></Root>";
+}
+
+std::string Escaped(const std::wstring& text)
+{
+    std::string out;
+    for (char c : AStringUtil::W2Utf8(text))
+    {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(TypedValue, EachRegisteredClassHasItsNameTypeIdAndDefault)
+{
+    struct Case
+    {
+        const wchar_t* className;
+        int typeId;
+        const wchar_t* defaultText;
+    };
+    const Case cases[] = {
+        {L"ANumeric1", 1, L"0"},
+        {L"ANumeric2", 2, L"0"},
+        {L"ANumeric3", 3, L"0"},
+        {L"AStringValue", 4, L""},
+        {L"AObjectIdValue", 5, L"-1"},
+        {L"AMathZero7", 7, L"0 0"},
+        {L"AMathZero8", 8, L"0 0 0"},
+        {L"AMathZero9", 9, L"0 0 0 0"},
+        {L"AMathZero10", 10, L"0 0 0 0"},
+        {L"AMathZero11", 11, L"0 0 0 0"},
+        {L"AMathZero12", 12, L"0 0 0 0 0 0 0 0 0"},
+        {L"AMathZero13", 13, L"0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
+        {L"AFileUrlValue", 17, L""},
+        {L"ADirectoryUrlValue", 18, L""},
+        {L"ConnectPort", 19, L"0 0 0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(AStringUtil::W2Utf8(c.className));
+        const std::shared_ptr<AValue> value = Create(c.className);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->GetType(), c.typeId);
+        EXPECT_EQ(value->GetRuntimeClassId().GetName(), c.className);
+        EXPECT_EQ(TextOf(*value), c.defaultText);
+    }
+    EXPECT_EQ(DoubleValue::GetClassId().GetName(), L"ANumeric3");
+    EXPECT_EQ(ConnectPointValue::GetClassId().GetName(), L"ConnectPort");
+    EXPECT_FALSE(BoolValue().GetValue());
+    EXPECT_EQ(ObjectIdValue().GetValue(), AObjectId(-1));
+    EXPECT_EQ(QuaternionValue().GetValue(), AMath::Quaternion::ZERO);
+    EXPECT_EQ(Matrix4Value().GetValue(), AMath::Matrix4::ZERO);
+
+    // Neither the abstract value nor the point list can be made from a file.
+    EXPECT_EQ(AValue::GetClassId().GetName(), L"AValue");
+    EXPECT_FALSE(Create(L"AValue"));
+    EXPECT_FALSE(Create(PointListValue::GetClassId().GetName()));
+    EXPECT_EQ(PointListValue().GetType(), AValue::VT_VECTOR3_ARRAY);
+}
+
+TEST(TypedValue, EveryValueWritesItsTextFormAndReadsBackEqual)
+{
+    for (const SampleValue& sample : SampleValues())
+    {
+        SCOPED_TRACE(AStringUtil::W2Utf8(sample.className));
+        EXPECT_EQ(sample.value->GetType(), sample.typeId);
+        EXPECT_EQ(TextOf(*sample.value), sample.text);
+
+        const std::string written = WriteObjectForm(*sample.value);
+        EXPECT_EQ(written,
+                  ValueElement(AStringUtil::W2Utf8(sample.className), sample.typeId, Escaped(sample.text)));
+
+        // A value made by class name, as a file reader makes it, reads back the same content; so does
+        // one that already holds something else.
+        std::shared_ptr<AValue> fresh = Create(sample.className);
+        ASSERT_TRUE(ReadObjectForm(written, *fresh));
+        EXPECT_TRUE(fresh->IsEqual(*sample.value)) << AStringUtil::W2Utf8(TextOf(*fresh));
+        ASSERT_TRUE(ReadObjectForm(written, *fresh));
+        EXPECT_TRUE(fresh->IsEqual(*sample.value));
+    }
+}
+
+TEST(TypedValue, DoublesKeepSixSignificantDigits)
+{
+    DoubleValue third(1.0 / 3.0);
+    EXPECT_EQ(TextOf(third), L"0.333333");
+    DoubleValue read;
+    ASSERT_TRUE(ReadObjectForm(WriteObjectForm(third), read));
+    EXPECT_EQ(read.GetValue(), 0.333333);
+    EXPECT_FALSE(read.IsEqual(third));
+
+    EXPECT_EQ(TextOf(*std::make_shared<DoubleValue>(1234567.0)), L"1.23457e+06");
+    EXPECT_EQ(TextOf(*std::make_shared<ColourValueT>(AMath::ColourValue(0.1f, 1.0f / 3.0f, 2.0f, 1.0f))),
+              L"0.1 0.333333 2 1");
+}
+
+TEST(TypedValue, QuaternionTextPutsWLast)
+{
+    QuaternionValue identity(AMath::Quaternion(1, 0, 0, 0));
+    EXPECT_EQ(TextOf(identity), L"0 0 0 1");
+    QuaternionValue read;
+    std::wistringstream in(L"0 0 0 1");
+    read.ReadFrom(in);
+    EXPECT_EQ(read.GetValue().w, 1.0);
+    EXPECT_TRUE(read.IsEqual(identity));
+}
+
+// Files read the same on every machine: a decimal comma in the process or in a caller's stream
+// changes nothing.
+TEST(TypedValue, TextFormsIgnoreTheLocale)
+{
+    const DecimalCommaLocale comma;
+    DoubleValue value(1234.5);
+    EXPECT_EQ(TextOf(value), L"1234.5");
+    IntValue thousands(1000000);
+    EXPECT_EQ(TextOf(thousands), L"1000000");
+    EXPECT_EQ(WriteObjectForm(value), ValueElement("ANumeric3", 3, "1234.5"));
+
+    DoubleValue fromXml;
+    ASSERT_TRUE(ReadObjectForm(ValueElement("ANumeric3", 3, "0.25"), fromXml));
+    EXPECT_EQ(fromXml.GetValue(), 0.25);
+
+    // A caller's stream with the user's locale still reads the classic form, and keeps its locale.
+    std::wistringstream in(L"2.5 -1.75 1000");
+    in.imbue(std::locale());
+    Vector3Value vector;
+    vector.ReadFrom(in);
+    EXPECT_FALSE(in.fail());
+    EXPECT_EQ(vector.GetValue(), AMath::Vector3(2.5, -1.75, 1000));
+    EXPECT_EQ(std::use_facet<std::numpunct<wchar_t>>(in.getloc()).decimal_point(), L',');
+}
+
+TEST(TypedValue, EqualityIsExactAndNeedsTheSameType)
+{
+    LogCapture log;
+    EXPECT_FALSE(DoubleValue(0.1 + 0.2).IsEqual(DoubleValue(0.3)));
+    EXPECT_TRUE(DoubleValue(0.5).IsEqual(DoubleValue(0.5)));
+
+    IntValue one(1);
+    BoolValue yes(true);
+    EXPECT_FALSE(one.IsEqual(yes));
+    EXPECT_FALSE(yes.IsEqual(one));
+    // Same content type, different type ids.
+    EXPECT_FALSE(Vector3Value(AMath::Vector3(1, 2, 3)).IsEqual(ConnectPointValue(AMath::Vector3(1, 2, 3))));
+    EXPECT_FALSE(StringValue(L"a").IsEqual(FileUrlValue(L"a")));
+
+    one.Assign(yes);
+    EXPECT_EQ(log.Count(L"Different Value Type!"), 1);
+    EXPECT_EQ(one.GetValue(), 1);
+
+    IntValue two(2);
+    one.Assign(two);
+    EXPECT_EQ(one.GetValue(), 2);
+    EXPECT_EQ(log.Count(L"Different Value Type!"), 1);
+}
+
+TEST(TypedValue, CloneIsAnIndependentCopyOfTheSameClass)
+{
+    for (const SampleValue& sample : SampleValues())
+    {
+        SCOPED_TRACE(AStringUtil::W2Utf8(sample.className));
+        const std::shared_ptr<AValue> clone = sample.value->Clone();
+        ASSERT_TRUE(clone);
+        EXPECT_NE(clone.get(), sample.value.get());
+        EXPECT_EQ(clone->GetRuntimeClassId(), sample.value->GetRuntimeClassId());
+        EXPECT_TRUE(clone->IsEqual(*sample.value));
+        // Resetting the clone to its class's default leaves the original alone.
+        clone->Assign(*Create(sample.className));
+        EXPECT_FALSE(clone->IsEqual(*sample.value));
+        EXPECT_EQ(TextOf(*sample.value), sample.text);
+    }
+}
+
+TEST(TypedValue, ReadingStopsAtTheFirstComponentThatDoesNotRead)
+{
+    Vector3Value vector(AMath::Vector3(7, 8, 9));
+    std::wistringstream in(L"1 abc 3");
+    vector.ReadFrom(in);
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(vector.GetValue().x, 1.0);
+    EXPECT_EQ(vector.GetValue().z, 9.0);
+
+    // An object id that does not read becomes 0.
+    ObjectIdValue id(AObjectId(5));
+    std::wistringstream word(L"abc");
+    id.ReadFrom(word);
+    EXPECT_EQ(id.GetValue(), AObjectId(0));
+
+    // ReadFrom takes one word of a string; the XML form keeps the whole text.
+    StringValue text;
+    std::wistringstream words(L"two words");
+    text.ReadFrom(words);
+    EXPECT_EQ(text.GetValue(), L"two");
+
+    // The value's own class decides how the text is read, whatever "etype" says.
+    IntValue number(3);
+    ASSERT_TRUE(ReadObjectForm(ValueElement("ANumeric1", 3, "10.5"), number));
+    EXPECT_EQ(number.GetValue(), 10);
+
+    // An int beyond 32 bits fails as a stream would, at the nearest bound.
+    std::wistringstream big(L"99999999999");
+    number.ReadFrom(big);
+    EXPECT_TRUE(big.fail());
+    EXPECT_EQ(number.GetValue(), 2147483647);
+}
+
+TEST(TypedValue, PointListWritesItsPointsAndReadsIntoAnExistingValue)
+{
+    PointListValue points(std::vector<AMath::Vector3>{AMath::Vector3(1, 2, 3), AMath::Vector3(-0.5, 0, 1e6)});
+    EXPECT_EQ(TextOf(points), L"1 2 3 -0.5 0 1e+06");
+    const std::string written = WriteObjectForm(points);
+    EXPECT_EQ(written, ValueElement("AVector3ArrValue", 16, "1 2 3 -0.5 0 1e+06"));
+
+    PointListValue read(std::vector<AMath::Vector3>{AMath::Vector3(9, 9, 9)});
+    ASSERT_TRUE(ReadObjectForm(written, read));
+    EXPECT_TRUE(read.IsEqual(points));
+
+    const PointListValue clone(*std::static_pointer_cast<PointListValue>(points.Clone()));
+    EXPECT_TRUE(clone.IsEqual(points));
+
+    // Trailing white space ends the list cleanly; a partial point fails the stream.
+    std::wistringstream clean(L" 1 2 3 \n");
+    read.ReadFrom(clean);
+    EXPECT_FALSE(clean.fail());
+    EXPECT_EQ(read.GetValue().size(), 1u);
+    std::wistringstream partial(L"1 2 3 4 5");
+    read.ReadFrom(partial);
+    EXPECT_TRUE(partial.fail());
+    EXPECT_EQ(read.GetValue().size(), 1u);
+}
