@@ -1,0 +1,37 @@
+// AScriptContext: what one script run sees, and where the script gives its verdict.
+#pragma once
+
+#include <memory>
+
+namespace ZymCore
+{
+
+class AScriptContent;
+
+// One subclass per kind of run; an engine chooses by GetType which objects the script sees.
+// Copies share the content.
+class AScriptContext
+{
+public:
+    enum ContextType
+    {
+        PARAMETER_CONTEXT = 0,
+        ELEMENT_CONTEXT = 1,
+        GEOMETRY_CONTEXT = 2,
+        ASSEMBLY_CONTEXT = 4
+    };
+
+    AScriptContext();
+    AScriptContext(const AScriptContext& other);
+    AScriptContext& operator=(const AScriptContext& other);
+    virtual ~AScriptContext();
+
+    virtual ContextType GetType() const = 0;
+
+    // The script's own verdict, set through the scripting interface; read by the caller after a run.
+    bool m_bResult;
+    int m_Tag;
+    std::shared_ptr<AScriptContent> m_pContent;
+};
+
+} // namespace ZymCore

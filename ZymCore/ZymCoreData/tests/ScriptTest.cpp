@@ -1,0 +1,175 @@
+// Script contracts: contents, contexts, the service registry, and running through a plug-in.
+#include "ADllManager.h"
+#include "AParameterScriptContext.h"
+#include "AScriptContent.h"
+#include "AScriptEngine.h"
+#include "AScriptServiceManager.h"
+#include "DataTestUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZymCore;
+using ZymTest::LogCapture;
+
+namespace
+{
+
+std::shared_ptr<AScriptContext> ContextFor(const std::wstring& language, const std::wstring& text)
+{
+    auto content = std::make_shared<AScriptContent>();
+    content->m_Language = language;
+    content->m_Content = text;
+    auto context = std::make_shared<AParameterScriptContext>();
+    context->m_pContent = content;
+    return context;
+}
+
+// An in-process service whose engines count their runs.
+class CountingService : public AScriptService
+{
+public:
+    explicit CountingService(const std::wstring& name) { SetName(name); }
+    std::shared_ptr<AScriptEngine> CreateEngine() override
+    {
+        struct Engine : AScriptEngine
+        {
+            explicit Engine(int& runs) : m_Runs(runs) {}
+            bool Execute(const std::shared_ptr<AScriptContext>&) override { return ++m_Runs > 0; }
+            int& m_Runs;
+        };
+        return std::make_shared<Engine>(runs);
+    }
+    int runs = 0;
+};
+
+// Files services for one test and removes them after it.
+class ScriptRegistry : public ::testing::Test
+{
+protected:
+    std::shared_ptr<CountingService> File(const std::wstring& name)
+    {
+        auto service = std::make_shared<CountingService>(name);
+        if (AScriptServiceManager::Instance().AddObject(service))
+            m_Filed.push_back(name);
+        return service;
+    }
+    void TearDown() override
+    {
+        for (const std::wstring& name : m_Filed)
+            AScriptServiceManager::Instance().RemoveObject(name);
+    }
+    std::vector<std::wstring> m_Filed;
+};
+
+} // namespace
+
+TEST_F(ScriptRegistry, RunFindsTheServiceByItsExactName)
+{
+    auto service = File(L"Counting");
+    LogCapture log;
+    EXPECT_TRUE(AScriptEngine::Run(ContextFor(L"Counting", L"x")));
+    EXPECT_EQ(service->runs, 1);
+
+    EXPECT_FALSE(AScriptEngine::Run(ContextFor(L"counting", L"x")));
+    EXPECT_EQ(log.Messages(), (std::vector<std::wstring>{L"Can't find script service!", L"Script Engine is NULL"}));
+    EXPECT_EQ(service->runs, 1);
+}
+
+TEST_F(ScriptRegistry, ASecondServiceUnderATakenNameIsRefused)
+{
+    auto first = File(L"Twice");
+    auto second = std::make_shared<CountingService>(L"Twice");
+    EXPECT_FALSE(AScriptServiceManager::Instance().AddObject(second));
+    EXPECT_TRUE(AScriptEngine::Run(ContextFor(L"Twice", L"x")));
+    EXPECT_EQ(first->runs, 1);
+    EXPECT_EQ(second->runs, 0);
+}
+
+TEST_F(ScriptRegistry, RunWithoutContentFailsBeforeAskingTheRegistry)
+{
+    LogCapture log;
+    auto context = std::make_shared<AParameterScriptContext>();
+    EXPECT_FALSE(AScriptEngine::Run(context));
+    EXPECT_FALSE(AScriptEngine::Run(std::shared_ptr<AScriptContext>()));
+    EXPECT_EQ(log.Messages(), (std::vector<std::wstring>{L"Content is NULL!", L"Content is NULL!"}));
+    EXPECT_FALSE(AScriptEngine::Create(L"Nothing"));
+}
+
+TEST(ScriptContent, ValidityNeedsALanguageAndAFileOrAText)
+{
+    struct Case
+    {
+        const wchar_t* language;
+        const wchar_t* file;
+        const wchar_t* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {L"", L"box.lua", L"", false}, {L"Lua", L"", L"return", true}, {L"Lua", L"box.lua", L"", true},
+        {L"Lua", L"", L"", false},     {L"", L"", L"", false},
+    };
+    for (const Case& c : cases)
+    {
+        AScriptContent content;
+        content.m_Language = c.language;
+        content.m_FileUrl = c.file;
+        content.m_Content = c.text;
+        EXPECT_EQ(content.IsValid(), c.valid) << c.language << "|" << c.file << "|" << c.text;
+    }
+}
+
+TEST(ScriptContent, RoundTripsThroughXmlWithLineBreaks)
+{
+    AScriptContent content;
+    content.m_Language = L"Lua";
+    content.m_FileUrl = L"scripts/\u76D2.lua";
+    content.m_Content = L"local b = 1\nif b < 2 then\n\treturn \"&\"\nend\n";
+    const std::string text = ZymTest::WriteObjectForm(content);
+    EXPECT_NE(text.find("<AObject/><AScriptContent><m_Language type=\"AString\">Lua</m_Language>"), std::string::npos)
+        << text;
+    AScriptContent read;
+    ASSERT_TRUE(ZymTest::ReadObjectForm(text, read));
+    EXPECT_EQ(read.m_Language, content.m_Language);
+    EXPECT_EQ(read.m_FileUrl, content.m_FileUrl);
+    EXPECT_EQ(read.m_Content, content.m_Content);
+    EXPECT_EQ(DataTypeName(*std::unique_ptr<AObject>(AObject::CreateObject(L"AScriptContent"))), L"AScriptContent");
+}
+
+TEST(ScriptContext, CopiesShareTheContentAndKeepVerdictAndTag)
+{
+    AParameterScriptContext context;
+    EXPECT_TRUE(context.m_bResult);
+    EXPECT_EQ(context.m_Tag, 0);
+    EXPECT_EQ(context.GetType(), AScriptContext::PARAMETER_CONTEXT);
+    context.m_pContent = std::make_shared<AScriptContent>();
+    context.m_bResult = false;
+    context.m_Tag = 9;
+    AParameterScriptContext copy(context);
+    context.m_pContent->m_Content = L"changed";
+    EXPECT_EQ(copy.m_pContent->m_Content, L"changed");
+    EXPECT_FALSE(copy.m_bResult);
+    EXPECT_EQ(copy.m_Tag, 9);
+}
+
+TEST(ScriptPlugin, APluginLoadedByTheManagerServesItsLanguage)
+{
+    ADllManager& manager = ADllManager::Instance();
+    ASSERT_TRUE(manager.RegisterDll(std::make_shared<ADllObject>(L"ZymDataScriptProbe.dll", L"ZymDataScriptProbe")));
+    LogCapture log;
+    ASSERT_TRUE(manager.LoadDll(L"ZymDataScriptProbe"));
+    ASSERT_TRUE(manager.LoadDll(L"ZymDataScriptProbe"));
+    EXPECT_EQ(log.Count(L"Probe service filed"), 1);
+    ASSERT_TRUE(AScriptServiceManager::Instance().GetObject(L"Probe"));
+
+    EXPECT_TRUE(AScriptEngine::Run(ContextFor(L"Probe", L"ok")));
+    auto failing = ContextFor(L"Probe", L"fail");
+    EXPECT_TRUE(AScriptEngine::Run(failing));
+    EXPECT_FALSE(failing->m_bResult);
+    EXPECT_FALSE(AScriptEngine::Run(ContextFor(L"Probe", L"error(")));
+    EXPECT_EQ(log.Count(L"Probe cannot run: error("), 1);
+
+    EXPECT_TRUE(manager.UnloadDll(L"ZymDataScriptProbe"));
+    EXPECT_FALSE(AScriptServiceManager::Instance().GetObject(L"Probe"));
+    EXPECT_FALSE(AScriptEngine::Run(ContextFor(L"Probe", L"ok")));
+    EXPECT_EQ(log.Count(L"Can't find script service!"), 1);
+}
