@@ -33,7 +33,7 @@ bool AScriptContent::IsValid() const
     return !m_Language.empty() && (!m_FileUrl.empty() || !m_Content.empty());
 }
 
-void AScriptContent::Serialize(AOStreamXML& stream)
+template <class Stream> void AScriptContent::SerializeMembers(Stream& stream)
 {
     AObject::Serialize(stream);
     if (stream.Push(GetClassId().GetName()))
@@ -45,16 +45,14 @@ void AScriptContent::Serialize(AOStreamXML& stream)
     stream.Pop();
 }
 
+void AScriptContent::Serialize(AOStreamXML& stream)
+{
+    SerializeMembers(stream);
+}
+
 void AScriptContent::Serialize(AIStreamXML& stream)
 {
-    AObject::Serialize(stream);
-    if (stream.Push(GetClassId().GetName()))
-    {
-        SerializeMember(stream, L"m_Language", &m_Language);
-        SerializeMember(stream, L"m_FileUrl", &m_FileUrl);
-        SerializeMember(stream, L"m_Content", &m_Content);
-    }
-    stream.Pop();
+    SerializeMembers(stream);
 }
 
 } // namespace ZymCore

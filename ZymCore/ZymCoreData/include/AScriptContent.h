@@ -31,6 +31,8 @@ public:
     std::wstring m_Content;
 
 private:
+    // The same member order reads and writes.
+    template <class Stream> void SerializeMembers(Stream& stream);
     virtual void _internal_test_super() {}
 };
 
