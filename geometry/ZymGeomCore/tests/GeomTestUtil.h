@@ -4,6 +4,7 @@
 #include "ATopoShape.h"
 #include "ATopoShapeImpl.h"
 
+#include "AFileUtil.h"
 #include "ALogEvent.h"
 #include "AStringUtil.h"
 
@@ -11,16 +12,25 @@
 #include <AMath/Vector3.h>
 
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GeomTest
@@ -112,6 +122,48 @@ inline ::testing::AssertionResult HasBox(const ShapePtr& shape, const AMath::Vec
     return BoxNear(shape->GetBBox(), min, max, tolerance);
 }
 
+// A solid box from the minimum to the maximum corner, made directly by the kernel, for the tools'
+// inputs.
+inline ShapePtr BoxBetween(const AMath::Vector3& min, const AMath::Vector3& max)
+{
+    return Wrap(BRepPrimAPI_MakeBox(gp_Pnt(min.x, min.y, min.z), gp_Pnt(max.x, max.y, max.z)).Shape());
+}
+
+inline double VolumeOf(const ShapePtr& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(Occ(shape), props);
+    return props.Mass();
+}
+
+inline double AreaOf(const ShapePtr& shape)
+{
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(Occ(shape), props);
+    return props.Mass();
+}
+
+// The enclosed volume, as the kernel integrates it, within the tolerance.
+inline ::testing::AssertionResult HasVolume(const ShapePtr& shape, double volume, double tolerance)
+{
+    if (!shape || shape->IsNull())
+        return ::testing::AssertionFailure() << "no shape";
+    const double actual = VolumeOf(shape);
+    if (std::fabs(actual - volume) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "volume " << actual << ", expected " << volume << " within " << tolerance;
+}
+
+// The first and last points of an edge, in its own direction.
+inline std::pair<AMath::Vector3, AMath::Vector3> EdgeEnds(const ShapePtr& edge)
+{
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(TopoDS::Edge(Occ(edge)), first, last, Standard_True);
+    const gp_Pnt a = BRep_Tool::Pnt(first), b = BRep_Tool::Pnt(last);
+    return {AMath::Vector3(a.X(), a.Y(), a.Z()), AMath::Vector3(b.X(), b.Y(), b.Z())};
+}
+
 // Records every log event raised while it lives.
 class LogCapture
 {
@@ -141,6 +193,57 @@ private:
     std::vector<std::string> m_Messages;
     std::vector<ZymCore::LogLevel> m_Levels;
     ZymCore::AEventHandle m_Handle;
+};
+
+// The operation failed with the empty pointer after logging exactly these messages, all critical.
+inline ::testing::AssertionResult FailedWith(const ShapePtr& shape, const LogCapture& log,
+                                             const std::vector<std::string>& messages)
+{
+    if (shape)
+        return ::testing::AssertionFailure()
+               << "a shape of kind " << (shape->IsNull() ? -1 : static_cast<int>(shape->GetShapeType()));
+    if (log.Messages() != messages)
+    {
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        failure << "logged " << log.Messages().size() << " messages:";
+        for (const std::string& message : log.Messages())
+            failure << " \"" << message << "\"";
+        return failure << "; expected " << messages.size();
+    }
+    for (ZymCore::LogLevel level : log.Levels())
+        if (level != ZymCore::LOG_CRITICAL)
+            return ::testing::AssertionFailure() << "a message of level " << level;
+    return ::testing::AssertionSuccess();
+}
+
+// A folder of its own under the temporary folder, removed with everything in it.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string pattern =
+            ZymCore::AStringUtil::W2Utf8(ZymCore::AFileUtil::tempDirectory()) + "ZymGeomTest.XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            m_Folder = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!m_Folder.empty())
+            std::filesystem::remove_all(m_Folder, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    bool IsMade() const { return !m_Folder.empty(); }
+    std::wstring Path(const std::string& leaf) const
+    {
+        return ZymCore::AStringUtil::Utf82W((m_Folder / leaf).string());
+    }
+
+private:
+    std::filesystem::path m_Folder;
 };
 
 } // namespace GeomTest

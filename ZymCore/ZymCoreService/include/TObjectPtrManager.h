@@ -8,7 +8,8 @@ namespace ZymCore
 {
 
 // P is a shared pointer to a class with a GetName() giving a std::wstring. This header depends
-// on the standard library only, so libraries that do not link ZymCoreData can instantiate it.
+// on the standard library only; it sits beside TSingleton so every library that keeps a registry
+// of its own (scripts, B-rep file services, renderers) can instantiate it.
 template <class P> class TObjectPtrManager
 {
 public:

@@ -1,0 +1,24 @@
+// ABrepFileServiceManager: the one registry of B-rep file services, instantiated here for the process.
+#include "ABrepFileServiceManager.h"
+
+namespace ZymCore
+{
+
+template class TSingleton<ABrepFileServiceManager>;
+
+ABrepFileServiceManager::ABrepFileServiceManager() {}
+
+ABrepFileServiceManager::ABrepFileServiceManager(const ABrepFileServiceManager& other)
+    : TObjectPtrManager<std::shared_ptr<ABrepFileService>>(other), TSingleton<ABrepFileServiceManager>()
+{
+}
+
+ABrepFileServiceManager& ABrepFileServiceManager::operator=(const ABrepFileServiceManager& other)
+{
+    TObjectPtrManager<std::shared_ptr<ABrepFileService>>::operator=(other);
+    return *this;
+}
+
+ABrepFileServiceManager::~ABrepFileServiceManager() {}
+
+} // namespace ZymCore

@@ -1,0 +1,375 @@
+// AFeatureTools' modelling operations, APipeShellParam and ACurveTools::SplineToSegments.
+#include "AFeatureTools.h"
+#include "ACurveTools.h"
+#include "APipeShellParam.h"
+#include "MakeTopoShape.h"
+#include "OccConvert.h"
+
+#include "AcAssert.h"
+
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepFilletAPI_MakeFillet2d.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+
+#include <cmath>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+typedef std::shared_ptr<ATopoShape> ShapePtr;
+
+using Occ::ShapeOf;
+using Occ::ToDir;
+using Occ::ToPnt;
+using Occ::ToVec;
+
+// Revolutions by less than this many radians are taken as a request for the full turn.
+const double kSmallestRevolution = 0.01;
+
+// The wire of an edge or a wire; a null wire for any other kind.
+TopoDS_Wire AsWire(const TopoDS_Shape& shape)
+{
+    if (shape.ShapeType() == TopAbs_WIRE)
+        return TopoDS::Wire(shape);
+    if (shape.ShapeType() == TopAbs_EDGE)
+        return BRepBuilderAPI_MakeWire(TopoDS::Edge(shape)).Wire();
+    return TopoDS_Wire();
+}
+
+// The vertex that places a section at a point of the path: the path's own vertex at that point when it
+// has one, else a new vertex there. OpenCASCADE 7.6 places a section only at a vertex of the path's
+// own topology; for any other vertex it raises, which fails the sweep.
+TopoDS_Vertex SectionLocation(const TopoDS_Wire& path, const gp_Pnt& point)
+{
+    for (TopExp_Explorer vertex(path, TopAbs_VERTEX); vertex.More(); vertex.Next())
+    {
+        const TopoDS_Vertex& candidate = TopoDS::Vertex(vertex.Current());
+        if (BRep_Tool::Pnt(candidate).Distance(point) <= BRep_Tool::Tolerance(candidate))
+            return candidate;
+    }
+    return BRepBuilderAPI_MakeVertex(point).Vertex();
+}
+
+ShapePtr Fillet2d(const TopoDS_Face& face, double radius)
+{
+    BRepFilletAPI_MakeFillet2d fillet(face);
+    if (fillet.Status() == ChFi2d_NotPlanar)
+        return ShapePtr();
+    TopTools_IndexedMapOfShape vertices;
+    TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
+    for (int i = 1; i <= vertices.Extent(); ++i)
+        fillet.AddFillet(TopoDS::Vertex(vertices(i)), radius);
+    fillet.Build();
+    if (fillet.Status() != ChFi2d_IsDone)
+        return ShapePtr();
+    return MakeTopoShape(fillet.Shape());
+}
+
+ShapePtr Fillet3d(const TopoDS_Shape& shape, double radius)
+{
+    BRepFilletAPI_MakeFillet fillet(shape, ChFi3d_Rational);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); ++i)
+        fillet.Add(radius, TopoDS::Edge(edges(i)));
+    fillet.Build();
+    if (!fillet.IsDone())
+        return ShapePtr();
+    return MakeTopoShape(fillet.Shape());
+}
+
+} // namespace
+
+ShapePtr AFeatureTools::Extrude(ShapePtr shape, double height, const AMath::Vector3& direction)
+{
+    const TopoDS_Shape* s = ShapeOf(shape);
+    if (!s)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            const AMath::Vector3 sweep = direction * height;
+            BRepPrimAPI_MakePrism prism(*s, ToVec(sweep), Standard_False, Standard_True);
+            if (!prism.IsDone())
+                return ShapePtr();
+            return MakeTopoShape(prism.Shape());
+        });
+}
+
+ShapePtr AFeatureTools::Revol(ShapePtr shape, const AMath::Vector3& point, const AMath::Vector3& direction,
+                              double angle)
+{
+    const TopoDS_Shape* s = ShapeOf(shape);
+    if (!s)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            const gp_Ax1 axis(ToPnt(point), ToDir(direction));
+            // A revolution that is not done still gives a handle, holding a null shape.
+            const auto result = [](BRepPrimAPI_MakeRevol& revol)
+            { return MakeTopoShape(revol.IsDone() ? revol.Shape() : TopoDS_Shape()); };
+            if (angle >= kSmallestRevolution && angle <= 2.0 * M_PI)
+            {
+                BRepPrimAPI_MakeRevol revol(*s, axis, angle, Standard_False);
+                return result(revol);
+            }
+            BRepPrimAPI_MakeRevol revol(*s, axis, Standard_False);
+            return result(revol);
+        });
+}
+
+ShapePtr AFeatureTools::Boolean(ShapePtr a, ShapePtr b, ABooleanOp op)
+{
+    if (!AcAssert::Assert(op == BOOLEAN_FUSE || op == BOOLEAN_COMMON || op == BOOLEAN_CUT,
+                          "Invalid Boolean type!", __FILE__, __LINE__))
+        return ShapePtr();
+    const TopoDS_Shape* sa = ShapeOf(a);
+    const TopoDS_Shape* sb = ShapeOf(b);
+    if (!sa || !sb)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            TopoDS_Shape result;
+            // Shape() raises when the operation is not done.
+            if (op == BOOLEAN_FUSE)
+                result = BRepAlgoAPI_Fuse(*sa, *sb).Shape();
+            else if (op == BOOLEAN_COMMON)
+                result = BRepAlgoAPI_Common(*sa, *sb).Shape();
+            else
+                result = BRepAlgoAPI_Cut(*sa, *sb).Shape();
+            if (result.IsNull())
+                return ShapePtr();
+            return MakeTopoShape(result);
+        });
+}
+
+ShapePtr AFeatureTools::Fillet(ShapePtr shape, double radius)
+{
+    const TopoDS_Shape* s = ShapeOf(shape);
+    if (!s || s->ShapeType() > TopAbs_FACE)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            if (s->ShapeType() == TopAbs_FACE)
+                return Fillet2d(TopoDS::Face(*s), radius);
+            return Fillet3d(*s, radius);
+        });
+}
+
+ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
+{
+    const TopoDS_Shape* s = ShapeOf(shape);
+    if (!s)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepFilletAPI_MakeChamfer chamfer(*s);
+            TopTools_IndexedDataMapOfShapeListOfShape faces;
+            TopExp::MapShapesAndAncestors(*s, TopAbs_EDGE, TopAbs_FACE, faces);
+            // An edge without a face raises here, which fails the whole chamfer.
+            for (int i = 1; i <= faces.Extent(); ++i)
+                chamfer.Add(first, second, TopoDS::Edge(faces.FindKey(i)), TopoDS::Face(faces(i).First()));
+            chamfer.Build();
+            if (!chamfer.IsDone())
+                return ShapePtr();
+            return MakeTopoShape(chamfer.Shape());
+        });
+}
+
+ShapePtr AFeatureTools::MakeLoft(const std::list<ShapePtr>& sections, bool solid)
+{
+    if (sections.size() < 2)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepOffsetAPI_ThruSections loft(solid, Standard_False, 1e-06);
+            int added = 0;
+            for (const ShapePtr& section : sections)
+            {
+                const TopoDS_Shape* s = ShapeOf(section);
+                if (!AcAssert::Assert(s != nullptr, "NULL Shape", __FILE__, __LINE__))
+                    continue;
+                if (!AcAssert::Assert(s->ShapeType() == TopAbs_WIRE || s->ShapeType() == TopAbs_EDGE,
+                                      "Not Edge or Wire!", __FILE__, __LINE__))
+                    continue;
+                loft.AddWire(AsWire(*s));
+                ++added;
+            }
+            // The kernel's loft through a single section does not fail cleanly: it crashes.
+            if (added < 2)
+                return ShapePtr();
+            loft.CheckCompatibility(Standard_False);
+            loft.Build();
+            if (!loft.IsDone())
+                return ShapePtr();
+            return MakeTopoShape(loft.Shape());
+        });
+}
+
+ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
+{
+    const TopoDS_Shape* spine = ShapeOf(param.m_Spine);
+    if (!spine)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            const TopoDS_Wire path = AsWire(*spine);
+            if (path.IsNull())
+                return ShapePtr();
+            BRepOffsetAPI_MakePipeShell pipe(path);
+            const bool needsAuxiliary = param.m_Mode == 3 || param.m_Mode == 4;
+            const TopoDS_Shape* auxiliary = ShapeOf(param.m_Auxiliary);
+            if (needsAuxiliary && !AcAssert::Assert(auxiliary != nullptr, "", __FILE__, __LINE__))
+                return ShapePtr();
+            switch (param.m_Mode)
+            {
+            case 0:
+                pipe.SetMode(Standard_True);
+                break;
+            case 1:
+                pipe.SetMode(gp_Ax2(ToPnt(param.m_Location), ToDir(param.m_Direction)));
+                break;
+            case 2:
+                pipe.SetMode(ToDir(param.m_Direction));
+                break;
+            case 3:
+                pipe.SetMode(*auxiliary);
+                break;
+            case 4:
+            {
+                const TopoDS_Wire auxiliaryPath = AsWire(*auxiliary);
+                if (auxiliaryPath.IsNull())
+                    return ShapePtr();
+                pipe.SetMode(auxiliaryPath, param.m_CurvilinearEquivalence,
+                             param.m_KeepContact ? BRepFill_Contact : BRepFill_NoContact);
+                break;
+            }
+            default:
+                break;
+            }
+            if (!AcAssert::Assert(!param.m_Profiles.empty(), "", __FILE__, __LINE__))
+                return ShapePtr();
+            for (const APipeShellParam::SectionProfile& profile : param.m_Profiles)
+            {
+                const TopoDS_Shape* section = ShapeOf(profile.m_Profile);
+                if (!AcAssert::Assert(section != nullptr, "", __FILE__, __LINE__))
+                    continue;
+                if (profile.m_UseLocation)
+                {
+                    pipe.Add(*section, SectionLocation(path, ToPnt(profile.m_Location)),
+                             profile.m_WithContact, profile.m_WithCorrection);
+                }
+                else
+                {
+                    pipe.Add(*section, profile.m_WithContact, profile.m_WithCorrection);
+                }
+            }
+            pipe.Build();
+            if (!pipe.IsDone() || !pipe.MakeSolid())
+                return ShapePtr();
+            return MakeTopoShape(pipe.Shape());
+        });
+}
+
+ShapePtr AFeatureTools::SurfaceSection(ShapePtr a, ShapePtr b)
+{
+    const TopoDS_Shape* sa = ShapeOf(a);
+    const TopoDS_Shape* sb = ShapeOf(b);
+    if (!sa || !sb)
+        return ShapePtr();
+    return RunGuarded<ShapePtr>(
+        [&]
+        {
+            BRepAlgoAPI_Section section(*sa, *sb, Standard_False);
+            section.Build();
+            if (!section.IsDone())
+                return ShapePtr();
+            BRepBuilderAPI_MakeWire wire;
+            for (TopExp_Explorer edge(section.Shape(), TopAbs_EDGE); edge.More(); edge.Next())
+                wire.Add(TopoDS::Edge(edge.Current()));
+            if (!wire.IsDone())
+                return ShapePtr();
+            return MakeTopoShape(wire.Wire());
+        });
+}
+
+APipeShellParam::SectionProfile::SectionProfile()
+    : m_WithContact(false), m_WithCorrection(false), m_UseLocation(false)
+{
+}
+
+APipeShellParam::APipeShellParam() : m_Mode(0), m_CurvilinearEquivalence(false), m_KeepContact(false) {}
+
+APipeShellParam::APipeShellParam(const APipeShellParam& other) = default;
+
+APipeShellParam& APipeShellParam::operator=(const APipeShellParam& other) = default;
+
+APipeShellParam::~APipeShellParam() {}
+
+void APipeShellParam::AddProfile(const SectionProfile& profile)
+{
+    m_Profiles.push_back(profile);
+}
+
+bool ACurveTools::SplineToSegments(const std::vector<AMath::Vector3>& points, int segments,
+                                   std::vector<AMath::Vector3>& out)
+{
+    if (points.size() < 3 || segments < 2)
+        return false;
+    // Sampled into a vector of its own, so that out changes only on success.
+    std::vector<AMath::Vector3> samples;
+    const bool sampled = RunGuarded<bool>(
+        [&]
+        {
+            const int count = static_cast<int>(points.size());
+            Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, count);
+            for (int i = 0; i < count; ++i)
+                poles->SetValue(i + 1, ToPnt(points[i]));
+            GeomAPI_Interpolate interpolate(poles, Standard_False, 0.0);
+            interpolate.Perform();
+            const Handle(Geom_BSplineCurve) curve = interpolate.Curve();
+            const double u0 = curve->FirstParameter(), u1 = curve->LastParameter();
+            const double step = (u1 - u0) / segments;
+            samples.resize(static_cast<std::size_t>(segments) + 1);
+            for (int i = 0; i < segments; ++i)
+                samples[i] = Occ::ToVector3(curve->Value(u0 + i * step));
+            samples[segments] = Occ::ToVector3(curve->Value(u1));
+            return true;
+        });
+    if (!sampled)
+        return false;
+    out.swap(samples);
+    return true;
+}
+
+} // namespace ZymCore
