@@ -93,12 +93,7 @@ void ALog::Output(const std::string& text)
 
 void ALog::endl()
 {
-    std::wofstream& stream = Instance().m_Stream;
-    if (!stream.is_open())
-        return;
-    stream.clear();
-    stream << L'\n';
-    stream.flush();
+    Instance().Output(std::wstring());
 }
 
 std::wofstream& ALog::GetStream()

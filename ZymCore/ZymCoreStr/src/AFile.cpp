@@ -3,13 +3,15 @@
 
 #include "AStringUtil.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace ZymCore
 {
@@ -33,6 +35,33 @@ AFileException::Cause CauseOf(int err)
     default:
         return AFileException::genericException;
     }
+}
+
+// Creates a new file <target>.~XXXXXX exclusively, letting the system apply the umask to 0666: the
+// process-wide umask is never changed, since other threads may be creating files meanwhile.
+int CreateBeside(const std::string& target, std::string& tempPath)
+{
+    static std::atomic<uint64_t> s_Sequence{0};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    uint64_t seed = (uint64_t(ts.tv_sec) * 1000000000u + uint64_t(ts.tv_nsec)) ^ (uint64_t(::getpid()) << 32);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        seed += 0x9E3779B97F4A7C15ull * (s_Sequence.fetch_add(1) + 1);
+        std::string name = target + ".~";
+        for (uint64_t bits = seed, i = 0; i < 6; ++i, bits /= 62)
+            name += kLetters[bits % 62];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+        {
+            tempPath = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
 
 } // namespace
@@ -70,8 +99,6 @@ bool AFile::Open(const std::wstring& path, unsigned flags)
     if (flags != (modeCreate | modeWrite))
         return false;
 
-    // Keep the permissions of a file that is replaced; a new file gets the usual 0666 & ~umask.
-    mode_t mode = 0;
     struct stat st;
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
@@ -79,23 +106,12 @@ bool AFile::Open(const std::wstring& path, unsigned flags)
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return false;
 
-    std::vector<char> temp(target.begin(), target.end());
-    const char suffix[] = ".~XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof(suffix));
-    m_Fd = ::mkstemp(temp.data());
+    m_Fd = CreateBeside(target, m_TempPath);
     if (m_Fd < 0)
         return false;
-    ::fcntl(m_Fd, F_SETFD, FD_CLOEXEC);
-    m_TempPath = temp.data();
+    // A replaced file keeps its permissions; a new file has the usual 0666 & ~umask.
     if (exists)
-        mode = st.st_mode & 07777;
-    else
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(m_Fd, mode);
+        ::fchmod(m_Fd, st.st_mode & 07777);
     m_Writing = true;
     return true;
 }
@@ -172,20 +188,21 @@ void AFile::Close()
     const int fd = m_Fd;
     m_Fd = -1;
     m_Writing = false;
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    const auto abandon = [this](int err, const char* action)
     {
-        const int err = errno;
         ::unlink(m_TempPath.c_str());
+        m_TempPath.clear();
         errno = err;
-        ThrowErrno("write");
-    }
+        ThrowErrno(action);
+    };
+    // The descriptor is closed even when the sync fails; the first error is the one reported.
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0)
+        abandon(err, "write");
     if (::rename(m_TempPath.c_str(), AStringUtil::W2Utf8(m_Path).c_str()) != 0)
-    {
-        const int err = errno;
-        ::unlink(m_TempPath.c_str());
-        errno = err;
-        ThrowErrno("replace");
-    }
+        abandon(errno, "replace");
     m_TempPath.clear();
 }
 

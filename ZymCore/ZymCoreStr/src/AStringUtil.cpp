@@ -124,23 +124,12 @@ std::wstring DecodeUtf8(const std::string& src)
     return out;
 }
 
-// Opens the first converter the system knows among the names given.
-iconv_t OpenConverter(const char* to, std::initializer_list<const char*> from)
+// Opens the first converter the system knows between wide text and one of the code page's names.
+iconv_t OpenConverter(std::initializer_list<const char*> names, bool toWide)
 {
-    for (const char* name : from)
+    for (const char* name : names)
     {
-        iconv_t cd = ::iconv_open(to, name);
-        if (cd != reinterpret_cast<iconv_t>(-1))
-            return cd;
-    }
-    return reinterpret_cast<iconv_t>(-1);
-}
-
-iconv_t OpenConverterTo(std::initializer_list<const char*> to, const char* from)
-{
-    for (const char* name : to)
-    {
-        iconv_t cd = ::iconv_open(name, from);
+        iconv_t cd = toWide ? ::iconv_open("WCHAR_T", name) : ::iconv_open(name, "WCHAR_T");
         if (cd != reinterpret_cast<iconv_t>(-1))
             return cd;
     }
@@ -195,7 +184,7 @@ std::string WideToCodePage(const std::wstring& src, std::initializer_list<const 
 {
     if (src.empty())
         return std::string();
-    return RunIconv<std::string>(OpenConverterTo(names, "WCHAR_T"), reinterpret_cast<const char*>(src.data()),
+    return RunIconv<std::string>(OpenConverter(names, false), reinterpret_cast<const char*>(src.data()),
                                  src.size() * sizeof(wchar_t), sizeof(wchar_t), std::string("?"));
 }
 
@@ -203,7 +192,7 @@ std::wstring CodePageToWide(const std::string& src, std::initializer_list<const 
 {
     if (src.empty())
         return std::wstring();
-    return RunIconv<std::wstring>(OpenConverter("WCHAR_T", names), src.data(), src.size(), 1, std::wstring(L"?"));
+    return RunIconv<std::wstring>(OpenConverter(names, true), src.data(), src.size(), 1, std::wstring(L"?"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ZymCore;
@@ -132,4 +133,30 @@ TEST(FileArchive, UnopenedFileThrowsOnUseAndMissingFileDoesNotOpen)
     EXPECT_THROW(file.Write(&c, 1), AFileException);
     EXPECT_THROW(file.GetLength(), AFileException);
     EXPECT_FALSE(file.Open(AFileUtil::tempDirectory(), AFile::modeRead));
+}
+
+TEST_F(TempFile, NewFileFollowsTheUmaskAndReplacedFileKeepsItsPermissions)
+{
+    const mode_t saved = ::umask(027);
+    auto write = [this](const char* text)
+    {
+        AFile file;
+        ASSERT_TRUE(file.Open(WidePath(), AFile::modeCreate | AFile::modeWrite));
+        file.Write(text, 3);
+        file.Close();
+    };
+    auto modeOf = [this]
+    {
+        struct stat st = {};
+        ::stat(m_Path.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    write("one");
+    EXPECT_EQ(modeOf(), 0640u);
+    EXPECT_EQ(::umask(027), 027u);
+    ::chmod(m_Path.c_str(), 0604);
+    write("two");
+    EXPECT_EQ(modeOf(), 0604u);
+    EXPECT_EQ(ReadAll(m_Path), "two");
+    ::umask(saved);
 }

@@ -31,7 +31,7 @@ public:
     // gives PI. NaN stays NaN.
     static Radian ACos(double value);
 
-    // True when the box has points on both sides of the plane; a null box never, an infinite box always.
+    // True when the box meets the plane (touching counts); a null box never, an infinite box always.
     static bool intersects(const Plane& plane, const AxisAlignedBox& box);
 
     // Whether the ray meets the plane at or ahead of its origin, and the ray parameter t of the meeting
