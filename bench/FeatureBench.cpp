@@ -119,6 +119,11 @@ void BM_CutOneByOne(benchmark::State& state)
 void BM_FilletCircularEdges(benchmark::State& state)
 {
     const ShapePtr& plate = HoledPlate(static_cast<int>(state.range(0)));
+    if (!plate)
+    {
+        state.SkipWithError("the plate's holes could not be cut");
+        return;
+    }
     const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(plate.get());
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(shape, TopAbs_EDGE, edges);

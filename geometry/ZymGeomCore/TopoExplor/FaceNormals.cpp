@@ -44,33 +44,22 @@ void FaceNodeNormals(const TopoDS_Face& face, const Handle(Poly_Triangulation) &
     const int count = triangulation->NbNodes();
     normals.resize(3 * static_cast<size_t>(count));
     const bool reversed = face.Orientation() == TopAbs_REVERSED;
-
-    if (triangulation->HasNormals())
-    {
-        for (int i = 1; i <= count; ++i)
-        {
-            gp_Dir n = triangulation->Normal(i);
-            if (reversed)
-                n.Reverse();
-            float* out = &normals[3 * (i - 1)];
-            out[0] = static_cast<float>(n.X());
-            out[1] = static_cast<float>(n.Y());
-            out[2] = static_cast<float>(n.Z());
-        }
-        return;
-    }
+    const bool stored = triangulation->HasNormals();
 
     // The nodes lie in the face's frame without its location; so must the surface.
-    const TopoDS_Face unplaced = TopoDS::Face(face.Located(TopLoc_Location()));
-    const Handle(Geom_Surface) surface = BRep_Tool::Surface(unplaced);
+    Handle(Geom_Surface) surface;
+    if (!stored)
+        surface = BRep_Tool::Surface(TopoDS::Face(face.Located(TopLoc_Location())));
     const bool useSurface = !surface.IsNull() && triangulation->HasUVNodes();
     std::unique_ptr<Poly_Connect> connect; // built only when a node needs it
 
     for (int i = 1; i <= count; ++i)
     {
         gp_Dir n;
-        if (!useSurface ||
-            GeomLib::NormEstim(surface, triangulation->UVNode(i), Precision::Confusion(), n) > 1)
+        if (stored)
+            n = triangulation->Normal(i);
+        else if (!useSurface ||
+                 GeomLib::NormEstim(surface, triangulation->UVNode(i), Precision::Confusion(), n) > 1)
         {
             if (!connect)
                 connect = std::make_unique<Poly_Connect>(triangulation);

@@ -3,6 +3,7 @@
 #include "ATopoShapeImpl.h"
 #include "BrepText.h"
 #include "MakeTopoShape.h"
+#include "OccConvert.h"
 
 #include "ALogEvent.h"
 #include "AcAssert.h"
@@ -22,11 +23,8 @@
 #include <BRepPrim_Cylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
-#include <GeomAPI_Interpolate.hxx>
-#include <Geom_BSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeFix_ShapeTolerance.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -43,29 +41,29 @@ namespace
 
 typedef std::shared_ptr<ATopoShape> ShapePtr;
 
-gp_Pnt ToPnt(const AMath::Vector3& v)
-{
-    return gp_Pnt(v.x, v.y, v.z);
-}
-
-// Raises Standard_ConstructionError for a vector of (nearly) zero length.
-gp_Dir ToDir(const AMath::Vector3& v)
-{
-    return gp_Dir(v.x, v.y, v.z);
-}
-
-// The kernel shape of a pointer, or null when the pointer is empty or holds a null shape.
-const TopoDS_Shape* ShapeOf(const ShapePtr& shape)
-{
-    if (!shape)
-        return nullptr;
-    const TopoDS_Shape& s = ATopoShapeImpl::GetShape(shape.get());
-    return s.IsNull() ? nullptr : &s;
-}
+using Occ::ShapeOf;
+using Occ::ToDir;
+using Occ::ToPnt;
 
 void ReportUnreadable(const std::wstring& path)
 {
     ALogEvent(LOG_ERROR, L"Cannot read the B-rep file " + path).Raise();
+}
+
+// A compound of the shapes in list order; an element without a shape reports the message and is left out.
+TopoDS_Compound CompoundOf(const std::list<ShapePtr>& shapes, const char* missingShape)
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const ShapePtr& element : shapes)
+    {
+        const TopoDS_Shape* s = ShapeOf(element);
+        if (!AcAssert::Assert(s != nullptr, missingShape, __FILE__, __LINE__))
+            continue;
+        builder.Add(compound, *s);
+    }
+    return compound;
 }
 
 // The wire of one closed edge on a conic.
@@ -129,17 +127,7 @@ bool ABrepTools::SaveBrepFile(ShapePtr shape, const std::wstring& path, AProgres
 bool ABrepTools::SaveBrepFile(const std::list<ShapePtr>& shapes, const std::wstring& path,
                               AProgressIndicator*)
 {
-    BRep_Builder builder;
-    TopoDS_Compound compound;
-    builder.MakeCompound(compound);
-    for (const ShapePtr& element : shapes)
-    {
-        const TopoDS_Shape* s = ShapeOf(element);
-        if (!AcAssert::Assert(s != nullptr, "NULL TopoShape!", __FILE__, __LINE__))
-            continue;
-        builder.Add(compound, *s);
-    }
-    return WriteBrepText(compound, path);
+    return WriteBrepText(CompoundOf(shapes, "NULL TopoShape!"), path);
 }
 
 ShapePtr ABrepTools::MakeVertex(const AMath::Vector3& point)
@@ -275,17 +263,7 @@ ShapePtr ABrepTools::MakeSphere(const AMath::Vector3& centre, double radius)
 
 ShapePtr ABrepTools::MakeCompound(const std::list<ShapePtr>& shapes)
 {
-    BRep_Builder builder;
-    TopoDS_Compound compound;
-    builder.MakeCompound(compound);
-    for (const ShapePtr& element : shapes)
-    {
-        const TopoDS_Shape* s = ShapeOf(element);
-        if (!AcAssert::Assert(s != nullptr, "NULL", __FILE__, __LINE__))
-            continue;
-        builder.Add(compound, *s);
-    }
-    return MakeTopoShape(compound);
+    return MakeTopoShape(CompoundOf(shapes, "NULL"));
 }
 
 ShapePtr ABrepTools::MakePolyline(const AMath::Vector3* points, int count)
@@ -300,12 +278,7 @@ ShapePtr ABrepTools::MakeSpline(const AMath::Vector3* points, int count)
     return RunGuarded<ShapePtr>(
         [&]
         {
-            Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, count);
-            for (int i = 0; i < count; ++i)
-                poles->SetValue(i + 1, ToPnt(points[i]));
-            GeomAPI_Interpolate interpolate(poles, Standard_False, 0.0);
-            interpolate.Perform();
-            BRepBuilderAPI_MakeEdge edge(interpolate.Curve());
+            BRepBuilderAPI_MakeEdge edge(Occ::InterpolatingSpline(points, count));
             return MakeTopoShape(edge.Shape());
         });
 }

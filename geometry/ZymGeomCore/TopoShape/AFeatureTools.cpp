@@ -21,9 +21,6 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Tool.hxx>
-#include <GeomAPI_Interpolate.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -351,13 +348,8 @@ bool ACurveTools::SplineToSegments(const std::vector<AMath::Vector3>& points, in
     const bool sampled = RunGuarded<bool>(
         [&]
         {
-            const int count = static_cast<int>(points.size());
-            Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, count);
-            for (int i = 0; i < count; ++i)
-                poles->SetValue(i + 1, ToPnt(points[i]));
-            GeomAPI_Interpolate interpolate(poles, Standard_False, 0.0);
-            interpolate.Perform();
-            const Handle(Geom_BSplineCurve) curve = interpolate.Curve();
+            const Handle(Geom_BSplineCurve) curve =
+                Occ::InterpolatingSpline(points.data(), static_cast<int>(points.size()));
             const double u0 = curve->FirstParameter(), u1 = curve->LastParameter();
             const double step = (u1 - u0) / segments;
             samples.resize(static_cast<std::size_t>(segments) + 1);

@@ -1,4 +1,5 @@
-// OccConvert: math-library vectors as OpenCASCADE points and directions, and the shape behind a pointer.
+// OccConvert: math-library vectors as OpenCASCADE points and directions, the shape behind a pointer, and
+// the spline through a point list.
 #pragma once
 
 #include "ATopoShape.h"
@@ -6,6 +7,9 @@
 
 #include <AMath/Vector3.h>
 
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
@@ -46,6 +50,18 @@ inline const TopoDS_Shape* ShapeOf(const std::shared_ptr<ATopoShape>& shape)
         return nullptr;
     const TopoDS_Shape& s = ATopoShapeImpl::GetShape(shape.get());
     return s.IsNull() ? nullptr : &s;
+}
+
+// The non-periodic B-spline through the count points in order, interpolated with tolerance 0.0.
+// Raises when the kernel cannot interpolate them (repeated consecutive points among others).
+inline Handle(Geom_BSplineCurve) InterpolatingSpline(const AMath::Vector3* points, int count)
+{
+    Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, count);
+    for (int i = 0; i < count; ++i)
+        poles->SetValue(i + 1, ToPnt(points[i]));
+    GeomAPI_Interpolate interpolate(poles, Standard_False, 0.0);
+    interpolate.Perform();
+    return interpolate.Curve();
 }
 
 } // namespace Occ

@@ -102,21 +102,7 @@ TEST_P(BrepToolsExBuild, BuildsAValidShapeOfTheKindAndBox)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BrepToolsEx, BrepToolsExBuild, ::testing::ValuesIn(kBuildCases),
-                         [](const ::testing::TestParamInfo<BuildCase>& info)
-                         { return std::string(info.param.name); });
-
-struct FailureCase
-{
-    const char* name;
-    std::function<ShapePtr()> make;
-    std::vector<std::string> messages;
-};
-
-std::ostream& operator<<(std::ostream& out, const FailureCase& c)
-{
-    return out << c.name;
-}
+INSTANTIATE_TEST_SUITE_P(BrepToolsEx, BrepToolsExBuild, ::testing::ValuesIn(kBuildCases), CaseName());
 
 const FailureCase kFailureCases[] = {
     {"BoxOfATooShortSegment", [] { return ABrepToolsEx::MakeBox(O, Vector3(0.005, 0, 0), 1, 1); }, {}},
@@ -149,9 +135,7 @@ TEST_P(BrepToolsExRefusal, GivesTheEmptyPointerWithTheListedMessages)
     EXPECT_TRUE(FailedWith(c.make(), log, c.messages));
 }
 
-INSTANTIATE_TEST_SUITE_P(BrepToolsEx, BrepToolsExRefusal, ::testing::ValuesIn(kFailureCases),
-                         [](const ::testing::TestParamInfo<FailureCase>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BrepToolsEx, BrepToolsExRefusal, ::testing::ValuesIn(kFailureCases), CaseName());
 
 } // namespace
 

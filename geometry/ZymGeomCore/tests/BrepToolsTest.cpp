@@ -171,22 +171,7 @@ TEST_P(BuildTools, BuildsAValidShapeOfTheKindAndBox)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BuildTools, ::testing::ValuesIn(kBuildCases),
-                         [](const ::testing::TestParamInfo<BuildCase>& info)
-                         { return std::string(info.param.name); });
-
-// One construction that must fail: the empty pointer and exactly these log messages.
-struct FailureCase
-{
-    const char* name;
-    std::function<ShapePtr()> make;
-    std::vector<std::string> messages;
-};
-
-std::ostream& operator<<(std::ostream& out, const FailureCase& c)
-{
-    return out << c.name;
-}
+INSTANTIATE_TEST_SUITE_P(Shapes, BuildTools, ::testing::ValuesIn(kBuildCases), CaseName());
 
 const Vector3 kRepeated[] = {Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(1, 1, 0)};
 
@@ -254,9 +239,7 @@ TEST_P(RefusedInput, GivesTheEmptyPointerWithTheListedMessages)
         EXPECT_EQ(level, LOG_CRITICAL);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, RefusedInput, ::testing::ValuesIn(kFailureCases),
-                         [](const ::testing::TestParamInfo<FailureCase>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, RefusedInput, ::testing::ValuesIn(kFailureCases), CaseName());
 
 } // namespace
 

@@ -208,22 +208,7 @@ TEST_P(FeatureBuild, BuildsAValidShapeOfTheKindBoxAndVolume)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Features, FeatureBuild, ::testing::ValuesIn(kBuildCases),
-                         [](const ::testing::TestParamInfo<BuildCase>& info)
-                         { return std::string(info.param.name); });
-
-// One operation that must fail: the empty pointer and exactly these log messages.
-struct FailureCase
-{
-    const char* name;
-    std::function<ShapePtr()> make;
-    std::vector<std::string> messages;
-};
-
-std::ostream& operator<<(std::ostream& out, const FailureCase& c)
-{
-    return out << c.name;
-}
+INSTANTIATE_TEST_SUITE_P(Features, FeatureBuild, ::testing::ValuesIn(kBuildCases), CaseName());
 
 const FailureCase kFailureCases[] = {
     {"BooleanOfAnUnknownType",
@@ -303,9 +288,7 @@ TEST_P(FeatureRefusal, GivesTheEmptyPointerWithTheListedMessages)
     EXPECT_TRUE(FailedWith(shape, log, c.messages));
 }
 
-INSTANTIATE_TEST_SUITE_P(Features, FeatureRefusal, ::testing::ValuesIn(kFailureCases),
-                         [](const ::testing::TestParamInfo<FailureCase>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Features, FeatureRefusal, ::testing::ValuesIn(kFailureCases), CaseName());
 
 // The pipe-shell modes, each sweeping the circle of radius 2 along the Z axis from 0 to 20: a
 // straight path leaves every orientation mode the same cylinder. Modes that approximate the swept
@@ -379,9 +362,7 @@ TEST_P(PipeShellMode, SweepsTheCircleIntoACylinder)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Features, PipeShellMode, ::testing::ValuesIn(kPipeModes),
-                         [](const ::testing::TestParamInfo<PipeModeCase>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Features, PipeShellMode, ::testing::ValuesIn(kPipeModes), CaseName());
 
 } // namespace
 

@@ -27,6 +27,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -215,6 +217,28 @@ inline ::testing::AssertionResult FailedWith(const ShapePtr& shape, const LogCap
             return ::testing::AssertionFailure() << "a message of level " << level;
     return ::testing::AssertionSuccess();
 }
+
+// One operation that must fail: the empty pointer and exactly these log messages.
+struct FailureCase
+{
+    const char* name;
+    std::function<ShapePtr()> make;
+    std::vector<std::string> messages;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const FailureCase& c)
+{
+    return out << c.name;
+}
+
+// Names each case of a parameterised suite after its name field.
+struct CaseName
+{
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& info) const
+    {
+        return info.param.name;
+    }
+};
 
 // A folder of its own under the temporary folder, removed with everything in it.
 class TempFolder

@@ -119,9 +119,7 @@ TEST_P(TransformCopy, GivesTheMovedShapeAndLeavesTheGivenOne)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Transforms, TransformCopy, ::testing::ValuesIn(kCopyCases),
-                         [](const ::testing::TestParamInfo<CopyCase>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transforms, TransformCopy, ::testing::ValuesIn(kCopyCases), CaseName());
 
 struct RefusedCase
 {
@@ -166,9 +164,7 @@ TEST_P(TransformRefusal, GivesTheEmptyPointerSilently)
     EXPECT_TRUE(HasBox(brick, kMin, kMax, 1e-6));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transforms, TransformRefusal, ::testing::ValuesIn(kRefusedCases),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transforms, TransformRefusal, ::testing::ValuesIn(kRefusedCases), CaseName());
 
 // Two handles sharing one holder, and a third that only shares the kernel shape.
 class TransformInPlace : public ::testing::Test
