@@ -2,6 +2,7 @@
 #include "ACompress.h"
 #include "AGenericValueT.h"
 #include "AParameterItemSet.h"
+#include "AProductSettings.h"
 #include "Serialize/AIStreamXML.h"
 #include "Serialize/AOStreamXML.h"
 #include "Serialize/AParameterItemSetSerializer.h"
@@ -74,7 +75,7 @@ const std::vector<char>& FileText()
         AOStreamXML out(xml);
         out.Initialize(L"Zymora");
         out.Attribute(L"version", L"2.0");
-        out.Attribute(L"support", L"support@zymora.example");
+        out.Attribute(L"support", AProductSettings::SupportAddress);
         SerializePointer(out, L"Parameters", Parameters());
         out.Pop();
         std::vector<char> bytes;
@@ -116,9 +117,11 @@ void SaveParameterSet(benchmark::State& state)
 {
     const std::wstring path = FilePath();
     const AParameterItemSetSerializer serializer;
+    // Built before timing starts, so the first iteration does not pay for making the set.
+    const std::shared_ptr<AParameterItemSet>& set = Parameters();
     for (auto _ : state)
     {
-        if (!serializer.Save(path, Parameters()))
+        if (!serializer.Save(path, set))
             state.SkipWithError("save failed");
     }
     std::remove(std::string(path.begin(), path.end()).c_str());

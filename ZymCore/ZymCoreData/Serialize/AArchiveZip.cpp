@@ -38,9 +38,7 @@ bool AArchiveZip::Save(ASerializationXML& xml)
             return false;
         }
         AFileArchive archive(&file, AFileArchive::store);
-        archive << static_cast<int32_t>(text.size());
-        archive << static_cast<int32_t>(packed.size());
-        ArchiveRecord::WriteBytes(archive, packed);
+        ArchiveRecord::WritePacked(archive, text, packed);
         file.Close();
     }
     catch (const AFileException& error)
@@ -70,16 +68,7 @@ bool AArchiveZip::Load(ASerializationXML& xml)
             return false;
         }
         AFileArchive archive(&file, AFileArchive::load);
-        int32_t textLength = 0;
-        int32_t packedLength = 0;
-        if (!ArchiveRecord::ExtractLength(archive, textLength, path) ||
-            !ArchiveRecord::CheckTextLength(textLength, path) ||
-            !ArchiveRecord::ExtractLength(archive, packedLength, path) ||
-            !ArchiveRecord::CheckPackedLength(packedLength, textLength, size - kHeaderSize, path))
-            return false;
-        std::vector<char> packed;
-        if (!ArchiveRecord::ReadBytes(archive, static_cast<std::size_t>(packedLength), 0, packed, path) ||
-            !ArchiveRecord::Unpack(packed, textLength, text, path))
+        if (!ArchiveRecord::ReadPacked(archive, size - kHeaderSize, text, path))
             return false;
     }
     catch (const AFileException& error)

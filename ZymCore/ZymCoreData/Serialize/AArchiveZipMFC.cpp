@@ -25,28 +25,15 @@ bool AArchiveZipMFC::Save(ASerializationXML& xml)
     std::vector<char> packed;
     if (!ArchiveRecord::CheckText(text, kWhere) || !ArchiveRecord::Pack(text, packed, kWhere))
         return false;
-    *m_pArchive << static_cast<int32_t>(text.size());
-    *m_pArchive << static_cast<int32_t>(packed.size());
-    ArchiveRecord::WriteBytes(*m_pArchive, packed);
+    ArchiveRecord::WritePacked(*m_pArchive, text, packed);
     return true;
 }
 
 bool AArchiveZipMFC::Load(ASerializationXML& xml)
 {
-    int32_t textLength = 0;
-    if (!ArchiveRecord::ExtractLength(*m_pArchive, textLength, kWhere) ||
-        !ArchiveRecord::CheckTextLength(textLength, kWhere))
-        return false;
-    int32_t packedLength = 0;
     // How many bytes follow is unknown here; ReadBytes finds out without trusting the length.
-    if (!ArchiveRecord::ExtractLength(*m_pArchive, packedLength, kWhere) ||
-        !ArchiveRecord::CheckPackedLength(packedLength, textLength, std::numeric_limits<uint64_t>::max(),
-                                          kWhere))
-        return false;
-    std::vector<char> packed;
     std::vector<char> text;
-    if (!ArchiveRecord::ReadBytes(*m_pArchive, static_cast<std::size_t>(packedLength), 0, packed, kWhere) ||
-        !ArchiveRecord::Unpack(packed, textLength, text, kWhere))
+    if (!ArchiveRecord::ReadPacked(*m_pArchive, std::numeric_limits<uint64_t>::max(), text, kWhere))
         return false;
     xml.ReadMemory(text);
     return true;

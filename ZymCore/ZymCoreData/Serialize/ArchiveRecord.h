@@ -18,11 +18,6 @@ namespace ArchiveRecord
 // forged header from making a load allocate without bound.
 constexpr int32_t MaxTextLength = 512 * 1024 * 1024;
 
-// zlib inflates one compressed byte to at most 1032 bytes; a stream also carries a few bytes of
-// header and checksum. A text length beyond this bound cannot come from the compressed bytes.
-constexpr uint64_t MaxInflateRatio = 1032;
-constexpr uint64_t InflateSlack = 64;
-
 // Raises a level-2 log event with the message and makes sure the log file records it.
 void Report(const std::wstring& message);
 // "Cannot load <where>: <reason>" and "Cannot save <where>: <reason>".
@@ -36,14 +31,6 @@ bool Pack(const std::vector<char>& text, std::vector<char>& packed, const std::w
 
 // Checks a text length read from a record: positive and at most MaxTextLength.
 bool CheckTextLength(int32_t textLength, const std::wstring& where);
-// Checks a compressed length read from a record: positive, at most the bytes available, and able to
-// hold a text of textLength bytes.
-bool CheckPackedLength(int32_t packedLength, int32_t textLength, uint64_t available,
-                       const std::wstring& where);
-// Inflates the compressed bytes into exactly textLength bytes followed by a NUL; false (reported)
-// when the data is damaged or does not give exactly that many bytes.
-bool Unpack(const std::vector<char>& packed, int32_t textLength, std::vector<char>& text,
-            const std::wstring& where);
 
 // Extracts an int32 length; false (reported) when the archive ends first. Other archive exceptions
 // pass.
@@ -55,6 +42,13 @@ bool ReadBytes(AFileArchive& archive, std::size_t count, std::size_t extra, std:
                const std::wstring& where);
 // Writes the bytes to the archive in pieces an archive call takes.
 void WriteBytes(AFileArchive& archive, const std::vector<char>& bytes);
+
+// The compressed record: the text length L, the compressed length C, then the C compressed bytes.
+void WritePacked(AFileArchive& archive, const std::vector<char>& text, const std::vector<char>& packed);
+// Reads and checks the compressed record (available: the bytes that can follow its header) and
+// inflates it into the L bytes of text followed by a NUL; false (reported) on any damage.
+bool ReadPacked(AFileArchive& archive, uint64_t available, std::vector<char>& text,
+                const std::wstring& where);
 
 } // namespace ArchiveRecord
 

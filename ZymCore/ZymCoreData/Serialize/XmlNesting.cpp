@@ -128,8 +128,17 @@ const char* FindTooDeep(const char* text, std::size_t maxDepth)
     const char* const end = text + std::strlen(text);
     std::size_t depth = 0;
     const char* p = text;
+    if (std::strncmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
     while (p && p < end)
     {
+        // Between top-level nodes the parser takes white space only; anything else ends the parse.
+        if (depth == 0)
+        {
+            p = SkipWhitespace(p);
+            if (*p != '<')
+                return nullptr;
+        }
         const char* open = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
         if (!open)
             return nullptr;

@@ -81,9 +81,8 @@ TEST(OptionData, BrokenTextStopsReadingWithoutInventingItems)
     for (const Case& c : cases)
     {
         bool logged = false;
-        AEventHandle handle = ALogEvent::RegisterObserver([&](ALogEvent& e) {
-            logged = e.GetMessage() == L"Size is less than zero";
-        });
+        AEventHandle handle = ALogEvent::RegisterObserver(
+            [&](ALogEvent& e) { logged = e.GetMessage() == L"Size is less than zero"; });
         AOptionData option;
         std::wistringstream in(c.text);
         in >> option;

@@ -71,7 +71,8 @@ TEST_F(ScriptRegistry, RunFindsTheServiceByItsExactName)
     EXPECT_EQ(service->runs, 1);
 
     EXPECT_FALSE(AScriptEngine::Run(ContextFor(L"counting", L"x")));
-    EXPECT_EQ(log.Messages(), (std::vector<std::wstring>{L"Can't find script service!", L"Script Engine is NULL"}));
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::wstring>{L"Can't find script service!", L"Script Engine is NULL"}));
     EXPECT_EQ(service->runs, 1);
 }
 
@@ -125,14 +126,16 @@ TEST(ScriptContent, RoundTripsThroughXmlWithLineBreaks)
     content.m_FileUrl = L"scripts/\u76D2.lua";
     content.m_Content = L"local b = 1\nif b < 2 then\n\treturn \"&\"\nend\n";
     const std::string text = ZymTest::WriteObjectForm(content);
-    EXPECT_NE(text.find("<AObject/><AScriptContent><m_Language type=\"AString\">Lua</m_Language>"), std::string::npos)
+    EXPECT_NE(text.find("<AObject/><AScriptContent><m_Language type=\"AString\">Lua</m_Language>"),
+              std::string::npos)
         << text;
     AScriptContent read;
     ASSERT_TRUE(ZymTest::ReadObjectForm(text, read));
     EXPECT_EQ(read.m_Language, content.m_Language);
     EXPECT_EQ(read.m_FileUrl, content.m_FileUrl);
     EXPECT_EQ(read.m_Content, content.m_Content);
-    EXPECT_EQ(DataTypeName(*std::unique_ptr<AObject>(AObject::CreateObject(L"AScriptContent"))), L"AScriptContent");
+    EXPECT_EQ(DataTypeName(*std::unique_ptr<AObject>(AObject::CreateObject(L"AScriptContent"))),
+              L"AScriptContent");
 }
 
 TEST(ScriptContext, CopiesShareTheContentAndKeepVerdictAndTag)
@@ -154,7 +157,8 @@ TEST(ScriptContext, CopiesShareTheContentAndKeepVerdictAndTag)
 TEST(ScriptPlugin, APluginLoadedByTheManagerServesItsLanguage)
 {
     ADllManager& manager = ADllManager::Instance();
-    ASSERT_TRUE(manager.RegisterDll(std::make_shared<ADllObject>(L"ZymDataScriptProbe.dll", L"ZymDataScriptProbe")));
+    ASSERT_TRUE(
+        manager.RegisterDll(std::make_shared<ADllObject>(L"ZymDataScriptProbe.dll", L"ZymDataScriptProbe")));
     LogCapture log;
     ASSERT_TRUE(manager.LoadDll(L"ZymDataScriptProbe"));
     ASSERT_TRUE(manager.LoadDll(L"ZymDataScriptProbe"));

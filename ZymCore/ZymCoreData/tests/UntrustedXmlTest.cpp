@@ -135,6 +135,21 @@ TEST(UntrustedXml, NestingBeyondTheLimitIsRefusedBeforeParsing)
     EXPECT_EQ(ParseAndRead(Bytes(deep)), Outcome::Refused);
 }
 
+// Text the parser refuses before it reaches deep nesting fails with the parser's own message.
+TEST(UntrustedXml, TextBeforeTheRootIsRefusedByTheParser)
+{
+    const size_t limit = ASerializationXML::MaxNestingDepth;
+    const auto logged = [](const std::string& text)
+    {
+        const size_t before = LogFileText().size();
+        EXPECT_EQ(ParseAndRead(Bytes(text)), Outcome::Refused);
+        return LogFileText().substr(before);
+    };
+    EXPECT_EQ(logged("x" + Nested(limit + 1)), "expected <\n");
+    EXPECT_EQ(logged("<r/>x" + Nested(limit + 1)), "expected <\n");
+    EXPECT_EQ(logged("\xEF\xBB\xBF \n" + Nested(limit + 1)), "elements nested too deeply\n");
+}
+
 // Closing tags hidden where the parser does not see them must not hide real nesting, and markup
 // hidden there must not count as nesting.
 TEST(UntrustedXml, NestingCountsOnlyWhatTheParserTreatsAsElements)
