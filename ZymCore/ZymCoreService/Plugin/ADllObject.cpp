@@ -11,7 +11,8 @@
 namespace ZymCore
 {
 
-ADllObject::ADllObject(const std::wstring& path, const std::wstring& id) : m_Path(path), m_Id(id), m_hModule(nullptr)
+ADllObject::ADllObject(const std::wstring& path, const std::wstring& id)
+    : m_Path(path), m_Id(id), m_hModule(nullptr)
 {
 }
 
@@ -30,7 +31,8 @@ std::string ADllObject::ResolvePath(const std::wstring& path)
     if (leaf.size() > 4)
     {
         std::wstring ext = leaf.substr(leaf.size() - 4);
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
         if (ext == L".dll")
             leaf = L"lib" + leaf.substr(0, leaf.size() - 4) + L".so";
     }

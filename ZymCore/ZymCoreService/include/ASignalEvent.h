@@ -14,8 +14,7 @@ namespace ZymCore
 // order of connection, with the event object; observers may change it. The library that
 // defines T declares `extern template class ASignalEvent<T>;` in T's header and instantiates
 // the template once, so that one signal serves the whole process.
-template <class T>
-class ASignalEvent : public AEvent
+template <class T> class ASignalEvent : public AEvent
 {
 public:
     typedef boost::signals2::signal<void(T&)> SignalType;

@@ -8,8 +8,7 @@ namespace ZymCore
 // a class whose instance must be shared by every library of the process declares
 // `extern template class TSingleton<T>;` in its header and instantiates it once in its owning
 // library, so every library and plug-in reaches the same object.
-template <class T>
-class TSingleton
+template <class T> class TSingleton
 {
 public:
     static T& Instance()

@@ -25,7 +25,8 @@ uint32_t TickCount()
 {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
 // Claims a log file name no other run holds: Zymora.<tick>.log, or the next free tick.
@@ -36,7 +37,8 @@ std::wstring ClaimLogFileName()
     for (int attempt = 0; attempt < 1000; ++attempt, ++tick)
     {
         const std::wstring name = folder + L"Zymora." + std::to_wstring(tick) + L".log";
-        const int fd = ::open(AStringUtil::W2Utf8(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd =
+            ::open(AStringUtil::W2Utf8(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0)
         {
             ::close(fd);
@@ -68,7 +70,8 @@ ALog::ALog()
     // UTF-8 whatever the global locale is, so no character can put the stream in a failed state.
     m_Stream.imbue(std::locale(std::locale(), new std::codecvt_utf8<wchar_t>));
     m_Stream.open(AStringUtil::W2Utf8(m_LogFileName).c_str(), std::ios::out | std::ios::trunc);
-    m_EventHandle = ALogEvent::RegisterObserver(boost::bind(&ALog::OnLogEvent, this, boost::placeholders::_1));
+    m_EventHandle =
+        ALogEvent::RegisterObserver(boost::bind(&ALog::OnLogEvent, this, boost::placeholders::_1));
 }
 
 ALog::~ALog()

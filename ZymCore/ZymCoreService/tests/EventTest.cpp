@@ -24,10 +24,12 @@ struct Recorder
     std::vector<std::string> calls;
     AEventHandle Add(const std::string& name)
     {
-        return ProbeEvent::RegisterObserver([this, name](ProbeEvent& e) {
-            calls.push_back(name + std::to_string(e.value));
-            ++e.value;
-        });
+        return ProbeEvent::RegisterObserver(
+            [this, name](ProbeEvent& e)
+            {
+                calls.push_back(name + std::to_string(e.value));
+                ++e.value;
+            });
     }
 };
 

@@ -58,7 +58,9 @@ TEST(ProcessLocale, AMissingUserLocaleFallsBackAndTheLogKeepsEveryLine)
         EXPECT_EQ(lines[2], "exit 0") << c.environment;
         std::ifstream in(lines[1], std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text, "Gr\xC3\xBC\xC3\x9F" "e\nnext\n") << c.environment;
+        EXPECT_EQ(text, "Gr\xC3\xBC\xC3\x9F"
+                        "e\nnext\n")
+            << c.environment;
         std::remove(lines[1].c_str());
     }
 }

@@ -85,7 +85,8 @@ TEST_F(LogFile, NonAsciiTextNeverStopsLaterLinesWhateverTheLocale)
     log.Output(L"after");
     std::locale::global(saved);
     EXPECT_EQ(Contents(log.GetFileName()),
-              "Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD\xF0\x9F\x98\x80\n\xEF\xBF\xBD\n\xE4\xB8\xAD narrow\nafter\n");
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE4\xB8\xAD\xF0\x9F\x98\x80\n\xEF\xBF\xBD\n\xE4\xB8\xAD narrow\nafter\n");
 }
 
 TEST(LogSingleton, StreamLineEndsWithEndl)
@@ -105,7 +106,8 @@ TEST(LogSingleton, OtherLibrariesAndPluginsReachTheHostLog)
     EXPECT_EQ(peerLog, &log);
     PeerReport(L"peer log event", "peer assertion");
 
-    const std::string plugin = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/libZymServiceTestPlugin.so";
+    const std::string plugin =
+        AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/libZymServiceTestPlugin.so";
     void* handle = ::dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << ::dlerror();
     auto report = reinterpret_cast<void (*)(const wchar_t*, const char*)>(::dlsym(handle, "PluginReport"));
@@ -117,6 +119,7 @@ TEST(LogSingleton, OtherLibrariesAndPluginsReachTheHostLog)
     report(L"plugin log event", "plugin assertion");
 
     const std::string text = Contents(log.GetFileName());
-    EXPECT_NE(text.find("peer log event\npeer assertion\nplugin log event\nplugin assertion\n"), std::string::npos)
+    EXPECT_NE(text.find("peer log event\npeer assertion\nplugin log event\nplugin assertion\n"),
+              std::string::npos)
         << text;
 }

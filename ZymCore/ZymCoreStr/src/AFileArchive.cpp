@@ -23,7 +23,10 @@ const char* CauseText(AFileArchiveException::Cause cause)
 
 } // namespace
 
-AFileArchiveException::AFileArchiveException(Cause cause) : std::runtime_error(CauseText(cause)), m_cause(cause) {}
+AFileArchiveException::AFileArchiveException(Cause cause)
+    : std::runtime_error(CauseText(cause)), m_cause(cause)
+{
+}
 
 AFileArchive& AFileArchive::operator<<(int32_t value)
 {
@@ -52,7 +55,8 @@ AFileArchive& AFileArchive::operator>>(uint32_t& value)
     unsigned char bytes[4];
     if (Read(bytes, 4) != 4)
         throw AFileArchiveException(AFileArchiveException::endOfFile);
-    value = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+    value = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+            (uint32_t(bytes[3]) << 24);
     return *this;
 }
 

@@ -30,8 +30,9 @@ class TempFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Path = AStringUtil::W2Utf8(AFileUtil::tempDirectory()) + "zym-archive-" + std::to_string(::getpid()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_Path = AStringUtil::W2Utf8(AFileUtil::tempDirectory()) + "zym-archive-" +
+                 std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
     void TearDown() override { std::remove(m_Path.c_str()); }
     std::wstring WidePath() const { return AStringUtil::Utf82W(m_Path); }
@@ -49,7 +50,8 @@ TEST(FileArchive, IntegersAreLittleEndianAndBytesFollowThem)
         ar << int32_t(0x01020304) << int32_t(-2);
         AFileArchiveStream(&ar).Write("xyz", 3);
     }
-    const std::vector<char> expected = {4, 3, 2, 1, char(0xFE), char(0xFF), char(0xFF), char(0xFF), 'x', 'y', 'z'};
+    const std::vector<char> expected = {4,          3,          2,   1,   char(0xFE), char(0xFF),
+                                        char(0xFF), char(0xFF), 'x', 'y', 'z'};
     EXPECT_EQ(file.GetBytes(), expected);
 
     file.SeekToBegin();
@@ -70,7 +72,8 @@ TEST(FileArchive, WrongDirectionAndShortReadThrowWithTheirCause)
     AFileArchive storing(&file, AFileArchive::store);
     int32_t value = 0;
 
-    auto causeOf = [](auto&& action) {
+    auto causeOf = [](auto&& action)
+    {
         try
         {
             action();

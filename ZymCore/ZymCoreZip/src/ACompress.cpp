@@ -10,9 +10,9 @@ bool ACompress::Compress(const std::vector<char>& in, std::vector<char>& out)
 {
     uLongf size = compressBound(static_cast<uLong>(in.size()));
     out.assign(size, 0);
-    const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                             reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()),
-                             Z_DEFAULT_COMPRESSION);
+    const int rc =
+        compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.data()),
+                  static_cast<uLong>(in.size()), Z_DEFAULT_COMPRESSION);
     if (rc != Z_OK)
     {
         out.clear();

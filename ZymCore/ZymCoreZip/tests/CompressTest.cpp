@@ -38,7 +38,9 @@ TEST(Compress, RoundTripsIntoACallerSizedBufferAndIsPlainZlib)
     // Any zlib reader inflates what we write.
     std::vector<Bytef> plain(text.size());
     uLongf plainSize = plain.size();
-    ASSERT_EQ(uncompress(plain.data(), &plainSize, reinterpret_cast<const Bytef*>(packed.data()), packed.size()), Z_OK);
+    ASSERT_EQ(
+        uncompress(plain.data(), &plainSize, reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+        Z_OK);
     EXPECT_EQ(std::string(plain.begin(), plain.begin() + plainSize), text);
 }
 
