@@ -29,11 +29,11 @@ private:
     AEventHandle m_Handle;
 };
 
+// The record filed under the id: a new one, or the one an earlier test in this process filed.
 std::shared_ptr<ADllObject> Register(const std::wstring& path, const std::wstring& id)
 {
-    auto dll = std::make_shared<ADllObject>(path, id);
-    ADllManager::Instance().RegisterDll(dll);
-    return dll;
+    ADllManager::Instance().RegisterDll(std::make_shared<ADllObject>(path, id));
+    return ADllManager::Instance().FindDll(id);
 }
 
 } // namespace
