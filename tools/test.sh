@@ -12,11 +12,7 @@ jobs="$(nproc)"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # Readers of files from outside, rebuilt with AddressSanitizer and UBSan; only their test programs.
-asan_targets=(ZymCoreDataTests)
-launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYM_SANITIZE=ON -DZYM_BUILD_BENCH=OFF \
-  "${launcher[@]}" >/dev/null
-cmake --build "$asan" --target "${asan_targets[@]}"
+ZYM_BUILD_TYPE=RelWithDebInfo ZYM_TARGETS="ZymCoreDataTests" \
+  "$root/tools/setup.sh" "$asan" -DZYM_SANITIZE=ON -DZYM_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$asan" --output-on-failure -j "$jobs" -R '\.Untrusted'
