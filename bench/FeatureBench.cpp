@@ -1,8 +1,8 @@
 // FeatureBench: a holed plate cut by all holes at once or one by one, and the fillets of its holes.
-#include "ABrepTools.h"
-#include "AFeatureTools.h"
-#include "ATopoShape.h"
-#include "ATopoShapeImpl.h"
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AFeatureTools.h>
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>

@@ -1,13 +1,13 @@
 // Cost of saving and loading a large parameter-set file against compressing its text alone.
-#include "ACompress.h"
-#include "AGenericValueT.h"
-#include "AParameterItemSet.h"
-#include "AProductSettings.h"
-#include "Serialize/AIStreamXML.h"
-#include "Serialize/AOStreamXML.h"
-#include "Serialize/AParameterItemSetSerializer.h"
-#include "Serialize/ASerializationImpl.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreZip/ACompress.h>
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AProductSettings.h>
+#include <ZymCoreData/Serialize/AIStreamXML.h>
+#include <ZymCoreData/Serialize/AOStreamXML.h>
+#include <ZymCoreData/Serialize/AParameterItemSetSerializer.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 
 #include <benchmark/benchmark.h>
 

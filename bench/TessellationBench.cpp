@@ -1,7 +1,7 @@
 // TessellationBench: the display's per-face tessellation path against one mesher run over the whole shape.
-#include "ATopoFaceExplor.h"
-#include "ATopoShape.h"
-#include "ATopoShapeImpl.h"
+#include <ZymGeomCore/ATopoFaceExplor.h>
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>

@@ -1,8 +1,8 @@
 // Cost of the XML object form against a bare rapidxml parse and walk of the same bytes.
-#include "RegisterObjectCreator.h"
-#include "Serialize/ASerializationContainers.h"
-#include "Serialize/ASerializationImpl.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreData/RegisterObjectCreator.h>
+#include <ZymCoreData/Serialize/ASerializationContainers.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 
 #include <benchmark/benchmark.h>
 #include <rapidxml/rapidxml.hpp>

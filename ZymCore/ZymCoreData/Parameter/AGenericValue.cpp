@@ -1,7 +1,7 @@
 // The typed value classes, compiled once, and their filing in the class factory.
-#include "AGenericValueT.h"
+#include <ZymCoreData/AGenericValueT.h>
 
-#include "RegisterObjectCreator.h"
+#include <ZymCoreData/RegisterObjectCreator.h>
 
 namespace ZymCore
 {

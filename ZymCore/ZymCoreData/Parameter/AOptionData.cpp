@@ -1,7 +1,7 @@
 // AOptionData: choices, the chosen index, and the text form.
-#include "AOptionData.h"
+#include <ZymCoreData/AOptionData.h>
 
-#include "AcAssert.h"
+#include <ZymCoreService/AcAssert.h>
 
 #include <istream>
 #include <locale>

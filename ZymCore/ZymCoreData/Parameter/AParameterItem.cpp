@@ -1,8 +1,8 @@
 // AParameterItem: copying, value setting and the XML form of parameter items.
-#include "AParameterItem.h"
+#include <ZymCoreData/AParameterItem.h>
 
-#include "RegisterObjectCreator.h"
-#include "Serialize/ASerializationImpl.h"
+#include <ZymCoreData/RegisterObjectCreator.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
 
 namespace ZymCore
 {

@@ -1,8 +1,8 @@
 // AParameterItemSet: filing, deep copying and the XML form of parameter sets.
-#include "AParameterItemSet.h"
+#include <ZymCoreData/AParameterItemSet.h>
 
-#include "Serialize/ASerializationContainers.h"
-#include "Serialize/ASerializationImpl.h"
+#include <ZymCoreData/Serialize/ASerializationContainers.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
 
 namespace ZymCore
 {

@@ -1,5 +1,5 @@
 // AUnit: the distance-unit ratio table and angle conversion.
-#include "AUnit.h"
+#include <ZymCoreData/AUnit.h>
 
 #include <AMath/Math.h>
 

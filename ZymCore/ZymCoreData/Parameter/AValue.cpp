@@ -1,10 +1,10 @@
 // AValue: the XML form of typed values and the locale-independent text forms of their contents.
-#include "AValue.h"
+#include <ZymCoreData/AValue.h>
 
-#include "AGenericValueT.h"
-#include "Serialize/AIStreamXML.h"
-#include "Serialize/AOStreamXML.h"
-#include "Serialize/ATextForm.h"
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/Serialize/AIStreamXML.h>
+#include <ZymCoreData/Serialize/AOStreamXML.h>
+#include <ZymCoreData/Serialize/ATextForm.h>
 
 #include <climits>
 #include <istream>

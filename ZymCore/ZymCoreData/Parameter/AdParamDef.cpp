@@ -1,7 +1,7 @@
 // AdParamDef: construction, copying and the XML form of parameter definitions.
-#include "AdParamDef.h"
+#include <ZymCoreData/AdParamDef.h>
 
-#include "Serialize/ASerializationImpl.h"
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
 
 namespace ZymCore
 {

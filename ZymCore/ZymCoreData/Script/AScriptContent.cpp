@@ -1,8 +1,8 @@
 // AScriptContent: identity, validity and XML form.
-#include "AScriptContent.h"
+#include <ZymCoreData/AScriptContent.h>
 
-#include "RegisterObjectCreator.h"
-#include "Serialize/ASerializationImpl.h"
+#include <ZymCoreData/RegisterObjectCreator.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
 
 namespace ZymCore
 {

@@ -1,6 +1,6 @@
 // AScriptContext and the parameter script context.
-#include "AParameterScriptContext.h"
-#include "AScriptContext.h"
+#include <ZymCoreData/AParameterScriptContext.h>
+#include <ZymCoreData/AScriptContext.h>
 
 namespace ZymCore
 {

@@ -1,10 +1,10 @@
 // AScriptEngine's entry points, and the script service registry.
-#include "AScriptEngine.h"
+#include <ZymCoreData/AScriptEngine.h>
 
-#include "AScriptContent.h"
-#include "AScriptContext.h"
-#include "AScriptServiceManager.h"
-#include "AcAssert.h"
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/AScriptContext.h>
+#include <ZymCoreData/AScriptServiceManager.h>
+#include <ZymCoreService/AcAssert.h>
 
 namespace ZymCore
 {

@@ -1,7 +1,7 @@
 // AArchive: the document as a plain XML file.
-#include "Serialize/AArchive.h"
+#include <ZymCoreData/Serialize/AArchive.h>
 
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 
 namespace ZymCore
 {

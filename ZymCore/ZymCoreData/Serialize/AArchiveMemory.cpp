@@ -1,8 +1,8 @@
 // AArchiveMemory: the length-prefixed document text inside a file archive.
-#include "Serialize/AArchiveMemory.h"
+#include <ZymCoreData/Serialize/AArchiveMemory.h>
 
-#include "AFileArchive.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include "Serialize/ArchiveRecord.h"
 
 namespace ZymCore

@@ -1,10 +1,10 @@
 // AArchiveZip: the compressed document record as a file of its own.
-#include "Serialize/AArchiveZip.h"
+#include <ZymCoreData/Serialize/AArchiveZip.h>
 
-#include "AFile.h"
-#include "AFileArchive.h"
-#include "AStringUtil.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreStr/AFile.h>
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreStr/AStringUtil.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include "Serialize/ArchiveRecord.h"
 
 namespace ZymCore

@@ -1,8 +1,8 @@
 // AArchiveZipMFC: the compressed document record inside a file archive.
-#include "Serialize/AArchiveZipMFC.h"
+#include <ZymCoreData/Serialize/AArchiveZipMFC.h>
 
-#include "AFileArchive.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include "Serialize/ArchiveRecord.h"
 
 #include <limits>

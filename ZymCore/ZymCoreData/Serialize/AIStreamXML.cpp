@@ -1,8 +1,8 @@
 // AIStreamXML: finds elements and attributes by exact UTF-8 name and converts their text to wide.
-#include "Serialize/AIStreamXML.h"
+#include <ZymCoreData/Serialize/AIStreamXML.h>
 
-#include "AcAssert.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreService/AcAssert.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include "Serialize/XmlText.h"
 
 #include <cstring>

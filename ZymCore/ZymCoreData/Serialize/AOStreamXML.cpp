@@ -1,8 +1,8 @@
 // AOStreamXML: elements, texts and attributes appended to the document from pooled UTF-8 strings.
-#include "Serialize/AOStreamXML.h"
+#include <ZymCoreData/Serialize/AOStreamXML.h>
 
-#include "AcAssert.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreService/AcAssert.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include "Serialize/XmlText.h"
 
 #include <cstring>

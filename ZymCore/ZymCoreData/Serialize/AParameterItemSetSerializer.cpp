@@ -1,11 +1,11 @@
 // AParameterItemSetSerializer: the parameter-set file, a compressed "Zymora" document.
-#include "Serialize/AParameterItemSetSerializer.h"
+#include <ZymCoreData/Serialize/AParameterItemSetSerializer.h>
 
-#include "AParameterItemSet.h"
-#include "AProductSettings.h"
-#include "Serialize/AArchiveZip.h"
-#include "Serialize/ASerializationImpl.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AProductSettings.h>
+#include <ZymCoreData/Serialize/AArchiveZip.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 
 namespace ZymCore
 {

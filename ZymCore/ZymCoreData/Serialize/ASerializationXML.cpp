@@ -1,8 +1,8 @@
 // ASerializationXML: printing, saving, loading and parsing of one XML document.
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 
-#include "AFile.h"
-#include "ALog.h"
+#include <ZymCoreStr/AFile.h>
+#include <ZymCoreService/ALog.h>
 #include "Serialize/XmlNesting.h"
 
 #include <rapidxml/rapidxml_print.hpp>

@@ -1,5 +1,5 @@
 // ASerializeContext: the table of named sub-contexts.
-#include "Serialize/ASerializeContext.h"
+#include <ZymCoreData/Serialize/ASerializeContext.h>
 
 namespace ZymCore
 {

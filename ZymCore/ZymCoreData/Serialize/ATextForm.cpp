@@ -1,5 +1,5 @@
 // ATextForm: locale-independent number text, matching a classic-locale wide stream.
-#include "Serialize/ATextForm.h"
+#include <ZymCoreData/Serialize/ATextForm.h>
 
 #include <charconv>
 #include <climits>

@@ -1,12 +1,12 @@
 // ArchiveRecord: length checks, compression and failure reports of the archives.
 #include "Serialize/ArchiveRecord.h"
 
-#include "ACompress.h"
-#include "AFileArchive.h"
-#include "AFileArchiveException.h"
-#include "AFileArchiveStream.h"
-#include "ALog.h"
-#include "ALogEvent.h"
+#include <ZymCoreZip/ACompress.h>
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreStr/AFileArchiveException.h>
+#include <ZymCoreStr/AFileArchiveStream.h>
+#include <ZymCoreService/ALog.h>
+#include <ZymCoreService/ALogEvent.h>
 
 #include <algorithm>
 #include <string>

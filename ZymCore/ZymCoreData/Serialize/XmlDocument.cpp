@@ -1,5 +1,5 @@
 // XmlDocument: the writer's string pool, a flat hash table over copies in the document's memory pool.
-#include "Serialize/XmlDocument.h"
+#include <ZymCoreData/Serialize/XmlDocument.h>
 
 #include <cstring>
 #include <functional>

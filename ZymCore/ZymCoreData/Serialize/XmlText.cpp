@@ -1,7 +1,7 @@
 // Wide and UTF-8 text of the XML streams: ASCII is copied directly, the rest goes through AStringUtil.
 #include "Serialize/XmlText.h"
 
-#include "AStringUtil.h"
+#include <ZymCoreStr/AStringUtil.h>
 
 namespace ZymCore
 {

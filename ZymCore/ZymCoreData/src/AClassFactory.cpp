@@ -1,5 +1,5 @@
 // AClassFactory: the one class factory of the process lives in this library.
-#include "AClassFactory.h"
+#include <ZymCoreData/AClassFactory.h>
 
 namespace ZymCore
 {

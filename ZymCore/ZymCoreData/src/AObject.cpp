@@ -1,9 +1,9 @@
 // AObject: the root's class identity, creation by class-id string and its empty XML element.
-#include "AObject.h"
+#include <ZymCoreData/AObject.h>
 
-#include "AClassFactory.h"
-#include "Serialize/AIStreamXML.h"
-#include "Serialize/AOStreamXML.h"
+#include <ZymCoreData/AClassFactory.h>
+#include <ZymCoreData/Serialize/AIStreamXML.h>
+#include <ZymCoreData/Serialize/AOStreamXML.h>
 
 namespace ZymCore
 {

@@ -1,5 +1,5 @@
 // AObjectId: the constant that names no object.
-#include "AObjectId.h"
+#include <ZymCoreData/AObjectId.h>
 
 namespace ZymCore
 {

@@ -1,14 +1,14 @@
 // Archives and the parameter-set file: byte layouts, round trips, and saves that fail safely.
-#include "AFileArchive.h"
-#include "AFileArchiveException.h"
-#include "AMemFile.h"
-#include "AParameterItemSet.h"
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreStr/AFileArchiveException.h>
+#include <ZymCoreStr/AMemFile.h>
+#include <ZymCoreData/AParameterItemSet.h>
 #include "DataTestUtil.h"
-#include "Serialize/AArchive.h"
-#include "Serialize/AArchiveMemory.h"
-#include "Serialize/AArchiveZip.h"
-#include "Serialize/AArchiveZipMFC.h"
-#include "Serialize/AParameterItemSetSerializer.h"
+#include <ZymCoreData/Serialize/AArchive.h>
+#include <ZymCoreData/Serialize/AArchiveMemory.h>
+#include <ZymCoreData/Serialize/AArchiveZip.h>
+#include <ZymCoreData/Serialize/AArchiveZipMFC.h>
+#include <ZymCoreData/Serialize/AParameterItemSetSerializer.h>
 
 #include <gtest/gtest.h>
 

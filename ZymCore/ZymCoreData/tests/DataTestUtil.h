@@ -2,15 +2,15 @@
 // locale, and a small family of registered test classes with one member of each kind.
 #pragma once
 
-#include "ALog.h"
-#include "ALogEvent.h"
-#include "AGenericValueT.h"
-#include "AParameterItemSet.h"
-#include "AStringUtil.h"
-#include "RegisterObjectCreator.h"
-#include "Serialize/ASerializationContainers.h"
-#include "Serialize/ASerializationImpl.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreService/ALog.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreStr/AStringUtil.h>
+#include <ZymCoreData/RegisterObjectCreator.h>
+#include <ZymCoreData/Serialize/ASerializationContainers.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,10 +1,10 @@
 // Object ids, class ids, the class factory with its registrar, and the shared-object registry.
 #include "DataTestUtil.h"
 
-#include "AClassFactory.h"
-#include "AFileUtil.h"
-#include "AObjectId.h"
-#include "TObjectPtrManager.h"
+#include <ZymCoreData/AClassFactory.h>
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreData/AObjectId.h>
+#include <ZymCoreService/TObjectPtrManager.h>
 
 #include <gtest/gtest.h>
 

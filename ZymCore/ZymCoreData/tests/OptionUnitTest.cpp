@@ -1,7 +1,7 @@
 // Option data (choices and text form) and unit conversions.
-#include "AOptionData.h"
-#include "AUnit.h"
-#include "ALogEvent.h"
+#include <ZymCoreData/AOptionData.h>
+#include <ZymCoreData/AUnit.h>
+#include <ZymCoreService/ALogEvent.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Parameter definitions, items and sets: defaults, copying, typed access and the XML form.
-#include "AParameterItemSet.h"
+#include <ZymCoreData/AParameterItemSet.h>
 #include "DataTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // A script plug-in for the tests: its dynamic object files the script service "Probe" on load.
-#include "ADllManager.h"
-#include "ALogEvent.h"
-#include "AScriptContent.h"
-#include "AScriptContext.h"
-#include "AScriptEngine.h"
-#include "AScriptServiceManager.h"
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/AScriptContext.h>
+#include <ZymCoreData/AScriptEngine.h>
+#include <ZymCoreData/AScriptServiceManager.h>
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // Script contracts: contents, contexts, the service registry, and running through a plug-in.
-#include "ADllManager.h"
-#include "AParameterScriptContext.h"
-#include "AScriptContent.h"
-#include "AScriptEngine.h"
-#include "AScriptServiceManager.h"
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreData/AParameterScriptContext.h>
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/AScriptEngine.h>
+#include <ZymCoreData/AScriptServiceManager.h>
 #include "DataTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A library other than ZymCoreData that files its own class in the class factory while it loads.
-#include "AClassFactory.h"
-#include "RegisterObjectCreator.h"
-#include "Serialize/ASerializationImpl.h"
+#include <ZymCoreData/AClassFactory.h>
+#include <ZymCoreData/RegisterObjectCreator.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
 
 #ifdef ZYM_TEST_PLUGIN
 #define ZYM_PEER_CLASS L"APluginObject"

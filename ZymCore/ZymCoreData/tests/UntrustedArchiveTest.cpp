@@ -1,11 +1,11 @@
 // Archives and parameter-set files from outside: damaged or forged records fail cleanly.
-#include "AFileArchive.h"
-#include "AMemFile.h"
-#include "AParameterItemSet.h"
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreStr/AMemFile.h>
+#include <ZymCoreData/AParameterItemSet.h>
 #include "DataTestUtil.h"
-#include "Serialize/AArchiveMemory.h"
-#include "Serialize/AArchiveZipMFC.h"
-#include "Serialize/AParameterItemSetSerializer.h"
+#include <ZymCoreData/Serialize/AArchiveMemory.h>
+#include <ZymCoreData/Serialize/AArchiveZipMFC.h>
+#include <ZymCoreData/Serialize/AParameterItemSetSerializer.h>
 
 #include <gtest/gtest.h>
 

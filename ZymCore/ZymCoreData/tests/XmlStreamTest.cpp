@@ -1,12 +1,12 @@
 // The XML document and its streams: printing, files, parsing, and the Push/Pop discipline.
 #include "DataTestUtil.h"
 
-#include "AFileException.h"
-#include "AFileUtil.h"
-#include "AStringUtil.h"
-#include "Serialize/AIStreamXML.h"
-#include "Serialize/AOStreamXML.h"
-#include "Serialize/ASerializationXML.h"
+#include <ZymCoreStr/AFileException.h>
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
+#include <ZymCoreData/Serialize/AIStreamXML.h>
+#include <ZymCoreData/Serialize/AOStreamXML.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 
 #include <gtest/gtest.h>
 

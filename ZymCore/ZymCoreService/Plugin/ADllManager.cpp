@@ -1,9 +1,9 @@
 // ADllManager: plug-in records, their loading, and the dynamic objects plug-ins file.
-#include "ADllManager.h"
+#include <ZymCoreService/ADllManager.h>
 
-#include "ALogEvent.h"
-#include "AStringUtil.h"
-#include "AcAssert.h"
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AStringUtil.h>
+#include <ZymCoreService/AcAssert.h>
 
 #include <dlfcn.h>
 

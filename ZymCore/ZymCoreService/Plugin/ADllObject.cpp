@@ -1,8 +1,8 @@
 // ADllObject: loads a plug-in library from the program folder with the dynamic loader.
-#include "ADllObject.h"
+#include <ZymCoreService/ADllObject.h>
 
-#include "AFileUtil.h"
-#include "AStringUtil.h"
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <algorithm>
 #include <cwctype>

@@ -1,5 +1,5 @@
 // AEventHandle: shared ownership of one signal connection.
-#include "AEventHandle.h"
+#include <ZymCoreService/AEventHandle.h>
 
 namespace ZymCore
 {

@@ -1,8 +1,8 @@
 // ALog: the log file of this run, fed by the log event.
-#include "ALog.h"
+#include <ZymCoreService/ALog.h>
 
-#include "AFileUtil.h"
-#include "AStringUtil.h"
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <boost/bind/bind.hpp>
 

@@ -1,5 +1,5 @@
 // ALogEvent, and the process-wide signal of the log event.
-#include "ALogEvent.h"
+#include <ZymCoreService/ALogEvent.h>
 
 namespace ZymCore
 {

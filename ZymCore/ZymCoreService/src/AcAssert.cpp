@@ -1,8 +1,8 @@
 // AcAssert: failed conditions become critical log events.
-#include "AcAssert.h"
+#include <ZymCoreService/AcAssert.h>
 
-#include "ALogEvent.h"
-#include "AStringUtil.h"
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 namespace ZymCore
 {

@@ -1,8 +1,8 @@
 // The plug-in library manager with real plug-in modules from the program folder.
-#include "ADllManager.h"
-#include "ALogEvent.h"
-#include "AFileUtil.h"
-#include "AStringUtil.h"
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <gtest/gtest.h>
 

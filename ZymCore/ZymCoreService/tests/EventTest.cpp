@@ -1,7 +1,7 @@
 // Event signals: observer order, handles, and events that observers change.
-#include "AEventHandle.h"
-#include "ALogEvent.h"
-#include "ASignalEvent.h"
+#include <ZymCoreService/AEventHandle.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/ASignalEvent.h>
 
 #include <gtest/gtest.h>
 

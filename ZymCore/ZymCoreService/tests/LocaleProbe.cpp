@@ -1,6 +1,6 @@
 // Prints the process-wide locale the service library chose at load, then logs a non-ASCII line.
-#include "ALog.h"
-#include "AStringUtil.h"
+#include <ZymCoreService/ALog.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <iostream>
 #include <locale>

@@ -1,6 +1,6 @@
 // The process locale chosen when the service library loads, in fresh processes.
-#include "AFileUtil.h"
-#include "AStringUtil.h"
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The log file: its name, its lines, Assert, and one log per process across libraries.
-#include "ALog.h"
-#include "AFileUtil.h"
-#include "AStringUtil.h"
-#include "AcAssert.h"
+#include <ZymCoreService/ALog.h>
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
+#include <ZymCoreService/AcAssert.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A library other than the service library that reports through the log event and Assert.
-#include "ALog.h"
-#include "ALogEvent.h"
-#include "AcAssert.h"
+#include <ZymCoreService/ALog.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/AcAssert.h>
 
 #ifdef ZYM_TEST_PLUGIN
 #define ZYM_PEER_ENTRY(name) extern "C" __attribute__((visibility("default"))) void Plugin##name

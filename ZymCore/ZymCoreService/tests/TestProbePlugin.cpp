@@ -1,6 +1,6 @@
 // A plug-in that files its dynamic object from its start-up code and reports its hooks as log events.
-#include "ADllManager.h"
-#include "ALogEvent.h"
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ALogEvent.h>
 
 #include <memory>
 

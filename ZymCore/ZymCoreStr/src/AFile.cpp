@@ -1,7 +1,7 @@
 // AFile over POSIX descriptors, with write-to-temporary-then-rename for created files.
-#include "AFile.h"
+#include <ZymCoreStr/AFile.h>
 
-#include "AStringUtil.h"
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <atomic>
 #include <cerrno>

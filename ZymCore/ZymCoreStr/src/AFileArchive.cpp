@@ -1,5 +1,5 @@
 // AFileArchive: little-endian integers and raw bytes over an AFile.
-#include "AFileArchive.h"
+#include <ZymCoreStr/AFileArchive.h>
 
 namespace ZymCore
 {

@@ -1,7 +1,7 @@
 // Folder queries and the path-existence test over POSIX calls.
-#include "AFileUtil.h"
+#include <ZymCoreStr/AFileUtil.h>
 
-#include "AStringUtil.h"
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <cstdlib>
 #include <limits.h>

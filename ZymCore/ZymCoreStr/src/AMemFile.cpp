@@ -1,5 +1,5 @@
 // AMemFile: reads and writes over a byte vector.
-#include "AMemFile.h"
+#include <ZymCoreStr/AMemFile.h>
 
 #include <algorithm>
 #include <cstring>

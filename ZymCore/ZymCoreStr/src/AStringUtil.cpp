@@ -1,5 +1,5 @@
 // Code-page conversions: UTF-8 by hand, Big5 and GBK through iconv.
-#include "AStringUtil.h"
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <algorithm>
 #include <cerrno>

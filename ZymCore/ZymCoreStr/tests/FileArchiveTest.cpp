@@ -1,10 +1,10 @@
 // Binary files and archives: byte layout, direction checks and safe replacement on save.
-#include "AFile.h"
-#include "AFileArchive.h"
-#include "AFileArchiveStream.h"
-#include "AFileUtil.h"
-#include "AMemFile.h"
-#include "AStringUtil.h"
+#include <ZymCoreStr/AFile.h>
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreStr/AFileArchiveStream.h>
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AMemFile.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Folder queries and the existence test.
-#include "AFileUtil.h"
+#include <ZymCoreStr/AFileUtil.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Conversions between wide text and UTF-8, Big5 and GBK.
-#include "AStringUtil.h"
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // ACompress over zlib.
-#include "ACompress.h"
+#include <ZymCoreZip/ACompress.h>
 
 #include <algorithm>
 #include <zlib.h>

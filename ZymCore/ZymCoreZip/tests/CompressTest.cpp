@@ -1,5 +1,5 @@
 // Compression round trips and the failures a damaged block must report.
-#include "ACompress.h"
+#include <ZymCoreZip/ACompress.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // ABrepFileService: the texts, the per-path cache of loads and the base save of a B-rep file service.
-#include "ABrepFileService.h"
+#include <ZymGeomCore/ABrepFileService.h>
 
-#include "AcAssert.h"
+#include <ZymCoreService/AcAssert.h>
 
 namespace ZymCore
 {

@@ -1,5 +1,5 @@
 // ABrepFileServiceManager: the one registry of B-rep file services, instantiated here for the process.
-#include "ABrepFileServiceManager.h"
+#include <ZymGeomCore/ABrepFileServiceManager.h>
 
 namespace ZymCore
 {

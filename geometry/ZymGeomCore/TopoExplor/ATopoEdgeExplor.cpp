@@ -1,7 +1,7 @@
 // ATopoEdgeExplor: the distinct edges of a shape and the polyline of one edge.
-#include "ATopoEdgeExplor.h"
+#include <ZymGeomCore/ATopoEdgeExplor.h>
 #include "ExplorShape.h"
-#include "TopoShape/MakeTopoShape.h"
+#include "../TopoShape/MakeTopoShape.h"
 
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRep_Tool.hxx>

@@ -1,8 +1,8 @@
 // ATopoFaceExplor: the face list of a shape and the tessellation of one face into render buffers.
-#include "ATopoFaceExplor.h"
+#include <ZymGeomCore/ATopoFaceExplor.h>
 #include "ExplorShape.h"
 #include "FaceNormals.h"
-#include "TopoShape/MakeTopoShape.h"
+#include "../TopoShape/MakeTopoShape.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>

@@ -1,7 +1,7 @@
 // ATopoVertexExplor: the vertex occurrences of a shape and the position of one vertex.
-#include "ATopoVertexExplor.h"
+#include <ZymGeomCore/ATopoVertexExplor.h>
 #include "ExplorShape.h"
-#include "TopoShape/MakeTopoShape.h"
+#include "../TopoShape/MakeTopoShape.h"
 
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>

@@ -1,5 +1,5 @@
 // ExplorFaceOptions: the defaults of face tessellation.
-#include "ExplorFaceOptions.h"
+#include <ZymGeomCore/ExplorFaceOptions.h>
 
 namespace ZymCore
 {

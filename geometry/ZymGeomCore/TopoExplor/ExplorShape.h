@@ -1,9 +1,9 @@
 // ExplorShape: the checks every list explorer makes before it looks inside a shape.
 #pragma once
 
-#include "ATopoShape.h"
-#include "ATopoShapeImpl.h"
-#include "AcAssert.h"
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
+#include <ZymCoreService/AcAssert.h>
 
 #include <memory>
 

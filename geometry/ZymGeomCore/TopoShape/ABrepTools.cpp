@@ -1,12 +1,12 @@
 // ABrepTools: elementary B-rep constructions and the native B-rep file format.
-#include "ABrepTools.h"
-#include "ATopoShapeImpl.h"
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
 #include "BrepText.h"
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
 
-#include "ALogEvent.h"
-#include "AcAssert.h"
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/AcAssert.h>
 
 #include <AMath/Math.h>
 

@@ -1,11 +1,11 @@
 // ABrepToolsEx: the box and the road along a segment, and the triangle shell.
-#include "ABrepToolsEx.h"
-#include "ABrepTools.h"
-#include "AFeatureTools.h"
+#include <ZymGeomCore/ABrepToolsEx.h>
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AFeatureTools.h>
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
 
-#include "AcAssert.h"
+#include <ZymCoreService/AcAssert.h>
 
 #include <AMath/Math.h>
 #include <AMath/Matrix3.h>

@@ -1,11 +1,11 @@
 // AFeatureTools' modelling operations, APipeShellParam and ACurveTools::SplineToSegments.
-#include "AFeatureTools.h"
-#include "ACurveTools.h"
-#include "APipeShellParam.h"
+#include <ZymGeomCore/AFeatureTools.h>
+#include <ZymGeomCore/ACurveTools.h>
+#include <ZymGeomCore/APipeShellParam.h>
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
 
-#include "AcAssert.h"
+#include <ZymCoreService/AcAssert.h>
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>

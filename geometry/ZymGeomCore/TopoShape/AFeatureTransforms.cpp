@@ -1,5 +1,5 @@
 // AFeatureTools transforms: mirror, scale, rotation, translation and matrix, as copies and in place.
-#include "AFeatureTools.h"
+#include <ZymGeomCore/AFeatureTools.h>
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
 

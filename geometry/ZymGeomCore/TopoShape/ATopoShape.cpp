@@ -1,6 +1,6 @@
 // ATopoShape: the shared handle, its kind and bounding box, and MakeTopoShape.
-#include "ATopoShape.h"
-#include "ATopoShapeImpl.h"
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
 #include "MakeTopoShape.h"
 
 #include <BRepBndLib.hxx>

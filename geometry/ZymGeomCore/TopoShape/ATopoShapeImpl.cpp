@@ -1,6 +1,6 @@
 // ATopoShapeImpl: the holder of one OpenCASCADE shape and the accessors the format plug-ins use.
-#include "ATopoShapeImpl.h"
-#include "ATopoShape.h"
+#include <ZymGeomCore/ATopoShapeImpl.h>
+#include <ZymGeomCore/ATopoShape.h>
 
 namespace ZymCore
 {

@@ -1,8 +1,8 @@
 // BrepText: native B-rep files through the kernel's shape set, with the reader's first run sandboxed.
 #include "BrepText.h"
 
-#include "AFile.h"
-#include "AStringUtil.h"
+#include <ZymCoreStr/AFile.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <BRepTools.hxx>
 #include <BRepTools_ShapeSet.hxx>

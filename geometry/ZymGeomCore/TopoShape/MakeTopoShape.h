@@ -2,7 +2,7 @@
 // construction.
 #pragma once
 
-#include "ATopoShape.h"
+#include <ZymGeomCore/ATopoShape.h>
 
 #include <TopoDS_Shape.hxx>
 

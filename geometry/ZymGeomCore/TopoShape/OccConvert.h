@@ -2,8 +2,8 @@
 // the spline through a point list.
 #pragma once
 
-#include "ATopoShape.h"
-#include "ATopoShapeImpl.h"
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <AMath/Vector3.h>
 

@@ -1,10 +1,10 @@
 // B-rep file services: the per-path cache, the base save, the registry, and a service filed by a plug-in.
-#include "ABrepFileService.h"
-#include "ABrepFileServiceManager.h"
-#include "ABrepTools.h"
+#include <ZymGeomCore/ABrepFileService.h>
+#include <ZymGeomCore/ABrepFileServiceManager.h>
+#include <ZymGeomCore/ABrepTools.h>
 #include "GeomTestUtil.h"
 
-#include "ADllManager.h"
+#include <ZymCoreService/ADllManager.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // Native B-rep files: what is written reads back, and files from outside never crash the reader.
-#include "ABrepTools.h"
-#include "ATopoFaceExplor.h"
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/ATopoFaceExplor.h>
 #include "GeomTestUtil.h"
 
-#include "AFileUtil.h"
+#include <ZymCoreStr/AFileUtil.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <GC_MakeSegment.hxx>

@@ -1,10 +1,10 @@
 // A B-rep format plug-in for the tests: the service "TestBrep" reads and writes native B-rep files.
-#include "ABrepFileService.h"
-#include "ABrepFileServiceManager.h"
-#include "ABrepTools.h"
+#include <ZymGeomCore/ABrepFileService.h>
+#include <ZymGeomCore/ABrepFileServiceManager.h>
+#include <ZymGeomCore/ABrepTools.h>
 
-#include "ADllManager.h"
-#include "ALogEvent.h"
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ALogEvent.h>
 
 #include <memory>
 

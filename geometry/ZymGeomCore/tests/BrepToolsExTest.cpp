@@ -1,5 +1,5 @@
 // The extended tools: the box and the road along a segment, and the triangle shell.
-#include "ABrepToolsEx.h"
+#include <ZymGeomCore/ABrepToolsEx.h>
 #include "GeomTestUtil.h"
 
 #include <BRep_Tool.hxx>

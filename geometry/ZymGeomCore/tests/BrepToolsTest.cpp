@@ -1,5 +1,5 @@
 // The B-rep construction tools: what each builds, how each refuses bad input, and the list tools.
-#include "ABrepTools.h"
+#include <ZymGeomCore/ABrepTools.h>
 #include "GeomTestUtil.h"
 
 #include <AMath/Math.h>

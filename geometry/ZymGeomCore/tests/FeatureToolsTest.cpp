@@ -1,7 +1,7 @@
 // The feature tools: what each operation builds, how each refuses, the pipe-shell modes and spline sampling.
-#include "ABrepTools.h"
-#include "ACurveTools.h"
-#include "AFeatureTools.h"
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/ACurveTools.h>
+#include <ZymGeomCore/AFeatureTools.h>
 #include "GeomTestUtil.h"
 
 #include <AMath/Math.h>

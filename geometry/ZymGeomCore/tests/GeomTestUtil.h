@@ -1,12 +1,12 @@
 // GeomTestUtil: domain assertions and helpers shared by the kernel's tests.
 #pragma once
 
-#include "ATopoShape.h"
-#include "ATopoShapeImpl.h"
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
 
-#include "AFileUtil.h"
-#include "ALogEvent.h"
-#include "AStringUtil.h"
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <AMath/AxisAlignedBox.h>
 #include <AMath/Vector3.h>

@@ -1,8 +1,8 @@
 // The explorers: sub-shape lists, face tessellation, edge polylines and vertex positions.
-#include "ABrepTools.h"
-#include "ATopoEdgeExplor.h"
-#include "ATopoFaceExplor.h"
-#include "ATopoVertexExplor.h"
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/ATopoEdgeExplor.h>
+#include <ZymGeomCore/ATopoFaceExplor.h>
+#include <ZymGeomCore/ATopoVertexExplor.h>
 #include "GeomTestUtil.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>

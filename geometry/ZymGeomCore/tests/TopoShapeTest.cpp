@@ -1,6 +1,6 @@
 // The shape handle: shared holders, null handles, kinds and bounding boxes.
-#include "ATopoShape.h"
-#include "ATopoShapeImpl.h"
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
 #include "GeomTestUtil.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>

@@ -1,6 +1,6 @@
 // The shape transforms: the copies, the refused inputs, and the in-place forms on a shared handle.
-#include "ABrepTools.h"
-#include "AFeatureTools.h"
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AFeatureTools.h>
 #include "GeomTestUtil.h"
 
 #include <AMath/Math.h>

@@ -1,0 +1,276 @@
+// Serializers of plain members, object members and object pointers, with type names and text forms.
+#pragma once
+
+#include <ZymCoreData/AObject.h>
+#include <ZymCoreData/AObjectId.h>
+#include <ZymCoreService/AcAssert.h>
+#include <ZymCoreData/Serialize/AIStreamXML.h>
+#include <ZymCoreData/Serialize/AOStreamXML.h>
+#include <ZymCoreData/Serialize/ATextForm.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace ZymCore
+{
+
+namespace SerializeDetail
+{
+
+inline const wchar_t* TypeName(const std::wstring*)
+{
+    return L"AString";
+}
+inline const wchar_t* TypeName(const bool*)
+{
+    return L"bool";
+}
+inline const wchar_t* TypeName(const int*)
+{
+    return L"int";
+}
+inline const wchar_t* TypeName(const unsigned int*)
+{
+    return L"int";
+}
+inline const wchar_t* TypeName(const double*)
+{
+    return L"double";
+}
+inline const wchar_t* TypeName(const float*)
+{
+    return L"float";
+}
+inline const wchar_t* TypeName(const AObjectId*)
+{
+    return L"AObjectId";
+}
+inline const wchar_t* TypeName(const AMath::Vector2*)
+{
+    return L"Vector2";
+}
+inline const wchar_t* TypeName(const AMath::Vector3*)
+{
+    return L"Vector3";
+}
+inline const wchar_t* TypeName(const AMath::Vector4*)
+{
+    return L"Vector4";
+}
+inline const wchar_t* TypeName(const AMath::ColourValue*)
+{
+    return L"ColorValue";
+}
+inline const wchar_t* TypeName(const AMath::Quaternion*)
+{
+    return L"Quaternion";
+}
+inline const wchar_t* TypeName(const AMath::Matrix3*)
+{
+    return L"Matrix3";
+}
+inline const wchar_t* TypeName(const AMath::Matrix4*)
+{
+    return L"Matrix4";
+}
+
+inline const std::wstring& TypeAttribute()
+{
+    static const std::wstring s_Name(L"type");
+    return s_Name;
+}
+
+inline void AssertNullPointer(const char* file, int line)
+{
+    AcAssert::Assert(false, "Serialize meets NULL pointer", file, line);
+}
+
+inline void AssertNotImplemented(const char* file, int line)
+{
+    AcAssert::Assert(false, "Not Implement!", file, line);
+}
+
+// A new object of the class named by classId, as a T; empty when the class is not filed in the
+// class factory or is not a T.
+template <class T> std::shared_ptr<T> CreateAs(const std::wstring& classId)
+{
+    std::unique_ptr<AObject> object(AObject::CreateObject(classId));
+    T* typed = dynamic_cast<T*>(object.get());
+    if (!typed)
+        return std::shared_ptr<T>();
+    object.release();
+    return std::shared_ptr<T>(typed);
+}
+
+} // namespace SerializeDetail
+
+// The name written in the attribute "type" of a plain member or container item of type T:
+// "AString", "bool", "int" (int, unsigned int and enumerations), "double", "float", "Vector2",
+// "Vector3", "Vector4", "ColorValue", "Quaternion", "Matrix3", "Matrix4", "AObjectId".
+template <class T> const std::wstring& SerializeTypeName()
+{
+    if constexpr (std::is_enum<T>::value)
+        return SerializeTypeName<int>();
+    else
+    {
+        static const std::wstring s_Name(SerializeDetail::TypeName(static_cast<const T*>(nullptr)));
+        return s_Name;
+    }
+}
+
+// The text form of a plain value (ATextForm); enumerations as int.
+template <class T> std::wstring ToWString(const T& value)
+{
+    std::wstring text;
+    if constexpr (std::is_enum<T>::value)
+        ATextForm::Write(text, static_cast<int>(value));
+    else
+        ATextForm::Write(text, value);
+    return text;
+}
+
+// The value of a text form, read into a fresh default value: a text that does not read leaves what
+// the reading gave (ATextForm). A string is the whole text.
+template <class T> T ParseWString(const std::wstring& text)
+{
+    if constexpr (std::is_same<T, std::wstring>::value)
+        return text;
+    else
+    {
+        const wchar_t* cursor = text.data();
+        const wchar_t* const end = cursor + text.size();
+        if constexpr (std::is_enum<T>::value)
+        {
+            int number = 0;
+            ATextForm::Read(cursor, end, number);
+            return static_cast<T>(number);
+        }
+        else
+        {
+            T value = T();
+            ATextForm::Read(cursor, end, value);
+            return value;
+        }
+    }
+}
+
+// Writes the member element <name type="type name">text form</name>.
+template <class T> void SerializeMember(AOStreamXML& stream, const std::wstring& name, const T* member)
+{
+    if (!member)
+    {
+        SerializeDetail::AssertNullPointer(__FILE__, __LINE__);
+        return;
+    }
+    stream.Push(name);
+    stream.NodeValue(ToWString(*member));
+    stream.Attribute(SerializeDetail::TypeAttribute(), SerializeTypeName<T>());
+    stream.Pop();
+}
+
+// Reads the member from its element; a missing element leaves the member as it was.
+template <class T> void SerializeMember(AIStreamXML& stream, const std::wstring& name, T* member)
+{
+    if (!member)
+    {
+        SerializeDetail::AssertNullPointer(__FILE__, __LINE__);
+        return;
+    }
+    if (stream.Push(name))
+    {
+        std::wstring text;
+        stream.NodeValue(text);
+        *member = ParseWString<T>(text);
+    }
+    stream.Pop();
+}
+
+// Writes an object member or a pointed-to object as <name type="class-id string">object form</name>.
+// A null object asserts and writes no element.
+template <class T> void SerializePointer(AOStreamXML& stream, const std::wstring& name, const T* object)
+{
+    static_assert(std::is_base_of<AObject, T>::value, "SerializePointer takes AObject classes");
+    if (!object)
+    {
+        SerializeDetail::AssertNullPointer(__FILE__, __LINE__);
+        return;
+    }
+    stream.Push(name);
+    stream.Attribute(SerializeDetail::TypeAttribute(), DataTypeName(*object));
+    const_cast<T*>(object)->Serialize(stream);
+    stream.Pop();
+}
+
+template <class T>
+void SerializePointer(AOStreamXML& stream, const std::wstring& name, const std::shared_ptr<T>& pointer)
+{
+    SerializePointer(stream, name, pointer.get());
+}
+
+template <class T>
+void SerializePointer(AOStreamXML& stream, const std::wstring& name, const std::shared_ptr<T>* pointer)
+{
+    if (!pointer)
+    {
+        SerializeDetail::AssertNullPointer(__FILE__, __LINE__);
+        return;
+    }
+    SerializePointer(stream, name, pointer->get());
+}
+
+// Reads an existing object (an object member or a non-null raw pointer) from its element in place;
+// the attribute "type" is not compared. A missing element leaves the object as it was.
+template <class T> void SerializePointer(AIStreamXML& stream, const std::wstring& name, T* object)
+{
+    static_assert(std::is_base_of<AObject, T>::value, "SerializePointer takes AObject classes");
+    if (!object)
+    {
+        SerializeDetail::AssertNullPointer(__FILE__, __LINE__);
+        return;
+    }
+    if (stream.Push(name))
+        object->Serialize(stream);
+    stream.Pop();
+}
+
+// Reads a shared pointer: a non-empty pointer's object reads itself in place; an empty pointer
+// receives a new object of the class named by the attribute "type", made by the class factory.
+// When that class is unknown or not a T, "Not Implement!" is asserted and the pointer stays empty.
+template <class T>
+void SerializePointer(AIStreamXML& stream, const std::wstring& name, std::shared_ptr<T>* pointer)
+{
+    static_assert(std::is_base_of<AObject, T>::value, "SerializePointer takes AObject classes");
+    if (!pointer)
+    {
+        SerializeDetail::AssertNullPointer(__FILE__, __LINE__);
+        return;
+    }
+    if (stream.Push(name))
+    {
+        if (*pointer)
+            (*pointer)->Serialize(stream);
+        else
+        {
+            std::wstring classId;
+            stream.Attribute(SerializeDetail::TypeAttribute(), classId);
+            std::shared_ptr<T> created = SerializeDetail::CreateAs<T>(classId);
+            if (created)
+            {
+                *pointer = created;
+                created->Serialize(stream);
+            }
+            else
+                SerializeDetail::AssertNotImplemented(__FILE__, __LINE__);
+        }
+    }
+    stream.Pop();
+}
+
+template <class T>
+void SerializePointer(AIStreamXML& stream, const std::wstring& name, std::shared_ptr<T>& pointer)
+{
+    SerializePointer(stream, name, &pointer);
+}
+
+} // namespace ZymCore

@@ -1,0 +1,145 @@
+// ATextForm: the text forms of plain values in the XML object form, in the classic "C" rules.
+#pragma once
+
+#include <ZymCoreData/AObjectId.h>
+
+#include <AMath/ColourValue.h>
+#include <AMath/Matrix3.h>
+#include <AMath/Matrix4.h>
+#include <AMath/Quaternion.h>
+#include <AMath/Vector2.h>
+#include <AMath/Vector3.h>
+#include <AMath/Vector4.h>
+
+#include <string>
+
+namespace ZymCore
+{
+
+// Numbers are written and read as a wide string stream in the classic locale would: decimal
+// integers without grouping, bool as 1 or 0, double and float as printf's %g with 6 significant
+// digits and '.' as decimal point. Whatever locale the process has installed, a file reads the
+// same on every machine. An unsigned int is written as its signed 32-bit value (4294967295 as -1).
+// Components of a compound value are separated by one space.
+//
+// Read takes one component at the cursor, after leading white space, and advances the cursor past
+// it. It gives false when the text there is not a number; the component is then 0 (for an integer
+// out of range: the nearest representable value) and a compound value stops reading, keeping the
+// components that follow. A bool reads an integer: 0 is false, any other number true.
+class ATextForm
+{
+public:
+    static void Write(std::wstring& out, bool value);
+    static void Write(std::wstring& out, int value);
+    static void Write(std::wstring& out, unsigned int value);
+    static void Write(std::wstring& out, long value);
+    static void Write(std::wstring& out, double value);
+    static void Write(std::wstring& out, float value);
+
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, bool& value);
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, int& value);
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, unsigned int& value);
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, long& value);
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, double& value);
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, float& value);
+
+    // A string is its own text form, spaces included.
+    static void Write(std::wstring& out, const std::wstring& value) { out += value; }
+
+    static void Write(std::wstring& out, const AObjectId& value) { Write(out, static_cast<long>(value)); }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AObjectId& value)
+    {
+        long id = 0;
+        const bool ok = Read(cursor, end, id);
+        value = AObjectId(id);
+        return ok;
+    }
+
+    // x y
+    static void Write(std::wstring& out, const AMath::Vector2& v) { WriteComponents(out, v.x, v.y); }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AMath::Vector2& v)
+    {
+        return ReadComponents(cursor, end, v.x, v.y);
+    }
+    // x y z
+    static void Write(std::wstring& out, const AMath::Vector3& v) { WriteComponents(out, v.x, v.y, v.z); }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AMath::Vector3& v)
+    {
+        return ReadComponents(cursor, end, v.x, v.y, v.z);
+    }
+    // x y z w
+    static void Write(std::wstring& out, const AMath::Vector4& v)
+    {
+        WriteComponents(out, v.x, v.y, v.z, v.w);
+    }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AMath::Vector4& v)
+    {
+        return ReadComponents(cursor, end, v.x, v.y, v.z, v.w);
+    }
+    // r g b a, single precision
+    static void Write(std::wstring& out, const AMath::ColourValue& c)
+    {
+        WriteComponents(out, c.r, c.g, c.b, c.a);
+    }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AMath::ColourValue& c)
+    {
+        return ReadComponents(cursor, end, c.r, c.g, c.b, c.a);
+    }
+    // x y z w: the quaternion stores w first, its text puts it last
+    static void Write(std::wstring& out, const AMath::Quaternion& q)
+    {
+        WriteComponents(out, q.x, q.y, q.z, q.w);
+    }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AMath::Quaternion& q)
+    {
+        return ReadComponents(cursor, end, q.x, q.y, q.z, q.w);
+    }
+    // the 9 entries in storage (row) order
+    static void Write(std::wstring& out, const AMath::Matrix3& m) { WriteArray(out, &m.m[0][0], 9); }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AMath::Matrix3& m)
+    {
+        return ReadArray(cursor, end, &m.m[0][0], 9);
+    }
+    // the 16 entries in storage (row) order
+    static void Write(std::wstring& out, const AMath::Matrix4& m) { WriteArray(out, &m.m[0][0], 16); }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AMath::Matrix4& m)
+    {
+        return ReadArray(cursor, end, &m.m[0][0], 16);
+    }
+
+private:
+    template <class T, class... Rest>
+    static void WriteComponents(std::wstring& out, const T& first, const Rest&... rest)
+    {
+        Write(out, first);
+        ((out += L' ', Write(out, rest)), ...);
+    }
+
+    template <class... T>
+    static bool ReadComponents(const wchar_t*& cursor, const wchar_t* end, T&... components)
+    {
+        return (Read(cursor, end, components) && ...);
+    }
+
+    static void WriteArray(std::wstring& out, const double* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (i > 0)
+                out += L' ';
+            Write(out, values[i]);
+        }
+    }
+
+    static bool ReadArray(const wchar_t*& cursor, const wchar_t* end, double* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (!Read(cursor, end, values[i]))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace ZymCore

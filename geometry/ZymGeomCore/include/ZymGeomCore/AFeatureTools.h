@@ -1,0 +1,101 @@
+// AFeatureTools: the modelling operations that make new shapes from existing ones, and the shape transforms.
+#pragma once
+
+#include <ZymGeomCore/APipeShellParam.h>
+#include <ZymGeomCore/ATopoShape.h>
+
+#include <AMath/Matrix4.h>
+#include <AMath/Quaternion.h>
+#include <AMath/Vector3.h>
+
+#include <list>
+#include <memory>
+
+namespace ZymCore
+{
+
+enum ABooleanOp
+{
+    BOOLEAN_FUSE = 0,   // union of the two shapes
+    BOOLEAN_COMMON = 1, // intersection
+    BOOLEAN_CUT = 2     // the first shape minus the second
+};
+
+// Every operation returns a new shape pointer and leaves its arguments as they were, except the
+// in-place transforms. A failure gives the empty pointer (false for the in-place forms); only the
+// failures documented with a message are reported, through AcAssert::Assert. Whatever OpenCASCADE
+// raises ends the operation the same way. Arguments without a shape (an empty pointer or a null
+// shape) fail silently.
+class AFeatureTools
+{
+public:
+    AFeatureTools& operator=(const AFeatureTools&) { return *this; }
+
+    // The prism swept by the shape along direction * height: the direction is not normalised, so
+    // the sweep is height times its length long. A face gives a solid, a wire a shell, an edge a face.
+    static std::shared_ptr<ATopoShape> Extrude(std::shared_ptr<ATopoShape> shape, double height,
+                                               const AMath::Vector3& direction);
+    // The shape revolved about the axis by an angle in radians. An angle from 0.01 to 2 PI (both
+    // included) is used as it is; any other, 0 and negative angles among them, gives the full turn.
+    // A revolution the kernel cannot make (a profile crossing the axis) gives a non-empty pointer
+    // whose handle is null; only a raised failure gives the empty pointer.
+    static std::shared_ptr<ATopoShape> Revol(std::shared_ptr<ATopoShape> shape, const AMath::Vector3& point,
+                                             const AMath::Vector3& direction, double angle);
+    // Fuse, common, or a minus b. Another op reports "Invalid Boolean type!". A null result fails.
+    static std::shared_ptr<ATopoShape> Boolean(std::shared_ptr<ATopoShape> a, std::shared_ptr<ATopoShape> b,
+                                               ABooleanOp op);
+    // Rounds with the one radius every corner of a planar face, or every edge of a shell, solid or
+    // compound. Wires, edges, vertices and faces that are not planar fail silently.
+    static std::shared_ptr<ATopoShape> Fillet(std::shared_ptr<ATopoShape> shape, double radius);
+    // Chamfers every edge; the first distance is measured on the first face found for the edge.
+    static std::shared_ptr<ATopoShape> Chamfer(std::shared_ptr<ATopoShape> shape, double first,
+                                               double second);
+    // A smooth (not ruled) loft through the wires and edges of the list in order: a shell, or with
+    // solid set a solid closed by the first and last sections. An element without a shape reports
+    // "NULL Shape", one of another kind "Not Edge or Wire!"; both are skipped. Fewer than 2
+    // elements, or fewer than 2 sections left after skipping, fail silently.
+    static std::shared_ptr<ATopoShape> MakeLoft(const std::list<std::shared_ptr<ATopoShape>>& sections,
+                                                bool solid);
+    // The solid swept by the profiles along the path. A missing auxiliary shape in modes 3 and 4,
+    // an empty profile list and a profile without a shape are reported with an empty message (the
+    // last is skipped). A path that is neither edge nor wire, and a sweep that does not close into
+    // a solid (an open profile), fail silently.
+    static std::shared_ptr<ATopoShape> MakePipeShell(const APipeShellParam& param);
+    // A wire of the edges where the two shapes meet; no section, or edges that do not form one
+    // wire, fail silently.
+    static std::shared_ptr<ATopoShape> SurfaceSection(std::shared_ptr<ATopoShape> a,
+                                                      std::shared_ptr<ATopoShape> b);
+
+    // Transforms. The copying forms return the transformed shape under a new pointer; the
+    // in-place forms replace the shape in the handle's holder, so every handle sharing it sees the
+    // change, and on failure return false with the shape unchanged. No failure is reported.
+
+    // The symmetry about the line through p1 towards p2: a half turn about that line, which mirrors
+    // a shape lying in a plane through the line across the line. Equal points fail.
+    static std::shared_ptr<ATopoShape> MakeMirror(std::shared_ptr<ATopoShape> shape, const AMath::Vector3& p1,
+                                                  const AMath::Vector3& p2);
+    // The reflection in the plane through the point normal to the normal. A zero normal fails.
+    static std::shared_ptr<ATopoShape> MakeMirrorPlane(std::shared_ptr<ATopoShape> shape,
+                                                       const AMath::Vector3& point,
+                                                       const AMath::Vector3& normal);
+    // Scaling about the centre; a zero factor fails.
+    static std::shared_ptr<ATopoShape> Scale(std::shared_ptr<ATopoShape> shape, const AMath::Vector3& centre,
+                                             double factor);
+    // The quaternion's rotation about an axis through the origin.
+    static std::shared_ptr<ATopoShape> Rotation(std::shared_ptr<ATopoShape> shape,
+                                                const AMath::Quaternion& q);
+    // A rotation by degrees about the axis through the point; a zero direction fails.
+    static std::shared_ptr<ATopoShape> Rotation(std::shared_ptr<ATopoShape> shape,
+                                                const AMath::Vector3& point, const AMath::Vector3& direction,
+                                                double degrees);
+    static std::shared_ptr<ATopoShape> Translate(std::shared_ptr<ATopoShape> shape,
+                                                 const AMath::Vector3& offset);
+    // The upper three rows of the matrix, the fourth column being the translation. The upper 3 x 3
+    // block must be a rotation times a uniform scale, to rounding; any other matrix fails.
+    static std::shared_ptr<ATopoShape> Transform(std::shared_ptr<ATopoShape> shape, const AMath::Matrix4& m);
+    static bool ScaleInplace(std::shared_ptr<ATopoShape> shape, const AMath::Vector3& centre, double factor);
+    static bool RotationInplace(std::shared_ptr<ATopoShape> shape, const AMath::Quaternion& q);
+    static bool TranslateInplace(std::shared_ptr<ATopoShape> shape, const AMath::Vector3& offset);
+};
+
+} // namespace ZymCore
