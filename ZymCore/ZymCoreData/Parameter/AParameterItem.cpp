@@ -1,16 +1,12 @@
 // AParameterItem: copying, value setting and the XML form of parameter items.
 #include <ZymCoreData/AParameterItem.h>
 
-#include <ZymCoreData/RegisterObjectCreator.h>
-#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/AObjectImpl.h>
 
 namespace ZymCore
 {
 
-namespace
-{
-const RegisterObjectCreator<AParameterItem> s_RegisterParameterItem;
-} // namespace
+ZYM_OBJECT_IMPL(AParameterItem, L"AParameterItem")
 
 AParameterItem::AParameterItem() {}
 
@@ -37,18 +33,6 @@ AParameterItem& AParameterItem::operator=(const AParameterItem& other)
 
 AParameterItem::~AParameterItem() {}
 
-const AClassId& AParameterItem::GetClassId()
-{
-    static const AClassId s_ClassId(L"AParameterItem");
-    return s_ClassId;
-}
-
-const AClassId& AParameterItem::GetRuntimeClassId() const
-{
-    static const AClassId s_ClassId(L"AParameterItem");
-    return s_ClassId;
-}
-
 void AParameterItem::SetValue(const AValue& value)
 {
     if (!AcAssert::Assert(m_pValue != nullptr, "Invalid Parameter!", __FILE__, __LINE__))
@@ -68,26 +52,11 @@ AValue::AValueType AParameterItem::GetValueType() const
     return m_pValue->GetType();
 }
 
-template <class Stream> void AParameterItem::SerializeMembers(Stream& stream)
+template <class ZymStream> void AParameterItem::SerializeMembers(ZymStream& stream)
 {
-    AObject::Serialize(stream);
-    if (stream.Push(GetClassId().GetName()))
-    {
-        SerializeMember(stream, L"m_ParamId", &m_ParamId);
-        SerializePointer(stream, L"m_ParamDef", &m_ParamDef);
-        SerializePointer(stream, L"m_pValue", &m_pValue);
-    }
-    stream.Pop();
-}
-
-void AParameterItem::Serialize(AIStreamXML& stream)
-{
-    SerializeMembers(stream);
-}
-
-void AParameterItem::Serialize(AOStreamXML& stream)
-{
-    SerializeMembers(stream);
+    SerializeMember(stream, L"m_ParamId", &m_ParamId);
+    SerializePointer(stream, L"m_ParamDef", &m_ParamDef);
+    SerializePointer(stream, L"m_pValue", &m_pValue);
 }
 
 } // namespace ZymCore

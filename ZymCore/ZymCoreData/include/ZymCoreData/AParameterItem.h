@@ -22,6 +22,8 @@ namespace ZymCore
 // in place, and an item without one gets a value of the class named by the element's "type".
 class AParameterItem : public AObject
 {
+    ZYM_OBJECT(AParameterItem, AObject)
+
 public:
     AParameterItem();
     // Copies the id and the definition; shares the value object.
@@ -31,12 +33,7 @@ public:
     // keeps its own.
     AParameterItem& operator=(const AParameterItem& other);
 
-    const AClassId& GetRuntimeClassId() const override;
-    void Serialize(AIStreamXML& stream) override;
-    void Serialize(AOStreamXML& stream) override;
     ~AParameterItem() override;
-
-    static const AClassId& GetClassId();
 
     const std::wstring& GetId() const { return m_ParamId; }
     AdParamDef& GetParamDef() { return m_ParamDef; }
@@ -87,8 +84,6 @@ public:
     }
 
 private:
-    virtual void _internal_test_super() {}
-
     template <class V> typename V::ValueType& Typed()
     {
         if (!AcAssert::Assert(m_pValue != nullptr, "m_pValue of AParameterItem is NULL!", __FILE__, __LINE__))
@@ -98,8 +93,6 @@ private:
             throw std::runtime_error("Mismatch value type");
         return typed->GetValue();
     }
-
-    template <class Stream> void SerializeMembers(Stream& stream);
 
     std::wstring m_ParamId;
     std::shared_ptr<AValue> m_pValue;
