@@ -25,8 +25,10 @@ function(zym_tests name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} ZymTestSupport GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # Committed golden files of the library's tests (ZymTestSupport/TestFiles.h).
+  target_compile_definitions(${name} PRIVATE ZYM_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/golden")
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${ZYM_BIN_DIR}

@@ -48,25 +48,25 @@ std::wstring DataTypeName(const AObject& object);
 // The identity of a persistent class whose XML form the house form writes: the members the class
 // lists once in SerializeMembers(Stream&) are read and written inside its own element, after its
 // super-class's part. Super must be the direct base class.
-#define ZYM_OBJECT(Class, Super)                                                                        \
-    ZYM_OBJECT_IDENTITY(Class, Super)                                                                   \
-public:                                                                                                 \
-    void Serialize(::ZymCore::AIStreamXML& stream) override;                                            \
-    void Serialize(::ZymCore::AOStreamXML& stream) override;                                            \
-                                                                                                        \
-private:                                                                                                \
-    template <class ZymStream> void SerializeMembers(ZymStream& stream);                                \
-                                                                                                        \
+#define ZYM_OBJECT(Class, Super)                                                                             \
+    ZYM_OBJECT_IDENTITY(Class, Super)                                                                        \
+public:                                                                                                      \
+    void Serialize(::ZymCore::AIStreamXML& stream) override;                                                 \
+    void Serialize(::ZymCore::AOStreamXML& stream) override;                                                 \
+                                                                                                             \
+private:                                                                                                     \
+    template <class ZymStream> void SerializeMembers(ZymStream& stream);                                     \
+                                                                                                             \
 public:
 
 // The identity alone, for a class that writes its XML form by hand or is abstract.
-#define ZYM_OBJECT_IDENTITY(Class, Super)                                                               \
-public:                                                                                                 \
-    typedef Super ZymSuper;                                                                             \
-    static const ::ZymCore::AClassId& GetClassId();                                                     \
-    const ::ZymCore::AClassId& GetRuntimeClassId() const override;                                      \
-                                                                                                        \
-private:                                                                                                \
-    void _internal_test_super() override {}                                                             \
-                                                                                                        \
+#define ZYM_OBJECT_IDENTITY(Class, Super)                                                                    \
+public:                                                                                                      \
+    typedef Super ZymSuper;                                                                                  \
+    static const ::ZymCore::AClassId& GetClassId();                                                          \
+    const ::ZymCore::AClassId& GetRuntimeClassId() const override;                                           \
+                                                                                                             \
+private:                                                                                                     \
+    void _internal_test_super() override {}                                                                  \
+                                                                                                             \
 public:
