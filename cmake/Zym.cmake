@@ -36,6 +36,17 @@ function(zym_tests name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# zym_untrusted_tests(NAME SOURCES ... LINKS ...): the suites that feed outside data to a library's
+# readers, as a test program of their own labelled "untrusted"; CI builds and runs every such
+# program again under AddressSanitizer and UBSan. Their suite names start with "Untrusted".
+function(zym_untrusted_tests name)
+  if(NOT ZYM_BUILD_TESTS)
+    return()
+  endif()
+  zym_tests(${name} ${ARGN} PROPERTIES LABELS untrusted)
+  set_property(GLOBAL APPEND PROPERTY ZYM_UNTRUSTED_TARGETS ${name})
+endfunction()
+
 # zym_bench(NAME SOURCES ... LINKS ...): a Google Benchmark program, built but not run by CI.
 function(zym_bench name)
   if(NOT ZYM_BUILD_BENCH)
