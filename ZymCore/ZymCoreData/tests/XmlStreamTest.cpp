@@ -102,8 +102,8 @@ TEST(XmlDocument, WriterWithoutCurrentElementAssertsAndAddsNothing)
     out.NodeValue(L"x");
     out.Attribute(L"a", L"b");
     out.Pop();
-    EXPECT_EQ(log.Count(L"No parent node!"), 1);
-    EXPECT_EQ(log.Count(L"Current Node is NULL!"), 2);
+    EXPECT_EQ(log.Count("No parent node!"), 1);
+    EXPECT_EQ(log.Count("Current Node is NULL!"), 2);
     EXPECT_EQ(Printed(xml), "");
 }
 
@@ -172,8 +172,8 @@ TEST(XmlDocument, ReaderFindsNamesExactlyAndKeepsEveryPopMatched)
     EXPECT_FALSE(in.Push(L"Below"));
     in.Pop();
     in.Pop();
-    EXPECT_EQ(log.Count(L"Current Node is NULL!"), 2);
-    EXPECT_EQ(log.Count(L"No parent node!"), 1);
+    EXPECT_EQ(log.Count("Current Node is NULL!"), 2);
+    EXPECT_EQ(log.Count("No parent node!"), 1);
 
     // Back on the root: its children are found again.
     ASSERT_TRUE(in.Push(L"Z"));
