@@ -75,6 +75,8 @@ TEST(ParameterSetFile, HeaderAndCompressedTextAreAsDocumented)
     ASSERT_TRUE(serializer.Save(path, LengthParameterSet()));
 
     const std::vector<char> bytes = ReadFileBytes(folder.File("Length.zparam"));
+    // The whole file, byte for byte: the header below and zlib's stream of the text.
+    ExpectMatchesGolden(bytes, "Length.zparam");
     ASSERT_GE(bytes.size(), 8u);
     const std::string text = InflateRecord(bytes);
     EXPECT_EQ(text, FileText(LengthParametersElement()));

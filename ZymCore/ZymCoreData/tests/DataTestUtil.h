@@ -274,22 +274,15 @@ inline std::shared_ptr<AParameterItemSet> LengthParameterSet()
     return set;
 }
 
-// That set written as the element "Parameters", as a document prints it.
+// That set written as the element "Parameters", as a document prints it: the committed golden file
+// LengthParameters.xml, which the printing test compares with.
 inline const std::string& LengthParametersElement()
 {
-    static const std::string s_Text =
-        "<Parameters type=\"AParameterItemSet\"><AObject/><AParameterItemSet>"
-        "<m_ParamContainer type=\"map\"><Item><Key type=\"AString\">Length</Key>"
-        "<Value type=\"AParameterItem\"><AObject/><AParameterItem>"
-        "<m_ParamId type=\"AString\">Length</m_ParamId>"
-        "<m_ParamDef type=\"AdParamDef\"><AObject/><AdParamDef>"
-        "<m_Name type=\"AString\">Length</m_Name><m_Description type=\"AString\"/>"
-        "<m_GroupId type=\"AString\"/><m_ReadOnly type=\"bool\">0</m_ReadOnly>"
-        "<m_Visible type=\"bool\">0</m_Visible><m_IsGroup type=\"bool\">0</m_IsGroup>"
-        "<m_IsSystem type=\"bool\">1</m_IsSystem><m_UnitType type=\"int\">0</m_UnitType>"
-        "<m_Unit type=\"int\">0</m_Unit></AdParamDef></m_ParamDef>"
-        "<m_pValue type=\"ANumeric3\"><AObject/><AValue etype=\"3\">10.5</AValue></m_pValue>"
-        "</AParameterItem></Value></Item></m_ParamContainer></AParameterItemSet></Parameters>";
+    static const std::string s_Text = []
+    {
+        const std::vector<char> bytes = ReadFileBytes(GoldenPath("LengthParameters.xml"));
+        return std::string(bytes.begin(), bytes.end());
+    }();
     return s_Text;
 }
 

@@ -202,9 +202,8 @@ TEST(ParameterSet, FilesItemsByIdAndCopiesDeeply)
 // The worked example of the object form: one double parameter "Length" = 10.5.
 TEST(ParameterSet, LengthParameterPrintsAsDocumented)
 {
-    const std::string& expected = LengthParametersElement();
     const auto set = LengthParameterSet();
-    EXPECT_EQ(ParametersElement(*set), expected);
+    ExpectMatchesGolden(ParametersElement(*set), "LengthParameters.xml");
 
     AParameterItemSet read;
     ASSERT_TRUE(ReadObjectForm(WriteObjectForm(*set, L"Parameters"), read, L"Parameters"));
@@ -214,7 +213,7 @@ TEST(ParameterSet, LengthParameterPrintsAsDocumented)
     EXPECT_EQ(item->GetValue()->GetRuntimeClassId().GetName(), L"ANumeric3");
     EXPECT_EQ(item->GetTypedValue<DoubleValue>(), 10.5);
     EXPECT_EQ(item->GetParamDef().GetCaption(), L"Length");
-    EXPECT_EQ(ParametersElement(read), expected);
+    EXPECT_EQ(ParametersElement(read), LengthParametersElement());
 }
 
 TEST(ParameterSet, ReadingMergesIntoTheItemsAlreadyFiled)

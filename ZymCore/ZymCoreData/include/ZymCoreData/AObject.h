@@ -47,16 +47,19 @@ std::wstring DataTypeName(const AObject& object);
 
 } // namespace ZymCore
 
-// The forms, in the class body / in the source file:
-//   ZYM_OBJECT(C, Super)            / ZYM_OBJECT_IMPL(C, L"Name"), then C::SerializeMembers
-//       a concrete class whose members are listed once, filed in the class factory;
-//                                   / ZYM_OBJECT_IDENTITY_IMPL + ZYM_OBJECT_SERIALIZE_IMPL
-//       the same, for a class that is not filed in the class factory;
-//   ZYM_OBJECT_IDENTITY(C, Super)   / ZYM_OBJECT_IDENTITY_IMPL(C, L"Name") [+ ZYM_OBJECT_REGISTER(C)]
-//       an abstract class, or one that writes its XML form by hand or inherits it;
-//   ZYM_OBJECT_IDENTITY_INLINE(C, Super, nameExpression), with ZYM_OBJECT_REGISTER(C<...>) where an
-//   instance is filed: a class template, whose identity must be defined in its header and whose
-//   class-id string depends on the template arguments.
+// The forms (class body -> source file):
+// - members written by the house form, class filed in the class factory:
+//       ZYM_OBJECT(C, Super) -> ZYM_OBJECT_IMPL(C, L"Name") and C::SerializeMembers;
+// - the same, not filed (only ever read in place):
+//       ZYM_OBJECT(C, Super) -> ZYM_OBJECT_IDENTITY_IMPL(C, L"Name"), ZYM_OBJECT_SERIALIZE_IMPL(C)
+//       and C::SerializeMembers;
+// - an abstract class, or one whose XML form is hand-written or inherited:
+//       ZYM_OBJECT_IDENTITY(C, Super) -> ZYM_OBJECT_IDENTITY_IMPL(C, L"Name"), and
+//       ZYM_OBJECT_REGISTER(C) when it is filed;
+// - a class template, whose identity lives in its header and whose class-id string comes from its
+//   template arguments:
+//       ZYM_OBJECT_IDENTITY_INLINE(C, Super, nameExpression) -> ZYM_OBJECT_REGISTER(C<...>) for each
+//       filed instance.
 // Super is always the direct base class.
 
 // The identity of a persistent class whose XML form the house form writes: the members the class
