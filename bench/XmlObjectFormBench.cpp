@@ -1,5 +1,5 @@
 // Cost of the XML object form against a bare rapidxml parse and walk of the same bytes.
-#include <ZymCoreData/RegisterObjectCreator.h>
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/Serialize/ASerializationContainers.h>
 #include <ZymCoreData/Serialize/ASerializationImpl.h>
 #include <ZymCoreData/Serialize/ASerializationXML.h>
@@ -23,75 +23,41 @@ const int kItems = 100000;
 // One map item: a few members of the common plain kinds.
 class ABenchEntry : public AObject
 {
-public:
-    static const AClassId& GetClassId()
-    {
-        static const AClassId s_ClassId(L"ABenchEntry");
-        return s_ClassId;
-    }
-    const AClassId& GetRuntimeClassId() const override
-    {
-        static const AClassId s_ClassId(L"ABenchEntry");
-        return s_ClassId;
-    }
-    void Serialize(AOStreamXML& stream) override { SerializeAll(stream); }
-    void Serialize(AIStreamXML& stream) override { SerializeAll(stream); }
+    ZYM_OBJECT(ABenchEntry, AObject)
 
+public:
     std::wstring m_Name;
     double m_Length = 0.0;
     int m_Count = 0;
     bool m_Visible = false;
     AMath::Vector3 m_Position;
-
-private:
-    virtual void _internal_test_super() {}
-
-    template <class Stream> void SerializeAll(Stream& stream)
-    {
-        AObject::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-        {
-            SerializeMember(stream, L"m_Name", &m_Name);
-            SerializeMember(stream, L"m_Length", &m_Length);
-            SerializeMember(stream, L"m_Count", &m_Count);
-            SerializeMember(stream, L"m_Visible", &m_Visible);
-            SerializeMember(stream, L"m_Position", &m_Position);
-        }
-        stream.Pop();
-    }
 };
 
+ZYM_OBJECT_IMPL(ABenchEntry, L"ABenchEntry")
+template <class ZymStream> void ABenchEntry::SerializeMembers(ZymStream& stream)
+{
+    SerializeMember(stream, L"m_Name", &m_Name);
+    SerializeMember(stream, L"m_Length", &m_Length);
+    SerializeMember(stream, L"m_Count", &m_Count);
+    SerializeMember(stream, L"m_Visible", &m_Visible);
+    SerializeMember(stream, L"m_Position", &m_Position);
+}
+
+// The map is read into a catalog that exists, so the catalog is not filed in the class factory.
 class ABenchCatalog : public AObject
 {
+    ZYM_OBJECT(ABenchCatalog, AObject)
+
 public:
-    static const AClassId& GetClassId()
-    {
-        static const AClassId s_ClassId(L"ABenchCatalog");
-        return s_ClassId;
-    }
-    const AClassId& GetRuntimeClassId() const override
-    {
-        static const AClassId s_ClassId(L"ABenchCatalog");
-        return s_ClassId;
-    }
-    void Serialize(AOStreamXML& stream) override { SerializeAll(stream); }
-    void Serialize(AIStreamXML& stream) override { SerializeAll(stream); }
-
     std::map<std::wstring, std::shared_ptr<ABenchEntry>> m_Entries;
-
-private:
-    virtual void _internal_test_super() {}
-
-    template <class Stream> void SerializeAll(Stream& stream)
-    {
-        AObject::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-            SerializeMap(stream, L"m_Entries", &m_Entries);
-        stream.Pop();
-    }
 };
 
-const RegisterObjectCreator<ABenchEntry> s_RegisterEntry;
+ZYM_OBJECT_IDENTITY_IMPL(ABenchCatalog, L"ABenchCatalog")
+ZYM_OBJECT_SERIALIZE_IMPL(ABenchCatalog)
+template <class ZymStream> void ABenchCatalog::SerializeMembers(ZymStream& stream)
+{
+    SerializeMap(stream, L"m_Entries", &m_Entries);
+}
 
 const ABenchCatalog& Catalog()
 {

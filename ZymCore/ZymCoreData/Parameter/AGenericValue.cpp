@@ -1,7 +1,7 @@
 // The typed value classes, compiled once, and their filing in the class factory.
 #include <ZymCoreData/AGenericValueT.h>
 
-#include <ZymCoreData/RegisterObjectCreator.h>
+#include <ZymCoreData/AObjectImpl.h>
 
 namespace ZymCore
 {
@@ -23,34 +23,22 @@ template class AGenericValueT<std::wstring, AdFileUrlTrait>;
 template class AGenericValueT<std::wstring, AdDirectoryUrlTrait>;
 template class AGenericValueT<AMath::Vector3, AdConnectPointTrait>;
 
-namespace
-{
-
 // The fifteen value classes that files name, in type-id order. The point list is left out: no file
 // can create one.
-const RegisterObjectCreator<AGenericValueT<int, AdNumericTrait<int, 1>>> s_RegisterInt;
-const RegisterObjectCreator<AGenericValueT<bool, AdNumericTrait<bool, 2>>> s_RegisterBool;
-const RegisterObjectCreator<AGenericValueT<double, AdNumericTrait<double, 3>>> s_RegisterDouble;
-const RegisterObjectCreator<AGenericValueT<std::wstring, AdStringTrait>> s_RegisterString;
-const RegisterObjectCreator<AGenericValueT<AObjectId, AObjectIdTrait>> s_RegisterObjectId;
-const RegisterObjectCreator<AGenericValueT<AMath::Vector2, AdMathZeroTrait<AMath::Vector2, 7>>>
-    s_RegisterVector2;
-const RegisterObjectCreator<AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>>>
-    s_RegisterVector3;
-const RegisterObjectCreator<AGenericValueT<AMath::Vector4, AdMathZeroTrait<AMath::Vector4, 9>>>
-    s_RegisterVector4;
-const RegisterObjectCreator<AGenericValueT<AMath::ColourValue, AdMathZeroTrait<AMath::ColourValue, 10>>>
-    s_RegisterColour;
-const RegisterObjectCreator<AGenericValueT<AMath::Quaternion, AdMathZeroTrait<AMath::Quaternion, 11>>>
-    s_RegisterQuaternion;
-const RegisterObjectCreator<AGenericValueT<AMath::Matrix3, AdMathZeroTrait<AMath::Matrix3, 12>>>
-    s_RegisterMatrix3;
-const RegisterObjectCreator<AGenericValueT<AMath::Matrix4, AdMathZeroTrait<AMath::Matrix4, 13>>>
-    s_RegisterMatrix4;
-const RegisterObjectCreator<AGenericValueT<std::wstring, AdFileUrlTrait>> s_RegisterFileUrl;
-const RegisterObjectCreator<AGenericValueT<std::wstring, AdDirectoryUrlTrait>> s_RegisterDirectoryUrl;
-const RegisterObjectCreator<AGenericValueT<AMath::Vector3, AdConnectPointTrait>> s_RegisterConnectPoint;
-
-} // namespace
+ZYM_OBJECT_REGISTER(AGenericValueT<int, AdNumericTrait<int, 1>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<bool, AdNumericTrait<bool, 2>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<double, AdNumericTrait<double, 3>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<std::wstring, AdStringTrait>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AObjectId, AObjectIdTrait>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AMath::Vector2, AdMathZeroTrait<AMath::Vector2, 7>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AMath::Vector4, AdMathZeroTrait<AMath::Vector4, 9>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AMath::ColourValue, AdMathZeroTrait<AMath::ColourValue, 10>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AMath::Quaternion, AdMathZeroTrait<AMath::Quaternion, 11>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AMath::Matrix3, AdMathZeroTrait<AMath::Matrix3, 12>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AMath::Matrix4, AdMathZeroTrait<AMath::Matrix4, 13>>)
+ZYM_OBJECT_REGISTER(AGenericValueT<std::wstring, AdFileUrlTrait>)
+ZYM_OBJECT_REGISTER(AGenericValueT<std::wstring, AdDirectoryUrlTrait>)
+ZYM_OBJECT_REGISTER(AGenericValueT<AMath::Vector3, AdConnectPointTrait>)
 
 } // namespace ZymCore

@@ -1,11 +1,15 @@
 // AParameterItemSet: filing, deep copying and the XML form of parameter sets.
 #include <ZymCoreData/AParameterItemSet.h>
 
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/Serialize/ASerializationContainers.h>
-#include <ZymCoreData/Serialize/ASerializationImpl.h>
 
 namespace ZymCore
 {
+
+// Not filed in the class factory: a set is always read into one that exists.
+ZYM_OBJECT_IDENTITY_IMPL(AParameterItemSet, L"AParameterItemSet")
+ZYM_OBJECT_SERIALIZE_IMPL(AParameterItemSet)
 
 AParameterItemSet::AParameterItemSet() {}
 
@@ -26,18 +30,6 @@ AParameterItemSet& AParameterItemSet::operator=(const AParameterItemSet& other)
 }
 
 AParameterItemSet::~AParameterItemSet() {}
-
-const AClassId& AParameterItemSet::GetClassId()
-{
-    static const AClassId s_ClassId(L"AParameterItemSet");
-    return s_ClassId;
-}
-
-const AClassId& AParameterItemSet::GetRuntimeClassId() const
-{
-    static const AClassId s_ClassId(L"AParameterItemSet");
-    return s_ClassId;
-}
 
 bool AParameterItemSet::AddParameter(const std::shared_ptr<AParameterItem>& item)
 {
@@ -62,22 +54,9 @@ void AParameterItemSet::RemoveAll()
     m_ParamContainer.clear();
 }
 
-template <class Stream> void AParameterItemSet::SerializeMembers(Stream& stream)
+template <class ZymStream> void AParameterItemSet::SerializeMembers(ZymStream& stream)
 {
-    AObject::Serialize(stream);
-    if (stream.Push(GetClassId().GetName()))
-        SerializeMap(stream, L"m_ParamContainer", &m_ParamContainer);
-    stream.Pop();
-}
-
-void AParameterItemSet::Serialize(AIStreamXML& stream)
-{
-    SerializeMembers(stream);
-}
-
-void AParameterItemSet::Serialize(AOStreamXML& stream)
-{
-    SerializeMembers(stream);
+    SerializeMap(stream, L"m_ParamContainer", &m_ParamContainer);
 }
 
 } // namespace ZymCore

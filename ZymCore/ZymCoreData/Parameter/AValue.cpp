@@ -2,6 +2,7 @@
 #include <ZymCoreData/AValue.h>
 
 #include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/Serialize/AIStreamXML.h>
 #include <ZymCoreData/Serialize/AOStreamXML.h>
 #include <ZymCoreData/Serialize/ATextForm.h>
@@ -117,17 +118,7 @@ template <class V> void SetStringText(const std::wstring& text, AValue& value)
 
 AValue::~AValue() {}
 
-const AClassId& AValue::GetClassId()
-{
-    static const AClassId s_ClassId(L"AValue");
-    return s_ClassId;
-}
-
-const AClassId& AValue::GetRuntimeClassId() const
-{
-    static const AClassId s_ClassId(L"AValue");
-    return s_ClassId;
-}
+ZYM_OBJECT_IDENTITY_IMPL(AValue, L"AValue")
 
 void AValue::Serialize(AOStreamXML& stream)
 {

@@ -1,10 +1,14 @@
 // AdParamDef: construction, copying and the XML form of parameter definitions.
 #include <ZymCoreData/AdParamDef.h>
 
-#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/AObjectImpl.h>
 
 namespace ZymCore
 {
+
+// Not filed in the class factory: a definition is always read in place, as a member of its item.
+ZYM_OBJECT_IDENTITY_IMPL(AdParamDef, L"AdParamDef")
+ZYM_OBJECT_SERIALIZE_IMPL(AdParamDef)
 
 AdParamDef::AdParamDef()
     : m_ReadOnly(false), m_Visible(false), m_IsGroup(false), m_IsSystem(true),
@@ -23,44 +27,17 @@ AdParamDef::AdParamDef(const AdParamDef& other) = default;
 AdParamDef& AdParamDef::operator=(const AdParamDef& other) = default;
 AdParamDef::~AdParamDef() {}
 
-const AClassId& AdParamDef::GetClassId()
+template <class ZymStream> void AdParamDef::SerializeMembers(ZymStream& stream)
 {
-    static const AClassId s_ClassId(L"AdParamDef");
-    return s_ClassId;
-}
-
-const AClassId& AdParamDef::GetRuntimeClassId() const
-{
-    static const AClassId s_ClassId(L"AdParamDef");
-    return s_ClassId;
-}
-
-template <class Stream> void AdParamDef::SerializeMembers(Stream& stream)
-{
-    AObject::Serialize(stream);
-    if (stream.Push(GetClassId().GetName()))
-    {
-        SerializeMember(stream, L"m_Name", &m_Name);
-        SerializeMember(stream, L"m_Description", &m_Description);
-        SerializeMember(stream, L"m_GroupId", &m_GroupId);
-        SerializeMember(stream, L"m_ReadOnly", &m_ReadOnly);
-        SerializeMember(stream, L"m_Visible", &m_Visible);
-        SerializeMember(stream, L"m_IsGroup", &m_IsGroup);
-        SerializeMember(stream, L"m_IsSystem", &m_IsSystem);
-        SerializeMember(stream, L"m_UnitType", &m_UnitType);
-        SerializeMember(stream, L"m_Unit", &m_Unit);
-    }
-    stream.Pop();
-}
-
-void AdParamDef::Serialize(AIStreamXML& stream)
-{
-    SerializeMembers(stream);
-}
-
-void AdParamDef::Serialize(AOStreamXML& stream)
-{
-    SerializeMembers(stream);
+    SerializeMember(stream, L"m_Name", &m_Name);
+    SerializeMember(stream, L"m_Description", &m_Description);
+    SerializeMember(stream, L"m_GroupId", &m_GroupId);
+    SerializeMember(stream, L"m_ReadOnly", &m_ReadOnly);
+    SerializeMember(stream, L"m_Visible", &m_Visible);
+    SerializeMember(stream, L"m_IsGroup", &m_IsGroup);
+    SerializeMember(stream, L"m_IsSystem", &m_IsSystem);
+    SerializeMember(stream, L"m_UnitType", &m_UnitType);
+    SerializeMember(stream, L"m_Unit", &m_Unit);
 }
 
 } // namespace ZymCore

@@ -75,6 +75,8 @@ TEST(ParameterSetFile, HeaderAndCompressedTextAreAsDocumented)
     ASSERT_TRUE(serializer.Save(path, LengthParameterSet()));
 
     const std::vector<char> bytes = ReadFileBytes(folder.File("Length.zparam"));
+    // The whole file, byte for byte: the header below and zlib's stream of the text.
+    ExpectMatchesGolden(bytes, "Length.zparam");
     ASSERT_GE(bytes.size(), 8u);
     const std::string text = InflateRecord(bytes);
     EXPECT_EQ(text, FileText(LengthParametersElement()));
@@ -148,7 +150,7 @@ TEST(ParameterSetFile, NullSetsAreRefused)
     EXPECT_EQ(InflateRecord(ReadFileBytes(folder.File("none.zparam"))),
               kDeclaration + "<Zymora version=\"2.0\" support=\"support@zymora.example\"/>");
     EXPECT_FALSE(AParameterItemSetSerializer().Load(folder.WFile("none.zparam"), none));
-    EXPECT_EQ(log.Count(L"Serialize meets NULL pointer"), 2);
+    EXPECT_EQ(log.Count("Serialize meets NULL pointer"), 2);
 }
 
 TEST(Archive, PlainArchiveIsTheTextAlone)
@@ -327,7 +329,7 @@ TEST(ArchiveSave, UnwritableTargetsFailAndKeepWhatWasThere)
         LogCapture log;
         EXPECT_FALSE(AParameterItemSetSerializer().Save(AStringUtil::Utf82W(target), LengthParameterSet()));
         ASSERT_EQ(log.Messages().size(), 1u);
-        EXPECT_EQ(log.Messages()[0].rfind(L"Cannot save " + AStringUtil::Utf82W(target) + L": ", 0), 0u);
+        EXPECT_EQ(log.Messages()[0].rfind("Cannot save " + target + ": ", 0), 0u);
         EXPECT_EQ(folder.Names(), before);
         if (!previousAt.empty())
         {
@@ -369,7 +371,7 @@ TEST(ArchiveSave, AWriteThatFailsMidwayKeepsThePreviousFile)
     EXPECT_EQ(ReadFileBytes(target), previous);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"set.zparam"});
     ASSERT_EQ(log.Messages().size(), 1u);
-    EXPECT_EQ(log.Messages()[0].rfind(L"Cannot save ", 0), 0u);
+    EXPECT_EQ(log.Messages()[0].rfind("Cannot save ", 0), 0u);
 
     auto loaded = std::make_shared<AParameterItemSet>();
     ASSERT_TRUE(serializer.Load(AStringUtil::Utf82W(target), loaded));

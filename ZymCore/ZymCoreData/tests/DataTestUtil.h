@@ -1,28 +1,24 @@
-// Shared helpers of the object-model tests: log capture, XML text round trips, a decimal-comma
-// locale, and a small family of registered test classes with one member of each kind.
+// The object-model tests' own assertions and fixtures: XML text round trips, a decimal-comma locale,
+// a small family of registered test classes with one member of each kind, sample values, the worked
+// parameter-set example and compressed records.
 #pragma once
 
 #include <ZymCoreService/ALog.h>
-#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreStr/AStringUtil.h>
-#include <ZymCoreData/RegisterObjectCreator.h>
 #include <ZymCoreData/Serialize/ASerializationContainers.h>
 #include <ZymCoreData/Serialize/ASerializationImpl.h>
 #include <ZymCoreData/Serialize/ASerializationXML.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
+#include <ZymTestSupport/TestFiles.h>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <list>
 #include <locale>
 #include <map>
@@ -30,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ZymTest
@@ -37,33 +34,12 @@ namespace ZymTest
 
 using namespace ZymCore;
 
-// Records the messages of every log event raised while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        m_Handle = ALogEvent::RegisterObserver([this](ALogEvent& event)
-                                               { m_Messages.push_back(event.GetMessage()); });
-    }
-    ~LogCapture() { m_Handle.Disconnect(); }
-
-    const std::vector<std::wstring>& Messages() const { return m_Messages; }
-    int Count(const std::wstring& message) const
-    {
-        return static_cast<int>(std::count(m_Messages.begin(), m_Messages.end(), message));
-    }
-
-private:
-    AEventHandle m_Handle;
-    std::vector<std::wstring> m_Messages;
-};
-
 // The whole of this run's log file, where parse errors are written.
 inline std::string LogFileText()
 {
-    std::ifstream in(AStringUtil::W2Utf8(TSingleton<ALog>::Instance().GetFileName()), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes =
+        ReadFileBytes(AStringUtil::W2Utf8(TSingleton<ALog>::Instance().GetFileName()));
+    return std::string(bytes.begin(), bytes.end());
 }
 
 inline std::string Printed(ASerializationXML& xml)
@@ -103,14 +79,29 @@ bool ReadObjectForm(const std::string& text, T& object, const std::wstring& elem
     return true;
 }
 
-// The object is written, read into a fresh object of its class, and that object writes the same text.
+// The object is written, read into a fresh object, and that object writes the same text. The fresh
+// object is a default T; for an abstract T (AObject seen through its root) it is the one the class
+// factory makes from the written "type".
 template <class T>::testing::AssertionResult RoundTripsToSameText(const T& object)
 {
     const std::string written = WriteObjectForm(object);
-    T fresh;
-    if (!ReadObjectForm(written, fresh))
-        return ::testing::AssertionFailure() << "no root in " << written;
-    const std::string rewritten = WriteObjectForm(fresh);
+    std::string rewritten;
+    if constexpr (std::is_abstract<T>::value)
+    {
+        std::shared_ptr<T> fresh;
+        if (!ReadObjectForm(written, fresh))
+            return ::testing::AssertionFailure() << "no root in " << written;
+        if (!fresh)
+            return ::testing::AssertionFailure() << "the class factory made nothing for " << written;
+        rewritten = WriteObjectForm(*fresh);
+    }
+    else
+    {
+        T fresh;
+        if (!ReadObjectForm(written, fresh))
+            return ::testing::AssertionFailure() << "no root in " << written;
+        rewritten = WriteObjectForm(fresh);
+    }
     if (rewritten != written)
         return ::testing::AssertionFailure() << "written:   " << written << "\nrewritten: " << rewritten;
     return ::testing::AssertionSuccess();
@@ -140,108 +131,38 @@ private:
     std::locale m_Saved;
 };
 
-// Test classes. Each follows the class-identity pattern of every AObject class.
+// Test classes (defined in DataTestObjects.cpp and filed in the class factory).
 
 class ATestChild : public AObject
 {
+    ZYM_OBJECT(ATestChild, AObject)
+
 public:
     ATestChild() {}
     ATestChild(const std::wstring& name, double weight) : m_Name(name), m_Weight(weight) {}
 
-    static const AClassId& GetClassId()
-    {
-        static const AClassId s_ClassId(L"ATestChild");
-        return s_ClassId;
-    }
-    const AClassId& GetRuntimeClassId() const override
-    {
-        static const AClassId s_ClassId(L"ATestChild");
-        return s_ClassId;
-    }
-
-    void Serialize(AOStreamXML& stream) override
-    {
-        AObject::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-        {
-            SerializeMember(stream, L"m_Name", &m_Name);
-            SerializeMember(stream, L"m_Weight", &m_Weight);
-        }
-        stream.Pop();
-    }
-    void Serialize(AIStreamXML& stream) override
-    {
-        AObject::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-        {
-            SerializeMember(stream, L"m_Name", &m_Name);
-            SerializeMember(stream, L"m_Weight", &m_Weight);
-        }
-        stream.Pop();
-    }
-
     std::wstring m_Name;
     double m_Weight = 0.0;
-
-private:
-    virtual void _internal_test_super() {}
 };
 
 // A second level below AObject.
 class ATestLeaf : public ATestChild
 {
+    ZYM_OBJECT(ATestLeaf, ATestChild)
+
 public:
     ATestLeaf() {}
     ATestLeaf(const std::wstring& name, double weight, int depth) : ATestChild(name, weight), m_Depth(depth)
     {
     }
 
-    static const AClassId& GetClassId()
-    {
-        static const AClassId s_ClassId(L"ATestLeaf");
-        return s_ClassId;
-    }
-    const AClassId& GetRuntimeClassId() const override
-    {
-        static const AClassId s_ClassId(L"ATestLeaf");
-        return s_ClassId;
-    }
-
-    void Serialize(AOStreamXML& stream) override
-    {
-        ATestChild::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-            SerializeMember(stream, L"m_Depth", &m_Depth);
-        stream.Pop();
-    }
-    void Serialize(AIStreamXML& stream) override
-    {
-        ATestChild::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-            SerializeMember(stream, L"m_Depth", &m_Depth);
-        stream.Pop();
-    }
-
     int m_Depth = 0;
 };
 
-// Registered, but not an ATestChild.
+// Filed, but not an ATestChild; its XML form is AObject's alone.
 class ATestUnrelated : public AObject
 {
-public:
-    static const AClassId& GetClassId()
-    {
-        static const AClassId s_ClassId(L"ATestUnrelated");
-        return s_ClassId;
-    }
-    const AClassId& GetRuntimeClassId() const override
-    {
-        static const AClassId s_ClassId(L"ATestUnrelated");
-        return s_ClassId;
-    }
-
-private:
-    virtual void _internal_test_super() {}
+    ZYM_OBJECT_IDENTITY(ATestUnrelated, AObject)
 };
 
 enum ATestKind
@@ -254,21 +175,9 @@ enum ATestKind
 // One member of each kind the object form knows.
 class ATestRecord : public AObject
 {
+    ZYM_OBJECT(ATestRecord, AObject)
+
 public:
-    static const AClassId& GetClassId()
-    {
-        static const AClassId s_ClassId(L"ATestRecord");
-        return s_ClassId;
-    }
-    const AClassId& GetRuntimeClassId() const override
-    {
-        static const AClassId s_ClassId(L"ATestRecord");
-        return s_ClassId;
-    }
-
-    void Serialize(AOStreamXML& stream) override { SerializeAll(stream); }
-    void Serialize(AIStreamXML& stream) override { SerializeAll(stream); }
-
     std::wstring m_Text;
     bool m_Flag = false;
     int m_Count = 0;
@@ -285,40 +194,7 @@ public:
     std::vector<double> m_Values;
     std::list<std::wstring> m_Names;
     std::set<int> m_Ids;
-
-private:
-    virtual void _internal_test_super() {}
-
-    template <class Stream> void SerializeAll(Stream& stream)
-    {
-        AObject::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-        {
-            SerializeMember(stream, L"m_Text", &m_Text);
-            SerializeMember(stream, L"m_Flag", &m_Flag);
-            SerializeMember(stream, L"m_Count", &m_Count);
-            SerializeMember(stream, L"m_Mask", &m_Mask);
-            SerializeMember(stream, L"m_Ratio", &m_Ratio);
-            SerializeMember(stream, L"m_Scale", &m_Scale);
-            SerializeMember(stream, L"m_Position", &m_Position);
-            SerializeMember(stream, L"m_Colour", &m_Colour);
-            SerializeMember(stream, L"m_Ref", &m_Ref);
-            SerializeMember(stream, L"m_Kind", &m_Kind);
-            SerializePointer(stream, L"m_pChild", &m_pChild);
-            SerializeMap(stream, L"m_Children", &m_Children);
-            SerializeVector(stream, L"m_Items", &m_Items);
-            SerializeVector(stream, L"m_Values", &m_Values);
-            SerializeList(stream, L"m_Names", &m_Names);
-            SerializeSet(stream, L"m_Ids", &m_Ids);
-        }
-        stream.Pop();
-    }
 };
-
-inline RegisterObjectCreator<ATestChild> g_RegisterTestChild;
-inline RegisterObjectCreator<ATestLeaf> g_RegisterTestLeaf;
-inline RegisterObjectCreator<ATestUnrelated> g_RegisterTestUnrelated;
-inline RegisterObjectCreator<ATestRecord> g_RegisterTestRecord;
 
 // The value classes, named by what they hold.
 typedef AGenericValueT<int, AdNumericTrait<int, 1>> IntValue;
@@ -398,22 +274,15 @@ inline std::shared_ptr<AParameterItemSet> LengthParameterSet()
     return set;
 }
 
-// That set written as the element "Parameters", as a document prints it.
+// That set written as the element "Parameters", as a document prints it: the committed golden file
+// LengthParameters.xml, which the printing test compares with.
 inline const std::string& LengthParametersElement()
 {
-    static const std::string s_Text =
-        "<Parameters type=\"AParameterItemSet\"><AObject/><AParameterItemSet>"
-        "<m_ParamContainer type=\"map\"><Item><Key type=\"AString\">Length</Key>"
-        "<Value type=\"AParameterItem\"><AObject/><AParameterItem>"
-        "<m_ParamId type=\"AString\">Length</m_ParamId>"
-        "<m_ParamDef type=\"AdParamDef\"><AObject/><AdParamDef>"
-        "<m_Name type=\"AString\">Length</m_Name><m_Description type=\"AString\"/>"
-        "<m_GroupId type=\"AString\"/><m_ReadOnly type=\"bool\">0</m_ReadOnly>"
-        "<m_Visible type=\"bool\">0</m_Visible><m_IsGroup type=\"bool\">0</m_IsGroup>"
-        "<m_IsSystem type=\"bool\">1</m_IsSystem><m_UnitType type=\"int\">0</m_UnitType>"
-        "<m_Unit type=\"int\">0</m_Unit></AdParamDef></m_ParamDef>"
-        "<m_pValue type=\"ANumeric3\"><AObject/><AValue etype=\"3\">10.5</AValue></m_pValue>"
-        "</AParameterItem></Value></Item></m_ParamContainer></AParameterItemSet></Parameters>";
+    static const std::string s_Text = []
+    {
+        const std::vector<char> bytes = ReadFileBytes(GoldenPath("LengthParameters.xml"));
+        return std::string(bytes.begin(), bytes.end());
+    }();
     return s_Text;
 }
 
@@ -467,55 +336,6 @@ inline std::string InflateRecord(const std::vector<char>& record)
         return std::string();
     text.resize(size);
     return text;
-}
-
-// A fresh folder below the temporary folder, removed with everything in it when the object dies.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zymdata.XXXXXX";
-        if (::mkdtemp(&pattern[0]))
-            m_Path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!m_Path.empty())
-            std::filesystem::remove_all(m_Path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return m_Path; }
-    // The path of a name inside the folder, narrow and wide.
-    std::string File(const std::string& name) const { return m_Path + "/" + name; }
-    std::wstring WFile(const std::string& name) const { return AStringUtil::Utf82W(File(name)); }
-    // The names of the entries in the folder.
-    std::set<std::string> Names() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_Path))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    std::string m_Path;
-};
-
-inline std::vector<char> ReadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFileBytes(const std::string& path, const std::vector<char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace ZymTest

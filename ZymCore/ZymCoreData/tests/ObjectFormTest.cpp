@@ -239,7 +239,7 @@ TEST(ObjectForm, NullMembersAssertAndWriteNoElement)
     out.Pop();
     EXPECT_EQ(Printed(xml),
               "<R><m_Map type=\"map\"><Item><Key type=\"AString\">k</Key><Value/></Item></m_Map></R>");
-    EXPECT_EQ(log.Count(L"Serialize meets NULL pointer"), 3);
+    EXPECT_EQ(log.Count("Serialize meets NULL pointer"), 3);
 }
 
 TEST(ObjectForm, EmptyPointerIsMadeFromItsTypeAndFilledPointerReadsInPlace)
@@ -268,7 +268,7 @@ TEST(ObjectForm, EmptyPointerIsMadeFromItsTypeAndFilledPointerReadsInPlace)
     ASSERT_TRUE(ReadObjectForm(kHead + unknownElement + kTail, unknown));
     EXPECT_FALSE(unknown.m_pChild);
     EXPECT_EQ(unknown.m_Count, 4);
-    EXPECT_EQ(log.Count(L"Not Implement!"), 1);
+    EXPECT_EQ(log.Count("Not Implement!"), 1);
 }
 
 TEST(ObjectForm, MapReadMergesIntoTheEntriesItHolds)
@@ -315,7 +315,7 @@ TEST(ObjectForm, UnknownClassesInContainerItemsAreSkipped)
     LogCapture log;
     ATestRecord record;
     ASSERT_TRUE(ReadObjectForm(text, record));
-    EXPECT_EQ(log.Count(L"Not Implement!"), 5);
+    EXPECT_EQ(log.Count("Not Implement!"), 5);
     ASSERT_EQ(record.m_Children.size(), 1u);
     ExpectSameChild(record.m_Children[L"e"], ATestChild(L"read", 1.0));
     ASSERT_EQ(record.m_Items.size(), 1u);

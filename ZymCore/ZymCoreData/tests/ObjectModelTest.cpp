@@ -4,12 +4,14 @@
 #include <ZymCoreData/AClassFactory.h>
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreData/AObjectId.h>
+#include <ZymCoreData/TObjectCreator.h>
 #include <ZymCoreService/TObjectPtrManager.h>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <memory>
+#include <set>
 
 using namespace ZymCore;
 using namespace ZymTest;
@@ -41,15 +43,40 @@ TEST(ClassId, ComparesNamesOrdinallyAndIgnoresTheSuperClass)
     EXPECT_TRUE(upper == withSuper);
 }
 
+namespace
+{
+
+// The static and the run-time class id of a class: equal, named `name`, and two objects.
+template <class T>::testing::AssertionResult HasItsOwnTwoClassIds(const T& object, const std::wstring& name)
+{
+    const AClassId& id = T::GetClassId();
+    const AClassId& runtime = object.GetRuntimeClassId();
+    if (id.GetName() != name || !(id == runtime))
+        return ::testing::AssertionFailure()
+               << AStringUtil::W2Utf8(id.GetName()) << " and " << AStringUtil::W2Utf8(runtime.GetName());
+    if (&id == &runtime)
+        return ::testing::AssertionFailure() << "one object serves as both class ids";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 TEST(ClassId, StaticAndRuntimeIdsAreEqualButDistinctAndFollowTheDynamicClass)
 {
     ATestLeaf leaf;
     const AObject& asObject = leaf;
-    EXPECT_TRUE(ATestLeaf::GetClassId() == leaf.GetRuntimeClassId());
-    EXPECT_NE(&ATestLeaf::GetClassId(), &leaf.GetRuntimeClassId());
+    EXPECT_TRUE(HasItsOwnTwoClassIds(leaf, L"ATestLeaf"));
     EXPECT_EQ(asObject.GetRuntimeClassId().GetName(), L"ATestLeaf");
     EXPECT_EQ(DataTypeName(asObject), L"ATestLeaf");
     EXPECT_EQ(AObject::GetClassId().GetName(), L"AObject");
+
+    // Every form of the class declaration keeps the two ids apart.
+    EXPECT_TRUE(HasItsOwnTwoClassIds(AParameterItem(), L"AParameterItem"));
+    EXPECT_TRUE(HasItsOwnTwoClassIds(AdParamDef(), L"AdParamDef"));
+    EXPECT_TRUE(HasItsOwnTwoClassIds(AParameterItemSet(), L"AParameterItemSet"));
+    EXPECT_TRUE(HasItsOwnTwoClassIds(ATestUnrelated(), L"ATestUnrelated"));
+    EXPECT_TRUE(HasItsOwnTwoClassIds(DoubleValue(), L"ANumeric3"));
+    EXPECT_EQ(AValue::GetClassId().GetName(), L"AValue");
 }
 
 namespace
@@ -105,6 +132,41 @@ TEST(ClassFactory, RegistrarFilesClassesUnderTheirClassIdString)
         L"ATestLeaf", std::make_shared<TObjectCreator<ATestChild>>()));
     std::unique_ptr<AObject> again(AObject::CreateObject(L"ATestLeaf"));
     EXPECT_EQ(DataTypeName(*again), L"ATestLeaf");
+}
+
+// Whatever is filed (this library's classes, the test classes, the peer library's and the plug-in's
+// when loaded) is made under its name and reads back what it writes.
+TEST(ClassFactory, EveryFiledClassIsMadeUnderItsNameAndRoundTripsToTheSameText)
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : TSingleton<AClassFactory>::Instance())
+        names.push_back(entry.first);
+    for (const wchar_t* expected : {L"AParameterItem", L"AScriptContent", L"ANumeric1", L"ConnectPort",
+                                    L"ATestRecord", L"ATestUnrelated", L"APeerObject"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end())
+            << AStringUtil::W2Utf8(expected);
+    // Read only in place, never made by name.
+    for (const wchar_t* unfiled :
+         {L"AObject", L"AValue", L"AdParamDef", L"AParameterItemSet", L"AVector3ArrValue"})
+        EXPECT_EQ(std::find(names.begin(), names.end(), unfiled), names.end())
+            << AStringUtil::W2Utf8(unfiled);
+
+    // A new item has no value and a new record no child: writing one asserts on the empty pointer and
+    // leaves its element out, once per writing.
+    const std::set<std::wstring> emptyPointerWhenNew{L"AParameterItem", L"ATestRecord"};
+    for (const std::wstring& name : names)
+    {
+        SCOPED_TRACE(AStringUtil::W2Utf8(name));
+        std::unique_ptr<AObject> made(AObject::CreateObject(name));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->GetRuntimeClassId().GetName(), name);
+        LogCapture log;
+        EXPECT_TRUE(RoundTripsToSameText<AObject>(*made));
+        if (emptyPointerWhenNew.count(name))
+            EXPECT_TRUE(LoggedExactly(log, {"Serialize meets NULL pointer", "Serialize meets NULL pointer"}));
+        else
+            EXPECT_TRUE(LoggedExactly(log, {}));
+    }
 }
 
 TEST(ClassFactory, ClassesFiledByAnotherLibraryAndAPluginAreMadeHere)

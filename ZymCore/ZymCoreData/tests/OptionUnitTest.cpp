@@ -1,7 +1,7 @@
 // Option data (choices and text form) and unit conversions.
 #include <ZymCoreData/AOptionData.h>
 #include <ZymCoreData/AUnit.h>
-#include <ZymCoreService/ALogEvent.h>
+#include <ZymTestSupport/LogCapture.h>
 
 #include <gtest/gtest.h>
 
@@ -80,16 +80,13 @@ TEST(OptionData, BrokenTextStopsReadingWithoutInventingItems)
     };
     for (const Case& c : cases)
     {
-        bool logged = false;
-        AEventHandle handle = ALogEvent::RegisterObserver(
-            [&](ALogEvent& e) { logged = e.GetMessage() == L"Size is less than zero"; });
+        ZymTest::LogCapture log;
         AOptionData option;
         std::wistringstream in(c.text);
         in >> option;
-        handle.Disconnect();
         EXPECT_EQ(option.GetItems().size(), c.items) << c.text;
         EXPECT_EQ(option.GetCurItem(), c.chosen) << c.text;
-        EXPECT_EQ(logged, c.logged) << c.text;
+        EXPECT_EQ(log.Count("Size is less than zero"), c.logged ? 1 : 0) << c.text;
     }
 }
 

@@ -106,17 +106,17 @@ TEST(ParameterItem, SetValueAssignsOnlyADifferentContentOfTheSameType)
     EXPECT_EQ(held->GetValue(), 2.5);
 
     item.SetValue(IntValue(7));
-    EXPECT_EQ(log.Count(L"Different Parameter Type"), 1);
+    EXPECT_EQ(log.Count("Different Parameter Type"), 1);
     EXPECT_EQ(held->GetValue(), 2.5);
     item.SetTypedValue<IntValue>(7);
-    EXPECT_EQ(log.Count(L"Different Parameter Type"), 2);
+    EXPECT_EQ(log.Count("Different Parameter Type"), 2);
     EXPECT_EQ(held->m_Assigns, 1);
 
     AParameterItem empty;
     empty.SetValue(DoubleValue(1.0));
-    EXPECT_EQ(log.Count(L"Invalid Parameter!"), 1);
+    EXPECT_EQ(log.Count("Invalid Parameter!"), 1);
     empty.SetTypedValue<DoubleValue>(1.0);
-    EXPECT_EQ(log.Count(L"m_pValue of AParameterItem is NULL!"), 1);
+    EXPECT_EQ(log.Count("m_pValue of AParameterItem is NULL!"), 1);
     EXPECT_FALSE(empty.IsValid());
 }
 
@@ -151,9 +151,9 @@ TEST(ParameterItem, TypedAccessThrowsOnAMissingOrMismatchedValue)
 
     const AParameterItem empty;
     expectThrow([&] { empty.GetStringValue(); }, "m_pValue of AParameterItem is NULL!");
-    EXPECT_EQ(log.Count(L"m_pValue of AParameterItem is NULL!"), 1);
+    EXPECT_EQ(log.Count("m_pValue of AParameterItem is NULL!"), 1);
     EXPECT_EQ(empty.GetValueType(), 0);
-    EXPECT_EQ(log.Count(L"Invalid Parameter Item"), 1);
+    EXPECT_EQ(log.Count("Invalid Parameter Item"), 1);
 }
 
 TEST(ParameterSet, FilesItemsByIdAndCopiesDeeply)
@@ -167,7 +167,7 @@ TEST(ParameterSet, FilesItemsByIdAndCopiesDeeply)
     EXPECT_FALSE(set.AddParameter(MakeItem(L"Width", std::make_shared<DoubleValue>(9.0))));
     EXPECT_EQ(set.FindParameter(L"Width"), width);
     EXPECT_FALSE(set.AddParameter(nullptr));
-    EXPECT_EQ(log.Count(L"Can't add NULL parameter"), 1);
+    EXPECT_EQ(log.Count("Can't add NULL parameter"), 1);
     EXPECT_EQ(set.GetSize(), 3);
 
     // Capital letters sort before small ones.
@@ -202,9 +202,8 @@ TEST(ParameterSet, FilesItemsByIdAndCopiesDeeply)
 // The worked example of the object form: one double parameter "Length" = 10.5.
 TEST(ParameterSet, LengthParameterPrintsAsDocumented)
 {
-    const std::string& expected = LengthParametersElement();
     const auto set = LengthParameterSet();
-    EXPECT_EQ(ParametersElement(*set), expected);
+    ExpectMatchesGolden(ParametersElement(*set), "LengthParameters.xml");
 
     AParameterItemSet read;
     ASSERT_TRUE(ReadObjectForm(WriteObjectForm(*set, L"Parameters"), read, L"Parameters"));
@@ -214,7 +213,7 @@ TEST(ParameterSet, LengthParameterPrintsAsDocumented)
     EXPECT_EQ(item->GetValue()->GetRuntimeClassId().GetName(), L"ANumeric3");
     EXPECT_EQ(item->GetTypedValue<DoubleValue>(), 10.5);
     EXPECT_EQ(item->GetParamDef().GetCaption(), L"Length");
-    EXPECT_EQ(ParametersElement(read), expected);
+    EXPECT_EQ(ParametersElement(read), LengthParametersElement());
 }
 
 TEST(ParameterSet, ReadingMergesIntoTheItemsAlreadyFiled)

@@ -10,6 +10,7 @@
 
 using namespace ZymCore;
 using ZymTest::LogCapture;
+using ZymTest::LoggedExactly;
 
 namespace
 {
@@ -71,8 +72,7 @@ TEST_F(ScriptRegistry, RunFindsTheServiceByItsExactName)
     EXPECT_EQ(service->runs, 1);
 
     EXPECT_FALSE(AScriptEngine::Run(ContextFor(L"counting", L"x")));
-    EXPECT_EQ(log.Messages(),
-              (std::vector<std::wstring>{L"Can't find script service!", L"Script Engine is NULL"}));
+    EXPECT_TRUE(LoggedExactly(log, {"Can't find script service!", "Script Engine is NULL"}));
     EXPECT_EQ(service->runs, 1);
 }
 
@@ -92,7 +92,7 @@ TEST_F(ScriptRegistry, RunWithoutContentFailsBeforeAskingTheRegistry)
     auto context = std::make_shared<AParameterScriptContext>();
     EXPECT_FALSE(AScriptEngine::Run(context));
     EXPECT_FALSE(AScriptEngine::Run(std::shared_ptr<AScriptContext>()));
-    EXPECT_EQ(log.Messages(), (std::vector<std::wstring>{L"Content is NULL!", L"Content is NULL!"}));
+    EXPECT_TRUE(LoggedExactly(log, {"Content is NULL!", "Content is NULL!"}));
     EXPECT_FALSE(AScriptEngine::Create(L"Nothing"));
 }
 
@@ -162,7 +162,7 @@ TEST(ScriptPlugin, APluginLoadedByTheManagerServesItsLanguage)
     LogCapture log;
     ASSERT_TRUE(manager.LoadDll(L"ZymDataScriptProbe"));
     ASSERT_TRUE(manager.LoadDll(L"ZymDataScriptProbe"));
-    EXPECT_EQ(log.Count(L"Probe service filed"), 1);
+    EXPECT_EQ(log.Count("Probe service filed"), 1);
     ASSERT_TRUE(AScriptServiceManager::Instance().GetObject(L"Probe"));
 
     EXPECT_TRUE(AScriptEngine::Run(ContextFor(L"Probe", L"ok")));
@@ -170,10 +170,10 @@ TEST(ScriptPlugin, APluginLoadedByTheManagerServesItsLanguage)
     EXPECT_TRUE(AScriptEngine::Run(failing));
     EXPECT_FALSE(failing->m_bResult);
     EXPECT_FALSE(AScriptEngine::Run(ContextFor(L"Probe", L"error(")));
-    EXPECT_EQ(log.Count(L"Probe cannot run: error("), 1);
+    EXPECT_EQ(log.Count("Probe cannot run: error("), 1);
 
     EXPECT_TRUE(manager.UnloadDll(L"ZymDataScriptProbe"));
     EXPECT_FALSE(AScriptServiceManager::Instance().GetObject(L"Probe"));
     EXPECT_FALSE(AScriptEngine::Run(ContextFor(L"Probe", L"ok")));
-    EXPECT_EQ(log.Count(L"Can't find script service!"), 1);
+    EXPECT_EQ(log.Count("Can't find script service!"), 1);
 }

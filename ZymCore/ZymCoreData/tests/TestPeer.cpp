@@ -1,7 +1,6 @@
 // A library other than ZymCoreData that files its own class in the class factory while it loads.
 #include <ZymCoreData/AClassFactory.h>
-#include <ZymCoreData/RegisterObjectCreator.h>
-#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/AObjectImpl.h>
 
 #ifdef ZYM_TEST_PLUGIN
 #define ZYM_PEER_CLASS L"APluginObject"
@@ -18,40 +17,17 @@ using namespace ZymCore;
 
 class APeerObject : public AObject
 {
+    ZYM_OBJECT(APeerObject, AObject)
+
 public:
-    static const AClassId& GetClassId()
-    {
-        static const AClassId s_ClassId(ZYM_PEER_CLASS);
-        return s_ClassId;
-    }
-    const AClassId& GetRuntimeClassId() const override
-    {
-        static const AClassId s_ClassId(ZYM_PEER_CLASS);
-        return s_ClassId;
-    }
-
-    void Serialize(AOStreamXML& stream) override
-    {
-        AObject::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-            SerializeMember(stream, L"m_Label", &m_Label);
-        stream.Pop();
-    }
-    void Serialize(AIStreamXML& stream) override
-    {
-        AObject::Serialize(stream);
-        if (stream.Push(GetClassId().GetName()))
-            SerializeMember(stream, L"m_Label", &m_Label);
-        stream.Pop();
-    }
-
     std::wstring m_Label = L"made by the peer";
-
-private:
-    virtual void _internal_test_super() {}
 };
 
-const RegisterObjectCreator<APeerObject> s_RegisterPeerObject;
+ZYM_OBJECT_IMPL(APeerObject, ZYM_PEER_CLASS)
+template <class ZymStream> void APeerObject::SerializeMembers(ZymStream& stream)
+{
+    SerializeMember(stream, L"m_Label", &m_Label);
+}
 
 } // namespace
 

@@ -37,7 +37,7 @@ std::shared_ptr<AParameterItemSet> SampleSet()
     return set;
 }
 
-bool StartsWith(const std::wstring& text, const std::wstring& prefix)
+bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -100,8 +100,7 @@ TEST(UntrustedArchive, DamagedParameterFilesLoadAsFalseAndLeaveTheSet)
             continue;
         }
         ASSERT_EQ(log.Messages().size(), 1u);
-        EXPECT_TRUE(StartsWith(log.Messages()[0], L"Cannot load " + AStringUtil::Utf82W(path) + L": "))
-            << AStringUtil::W2Utf8(log.Messages()[0]);
+        EXPECT_TRUE(StartsWith(log.Messages()[0], "Cannot load " + path + ": ")) << log.Messages()[0];
         EXPECT_EQ(ParametersElement(*set), before);
         EXPECT_EQ(set->FindParameter(L"Length"), item);
     }
@@ -160,7 +159,7 @@ TEST(UntrustedArchive, ForeignClassNamesCreateNoValue)
         ASSERT_EQ(set->GetSize(), 1);
         EXPECT_FALSE(set->FindParameter(L"Length")->IsValid());
         EXPECT_EQ(set->FindParameter(L"Length")->GetParamDef().GetCaption(), L"Length");
-        EXPECT_EQ(log.Count(L"Not Implement!"), 1);
+        EXPECT_EQ(log.Count("Not Implement!"), 1);
     }
 
     // An item whose class is not a parameter item is skipped.

@@ -181,13 +181,13 @@ TEST(TypedValue, EqualityIsExactAndNeedsTheSameType)
     EXPECT_FALSE(StringValue(L"a").IsEqual(FileUrlValue(L"a")));
 
     one.Assign(yes);
-    EXPECT_EQ(log.Count(L"Different Value Type!"), 1);
+    EXPECT_EQ(log.Count("Different Value Type!"), 1);
     EXPECT_EQ(one.GetValue(), 1);
 
     IntValue two(2);
     one.Assign(two);
     EXPECT_EQ(one.GetValue(), 2);
-    EXPECT_EQ(log.Count(L"Different Value Type!"), 1);
+    EXPECT_EQ(log.Count("Different Value Type!"), 1);
 }
 
 TEST(TypedValue, CloneIsAnIndependentCopyOfTheSameClass)

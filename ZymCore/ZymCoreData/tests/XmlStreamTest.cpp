@@ -2,17 +2,12 @@
 #include "DataTestUtil.h"
 
 #include <ZymCoreStr/AFileException.h>
-#include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymCoreData/Serialize/AIStreamXML.h>
 #include <ZymCoreData/Serialize/AOStreamXML.h>
 #include <ZymCoreData/Serialize/ASerializationXML.h>
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
 
 using namespace ZymCore;
 using namespace ZymTest;
@@ -22,35 +17,13 @@ namespace
 
 const char kDeclaration[] = "<?xml Version=\"1.0\" encoding=\"utf-8\"?>";
 
-std::string FileText(const std::wstring& path)
-{
-    std::ifstream in(AStringUtil::W2Utf8(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::wstring& path, const std::string& text)
-{
-    std::ofstream(AStringUtil::W2Utf8(path), std::ios::binary) << text;
-}
-
-bool Exists(const std::wstring& path)
-{
-    return ::access(AStringUtil::W2Utf8(path).c_str(), F_OK) == 0;
-}
-
-// A fresh path in the temporary folder, removed afterwards.
+// A file path in a fresh temporary folder of its own.
 class XmlFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_Path = AFileUtil::tempDirectory() + L"ZymDataTest." + std::to_wstring(::getpid()) + L"." +
-                 AStringUtil::a2w(::testing::UnitTest::GetInstance()->current_test_info()->name()) + L".xml";
-        std::remove(AStringUtil::W2Utf8(m_Path).c_str());
-    }
-    void TearDown() override { std::remove(AStringUtil::W2Utf8(m_Path).c_str()); }
-
-    std::wstring m_Path;
+    const TempFolder m_Folder;
+    const std::string m_File = m_Folder.File("doc.xml");
+    const std::wstring m_Path = m_Folder.WFile("doc.xml");
 };
 
 } // namespace
@@ -102,8 +75,8 @@ TEST(XmlDocument, WriterWithoutCurrentElementAssertsAndAddsNothing)
     out.NodeValue(L"x");
     out.Attribute(L"a", L"b");
     out.Pop();
-    EXPECT_EQ(log.Count(L"No parent node!"), 1);
-    EXPECT_EQ(log.Count(L"Current Node is NULL!"), 2);
+    EXPECT_EQ(log.Count("No parent node!"), 1);
+    EXPECT_EQ(log.Count("Current Node is NULL!"), 2);
     EXPECT_EQ(Printed(xml), "");
 }
 
@@ -172,8 +145,8 @@ TEST(XmlDocument, ReaderFindsNamesExactlyAndKeepsEveryPopMatched)
     EXPECT_FALSE(in.Push(L"Below"));
     in.Pop();
     in.Pop();
-    EXPECT_EQ(log.Count(L"Current Node is NULL!"), 2);
-    EXPECT_EQ(log.Count(L"No parent node!"), 1);
+    EXPECT_EQ(log.Count("Current Node is NULL!"), 2);
+    EXPECT_EQ(log.Count("No parent node!"), 1);
 
     // Back on the root: its children are found again.
     ASSERT_TRUE(in.Push(L"Z"));
@@ -252,11 +225,11 @@ TEST_F(XmlFile, SaveWritesThePrintedTextAndLoadReadsItBack)
     out.NodeValue(L"\u00e9t\u00e9");
     out.Pop();
     out.Pop();
-    WriteFile(m_Path, "an older, longer file that is replaced completely");
+    WriteFileBytes(m_File, Bytes("an older, longer file that is replaced completely"));
     ASSERT_TRUE(xml.Save(m_Path));
     const std::string expected =
         std::string(kDeclaration) + "<Zymora version=\"2.0\"><Name>\xC3\xA9t\xC3\xA9</Name></Zymora>";
-    EXPECT_EQ(FileText(m_Path), expected);
+    EXPECT_EQ(ReadFileBytes(m_File), Bytes(expected));
 
     ASerializationXML back(SERIALIZE_LOAD);
     ASSERT_TRUE(back.Load(m_Path));
@@ -267,17 +240,17 @@ TEST_F(XmlFile, NothingToPrintSavesNoFile)
 {
     ASerializationXML xml(SERIALIZE_LOAD);
     EXPECT_FALSE(xml.Save(m_Path));
-    EXPECT_FALSE(Exists(m_Path));
+    EXPECT_TRUE(m_Folder.Names().empty());
 }
 
 TEST_F(XmlFile, ByteOrderMarkAndEmptyFilesLoad)
 {
-    WriteFile(m_Path, "\xEF\xBB\xBF<R/>");
+    WriteFileBytes(m_File, Bytes("\xEF\xBB\xBF<R/>"));
     ASerializationXML withMark(SERIALIZE_LOAD);
     ASSERT_TRUE(withMark.Load(m_Path));
     EXPECT_TRUE(AIStreamXML(withMark).Initialize(L"R"));
 
-    WriteFile(m_Path, "");
+    WriteFileBytes(m_File, {});
     ASerializationXML empty(SERIALIZE_LOAD);
     ASSERT_TRUE(empty.Load(m_Path));
     EXPECT_FALSE(AIStreamXML(empty).Initialize(L"R"));
@@ -294,7 +267,7 @@ TEST_F(XmlFile, MissingFilesAndUnwritableFoldersThrowTheFileException)
 
 TEST_F(XmlFile, MalformedFileLogsTheParserMessageAndThrows)
 {
-    WriteFile(m_Path, "<Zymora><Parameters>");
+    WriteFileBytes(m_File, Bytes("<Zymora><Parameters>"));
     ASerializationXML xml(SERIALIZE_LOAD);
     EXPECT_THROW(xml.Load(m_Path), rapidxml::parse_error);
     const std::string logText = LogFileText();

@@ -156,6 +156,8 @@ struct AVector3ArrTrait
 
 template <class T, class Trait> class AGenericValueT : public AValue
 {
+    ZYM_OBJECT_IDENTITY_INLINE(AGenericValueT, AValue, Trait::ClassName())
+
 public:
     typedef T ValueType;
     static constexpr AValueType TypeId = Trait::TypeId;
@@ -163,11 +165,6 @@ public:
     AGenericValueT() : m_Value(Trait::Default()) {}
     explicit AGenericValueT(const T& value) : m_Value(value) {}
 
-    const AClassId& GetRuntimeClassId() const override
-    {
-        static const AClassId s_ClassId(Trait::ClassName());
-        return s_ClassId;
-    }
     ~AGenericValueT() override {}
 
     std::wistream& ReadFrom(std::wistream& stream) override
@@ -202,12 +199,6 @@ public:
     }
 
     AValueType GetType() const override { return TypeId; }
-
-    static const AClassId& GetClassId()
-    {
-        static const AClassId s_ClassId(Trait::ClassName());
-        return s_ClassId;
-    }
 
     T& GetValue() { return m_Value; }
     const T& GetValue() const { return m_Value; }

@@ -23,25 +23,23 @@
     }                                                                                                        \
     const ::ZymCore::AClassId& Class::GetRuntimeClassId() const                                              \
     {                                                                                                        \
-        return GetClassId();                                                                                 \
+        static const ::ZymCore::AClassId s_ClassId(Name);                                                    \
+        return s_ClassId;                                                                                    \
     }
 
 // Files the class in the class factory while its library loads (the class must be concrete and
-// default-constructible).
-#define ZYM_OBJECT_REGISTER(Class)                                                                           \
-    static const ::ZymCore::RegisterObjectCreator<Class> ZYM_OBJECT_CONCAT(s_ZymRegister, __LINE__);
+// default-constructible). The class may be a template instance whose arguments hold commas.
+#define ZYM_OBJECT_REGISTER(...)                                                                             \
+    static const ::ZymCore::RegisterObjectCreator<__VA_ARGS__> ZYM_OBJECT_CONCAT(s_ZymRegister, __COUNTER__);
 
 // Both directions of the XML form of a ZYM_OBJECT class: the super-class's part, then the class's
 // own element holding the members its SerializeMembers lists.
 #define ZYM_OBJECT_SERIALIZE_IMPL(Class)                                                                     \
-    void Class::Serialize(::ZymCore::AIStreamXML& stream)                                                    \
-    {                                                                                                        \
-        ZymSuper::Serialize(stream);                                                                         \
-        if (stream.Push(GetClassId().GetName()))                                                             \
-            SerializeMembers(stream);                                                                        \
-        stream.Pop();                                                                                        \
-    }                                                                                                        \
-    void Class::Serialize(::ZymCore::AOStreamXML& stream)                                                    \
+    ZYM_OBJECT_SERIALIZE_ONE_(Class, ::ZymCore::AIStreamXML)                                                 \
+    ZYM_OBJECT_SERIALIZE_ONE_(Class, ::ZymCore::AOStreamXML)
+
+#define ZYM_OBJECT_SERIALIZE_ONE_(Class, Stream)                                                             \
+    void Class::Serialize(Stream& stream)                                                                    \
     {                                                                                                        \
         ZymSuper::Serialize(stream);                                                                         \
         if (stream.Push(GetClassId().GetName()))                                                             \

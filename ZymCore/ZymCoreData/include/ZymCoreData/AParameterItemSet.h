@@ -17,6 +17,8 @@ namespace ZymCore
 // items, and ids absent from the file stay.
 class AParameterItemSet : public AObject
 {
+    ZYM_OBJECT(AParameterItemSet, AObject)
+
 public:
     typedef std::map<std::wstring, std::shared_ptr<AParameterItem>> Container;
     typedef Container::iterator iterator;
@@ -26,12 +28,7 @@ public:
     AParameterItemSet(const AParameterItemSet& other);
     AParameterItemSet& operator=(const AParameterItemSet& other);
 
-    const AClassId& GetRuntimeClassId() const override;
-    void Serialize(AIStreamXML& stream) override;
-    void Serialize(AOStreamXML& stream) override;
     ~AParameterItemSet() override;
-
-    static const AClassId& GetClassId();
 
     // Files the item (shared) under its id. A null item asserts "Can't add NULL parameter"; an id
     // already filed keeps its item. Both give false.
@@ -48,10 +45,6 @@ public:
     const_iterator end() const { return m_ParamContainer.end(); }
 
 private:
-    virtual void _internal_test_super() {}
-
-    template <class Stream> void SerializeMembers(Stream& stream);
-
     Container m_ParamContainer;
 };
 

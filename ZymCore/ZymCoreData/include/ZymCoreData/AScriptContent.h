@@ -12,16 +12,13 @@ namespace ZymCore
 // used when no file is named.
 class AScriptContent : public AObject
 {
+    ZYM_OBJECT(AScriptContent, AObject)
+
 public:
     AScriptContent();
     AScriptContent(const AScriptContent& other);
     AScriptContent& operator=(const AScriptContent& other);
     ~AScriptContent() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
-    void Serialize(AIStreamXML& stream) override;
-    void Serialize(AOStreamXML& stream) override;
 
     // A language, and a file or a text.
     bool IsValid() const;
@@ -29,11 +26,6 @@ public:
     std::wstring m_Language;
     std::wstring m_FileUrl;
     std::wstring m_Content;
-
-private:
-    // The same member order reads and writes.
-    template <class Stream> void SerializeMembers(Stream& stream);
-    virtual void _internal_test_super() {}
 };
 
 } // namespace ZymCore

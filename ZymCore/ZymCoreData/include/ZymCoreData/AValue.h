@@ -16,6 +16,8 @@ namespace ZymCore
 // are written and read under the classic "C" rules, whatever locale a stream or the process has.
 class AValue : public AObject
 {
+    ZYM_OBJECT_IDENTITY(AValue, AObject)
+
 public:
     enum AValueType : int32_t
     {
@@ -41,7 +43,6 @@ public:
     AValue(const AValue&) : AObject() {}
     AValue& operator=(const AValue&) { return *this; }
 
-    const AClassId& GetRuntimeClassId() const override;
     // Reads the element "AValue": the value's own class decides how the text is read (the attribute
     // "etype" is not used). String values take the whole text, spaces included; the others read it
     // with ReadFrom, so a text that does not read leaves the components after the failing one as
@@ -50,11 +51,6 @@ public:
     void Serialize(AOStreamXML& stream) override;
     ~AValue() override;
 
-private:
-    // Declared here so that the value operations below follow it in the virtual table.
-    virtual void _internal_test_super() {}
-
-public:
     // Reads the content with the stream's >>; a string value reads one whitespace-delimited word.
     virtual std::wistream& ReadFrom(std::wistream& stream) = 0;
     // Writes the text form of the content.
@@ -66,8 +62,6 @@ public:
     // Same type id and exactly equal content (no tolerance on floating-point components).
     virtual bool IsEqual(const AValue& other) const = 0;
     virtual AValueType GetType() const = 0;
-
-    static const AClassId& GetClassId();
 };
 
 } // namespace ZymCore

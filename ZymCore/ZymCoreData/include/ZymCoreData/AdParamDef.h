@@ -14,6 +14,8 @@ namespace ZymCore
 // whose elements are missing.
 class AdParamDef : public AObject
 {
+    ZYM_OBJECT(AdParamDef, AObject)
+
 public:
     AdParamDef();
     // m_IsSystem true, unit type 0 and unit 0.
@@ -22,12 +24,7 @@ public:
     AdParamDef(const AdParamDef& other);
     AdParamDef& operator=(const AdParamDef& other);
 
-    const AClassId& GetRuntimeClassId() const override;
-    void Serialize(AIStreamXML& stream) override;
-    void Serialize(AOStreamXML& stream) override;
     ~AdParamDef() override;
-
-    static const AClassId& GetClassId();
 
     const std::wstring& GetCaption() const { return m_Name; }
     void SetCaption(const std::wstring& caption) { m_Name = caption; }
@@ -52,10 +49,6 @@ public:
     }
 
 private:
-    virtual void _internal_test_super() {}
-    // Reading and writing walk the same members in the same order.
-    template <class Stream> void SerializeMembers(Stream& stream);
-
     std::wstring m_Name;
     std::wstring m_Description;
     std::wstring m_GroupId;
