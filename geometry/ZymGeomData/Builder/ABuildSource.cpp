@@ -40,6 +40,13 @@ ABuildSource& ABuildSource::operator=(const ABuildSource& other)
 
 ABuildSource::~ABuildSource() {}
 
+void ABuildSource::SetModified(bool modified)
+{
+    if (m_Modified && !modified)
+        ++m_BuildCount;
+    m_Modified = modified;
+}
+
 bool ABuildSource::IsModified() const
 {
     return m_Modified;
@@ -53,7 +60,7 @@ bool ABuildSource::ModifyParameter(const std::shared_ptr<AParameterItem>& item)
         return false;
     const bool applied = OnChangeParameter(item);
     if (applied)
-        m_Modified = true;
+        SetModified(true);
     return applied;
 }
 
@@ -61,8 +68,7 @@ bool ABuildSource::Build(const std::shared_ptr<ABuildContext>&)
 {
     if (!IsModified())
         return true;
-    m_Modified = false;
-    ++m_BuildCount;
+    SetModified(false);
     std::shared_ptr<ABuildResult> result = std::make_shared<ABuildResult>();
     doBuild(result.get());
     if (result->Size() == 0)

@@ -49,7 +49,8 @@ public:
     const_iterator endBuilder() const { return m_BuildMethods.end(); }
 
     // False without builders. Otherwise builds the last builder; when that succeeds its output
-    // becomes the manager's. True also when it fails (the manager's output then stays as it was).
+    // becomes the manager's. True also when it fails, or when the last place is empty (the
+    // manager's output then stays as it was).
     bool Build(const std::shared_ptr<ABuildContext>& context) override;
     // Stores the owner (may be null), then gives every builder this manager, in id order.
     void SetOwner(ABuildManager* owner) override;

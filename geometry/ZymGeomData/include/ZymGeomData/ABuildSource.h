@@ -47,7 +47,8 @@ public:
     // Sources take no input: does nothing.
     virtual void AddInput(const std::shared_ptr<ABuildSource>& source);
 
-    void SetModified(bool modified) { m_Modified = modified; }
+    // Clearing a set flag counts as a build: readers of this builder rebuild after it.
+    void SetModified(bool modified);
     // The position in the manager; -1 while the builder belongs to none.
     int GetId() const { return m_BuildId; }
 
@@ -59,7 +60,6 @@ protected:
     virtual bool OnChangeParameter(const std::shared_ptr<AParameterItem>& item);
 
     void SetId(int id) { m_BuildId = id; }
-    ABuildManager* GetOwner() const { return m_pOwner; }
 
 private:
     friend class ABuildManager;
@@ -69,8 +69,8 @@ private:
     std::shared_ptr<ABuildResult> m_pOutput;
     int m_BuildId;
     bool m_Modified;
-    // How often doBuild ran: a method compares it with what it last built from, so a builder
-    // rebuilt for another reader still counts as changed for this one.
+    // How often a build consumed the modified flag: a method compares it with what it last built
+    // from, so a builder rebuilt for another reader, or on its own, still counts as changed.
     unsigned long m_BuildCount;
 };
 
