@@ -1,0 +1,242 @@
+// BuildTestUtil: domain assertions and helpers of the build-model tests: shapes a builder produced,
+// XML forms of builders and managers, parameter items, and the test builders.
+#pragma once
+
+#include <ZymGeomData/ABuildContext.h>
+#include <ZymGeomData/ABuildManager.h>
+#include <ZymGeomData/ABuildMethod.h>
+#include <ZymGeomData/ABuildResult.h>
+#include <ZymGeomData/ABuildSource.h>
+#include <ZymGeomCore/ATopoEdgeExplor.h>
+#include <ZymGeomCore/ATopoFaceExplor.h>
+#include <ZymGeomCore/ATopoShape.h>
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreData/Serialize/AIStreamXML.h>
+#include <ZymCoreData/Serialize/AOStreamXML.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
+
+#include <AMath/AxisAlignedBox.h>
+#include <AMath/Vector3.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <list>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace BuildTest
+{
+
+typedef std::shared_ptr<ZymCore::ATopoShape> ShapePtr;
+typedef std::shared_ptr<ZymCore::ABuildSource> BuilderPtr;
+
+typedef ZymCore::AGenericValueT<int, ZymCore::AdNumericTrait<int, 1>> IntValue;
+typedef ZymCore::AGenericValueT<bool, ZymCore::AdNumericTrait<bool, 2>> BoolValue;
+typedef ZymCore::AGenericValueT<double, ZymCore::AdNumericTrait<double, 3>> DoubleValue;
+typedef ZymCore::AGenericValueT<AMath::Vector3, ZymCore::AdMathZeroTrait<AMath::Vector3, 8>> Vector3Value;
+typedef ZymCore::AGenericValueT<std::vector<AMath::Vector3>, ZymCore::AVector3ArrTrait> PointListValue;
+
+inline std::shared_ptr<ZymCore::ABuildContext> Context()
+{
+    return std::make_shared<ZymCore::ABuildContext>();
+}
+
+// A parameter item of the value class V with that id and content.
+template <class V>
+std::shared_ptr<ZymCore::AParameterItem> Item(const std::wstring& id, const typename V::ValueType& v)
+{
+    return std::make_shared<ZymCore::AParameterItem>(id, std::make_shared<V>(v), ZymCore::AdParamDef());
+}
+
+inline std::string Str(const AMath::Vector3& v)
+{
+    std::ostringstream s;
+    s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return s.str();
+}
+
+inline bool Near(const AMath::Vector3& a, const AMath::Vector3& b, double tolerance)
+{
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance;
+}
+
+inline int EdgeCount(const ShapePtr& shape)
+{
+    std::list<ShapePtr> edges;
+    ZymCore::ATopoEdgeExplor::Explor(shape, edges);
+    return static_cast<int>(edges.size());
+}
+
+inline int FaceCount(const ShapePtr& shape)
+{
+    std::list<ShapePtr> faces;
+    ZymCore::ATopoFaceExplor::Explor(shape, faces);
+    return static_cast<int>(faces.size());
+}
+
+// The shapes of a builder's output, in order; none when it has no output.
+inline std::vector<ShapePtr> OutputOf(const ZymCore::ABuildSource& builder)
+{
+    if (!builder.GetOutput())
+        return {};
+    return std::vector<ShapePtr>(builder.GetOutput()->begin(), builder.GetOutput()->end());
+}
+
+inline std::vector<ShapePtr> OutputOf(const BuilderPtr& builder)
+{
+    return OutputOf(*builder);
+}
+
+// One shape of the given kind, not null, whose box is min..max within the tolerance.
+inline ::testing::AssertionResult IsShape(const ShapePtr& shape, ZymCore::TopoShapeType kind,
+                                          const AMath::Vector3& min, const AMath::Vector3& max,
+                                          double tolerance = 1e-3)
+{
+    if (!shape)
+        return ::testing::AssertionFailure() << "empty shape pointer";
+    if (shape->IsNull())
+        return ::testing::AssertionFailure() << "null shape";
+    if (shape->GetShapeType() != kind)
+        return ::testing::AssertionFailure() << "kind " << shape->GetShapeType() << ", expected " << kind;
+    const AMath::AxisAlignedBox box = shape->GetBBox();
+    if (!Near(box.getMinimum(), min, tolerance) || !Near(box.getMaximum(), max, tolerance))
+        return ::testing::AssertionFailure()
+               << "box " << Str(box.getMinimum()) << " - " << Str(box.getMaximum()) << ", expected "
+               << Str(min) << " - " << Str(max);
+    return ::testing::AssertionSuccess();
+}
+
+// The builder's output holds exactly one shape, of that kind and box.
+inline ::testing::AssertionResult BuiltOne(const ZymCore::ABuildSource& builder, ZymCore::TopoShapeType kind,
+                                           const AMath::Vector3& min, const AMath::Vector3& max,
+                                           double tolerance = 1e-3)
+{
+    const std::vector<ShapePtr> shapes = OutputOf(builder);
+    if (shapes.size() != 1)
+        return ::testing::AssertionFailure() << shapes.size() << " shapes in the output, expected 1";
+    return IsShape(shapes.front(), kind, min, max, tolerance);
+}
+
+// Two lists of shapes agree shape by shape in kind, null-ness and box.
+inline ::testing::AssertionResult SameShapes(const std::vector<ShapePtr>& a, const std::vector<ShapePtr>& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " shapes against " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (!a[i] || !b[i] || a[i]->IsNull() || b[i]->IsNull())
+            return ::testing::AssertionFailure() << "shape " << i << " is missing or null";
+        if (a[i]->GetShapeType() != b[i]->GetShapeType())
+            return ::testing::AssertionFailure() << "shape " << i << ": kind " << a[i]->GetShapeType()
+                                                 << " against " << b[i]->GetShapeType();
+        const AMath::AxisAlignedBox boxA = a[i]->GetBBox(), boxB = b[i]->GetBBox();
+        if (!Near(boxA.getMinimum(), boxB.getMinimum(), 1e-6) ||
+            !Near(boxA.getMaximum(), boxB.getMaximum(), 1e-6))
+            return ::testing::AssertionFailure()
+                   << "shape " << i << ": box " << Str(boxA.getMinimum()) << " - " << Str(boxA.getMaximum())
+                   << " against " << Str(boxB.getMinimum()) << " - " << Str(boxB.getMaximum());
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The object form written as a whole bare document whose root is the element an owner would open:
+// <element type="class">object form</element>.
+inline std::string WriteForm(ZymCore::AObject& object, const std::wstring& element)
+{
+    ZymCore::ASerializationXML xml(ZymCore::SERIALIZE_LOAD);
+    ZymCore::AOStreamXML out(xml);
+    out.Initialize(element);
+    out.Attribute(L"type", ZymCore::DataTypeName(object));
+    object.Serialize(out);
+    out.Pop();
+    std::vector<char> bytes;
+    xml.WriteMemory(bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Reads the object in place from a document written by WriteForm; false when the root is missing.
+// A parse error passes as rapidxml::parse_error.
+inline bool ReadForm(const std::string& text, ZymCore::AObject& object, const std::wstring& element)
+{
+    ZymCore::ASerializationXML xml(ZymCore::SERIALIZE_LOAD);
+    xml.ReadMemory(std::vector<char>(text.begin(), text.end()));
+    ZymCore::AIStreamXML in(xml);
+    if (!in.Initialize(element))
+        return false;
+    object.Serialize(in);
+    in.Pop();
+    return true;
+}
+
+inline std::string WriteManager(ZymCore::ABuildManager& manager)
+{
+    return WriteForm(manager, L"m_BuildManager");
+}
+
+// A manager read from the text, its inputs resolved as its owner does after loading.
+inline std::shared_ptr<ZymCore::ABuildManager> LoadManager(const std::string& text)
+{
+    auto manager = std::make_shared<ZymCore::ABuildManager>();
+    if (!ReadForm(text, *manager, L"m_BuildManager"))
+        return nullptr;
+    manager->SetOwner(nullptr);
+    return manager;
+}
+
+// A builder written, read into a fresh builder of its class, writes the same text again.
+template <class T>::testing::AssertionResult RoundTripsToSameText(T& builder, T& fresh)
+{
+    const std::string written = WriteForm(builder, L"Builder");
+    if (!ReadForm(written, fresh, L"Builder"))
+        return ::testing::AssertionFailure() << "no root in " << written;
+    const std::string rewritten = WriteForm(fresh, L"Builder");
+    if (rewritten != written)
+        return ::testing::AssertionFailure() << "written:   " << written << "\nrewritten: " << rewritten;
+    return ::testing::AssertionSuccess();
+}
+
+// Counts the builds that really ran (doBuild) of any builder class; writes itself as its base.
+template <class Base> class Counted : public Base
+{
+public:
+    using Base::Base;
+
+    int m_Builds = 0;
+
+protected:
+    void doBuild(ZymCore::ABuildResult* result) override
+    {
+        ++m_Builds;
+        Base::doBuild(result);
+    }
+};
+
+// A method standing in for the library's extrusion in these tests: it extrudes every input shape
+// by m_Height along m_Dir, and writes the extrusion's XML form. Filed in both factories of the test
+// programs under "AExtrudeMethod"; a class the library files under that name takes precedence.
+class TestExtrudeMethod : public ZymCore::ABuildMethod
+{
+    ZYM_OBJECT(TestExtrudeMethod, ZymCore::ABuildMethod)
+
+public:
+    TestExtrudeMethod();
+    TestExtrudeMethod(double height, const AMath::Vector3& direction);
+
+    double m_Height;
+    AMath::Vector3 m_Dir;
+
+protected:
+    void doBuild(ZymCore::ABuildResult* result) override;
+    // Extrude::Height (double, greater than 0) and Extrude::Direction (Vector3).
+    bool OnChangeParameter(const std::shared_ptr<ZymCore::AParameterItem>& item) override;
+};
+
+} // namespace BuildTest
