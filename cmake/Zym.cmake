@@ -18,7 +18,9 @@ function(zym_library name)
 endfunction()
 
 # zym_tests(NAME SOURCES ... LINKS ...): one GoogleTest program per library, discovered by CTest.
-# Tests run with LANG=C.UTF-8 so that nothing depends on the machine's locale.
+# Tests run with LANG=C.UTF-8 and LC_ALL unset so that nothing depends on the machine's locale. Each
+# property value is a single item: gtest_discover_tests splits list values into separate arguments,
+# which would shift every property after them (the "untrusted" label among them).
 function(zym_tests name)
   if(NOT ZYM_BUILD_TESTS)
     return()
@@ -32,7 +34,7 @@ function(zym_tests name)
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${ZYM_BIN_DIR}
-    PROPERTIES ENVIRONMENT "LANG=C.UTF-8;LC_ALL=" ${ARG_PROPERTIES}
+    PROPERTIES ENVIRONMENT "LANG=C.UTF-8" ENVIRONMENT_MODIFICATION "LC_ALL=unset:" ${ARG_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,0 +1,252 @@
+// Scene streams from outside: forged, truncated and damaged files fail cleanly with a neutral result.
+#include "VizDataTestUtil.h"
+
+#include <ZymTestSupport/CaseName.h>
+
+using namespace ZymCore;
+using namespace ZymTest;
+
+namespace
+{
+
+// A scene of every entity kind that can travel, with shared items, lists and entities.
+std::shared_ptr<AEntity> RichScene()
+{
+    auto faces = std::make_shared<AMeshListEntity>();
+    faces->AddItem(Mesh(0));
+    faces->AddItem(Mesh(1, false));
+    auto edges = std::make_shared<AEdgeListEntity>();
+    edges->AddItem(Edge(0));
+    auto topo = std::make_shared<ATopoEntity>();
+    topo->SetFaces(faces);
+    topo->SetEdges(edges);
+    auto texts = std::make_shared<ATextListEntity>();
+    texts->AddItem(Text(0, L"Gr\u00FC\u00DFe \U0001F600"));
+    auto polygon = std::make_shared<APolygonEntity>();
+    polygon->SetItem(Polygon(2));
+    auto shared = std::make_shared<AMeshEntity>();
+    shared->SetItem(faces->GetItems().front());
+    auto emptyList = std::make_shared<APolygonListEntity>();
+    emptyList->SetBBox(Box(-1, -1, -1, 0, 0, 0));
+    auto group = std::make_shared<AGroupEntity>();
+    for (const std::shared_ptr<AEntity>& child :
+         std::vector<std::shared_ptr<AEntity>>{topo, texts, polygon, shared, topo, emptyList})
+        group->AddEntity(child);
+    return group;
+}
+
+struct Reading
+{
+    std::shared_ptr<AEntity> entity;
+    ReadOutcome outcome;
+};
+
+// Reads one entity reference, then checks that a failed stream reads nothing more.
+Reading ReadDamaged(const std::vector<char>& bytes)
+{
+    Reading reading;
+    reading.outcome = ReadScene(bytes,
+                                [&](ASceneSerializeContext& s)
+                                {
+                                    s.Collector().ReadBasePtr<AEntity>(s, reading.entity);
+                                    if (!s.HasFailed())
+                                        return;
+                                    std::shared_ptr<AEntity> next;
+                                    s.Collector().ReadBasePtr<AEntity>(s, next);
+                                    std::wstring text = L"kept";
+                                    s.Read(text);
+                                    EXPECT_EQ(next, nullptr);
+                                    EXPECT_EQ(text, L"kept");
+                                    EXPECT_EQ(s.ReadCount(1), 0);
+                                });
+    return reading;
+}
+
+StreamBytes Nested(int depth)
+{
+    StreamBytes bytes;
+    bytes.Header();
+    for (int key = 1; key <= depth; ++key)
+        bytes.Object(key, L"AGroupEntity").BasePart().Int32(1);
+    return bytes;
+}
+
+} // namespace
+
+struct ForgedCase
+{
+    std::string name;
+    std::vector<char> bytes;
+    std::vector<std::string> messages;
+};
+
+class UntrustedSceneStreamForged : public ::testing::TestWithParam<ForgedCase>
+{
+};
+
+// Each forged stream fails with exactly its messages, gives no entity, and reads nothing afterwards.
+TEST_P(UntrustedSceneStreamForged, FailsWithItsMessagesAndNoEntity)
+{
+    const ForgedCase& c = GetParam();
+    LogCapture log;
+    const Reading reading = ReadDamaged(c.bytes);
+    EXPECT_TRUE(reading.outcome.begun);
+    EXPECT_TRUE(reading.outcome.failed);
+    EXPECT_EQ(reading.entity, nullptr);
+    EXPECT_TRUE(LoggedExactly(log, c.messages, LOG_CRITICAL));
+}
+
+const ForgedCase kForged[] = {
+    {"ClassNameCountHuge",
+     StreamBytes().Header().Int32(1).Int32(0x7FFFFFFF).Bytes(),
+     {"Invalid count in scene stream: 2147483647"}},
+    {"ClassNameCountNegative",
+     StreamBytes().Header().Int32(1).Int32(-5).Bytes(),
+     {"Invalid count in scene stream: -5"}},
+    {"ClassNameBeyondTheFile",
+     StreamBytes().Header().Int32(1).Int32(10).Raw("A\0B\0C\0D\0", 8).Bytes(),
+     {"Invalid count in scene stream: 10"}},
+    {"EmptyClassName",
+     StreamBytes().Header().Int32(1).Int32(0).BasePart().Bytes(),
+     {"Failed to create object ", "Failed to cast object: AEntity"}},
+    {"UnknownClass",
+     StreamBytes().Header().Object(7, L"AEntityOfTheFuture").BasePart().Bytes(),
+     {"Failed to create object AEntityOfTheFuture", "Failed to cast object: AEntity"}},
+    {"SubEntityAsEntity",
+     StreamBytes().Header().Object(1, L"ASubText").BasePart().Int32(0).Bytes(),
+     {"Failed to cast object: AEntity"}},
+    {"GroupCountHuge",
+     StreamBytes().Header().Object(1, L"AGroupEntity").BasePart().Int32(0x40000000).Bytes(),
+     {"Invalid count in scene stream: 1073741824"}},
+    {"GroupCountNegative",
+     StreamBytes().Header().Object(1, L"AGroupEntity").BasePart().Int32(-1).Int32(0).Bytes(),
+     {"Invalid count in scene stream: -1"}},
+    {"GroupCountBeyondTheFile",
+     StreamBytes().Header().Object(1, L"AGroupEntity").BasePart().Int32(3).Int32(0).Int32(0).Bytes(),
+     {"Invalid count in scene stream: 3"}},
+    {"MeshBufferHuge",
+     StreamBytes()
+         .Header()
+         .Object(1, L"AMeshEntity")
+         .BasePart()
+         .Object(2, L"ASubMesh")
+         .BasePart()
+         .Int32(0x20000000)
+         .Bytes(),
+     {"Invalid count in scene stream: 536870912"}},
+    {"MeshIndexBufferBeyondTheFile",
+     StreamBytes()
+         .Header()
+         .Object(1, L"AMeshEntity")
+         .BasePart()
+         .Object(2, L"ASubMesh")
+         .BasePart()
+         .Int32(0)
+         .Int32(3)
+         .Int32(0)
+         .Int32(1)
+         .Bytes(),
+     {"Invalid count in scene stream: 3"}},
+    {"TextCountNegative",
+     StreamBytes()
+         .Header()
+         .Object(1, L"ATextListEntity")
+         .BasePart()
+         .Int32(1)
+         .Object(2, L"ASubText")
+         .BasePart()
+         .Int32(-2)
+         .Bytes(),
+     {"Invalid count in scene stream: -2"}},
+    {"ListItemsBeyondTheFile",
+     StreamBytes().Header().Object(1, L"AMeshListEntity").BasePart().Int32(1000).Int32(0).Bytes(),
+     {"Invalid count in scene stream: 1000"}},
+    {"ItemDataCutShort",
+     StreamBytes()
+         .Header()
+         .Object(1, L"AEdgeEntity")
+         .BasePart()
+         .Object(2, L"ASubEdge")
+         .Int32(5)
+         .Double(1)
+         .Bytes(),
+     {"Unexpected end of scene stream"}},
+    {"ReferenceToAnObjectNotYetRead",
+     StreamBytes().Header().Object(1, L"AGroupEntity").BasePart().Int32(1).Int32(1).Bytes(),
+     {"Unexpected end of scene stream"}},
+    {"GroupsNestedBeyondTheCap",
+     Nested(ASceneSerializeContext::MaxNesting + 1).Int32(0).Bytes(),
+     {"Scene objects nested too deeply"}},
+    {"GroupsNestedFarBeyondTheCap", Nested(20000).Int32(0).Bytes(), {"Scene objects nested too deeply"}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, UntrustedSceneStreamForged, ::testing::ValuesIn(kForged), CaseName());
+
+TEST(UntrustedSceneStream, NestingUpToTheCapIsRead)
+{
+    bool failed = true;
+    const std::shared_ptr<AEntity> read =
+        ReadEntity(Nested(ASceneSerializeContext::MaxNesting).Int32(0).Bytes(), &failed);
+    EXPECT_FALSE(failed);
+    int depth = 0;
+    for (auto group = std::dynamic_pointer_cast<AGroupEntity>(read); group;
+         group = group->GetAll().empty() ? nullptr
+                                         : std::dynamic_pointer_cast<AGroupEntity>(group->GetAll().front()))
+        ++depth;
+    EXPECT_EQ(depth, ASceneSerializeContext::MaxNesting);
+}
+
+// Every prefix of a good file is a truncated file: one message, no entity.
+TEST(UntrustedSceneStream, TruncatedAtEveryByteFailsWithOneMessage)
+{
+    const std::vector<char> good = WriteEntity(RichScene());
+    ASSERT_EQ(Describe(ReadEntity(good)), Describe(RichScene()));
+    for (size_t size = 0; size < good.size(); ++size)
+    {
+        SCOPED_TRACE("truncated to " + std::to_string(size));
+        LogCapture log;
+        const Reading reading = ReadDamaged(std::vector<char>(good.begin(), good.begin() + size));
+        EXPECT_EQ(reading.entity, nullptr);
+        if (size < 8)
+        {
+            EXPECT_FALSE(reading.outcome.begun);
+            EXPECT_TRUE(LoggedExactly(log, {}));
+            continue;
+        }
+        EXPECT_TRUE(reading.outcome.failed);
+        ASSERT_EQ(log.Messages().size(), 1u);
+        const std::string& message = log.Messages()[0];
+        EXPECT_TRUE(message == "Unexpected end of scene stream" ||
+                    message.rfind("Invalid count in scene stream: ", 0) == 0)
+            << message;
+    }
+}
+
+// A flipped bit either still reads (a changed number, a dropped item) or fails with a message and no
+// entity; what is read can be visited.
+TEST(UntrustedSceneStream, EveryFlippedBitReadsOrFailsCleanly)
+{
+    const std::vector<char> good = WriteEntity(RichScene());
+    int failures = 0;
+    for (size_t bit = 64; bit < good.size() * 8; ++bit)
+    {
+        SCOPED_TRACE("bit " + std::to_string(bit));
+        std::vector<char> bytes = good;
+        bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
+        LogCapture log;
+        const Reading reading = ReadDamaged(bytes);
+        ASSERT_TRUE(reading.outcome.begun);
+        if (reading.outcome.failed)
+        {
+            ++failures;
+            EXPECT_EQ(reading.entity, nullptr);
+            EXPECT_FALSE(log.Messages().empty());
+            continue;
+        }
+        if (reading.entity)
+        {
+            RecordingVisitor visitor(0xF);
+            reading.entity->Visit(visitor);
+        }
+    }
+    EXPECT_GT(failures, 0);
+}

@@ -1,0 +1,261 @@
+// Shared helpers of the scene data tests: fixtures, forged bytes and entity descriptions.
+#include "VizDataTestUtil.h"
+
+#include <algorithm>
+#include <map>
+
+namespace ZymTest
+{
+
+size_t FindStreamText(const std::vector<char>& bytes, const std::wstring& text)
+{
+    const std::vector<char> wanted = StreamBytes().Text(text).Bytes();
+    const auto found = std::search(bytes.begin(), bytes.end(), wanted.begin(), wanted.end());
+    return found == bytes.end() ? std::string::npos : size_t(found - bytes.begin());
+}
+
+StreamBytes& StreamBytes::Text(const std::wstring& text)
+{
+    std::vector<uint16_t> units;
+    for (const wchar_t ch : text)
+    {
+        const uint32_t code = static_cast<uint32_t>(ch);
+        if (code >= 0x10000)
+        {
+            units.push_back(static_cast<uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+        else
+            units.push_back(static_cast<uint16_t>(code));
+    }
+    Int32(static_cast<int32_t>(units.size()));
+    return Raw(units.data(), units.size() * 2);
+}
+
+namespace
+{
+
+template <class T> std::shared_ptr<T> Tagged(int tag)
+{
+    auto item = std::make_shared<T>();
+    item->SetTag(tag);
+    item->SetBBox(Box(tag, 0, 0, tag + 1, 1, 1));
+    return item;
+}
+
+template <class T> void DescribeBuffer(std::ostream& out, const char* name, const std::vector<T>& buffer)
+{
+    out << ' ' << name << '[';
+    for (size_t i = 0; i < buffer.size(); ++i)
+        out << (i ? "," : "") << buffer[i];
+    out << ']';
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return AStringUtil::W2Utf8(text);
+}
+
+std::ostream& operator<<(std::ostream& out, const AMath::Vector3& v)
+{
+    return out << '(' << v.x << ',' << v.y << ',' << v.z << ')';
+}
+
+std::ostream& operator<<(std::ostream& out, const AMath::ColourValue& c)
+{
+    return out << '(' << c.r << ',' << c.g << ',' << c.b << ',' << c.a << ')';
+}
+
+// Items are visited through a simple entity's Visit, the one way to reach its item.
+class ItemCollector : public AEntityVisitor
+{
+public:
+    ItemCollector() { SetFilter(0xF); }
+    bool OnVisit(const std::shared_ptr<ASubText>& item) override { return Add(item); }
+    bool OnVisit(const std::shared_ptr<ASubVertex>& item) override { return Add(item); }
+    bool OnVisit(const std::shared_ptr<ASubEdge>& item) override { return Add(item); }
+    bool OnVisit(const std::shared_ptr<ASubPolygon>& item) override { return Add(item); }
+    bool OnVisit(const std::shared_ptr<ASubMesh>& item) override { return Add(item); }
+    std::vector<std::shared_ptr<ASubEntity>> items;
+
+private:
+    bool Add(const std::shared_ptr<ASubEntity>& item)
+    {
+        items.push_back(item);
+        return true;
+    }
+};
+
+class Describer
+{
+public:
+    std::string Text() const { return m_Out.str(); }
+
+    void Item(const std::shared_ptr<ASubEntity>& item, int depth)
+    {
+        if (!Opened(item.get(), depth))
+            return;
+        m_Out << Narrow(item->GetRuntimeClassId().GetName()) << " tag " << item->GetTag() << ' '
+              << DescribeBox(item->GetBBox());
+        if (auto mesh = std::dynamic_pointer_cast<ASubMesh>(item))
+        {
+            DescribeBuffer(m_Out, "v", mesh->VertexBuffer());
+            DescribeBuffer(m_Out, "i", mesh->IndexBuffer());
+            DescribeBuffer(m_Out, "n", mesh->NormalBuffer());
+            DescribeBuffer(m_Out, "uv", mesh->TexCoordBuffer());
+        }
+        if (auto polygon = std::dynamic_pointer_cast<ASubPolygon>(item))
+        {
+            DescribeBuffer(m_Out, "v", polygon->VertexBuffer());
+            DescribeBuffer(m_Out, "uv", polygon->TexCoordBuffer());
+            m_Out << " normal " << polygon->GetNormal();
+        }
+        if (auto edge = std::dynamic_pointer_cast<ASubEdge>(item))
+            DescribeBuffer(m_Out, "v", edge->VertexBuffer());
+        if (auto vertex = std::dynamic_pointer_cast<ASubVertex>(item))
+            m_Out << " at " << vertex->GetVertex();
+        if (auto text = std::dynamic_pointer_cast<ASubText>(item))
+            m_Out << " \"" << Narrow(text->GetText()) << "\" at " << text->GetPosition() << " colour "
+                  << text->GetColor();
+        m_Out << '\n';
+    }
+
+    void Entity(const std::shared_ptr<AEntity>& entity, int depth)
+    {
+        if (!Opened(entity.get(), depth))
+            return;
+        m_Out << Narrow(entity->GetRuntimeClassId().GetName()) << " tag " << entity->GetTag() << ' '
+              << DescribeBox(entity->GetBBox()) << '\n';
+        if (auto group = std::dynamic_pointer_cast<AGroupEntity>(entity))
+            for (const auto& child : group->GetAll())
+                Entity(child, depth + 1);
+        else if (auto topo = std::dynamic_pointer_cast<ATopoEntity>(entity))
+        {
+            Entity(topo->GetFaces(), depth + 1);
+            Entity(topo->GetEdges(), depth + 1);
+        }
+        else
+            Items(*entity, depth + 1);
+    }
+
+private:
+    template <class Trait> bool ListItems(AEntity& entity, int depth)
+    {
+        auto* list = dynamic_cast<AListEntity<Trait>*>(&entity);
+        if (list)
+            for (const auto& item : list->GetItems())
+                Item(item, depth);
+        return list != nullptr;
+    }
+
+    void Items(AEntity& entity, int depth)
+    {
+        if (ListItems<DrawMeshTrait>(entity, depth) || ListItems<DrawPolygonTrait>(entity, depth) ||
+            ListItems<DrawEdgeTrait>(entity, depth) || ListItems<DrawTextTrait>(entity, depth))
+            return;
+        ItemCollector collector;
+        entity.Visit(collector);
+        for (const auto& item : collector.items)
+            Item(item, depth);
+    }
+
+    // Writes the indent and the object's number; false (after "null" or "same as #n") when there
+    // is nothing more to say.
+    bool Opened(const void* object, int depth)
+    {
+        m_Out << std::string(2 * depth, ' ');
+        if (!object)
+        {
+            m_Out << "null\n";
+            return false;
+        }
+        const auto found = m_Numbers.find(object);
+        if (found != m_Numbers.end())
+        {
+            m_Out << "same as #" << found->second << '\n';
+            return false;
+        }
+        const int number = static_cast<int>(m_Numbers.size()) + 1;
+        m_Numbers[object] = number;
+        m_Out << '#' << number << ' ';
+        return true;
+    }
+
+    std::ostringstream m_Out;
+    std::map<const void*, int> m_Numbers;
+};
+
+} // namespace
+
+std::shared_ptr<ASubMesh> Mesh(int tag, bool normalsAndTexCoords)
+{
+    auto mesh = Tagged<ASubMesh>(tag);
+    mesh->VertexBuffer() = {0, 0, 0, 1, 0, 0, 0, 1, 0.5f};
+    mesh->IndexBuffer() = {0, 1, 2};
+    if (normalsAndTexCoords)
+    {
+        mesh->NormalBuffer() = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+        mesh->TexCoordBuffer() = {0, 0, 1, 0, 0, 1};
+    }
+    return mesh;
+}
+
+std::shared_ptr<ASubPolygon> Polygon(int tag)
+{
+    auto polygon = Tagged<ASubPolygon>(tag);
+    polygon->VertexBuffer() = {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0};
+    polygon->TexCoordBuffer() = {0, 0, 1, 0, 1, 1, 0, 1};
+    polygon->SetNormal(AMath::Vector3(0, 0, 1));
+    return polygon;
+}
+
+std::shared_ptr<ASubEdge> Edge(int tag)
+{
+    auto edge = Tagged<ASubEdge>(tag);
+    edge->VertexBuffer() = {0, 0, 0, 1, 1, 1, 2, 0, -1.25f};
+    return edge;
+}
+
+std::shared_ptr<ASubText> Text(int tag, const std::wstring& text)
+{
+    auto label = Tagged<ASubText>(tag);
+    label->SetText(text);
+    label->SetPosition(AMath::Vector3(1.5, -2, 3));
+    label->SetColor(AMath::ColourValue(0.25f, 0.5f, 0.75f, 1.0f));
+    return label;
+}
+
+std::shared_ptr<ASubVertex> Vertex(int tag)
+{
+    auto vertex = Tagged<ASubVertex>(tag);
+    vertex->SetVertex(AMath::Vector3(4, 5, 6));
+    return vertex;
+}
+
+std::string DescribeBox(const AMath::AxisAlignedBox& box)
+{
+    std::ostringstream out;
+    if (box.isNull())
+        out << "null box";
+    else if (box.isInfinite())
+        out << "infinite box";
+    else
+        out << "box " << box.getMinimum() << '-' << box.getMaximum();
+    return out.str();
+}
+
+std::string Describe(const std::shared_ptr<AEntity>& entity)
+{
+    Describer describer;
+    describer.Entity(entity, 0);
+    return describer.Text();
+}
+
+std::string Describe(const std::shared_ptr<ASubEntity>& item)
+{
+    Describer describer;
+    describer.Item(item, 0);
+    return describer.Text();
+}
+
+} // namespace ZymTest
