@@ -4,6 +4,7 @@
 #include <ZymCoreImage/AImage.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -15,7 +16,8 @@ namespace
 thread_local std::string t_FreeImageMessage;
 
 // Formats whose readers can report a header without decoding pixels, so the size is checked
-// before any pixel memory is allocated. The other readers are not exposed to outside files.
+// before any pixel memory is allocated; the TARGA and Netpbm headers are checked here before their
+// readers see them. The other readers are not exposed to outside files.
 bool IsAccepted(FREE_IMAGE_FORMAT format)
 {
     switch (format)
@@ -30,7 +32,6 @@ bool IsAccepted(FREE_IMAGE_FORMAT format)
     case FIF_PGMRAW:
     case FIF_PPM:
     case FIF_PPMRAW:
-    case FIF_HDR:
     case FIF_PFM:
         return FreeImage_FIFSupportsNoPixels(format) != FALSE;
     default:
@@ -162,6 +163,58 @@ bool PlausibleTarga(const unsigned char* data, size_t size, std::string& error)
     return true;
 }
 
+// The header of a Netpbm file (P1 to P6) or a PFM file (PF, Pf): its reader parses numbers
+// without checking them, so each must be a plain decimal number of at most 9 digits.
+bool PlausibleNetpbm(const unsigned char* data, size_t size, bool floats, std::string& error)
+{
+    error = floats ? "broken PFM header" : "broken PNM header";
+    size_t at = 2;
+    const auto token = [&](std::string& text)
+    {
+        text.clear();
+        for (;;)
+        {
+            while (at < size && std::isspace(data[at]))
+                ++at;
+            if (at < size && data[at] == '#' && !floats)
+            {
+                while (at < size && data[at] != '\n' && data[at] != '\r')
+                    ++at;
+                continue;
+            }
+            break;
+        }
+        while (at < size && !std::isspace(data[at]) && text.size() < 32)
+            text += static_cast<char>(data[at++]);
+        return !text.empty() && at < size && std::isspace(data[at]);
+    };
+    const auto count = [](const std::string& text, long maximum)
+    {
+        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const long value = std::stol(text);
+        return value >= 1 && value <= maximum;
+    };
+    if (size < 3 || data[0] != 'P')
+        return false;
+    std::string width, height, last;
+    if (!token(width) || !token(height) || !count(width, 999999999) || !count(height, 999999999))
+        return false;
+    if (floats)
+    {
+        // The scale: a decimal number, its sign giving the byte order.
+        if (!token(last) || last.find_first_not_of("+-.0123456789eE") != std::string::npos)
+            return false;
+    }
+    else if (data[1] != '1' && data[1] != '4')
+    {
+        if (!token(last) || !count(last, 65535))
+            return false;
+    }
+    error.clear();
+    return true;
+}
+
 std::string WithDetail(const std::string& reason)
 {
     const std::string detail = TakeFreeImageMessage();
@@ -237,6 +290,10 @@ FIBITMAP* DecodeImage(const unsigned char* data, size_t size, std::string& error
     }
 
     if (format == FIF_TARGA && !PlausibleTarga(data, size, error))
+        return nullptr;
+    if ((format == FIF_PBM || format == FIF_PBMRAW || format == FIF_PGM || format == FIF_PGMRAW ||
+         format == FIF_PPM || format == FIF_PPMRAW || format == FIF_PFM) &&
+        !PlausibleNetpbm(data, size, format == FIF_PFM, error))
         return nullptr;
 
     source.Rewind(format);

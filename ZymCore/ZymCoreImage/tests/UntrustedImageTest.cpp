@@ -124,6 +124,18 @@ std::vector<HostileCase> HostileCases()
                          return Bytes(bytes, bytes + sizeof(bytes));
                      },
                      "broken TARGA header"});
+    // Found by the fuzz target: a width too long for an int made the PBM reader overrun a buffer.
+    cases.push_back({"PbmOverflowingWidth",
+                     []
+                     {
+                         const std::string text = "P4" + std::string(98, '9') + "z}3\xff\x86\x31\x07\xe0\xf8";
+                         return Bytes(text.begin(), text.end());
+                     },
+                     "broken PNM header"});
+    cases.push_back(
+        {"PgmMaximumOutOfRange",
+         [] { return Bytes{'P', '5', ' ', '2', ' ', '2', ' ', '7', '0', '0', '0', '0', '\n', 1, 2, 3, 4}; },
+         "broken PNM header"});
     cases.push_back({"PfmOverflowingSize", [] { return Pfm(true, "99999999999999999999 2", 12); }, ""});
     // Data that ends early.
     cases.push_back({"PngCutInItsPixels", [] { return Cut(Png(64, 64, 8, 2), 3000); }, ""});

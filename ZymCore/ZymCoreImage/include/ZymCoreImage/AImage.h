@@ -49,10 +49,10 @@ public:
         bool IsEmpty() const { return Pixels.empty(); }
     };
 
-    static const int MaxSide = 16384;
-    static const int64_t MaxPixels = 64ll << 20;
-    static const int64_t MaxPixelBytes = 256ll << 20;
-    static const int64_t MaxFileBytes = 256ll << 20;
+    static constexpr int MaxSide = 16384;
+    static constexpr int64_t MaxPixels = 64ll << 20;
+    static constexpr int64_t MaxPixelBytes = 256ll << 20;
+    static constexpr int64_t MaxFileBytes = 256ll << 20;
 
     AImage();
     // A copy holds a bitmap of its own.
