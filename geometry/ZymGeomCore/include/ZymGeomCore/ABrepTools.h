@@ -19,7 +19,10 @@ class AProgressIndicator;
 // pointer when it fails. Argument checks that report go through AcAssert::Assert with the quoted
 // message; everything OpenCASCADE raises during a construction ends it with the empty pointer,
 // silently. Lengths are model units, angles degrees. Elements of a list that hold no shape (an
-// empty pointer or a null shape) are skipped.
+// empty pointer or a null shape) are skipped. A number that is not finite (NaN or infinite) in
+// any point, size, radius, height or angle fails the operation: with the operation's message
+// where it checks that value (the radii of the sphere, cylinder and cone, and their heights),
+// silently otherwise.
 class ABrepTools
 {
 public:
