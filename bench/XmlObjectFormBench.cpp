@@ -44,7 +44,7 @@ public:
     AMath::Vector3 m_Position;
 
 private:
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 
     template <class Stream> void SerializeAll(Stream& stream)
     {
@@ -80,7 +80,7 @@ public:
     std::map<std::wstring, std::shared_ptr<ABenchEntry>> m_Entries;
 
 private:
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 
     template <class Stream> void SerializeAll(Stream& stream)
     {

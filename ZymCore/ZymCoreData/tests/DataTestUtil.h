@@ -184,7 +184,7 @@ public:
     double m_Weight = 0.0;
 
 private:
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 };
 
 // A second level below AObject.
@@ -241,7 +241,7 @@ public:
     }
 
 private:
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 };
 
 enum ATestKind
@@ -287,7 +287,7 @@ public:
     std::set<int> m_Ids;
 
 private:
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 
     template <class Stream> void SerializeAll(Stream& stream)
     {

@@ -48,7 +48,7 @@ public:
     std::wstring m_Label = L"made by the peer";
 
 private:
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 };
 
 const RegisterObjectCreator<APeerObject> s_RegisterPeerObject;

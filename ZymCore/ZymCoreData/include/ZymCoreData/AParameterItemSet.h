@@ -48,7 +48,7 @@ public:
     const_iterator end() const { return m_ParamContainer.end(); }
 
 private:
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 
     template <class Stream> void SerializeMembers(Stream& stream);
 

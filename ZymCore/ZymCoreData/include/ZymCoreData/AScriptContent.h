@@ -33,7 +33,7 @@ public:
 private:
     // The same member order reads and writes.
     template <class Stream> void SerializeMembers(Stream& stream);
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 };
 
 } // namespace ZymCore

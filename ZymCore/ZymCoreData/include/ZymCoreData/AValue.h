@@ -52,7 +52,7 @@ public:
 
 private:
     // Declared here so that the value operations below follow it in the virtual table.
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
 
 public:
     // Reads the content with the stream's >>; a string value reads one whitespace-delimited word.

@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    virtual void _internal_test_super() {}
+    void _internal_test_super() override {}
     // Reading and writing walk the same members in the same order.
     template <class Stream> void SerializeMembers(Stream& stream);
 
