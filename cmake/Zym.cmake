@@ -18,11 +18,13 @@ function(zym_library name)
 endfunction()
 
 # Compile options of every test program and of the precompiled headers they share: -O1 outside
-# Debug builds (test sources are most of the compile time, and their speed hardly matters), and for
-# g++ the marker ccache needs to cache a compilation that uses a precompiled header.
+# Debug builds (test sources are most of the compile time, and their speed hardly matters), and what
+# ccache needs to cache compilations that make or use a precompiled header (g++: the header's name
+# in the preprocessed text; clang: no time stamp in the header).
 function(_zym_test_compile_options name)
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>
-    $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
+    $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>
+    "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction()
 
 # What every precompiled header of the tests holds: GoogleTest, the boost signals that every event
