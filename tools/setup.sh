@@ -2,7 +2,8 @@
 # Installs the Debian packages of tools/packages.txt that are missing, then configures and builds.
 # Usage: tools/setup.sh [--packages-only | --configure-only] [build-dir [cmake options...]]
 # Settings: ZYM_BUILD_TYPE (default Release); ZYM_TARGETS, a space-separated list that limits the build;
-# ZYM_TARGETS_FILE, a file of the build folder, written while configuring, that lists the targets to build.
+# ZYM_TARGETS_FILE, a file of the build folder, written while configuring, that lists the targets to build;
+# ZYM_JOBS, the number of parallel compilations (default: Ninja's).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 step=all
@@ -55,4 +56,6 @@ if [[ -n "${ZYM_TARGETS_FILE:-}" ]]; then
   targets+=("${listed[@]}")
 fi
 ((${#targets[@]})) && targets=(--target "${targets[@]}")
-cmake --build "$build" "${targets[@]}"
+jobs=()
+[[ -n "${ZYM_JOBS:-}" ]] && jobs=(--parallel "$ZYM_JOBS")
+cmake --build "$build" "${jobs[@]}" "${targets[@]}"

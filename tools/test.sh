@@ -2,6 +2,7 @@
 # Checks the formatting and the layering, builds everything (benchmarks included, which it does not
 # run) and runs every test through CTest (under Xvfb for the GUI tests), then builds the test
 # programs labelled "untrusted" with AddressSanitizer and UBSan and runs them again.
+# Settings: ZYM_BUILD_DIR, ZYM_ASAN_BUILD_DIR (build folders); ZYM_JOBS (parallel jobs, default: all cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZYM_BUILD_DIR:-$root/build}"
@@ -26,7 +27,7 @@ echo "Formatting checked: ${#sources[@]} files."
 
 export LANG=C.UTF-8
 unset LC_ALL
-jobs="$(nproc)"
+jobs="${ZYM_JOBS:-$(nproc)}"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # Readers of files from outside, rebuilt with AddressSanitizer and UBSan: only the test programs
