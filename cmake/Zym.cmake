@@ -71,8 +71,9 @@ function(zym_tests name)
   _zym_test_compile_options(${name})
   target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  # Committed golden files of the library's tests (ZymTestSupport/TestFiles.h).
-  target_compile_definitions(${name} PRIVATE ZYM_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/golden")
+  # Committed golden files of the library's tests, relative to the checkout (ZymTestSupport/TestFiles.h).
+  file(RELATIVE_PATH golden ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/golden)
+  target_compile_definitions(${name} PRIVATE ZYM_GOLDEN_DIR="${golden}")
   # One value per property: gtest_discover_tests splits a value that holds a list.
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
