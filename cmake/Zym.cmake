@@ -46,7 +46,8 @@ function(zym_test_pch name)
   endif()
   cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "// The translation unit that owns the precompiled header ${name}.\n")
+  file(CONFIGURE OUTPUT ${source}
+    CONTENT "// The translation unit that owns the precompiled header ${name}.\n")
   add_library(${name} OBJECT ${source})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(${name} PRIVATE -fPIE)
@@ -57,7 +58,7 @@ endfunction()
 
 # zym_tests(NAME SOURCES ... LINKS ... [PCH pch]): one GoogleTest program per library, discovered
 # by CTest, using the precompiled header ZymTestPch unless it names another (zym_test_pch).
-# Tests run with LANG=C.UTF-8 so that nothing depends on the machine's locale.
+# Tests run with LANG=C.UTF-8 and without LC_ALL so that nothing depends on the machine's locale.
 function(zym_tests name)
   if(NOT ZYM_BUILD_TESTS)
     return()
@@ -71,7 +72,7 @@ function(zym_tests name)
   _zym_test_compile_options(${name})
   target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  # Committed golden files of the library's tests, relative to the checkout (ZymTestSupport/TestFiles.h).
+  # Committed golden files of the library's tests, relative to the checkout (TestFiles.h).
   file(RELATIVE_PATH golden ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/golden)
   target_compile_definitions(${name} PRIVATE ZYM_GOLDEN_DIR="${golden}")
   # One value per property: gtest_discover_tests splits a value that holds a list.

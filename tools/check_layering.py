@@ -231,12 +231,14 @@ def header_owners(targets, root):
 
 def library_files(target, targets, build):
     """The sources and headers of a library, without its tests and without nested targets."""
-    others = {t.folder for t in targets.values() if t.folder != target.folder and inside(t.folder, target.folder)}
+    others = {t.folder for t in targets.values()
+              if t.folder != target.folder and inside(t.folder, target.folder)}
     files = {s for s in target.sources if not inside(s, build)}
     for folder, subfolders, names in os.walk(target.folder):
         subfolders[:] = [d for d in subfolders
                          if d not in EXEMPT_FOLDERS and not d.startswith(".")
-                         and os.path.join(folder, d) not in others and not inside(os.path.join(folder, d), build)]
+                         and os.path.join(folder, d) not in others
+                         and not inside(os.path.join(folder, d), build)]
         files.update(os.path.join(folder, n) for n in names if n.endswith(HEADER_EXTENSIONS))
     return sorted(files)
 
@@ -297,7 +299,8 @@ def main():
             print("  " + problem, file=sys.stderr)
         return 1
     libraries = sorted(n for n in ours if n in TABLE or n in FACETS)
-    print("Layering check passed: %d libraries (%s), %d files." % (len(libraries), " ".join(libraries), files))
+    print("Layering check passed: %d libraries (%s), %d files."
+          % (len(libraries), " ".join(libraries), files))
     return 0
 
 
