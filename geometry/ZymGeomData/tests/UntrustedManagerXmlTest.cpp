@@ -42,7 +42,7 @@ std::string VertexItem(int id, const std::string& point = "0 0 0")
            "</m_Vertex></AVertexSource></Value></Item>";
 }
 
-// An extrusion (the test programs' stand-in) reading the given input ids, written as text.
+// An extrusion reading the given input ids, written as text.
 std::string ExtrudeItem(int id, const std::vector<std::string>& inputs, double height = 100.0)
 {
     std::string ids;
