@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <limits>
 
@@ -65,7 +66,7 @@ struct Graph
         return builder;
     }
 
-    // A filled rectangle from min to max in the plane z = min.z, extruded by height.
+    // A filled rectangle with its corner at min and the size's x and y, extruded by the size's z.
     BuilderPtr Box(const AMath::Vector3& min, const AMath::Vector3& size)
     {
         const Points corners = {min,
@@ -326,7 +327,7 @@ TEST(BooleanMethod, EveryShapeOfAnInputTakesPart)
     EXPECT_TRUE(IsValid(shapes.front()));
     EXPECT_NEAR(Volume(shapes.front()), 1e5 - 2 * kPi * 100 * 10, 1.0);
 
-    // Two boxes in the first input are both cut by the one cylinder of the second.
+    // Two boxes in the first input are both cut by the one bar of the second.
     Graph two;
     const BuilderPtr boxes =
         two.Add(L"AMultiSource", {}, {two.Box({0, 0, 0}, {10, 10, 10}), two.Box({20, 0, 0}, {10, 10, 10})});
