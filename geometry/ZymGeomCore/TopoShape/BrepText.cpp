@@ -9,6 +9,7 @@
 #include <BRep_Builder.hxx>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -20,7 +21,9 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -44,6 +47,36 @@ bool HasOverlongWord(const std::string& text)
     {
         length = std::isspace(static_cast<unsigned char>(c)) ? 0 : length + 1;
         if (length > kLongestWord)
+            return true;
+    }
+    return false;
+}
+
+// The kernel reads a real number from the start of a word with strtod, which also takes "inf" and
+// "nan" and turns a number beyond the range of double into an infinite one. A non-finite number in
+// a file is an unreadable number: a shape at infinity has no box to show it in. Words are at most
+// kLongestWord characters long (HasOverlongWord runs first); numbers are read in the "C" rules.
+bool HasNonFiniteNumber(const std::string& text)
+{
+    static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char word[kLongestWord + 1];
+    for (size_t at = 0; at < text.size();)
+    {
+        if (std::isspace(static_cast<unsigned char>(text[at])))
+        {
+            ++at;
+            continue;
+        }
+        size_t length = 0;
+        for (; at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])); ++at)
+        {
+            if (length < kLongestWord)
+                word[length++] = text[at];
+        }
+        word[length] = '\0';
+        char* end = word;
+        const double value = ::strtod_l(word, &end, classic);
+        if (end != word && !std::isfinite(value))
             return true;
     }
     return false;
@@ -228,7 +261,7 @@ bool ReadBrepText(const std::wstring& path, TopoDS_Shape& shape)
         if (in.bad())
             return false;
     }
-    if (text.empty() || HasOverlongWord(text) || !ParsesInChild(text))
+    if (text.empty() || HasOverlongWord(text) || HasNonFiniteNumber(text) || !ParsesInChild(text))
         return false;
     try
     {
