@@ -3,7 +3,10 @@
 
 #include <ZymCoreStr/AStringUtil.h>
 
+#include <iconv.h>
+
 #include <cstring>
+#include <vector>
 
 using ZymCore::AStringUtil;
 
@@ -64,6 +67,30 @@ void CheckCodePage(const std::string& bytes, std::wstring (*decode)(const std::s
     if (decode(encode(wide)) != wide)
         ZymFuzz::Fail("decoded code-page text survives a round trip");
 }
+
+// The C library loads a code page's converter when a conversion opens and unloads it when the last
+// one closes, which would make every input load and unload two shared objects. One open conversion
+// per code page for the whole run keeps them loaded; what is tested is unchanged.
+const struct KeepConvertersLoaded
+{
+    KeepConvertersLoaded()
+    {
+        for (const char* name : {"CP950", "BIG5", "CP936", "GBK"})
+        {
+            converters.push_back(::iconv_open("WCHAR_T", name));
+            converters.push_back(::iconv_open(name, "WCHAR_T"));
+        }
+    }
+    ~KeepConvertersLoaded()
+    {
+        for (iconv_t converter : converters)
+        {
+            if (converter != reinterpret_cast<iconv_t>(-1))
+                ::iconv_close(converter);
+        }
+    }
+    std::vector<iconv_t> converters;
+} s_KeepConvertersLoaded;
 
 } // namespace
 
