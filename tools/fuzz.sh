@@ -59,13 +59,15 @@ for target in "${targets[@]}"; do
     -artifact_prefix="$artifacts/$target-" -print_final_stats=1 \
     "$corpora/$target" "$seeds/$target" > "$build/fuzz-$target.log" 2>&1 || status=$?
   rm -rf "$scratch"
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' "$build/fuzz-$target.log" || true
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' "$build/fuzz-$target.log" |
+    tail -n 3 || true
   if ((status != 0)); then
     failed+=("$target")
-    echo "!! $target found a fault (exit $status); the input is in $artifacts, the report in" \
-      "$build/fuzz-$target.log:" >&2
-    grep -E -m 12 'ERROR|SUMMARY|runtime error|broken promise|Test unit written' \
-      "$build/fuzz-$target.log" >&2 || tail -n 20 "$build/fuzz-$target.log" >&2
+    echo "!! $target found a fault (exit $status); the report is $build/fuzz-$target.log:" >&2
+    grep -E -m 8 'ERROR|SUMMARY|runtime error|broken promise' "$build/fuzz-$target.log" >&2 ||
+      tail -n 20 "$build/fuzz-$target.log" >&2
+    unit="$(grep -o -m 1 'Test unit written to [^ ]*' "$build/fuzz-$target.log" | cut -d' ' -f5 || true)"
+    [[ -n "$unit" ]] && echo "   reproduce: $program $unit" >&2
   fi
 done
 
