@@ -1,42 +1,35 @@
 // libFuzzer target: arbitrary bytes as an image file, loaded and converted through AImage.
+#include "FuzzSupport.h"
+
 #include <ZymCoreImage/AImage.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-namespace
+void ZymFuzz::WriteSeeds(const std::string& folder)
 {
-
-// One scratch file for the whole run: the image library reads files, not memory.
-struct ScratchFile
-{
-    ScratchFile()
+    // Small pictures of both depths, saved by the library itself.
+    for (int bpp : {24, 32})
     {
-        const char* temp = std::getenv("TMPDIR");
-        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/ImageLoadFuzz.XXXXXX";
-        fd = ::mkstemp(&pattern[0]);
-        if (fd < 0)
-            std::abort();
-        ::unlink(pattern.c_str()); // reached through /proc while the descriptor is open
-        path = L"/proc/self/fd/" + std::to_wstring(fd);
+        const int width = 5, height = 3, bytes = bpp / 8;
+        std::vector<unsigned char> bits(static_cast<size_t>(width * height * bytes));
+        for (size_t i = 0; i < bits.size(); ++i)
+            bits[i] = static_cast<unsigned char>(i * 37);
+        ZymCore::AImage image;
+        const std::wstring path = ZymFuzz::ScratchPath("seed.png");
+        if (image.LoadFromRawBits(bits.data(), width, height, bpp) && image.SaveImage(path))
+            ZymFuzz::WriteSeed(folder, "raw" + std::to_string(bpp) + ".png", ZymFuzz::ReadFileBytes(path));
     }
-    int fd;
-    std::wstring path;
-};
-
-} // namespace
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScratchFile scratch;
-    if (::ftruncate(scratch.fd, 0) != 0 || ::pwrite(scratch.fd, data, size, 0) != static_cast<ssize_t>(size))
-        return 0;
-
+    const std::wstring path = ZymFuzz::WriteScratch("input.img", data, size);
     ZymCore::AImage image;
-    if (!image.LoadImage(scratch.path))
+    if (!image.LoadImage(path))
         return 0;
     // The conversions read every pixel the decoder delivered.
     image.CreateCompitableBitmap();

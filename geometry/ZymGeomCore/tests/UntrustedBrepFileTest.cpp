@@ -102,3 +102,38 @@ TEST_F(UntrustedBrepFile, CorruptFilesNeverCrashTheReader)
         EXPECT_EQ(static_cast<bool>(shape), log.Messages().empty()) << "round " << round;
     }
 }
+
+// The kernel's reader takes "inf", "nan" and numbers beyond the range of double as coordinates; the
+// shape it makes of them lies at infinity, with no finite box to show it in.
+TEST_F(UntrustedBrepFile, NonFiniteNumbersAreRefused)
+{
+    const std::wstring path = Path("vertex.brep");
+    ASSERT_TRUE(ABrepTools::SaveBrepFile(ABrepTools::MakeVertex(Vector3(1.5, 2, 3)), path, nullptr));
+    const std::string text = Read(path);
+    const size_t x = text.find("\n1.5 2 3\n");
+    ASSERT_NE(x, std::string::npos) << text;
+    const auto withX = [&](const std::string& number)
+    {
+        std::string changed = text;
+        changed.replace(x + 1, 3, number);
+        Write(path, changed);
+        return path;
+    };
+    for (const char* number : {"inf", "-inf", "INF", "Infinity", "nan", "-nan", "NaN(7)", "1e999", "-1.5e400",
+                               "0x1p2000", "infx", "nan."})
+        EXPECT_TRUE(RefusesToRead(withX(number))) << number;
+    for (const char* number : {"1e308", "-1e-400", "4.9e-324", "-0"})
+        EXPECT_TRUE(IsValidShape(ABrepTools::ReadBrepFile(withX(number), nullptr), TOPO_VERTEX)) << number;
+
+    // Found by fuzzing: an infinite coordinate of a curve, not of a vertex.
+    const std::wstring sphere = Path("sphere.brep");
+    ASSERT_TRUE(ABrepTools::SaveBrepFile(ABrepTools::MakeSphere(Vector3(0, 0, 0), 3), sphere, nullptr));
+    std::string curve = Read(sphere);
+    const size_t curves = curve.find("\nCurves ");
+    ASSERT_NE(curves, std::string::npos);
+    const size_t record = curve.find('\n', curves + 1) + 1;
+    const size_t origin = curve.find(' ', record) + 1;
+    curve.replace(origin, curve.find(' ', origin) - origin, "inf");
+    Write(sphere, curve);
+    EXPECT_TRUE(RefusesToRead(sphere));
+}
