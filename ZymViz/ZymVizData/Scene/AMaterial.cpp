@@ -44,6 +44,21 @@ AMaterial::AMaterial(const std::wstring& name) : AMaterial()
 
 AMaterial::~AMaterial() {}
 
+namespace
+{
+
+// On reading, the texture changes only when a texture was read: a null reference, or one skipped for
+// want of a collector, leaves it as it was.
+void SerializeTexture(ASceneSerializeContext& context, std::shared_ptr<ATexture>& texture)
+{
+    if (context.IsStoring())
+        context.Reference<ATexture>(texture);
+    else
+        context.Collector().ReadBasePtr<ATexture>(context, texture);
+}
+
+} // namespace
+
 void AMaterial::Serialize(ASceneSerializeContext& context)
 {
     context.Field(m_Ambient);
@@ -51,8 +66,8 @@ void AMaterial::Serialize(ASceneSerializeContext& context)
     context.Field(m_Specular);
     context.Field(m_Emission);
     context.Field(m_Shininess);
-    context.Reference<ATexture>(m_DiffuseTexture);
-    context.Reference<ATexture>(m_ReflectionTexture);
+    SerializeTexture(context, m_DiffuseTexture);
+    SerializeTexture(context, m_ReflectionTexture);
 }
 
 } // namespace ZymCore

@@ -39,13 +39,18 @@ ZYM_OBJECT_REGISTER(AFaceStyle)
 
 AFaceStyle::~AFaceStyle() {}
 
-// The flags come before the material, the reverse of the members' order.
+// The flags come before the material, the reverse of the members' order. On reading, the material
+// changes only when a material was read: a null reference, or one skipped for want of a collector,
+// leaves it as it was.
 void AFaceStyle::Serialize(ASceneSerializeContext& context)
 {
     ANodeStyle::Serialize(context);
     context.Field(m_bTransparent);
     context.Field(m_bUseMaterial);
-    context.Reference<AMaterial>(m_Material);
+    if (context.IsStoring())
+        context.Reference<AMaterial>(m_Material);
+    else
+        context.Collector().ReadBasePtr<AMaterial>(context, m_Material);
 }
 
 } // namespace ZymCore

@@ -138,6 +138,66 @@ public:
             Items(*entity, depth + 1);
     }
 
+    void Texture(const char* slot, const std::shared_ptr<ATexture>& texture, int depth)
+    {
+        m_Out << std::string(2 * depth, ' ') << slot << ' ';
+        if (!Opened(texture.get(), 0))
+            return;
+        m_Out << "ATexture \"" << Narrow(texture->GetName()) << "\" file \"" << Narrow(texture->GetFileName())
+              << "\" mask " << texture->IsEnableMask() << '\n';
+    }
+
+    void Material(const std::shared_ptr<AMaterial>& material, int depth)
+    {
+        m_Out << std::string(2 * depth, ' ') << "material ";
+        if (!Opened(material.get(), 0))
+            return;
+        m_Out << "AMaterial ambient " << material->GetAmbient() << " diffuse " << material->GetDiffuse()
+              << " specular " << material->GetSpecular() << " emission " << material->GetEmission()
+              << " shininess " << material->GetShininess() << '\n';
+        Texture("diffuse", material->GetDiffuseTexture(), depth + 1);
+        Texture("reflection", material->GetReflectionTexture(), depth + 1);
+    }
+
+    void Style(const std::shared_ptr<ANodeStyle>& style, int depth)
+    {
+        if (!Opened(style.get(), depth))
+            return;
+        m_Out << Narrow(style->GetRuntimeClassId().GetName()) << " colour " << style->GetColor();
+        if (auto line = std::dynamic_pointer_cast<ALineStyle>(style))
+            m_Out << " width " << line->GetLineWidth() << " model line " << line->IsModelLine();
+        auto face = std::dynamic_pointer_cast<AFaceStyle>(style);
+        if (face)
+            m_Out << " transparent " << face->IsTransparent() << " use material " << face->IsUseMaterial();
+        m_Out << '\n';
+        if (face)
+            Material(face->GetMaterial(), depth + 1);
+    }
+
+    void Node(const std::shared_ptr<ASceneNode>& node, int depth)
+    {
+        if (!Opened(node.get(), depth))
+            return;
+        m_Out << Narrow(node->GetRuntimeClassId().GetName()) << " id " << node->GetId() << " visible "
+              << node->IsVisible() << ' ' << DescribeBox(node->GetBBox()) << " transform";
+        for (const auto& row : node->GetTransform().m)
+            for (const double element : row)
+                m_Out << ' ' << element;
+        m_Out << '\n';
+        for (const auto& style : node->GetStyles())
+            Style(style, depth + 1);
+        if (auto group = std::dynamic_pointer_cast<AGroupSceneNode>(node))
+            for (const auto& child : group->GetChildNodes())
+                Node(child, depth + 1);
+        if (auto entity = std::dynamic_pointer_cast<AEntitySceneNode>(node))
+            Entity(entity->GetEntity(), depth + 1);
+        if (auto topo = std::dynamic_pointer_cast<ATopoSceneNode>(node))
+        {
+            Entity(topo->GetFaces(), depth + 1);
+            Entity(topo->GetEdges(), depth + 1);
+        }
+    }
+
 private:
     template <class Trait> bool ListItems(AEntity& entity, int depth)
     {
@@ -248,6 +308,27 @@ std::string Describe(const std::shared_ptr<AEntity>& entity)
 {
     Describer describer;
     describer.Entity(entity, 0);
+    return describer.Text();
+}
+
+std::string DescribeNode(const std::shared_ptr<ASceneNode>& node)
+{
+    Describer describer;
+    describer.Node(node, 0);
+    return describer.Text();
+}
+
+std::string DescribeStyle(const std::shared_ptr<ANodeStyle>& style)
+{
+    Describer describer;
+    describer.Style(style, 0);
+    return describer.Text();
+}
+
+std::string DescribeMaterial(const std::shared_ptr<AMaterial>& material)
+{
+    Describer describer;
+    describer.Material(material, 0);
     return describer.Text();
 }
 
