@@ -10,13 +10,6 @@ using namespace ZymTest;
 namespace
 {
 
-AMath::Matrix4 Translation(double x, double y, double z)
-{
-    AMath::Matrix4 matrix = AMath::Matrix4::IDENTITY;
-    matrix.setTrans(AMath::Vector3(x, y, z));
-    return matrix;
-}
-
 template <class Node> std::shared_ptr<Node> NodeWithBox(int id, const AMath::AxisAlignedBox& box)
 {
     auto node = std::make_shared<Node>();
@@ -70,62 +63,6 @@ std::shared_ptr<ASelectedNode> Record(int id,
     for (const auto& child : children)
         record->AddChildNode(child);
     return record;
-}
-
-// A scene of every node kind: shared styles, a shared material and texture, a node in two groups,
-// a topology node whose lists share a mesh with an entity, an unnamed style slot in use, a hidden
-// node and a node without entity.
-std::shared_ptr<AGroupSceneNode> SceneGraph()
-{
-    auto line = std::make_shared<ALineStyle>(2.0f, AMath::ColourValue::Red);
-    line->SetModelLine(true);
-    auto texture = std::make_shared<ATexture>();
-    texture->SetName(L"marble");
-    texture->SetFileName(L"#textures\\marble.png");
-    auto material = std::make_shared<AMaterial>(L"jade");
-    material->SetDiffuseTexture(texture);
-    material->SetReflectionTexture(texture);
-    auto face = std::make_shared<AFaceStyle>();
-    face->SetMaterial(material);
-
-    auto mesh = Mesh(1);
-    auto entity = std::make_shared<AEntitySceneNode>();
-    entity->SetId(10);
-    auto single = std::make_shared<AMeshEntity>();
-    single->SetItem(mesh);
-    entity->SetEntity(single);
-    entity->SetTransform(Translation(5, 0, 0));
-    entity->SetStyle(FaceStyleIndex, face);
-    entity->SetStyle(LineStyleIndex, line);
-
-    auto faces = std::make_shared<AMeshListEntity>();
-    faces->AddItem(mesh);
-    faces->AddItem(Mesh(2, false));
-    auto edges = std::make_shared<AEdgeListEntity>();
-    edges->AddItem(Edge(0));
-    auto topo = NodeWithBox<ATopoSceneNode>(11, Box(-1, -2, -3, 4, 5, 6));
-    topo->SetFaces(faces);
-    topo->SetEdges(edges);
-    topo->SetStyle(LineStyleIndex, line);
-    topo->SetVisible(false);
-
-    auto empty = NodeWithBox<AEntitySceneNode>(13, Box(2, 2, 2, 3, 3, 3));
-    auto inner = std::make_shared<AGroupSceneNode>();
-    inner->SetId(12);
-    inner->AddChildNode(entity);
-    inner->AddChildNode(empty);
-
-    auto root = std::make_shared<AGroupSceneNode>();
-    root->SetId(1);
-    AMath::Matrix4 transform = Translation(0.5, -7, 1e10);
-    transform[0][0] = 2;
-    transform[1][2] = -0.25;
-    root->SetTransform(transform);
-    root->AddChildNode(entity);
-    root->AddChildNode(topo);
-    root->AddChildNode(inner);
-    root->SetStyle(static_cast<AStyleIndex>(2), face);
-    return root;
 }
 
 } // namespace

@@ -292,6 +292,70 @@ std::shared_ptr<ASubVertex> Vertex(int tag)
     return vertex;
 }
 
+AMath::Matrix4 Translation(double x, double y, double z)
+{
+    AMath::Matrix4 matrix = AMath::Matrix4::IDENTITY;
+    matrix.setTrans(AMath::Vector3(x, y, z));
+    return matrix;
+}
+
+std::shared_ptr<AGroupSceneNode> SceneGraph()
+{
+    auto line = std::make_shared<ALineStyle>(2.0f, AMath::ColourValue::Red);
+    line->SetModelLine(true);
+    auto texture = std::make_shared<ATexture>();
+    texture->SetName(L"marble");
+    texture->SetFileName(L"#textures\\marble.png");
+    auto material = std::make_shared<AMaterial>(L"jade");
+    material->SetDiffuseTexture(texture);
+    material->SetReflectionTexture(texture);
+    auto face = std::make_shared<AFaceStyle>();
+    face->SetMaterial(material);
+
+    auto mesh = Mesh(1);
+    auto entity = std::make_shared<AEntitySceneNode>();
+    entity->SetId(10);
+    auto single = std::make_shared<AMeshEntity>();
+    single->SetItem(mesh);
+    entity->SetEntity(single);
+    entity->SetTransform(Translation(5, 0, 0));
+    entity->SetStyle(FaceStyleIndex, face);
+    entity->SetStyle(LineStyleIndex, line);
+
+    auto faces = std::make_shared<AMeshListEntity>();
+    faces->AddItem(mesh);
+    faces->AddItem(Mesh(2, false));
+    auto edges = std::make_shared<AEdgeListEntity>();
+    edges->AddItem(Edge(0));
+    auto topo = std::make_shared<ATopoSceneNode>();
+    topo->SetId(11);
+    topo->SetBBox(Box(-1, -2, -3, 4, 5, 6));
+    topo->SetFaces(faces);
+    topo->SetEdges(edges);
+    topo->SetStyle(LineStyleIndex, line);
+    topo->SetVisible(false);
+
+    auto empty = std::make_shared<AEntitySceneNode>();
+    empty->SetId(13);
+    empty->SetBBox(Box(2, 2, 2, 3, 3, 3));
+    auto inner = std::make_shared<AGroupSceneNode>();
+    inner->SetId(12);
+    inner->AddChildNode(entity);
+    inner->AddChildNode(empty);
+
+    auto root = std::make_shared<AGroupSceneNode>();
+    root->SetId(1);
+    AMath::Matrix4 transform = Translation(0.5, -7, 1e10);
+    transform[0][0] = 2;
+    transform[1][2] = -0.25;
+    root->SetTransform(transform);
+    root->AddChildNode(entity);
+    root->AddChildNode(topo);
+    root->AddChildNode(inner);
+    root->SetStyle(static_cast<AStyleIndex>(2), face);
+    return root;
+}
+
 std::string DescribeBox(const AMath::AxisAlignedBox& box)
 {
     std::ostringstream out;

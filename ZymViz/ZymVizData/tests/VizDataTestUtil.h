@@ -176,16 +176,22 @@ public:
         m_Bytes.insert(m_Bytes.end(), p, p + size);
         return *this;
     }
-    // The scene node base part: id, visible flag, an identity transform, a zero box, then the style
-    // vector record's count and its "vector" string (the slot references are the caller's).
-    StreamBytes& NodePart(int32_t id = -1, uint8_t visible = 1, int32_t styleCount = 4)
+    // The scene node fields before the style slots: id, visible flag, an identity transform and a
+    // zero box.
+    StreamBytes& NodeFields(int32_t id = -1, uint8_t visible = 1)
     {
         Int32(id).Byte(visible);
         for (int i = 0; i < 16; ++i)
             Double(i % 5 == 0 ? 1.0 : 0.0);
         for (int i = 0; i < 6; ++i)
             Double(0.0);
-        return Int32(styleCount).Text(L"vector");
+        return *this;
+    }
+    // The node fields, then the style vector record's count and its "vector" string (the slot
+    // references are the caller's).
+    StreamBytes& NodePart(int32_t id = -1, uint8_t visible = 1, int32_t styleCount = 4)
+    {
+        return NodeFields(id, visible).Int32(styleCount).Text(L"vector");
     }
     // A node base part with four empty style slots.
     StreamBytes& PlainNodePart(int32_t id = -1) { return NodePart(id).Int32(0).Int32(0).Int32(0).Int32(0); }
@@ -207,6 +213,13 @@ std::shared_ptr<ASubPolygon> Polygon(int tag);
 std::shared_ptr<ASubEdge> Edge(int tag);
 std::shared_ptr<ASubText> Text(int tag, const std::wstring& text = L"label");
 std::shared_ptr<ASubVertex> Vertex(int tag);
+
+AMath::Matrix4 Translation(double x, double y, double z);
+
+// A scene of every node kind: shared styles, a shared material and texture, a node in two groups,
+// a topology node whose lists share a mesh with an entity, an unnamed style slot in use, a hidden
+// node and a node without entity.
+std::shared_ptr<AGroupSceneNode> SceneGraph();
 
 // Records each sub-entity handed to it as a kind letter and its tag ("M0", "P1", "E2", "T3", "V4");
 // answers false at the call numbered stopAt (from 1), true otherwise.
