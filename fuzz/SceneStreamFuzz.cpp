@@ -1,6 +1,8 @@
 // Fuzz target of the binary scene stream reader: the input is a whole scene file, read as one
 // reference of each family (entity, sub-entity, scene node, node style, material, texture), and
 // what comes back is walked and visited.
+#include "FuzzSupport.h"
+
 #include <ZymCoreStr/AMemFile.h>
 #include <ZymVizData/AEntity.h>
 #include <ZymVizData/AEntitySceneNode.h>
@@ -24,6 +26,7 @@
 #include <ZymVizData/TScenePtrCollector.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -121,6 +124,17 @@ private:
 };
 
 } // namespace
+
+// The seeds are the scene streams the library's tests pin as golden files, all written by the
+// library's own writer.
+void ZymFuzz::WriteSeeds(const std::string& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ZYM_SCENE_GOLDEN_DIR, error))
+        if (entry.path().extension() == ".bin")
+            ZymFuzz::WriteSeed(folder, entry.path().filename().string(),
+                               ZymFuzz::ReadFileBytes(entry.path().wstring()));
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
