@@ -1,6 +1,7 @@
-// The document-model tests' event recorder and document text.
+// The document-model tests' probe classes, event recorder and table ids.
 #include "DataCoreTestUtil.h"
 
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymDataCore/AAddElementEvent.h>
 #include <ZymDataCore/ACloseDocumentEvent.h>
 #include <ZymDataCore/AElementTable.h>
@@ -14,6 +15,12 @@
 
 namespace ZymTest
 {
+
+ZYM_OBJECT_IDENTITY_IMPL(ProbeStyle, L"ProbeStyle")
+ZYM_OBJECT_IDENTITY_IMPL(ProbeType, L"ProbeType")
+ZYM_OBJECT_IDENTITY_IMPL(ProbeSubType, L"ProbeSubType")
+ZYM_OBJECT_IDENTITY_IMPL(ProbeInstance, L"ProbeInstance")
+ZYM_OBJECT_IDENTITY_IMPL(ProbeSubView, L"ProbeSubView")
 
 namespace
 {

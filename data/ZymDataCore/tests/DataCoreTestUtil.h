@@ -45,28 +45,36 @@ public:
     mutable std::vector<std::wstring> asked;
 };
 
+// The probes of the element families carry class ids of their own, as every real subclass does.
 class ProbeStyle : public AStyleElement
 {
+    ZYM_OBJECT_IDENTITY(ProbeStyle, AStyleElement)
+
 public:
     int GetStyleKind() const override { return 0; }
 };
 
 class ProbeType : public ATypeElement
 {
+    ZYM_OBJECT_IDENTITY(ProbeType, ATypeElement)
 };
 
 class ProbeSubType : public ProbeType
 {
+    ZYM_OBJECT_IDENTITY(ProbeSubType, ProbeType)
 };
 
 class ProbeInstance : public AInstanceElement
 {
+    ZYM_OBJECT_IDENTITY(ProbeInstance, AInstanceElement)
+
 public:
     AObjectId GetTypeElementId() const override { return AObjectId::InvalidObjectId; }
 };
 
 class ProbeSubView : public ADBView
 {
+    ZYM_OBJECT_IDENTITY(ProbeSubView, ADBView)
 };
 
 // Records every document event while it lives, one line each: "close", "load", "save",
