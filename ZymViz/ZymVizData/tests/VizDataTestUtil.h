@@ -2,6 +2,7 @@
 // entity fixtures, a recording visitor and a text description of entity trees.
 #pragma once
 
+#include <AMath/Vector2.h>
 #include <ZymCoreStr/AMemFile.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -174,5 +175,11 @@ private:
 std::string Describe(const std::shared_ptr<AEntity>& entity);
 std::string Describe(const std::shared_ptr<ASubEntity>& item);
 std::string DescribeBox(const AMath::AxisAlignedBox& box);
+
+// The two points are no farther apart than the tolerance along any axis.
+::testing::AssertionResult VectorNear(const AMath::Vector3& actual, const AMath::Vector3& expected,
+                                      double tolerance = 1e-9);
+::testing::AssertionResult VectorNear(const AMath::Vector2& actual, const AMath::Vector2& expected,
+                                      double tolerance = 1e-9);
 
 } // namespace ZymTest
