@@ -2,7 +2,6 @@
 #include <ZymVizData/GrphUtil.h>
 
 #include <AMath/Math.h>
-#include <AMath/Vector4.h>
 #include <ZymVizData/ACamera.h>
 #include <ZymVizData/AFrustum.h>
 #include <ZymVizData/AViewport.h>
@@ -17,7 +16,6 @@ using AMath::Matrix4;
 using AMath::Plane;
 using AMath::Vector2;
 using AMath::Vector3;
-using AMath::Vector4;
 
 namespace
 {
@@ -73,15 +71,6 @@ double DepthScale(float zNear, float zFar)
 Matrix4 ViewProjection(const ZymCore::ACamera& camera, const ZymCore::AViewport& viewport)
 {
     return camera.ViewMatrix().concatenate(viewport.ProjectionMatrix());
-}
-
-// The point of homogeneous coordinates; a w of 0 (or not finite) leaves them undivided. The
-// orthographic projection keeps w at 1, so only a perspective projection divides.
-Vector3 Dehomogenise(const Vector4& h)
-{
-    if (h.w == 0.0 || !std::isfinite(h.w))
-        return h.xyz();
-    return h.xyz() / h.w;
 }
 
 // The corner of the box taking the maximum along each axis marked high, else the minimum.
@@ -192,7 +181,9 @@ AMath::Ray ComputeScreenRay(int x, int y, const ZymCore::ACamera& camera, const 
     const double height = viewport.GetHeight();
     const float nx = width > 0.0 ? static_cast<float>(2.0 * x / width - 1.0) : 0.0f;
     const float ny = height > 0.0 ? static_cast<float>(-(2.0 * y / height - 1.0)) : 0.0f;
-    const Vector3 point = Dehomogenise(inverse * Vector4(nx, ny, 0.0, 1.0));
+    // The math library divides by the resulting w: a no-op for the orthographic projection, which
+    // keeps w at 1, and the point on the near plane for a perspective one.
+    const Vector3 point = inverse * Vector3(nx, ny, 0.0);
 
     const Vector3 direction = camera.Direction().normalisedCopy();
     return AMath::Ray(point - direction * 10000.0, direction);
@@ -201,8 +192,9 @@ AMath::Ray ComputeScreenRay(int x, int y, const ZymCore::ACamera& camera, const 
 Vector2 WorldPoint2ScreenPoint(const Vector3& point, const ZymCore::ACamera& camera,
                                const ZymCore::AViewport& viewport)
 {
-    // The storage transposed is projection * view in the library's own reading.
-    const Vector3 ndc = Dehomogenise(ViewProjection(camera, viewport).transpose() * Vector4(point, 1.0));
+    // The storage transposed is projection * view in the library's own reading; the library divides
+    // by w, so a perspective view foreshortens.
+    const Vector3 ndc = ViewProjection(camera, viewport).transpose() * point;
     return Vector2(static_cast<float>((ndc.x * 0.5 + 0.5) * viewport.GetWidth()),
                    static_cast<float>((0.5 - ndc.y * 0.5) * viewport.GetHeight()));
 }
