@@ -1,10 +1,11 @@
-// FeatureBench: a holed plate cut by all holes at once or one by one, and the fillets of its holes.
+// FeatureBench: the kernel's cuts and fillet of a holed plate, each next to the same OpenCASCADE calls
+// made directly in the same run; the ratios of kernel to direct time are printed at the end.
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/AFeatureTools.h>
 #include <ZymGeomCore/ATopoShape.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
-#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopExp.hxx>
@@ -15,9 +16,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ZymCore;
@@ -30,11 +33,23 @@ typedef std::shared_ptr<ATopoShape> ShapePtr;
 const double kHoleRadius = 2.5;
 const double kFilletRadius = 0.5;
 
+// The second argument of every benchmark: the kernel's operation, or the same calls made directly.
+enum Road
+{
+    kKernel = 0,
+    kDirect = 1
+};
+
 ShapePtr Wrap(const TopoDS_Shape& shape)
 {
     auto handle = std::make_shared<ATopoShape>();
     ATopoShapeImpl::SetShape(handle.get(), shape);
     return handle;
+}
+
+const TopoDS_Shape& Occ(const ShapePtr& shape)
+{
+    return ATopoShapeImpl::GetShape(shape.get());
 }
 
 // The plate 100 x 100 x 5 on the XY plane.
@@ -58,10 +73,10 @@ std::vector<ShapePtr> Holes(int count)
     return holes;
 }
 
-int FaceCount(const ShapePtr& shape)
+int FaceCount(const TopoDS_Shape& shape)
 {
     TopTools_IndexedMapOfShape faces;
-    TopExp::MapShapes(ATopoShapeImpl::GetShape(shape.get()), TopAbs_FACE, faces);
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
     return faces.Extent();
 }
 
@@ -79,92 +94,162 @@ const ShapePtr& HoledPlate(int count)
     return plate;
 }
 
+// The cut the kernel makes of a and b, by the road under test; null when it fails.
+TopoDS_Shape Cut(Road road, const ShapePtr& a, const ShapePtr& b)
+{
+    if (road == kDirect)
+        return BRepAlgoAPI_Cut(Occ(a), Occ(b)).Shape();
+    const ShapePtr result = AFeatureTools::Boolean(a, b, BOOLEAN_CUT);
+    return result ? Occ(result) : TopoDS_Shape();
+}
+
+void Report(benchmark::State& state, const TopoDS_Shape& result, const char* failure)
+{
+    if (result.IsNull())
+        state.SkipWithError(failure);
+    else
+        state.counters["faces"] = FaceCount(result);
+}
+
 // All holes in one Boolean: the plate minus the compound of every cylinder.
 void BM_CutByCompound(benchmark::State& state)
 {
+    const Road road = static_cast<Road>(state.range(1));
     const ShapePtr plate = Plate();
     const std::vector<ShapePtr> holes = Holes(static_cast<int>(state.range(0)));
     const ShapePtr tools = ABrepTools::MakeCompound({holes.begin(), holes.end()});
-    ShapePtr result;
+    TopoDS_Shape result;
     for (auto _ : state)
-        result = AFeatureTools::Boolean(plate, tools, BOOLEAN_CUT);
-    if (!result)
-        state.SkipWithError("the cut failed");
-    else
-        state.counters["faces"] = FaceCount(result);
+        result = Cut(road, plate, tools);
+    Report(state, result, "the cut failed");
 }
 
 // One Boolean per hole, each cutting the previous result, as a script that loops over the holes does.
 void BM_CutOneByOne(benchmark::State& state)
 {
+    const Road road = static_cast<Road>(state.range(1));
     const std::vector<ShapePtr> holes = Holes(static_cast<int>(state.range(0)));
-    ShapePtr result;
+    TopoDS_Shape result;
     for (auto _ : state)
     {
-        result = Plate();
+        ShapePtr plate = Plate();
         for (const ShapePtr& hole : holes)
         {
-            result = AFeatureTools::Boolean(result, hole, BOOLEAN_CUT);
-            if (!result)
+            result = Cut(road, plate, hole);
+            if (result.IsNull())
                 break;
+            plate = Wrap(result);
         }
     }
-    if (!result)
-        state.SkipWithError("a cut failed");
-    else
-        state.counters["faces"] = FaceCount(result);
+    Report(state, result, "a cut failed");
 }
 
-// A fillet of every circular edge (the rims of the holes), the plate's straight edges left sharp.
-void BM_FilletCircularEdges(benchmark::State& state)
+// Every edge of the holed plate rounded with one radius: the rims, the seams and the outline.
+void BM_FilletEveryEdge(benchmark::State& state)
 {
+    const Road road = static_cast<Road>(state.range(1));
     const ShapePtr& plate = HoledPlate(static_cast<int>(state.range(0)));
     if (!plate)
     {
         state.SkipWithError("the plate's holes could not be cut");
         return;
     }
-    const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(plate.get());
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-    std::vector<TopoDS_Edge> circles;
-    for (int i = 1; i <= edges.Extent(); ++i)
-        if (BRepAdaptor_Curve(TopoDS::Edge(edges(i))).GetType() == GeomAbs_Circle)
-            circles.push_back(TopoDS::Edge(edges(i)));
-    bool done = false;
+    TopoDS_Shape result;
     for (auto _ : state)
     {
-        BRepFilletAPI_MakeFillet fillet(shape, ChFi3d_Rational);
-        for (const TopoDS_Edge& circle : circles)
-            fillet.Add(kFilletRadius, circle);
+        if (road == kKernel)
+        {
+            const ShapePtr rounded = AFeatureTools::Fillet(plate, kFilletRadius);
+            result = rounded ? Occ(rounded) : TopoDS_Shape();
+            continue;
+        }
+        BRepFilletAPI_MakeFillet fillet(Occ(plate), ChFi3d_Rational);
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(Occ(plate), TopAbs_EDGE, edges);
+        for (int i = 1; i <= edges.Extent(); ++i)
+            fillet.Add(kFilletRadius, TopoDS::Edge(edges(i)));
         fillet.Build();
-        done = fillet.IsDone();
-        benchmark::DoNotOptimize(done);
+        result = fillet.IsDone() ? fillet.Shape() : TopoDS_Shape();
     }
-    if (!done)
-        state.SkipWithError("the fillet failed");
-    state.counters["edges"] = static_cast<double>(circles.size());
+    Report(state, result, "the fillet failed");
 }
 
-// The kernel's fillet, which rounds every edge of the plate: the rims, the seams and the outline.
-void BM_FilletEveryEdge(benchmark::State& state)
+// Keeps the time of every run (the median of its repetitions) and, at the end, prints each kernel
+// run's time over its direct twin's.
+class RatioReporter : public benchmark::ConsoleReporter
 {
-    const ShapePtr& plate = HoledPlate(static_cast<int>(state.range(0)));
-    ShapePtr result;
-    for (auto _ : state)
-        result = AFeatureTools::Fillet(plate, kFilletRadius);
-    if (!result)
-        state.SkipWithError("the fillet failed");
-    else
-        state.counters["faces"] = FaceCount(result);
-}
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            if (run.error_occurred)
+                continue;
+            const std::pair<double, double> times(run.GetAdjustedRealTime(), run.GetAdjustedCPUTime());
+            if (run.run_type == Run::RT_Iteration)
+                m_Times[run.run_name.str()] = times;
+            else if (run.aggregate_name == "median")
+                m_Medians[run.run_name.str()] = times;
+        }
+    }
+
+    void PrintRatios() const
+    {
+        const std::string kernel = "/road:0", direct = "/road:1";
+        std::printf("\nkernel / direct\n");
+        for (const auto& entry : m_Times)
+        {
+            const size_t at = entry.first.find(kernel);
+            if (at == std::string::npos)
+                continue;
+            std::string twin = entry.first;
+            twin.replace(at, kernel.size(), direct);
+            if (!m_Times.count(twin))
+                continue;
+            const std::pair<double, double> a = TimeOf(entry.first), b = TimeOf(twin);
+            std::printf("%-32s real %.3f  cpu %.3f\n", entry.first.substr(0, at).c_str(), a.first / b.first,
+                        a.second / b.second);
+        }
+    }
+
+private:
+    std::pair<double, double> TimeOf(const std::string& name) const
+    {
+        const auto median = m_Medians.find(name);
+        return median != m_Medians.end() ? median->second : m_Times.at(name);
+    }
+
+    std::map<std::string, std::pair<double, double>> m_Times, m_Medians;
+};
 
 } // namespace
 
-// The argument is the number of holes: an 8 x 8 and a 12 x 12 grid.
-BENCHMARK(BM_CutByCompound)->Arg(64)->Arg(144)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CutOneByOne)->Arg(64)->Arg(144)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilletCircularEdges)->Arg(64)->Arg(144)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilletEveryEdge)->Arg(64)->Arg(144)->Unit(benchmark::kMillisecond);
+// The first argument is the number of holes (an 8 x 8 and a 12 x 12 grid), the second the road.
+// Run with --benchmark_repetitions=3 (or more) on a busy machine: the ratios take the medians.
+BENCHMARK(BM_CutByCompound)
+    ->ArgsProduct({{64, 144}, {kKernel, kDirect}})
+    ->ArgNames({"holes", "road"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutOneByOne)
+    ->ArgsProduct({{64, 144}, {kKernel, kDirect}})
+    ->ArgNames({"holes", "road"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilletEveryEdge)
+    ->ArgsProduct({{64, 144}, {kKernel, kDirect}})
+    ->ArgNames({"holes", "road"})
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The kernel's first Boolean pays for what the toolkits set up once; neither road should.
+    HoledPlate(64);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

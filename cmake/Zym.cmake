@@ -17,20 +17,65 @@ function(zym_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# zym_tests(NAME SOURCES ... LINKS ...): one GoogleTest program per library, discovered by CTest.
-# Tests run with LANG=C.UTF-8 and LC_ALL unset so that nothing depends on the machine's locale. Each
-# property value is a single item: gtest_discover_tests splits list values into separate arguments,
-# which would shift every property after them (the "untrusted" label among them).
+# Compile options of every test program and of the precompiled headers they share: -O1 outside
+# Debug builds (test sources are most of the compile time, and their speed hardly matters), and what
+# ccache needs to cache compilations that make or use a precompiled header (g++: the header's name
+# in the preprocessed text; clang: no time stamp in the header).
+function(_zym_test_compile_options name)
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>
+    $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>
+    "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+endfunction()
+
+# What every precompiled header of the tests holds: GoogleTest, the boost signals that every event
+# and log observer pulls in, and the standard headers the tests use most.
+set(ZYM_TEST_PCH_HEADERS
+  <gtest/gtest.h> <boost/function.hpp> <boost/signals2/signal.hpp>
+  <algorithm> <cmath> <cstdint> <cstdlib> <filesystem> <fstream> <functional> <iterator> <limits>
+  <map> <memory> <sstream> <string> <vector>)
+
+# zym_test_pch(NAME [HEADERS ...] [LINKS ...]): a precompiled header for test programs, built once
+# and shared by every program that names it (zym_tests ... PCH NAME): ZYM_TEST_PCH_HEADERS and
+# HEADERS, found through LINKS. Only third-party headers go in: one of ours would rebuild every test
+# program whenever it changes. The header is compiled exactly as the programs are, position-
+# independent executable code included, or the compiler refuses it (-Winvalid-pch, an error under
+# -Werror).
+function(zym_test_pch name)
+  if(NOT ZYM_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source}
+    CONTENT "// The translation unit that owns the precompiled header ${name}.\n")
+  add_library(${name} OBJECT ${source})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${name} PRIVATE -fPIE)
+  _zym_test_compile_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} ZymTestSupport)
+  target_precompile_headers(${name} PRIVATE ${ZYM_TEST_PCH_HEADERS} ${ARG_HEADERS})
+endfunction()
+
+# zym_tests(NAME SOURCES ... LINKS ... [PCH pch]): one GoogleTest program per library, discovered
+# by CTest, using the precompiled header ZymTestPch unless it names another (zym_test_pch).
+# Tests run with LANG=C.UTF-8 and without LC_ALL so that nothing depends on the machine's locale.
 function(zym_tests name)
   if(NOT ZYM_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;LINKS;PROPERTIES" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH ZymTestPch)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} ZymTestSupport GTest::gtest GTest::gtest_main)
+  _zym_test_compile_options(${name})
+  target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  # Committed golden files of the library's tests (ZymTestSupport/TestFiles.h).
-  target_compile_definitions(${name} PRIVATE ZYM_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/golden")
+  # Committed golden files of the library's tests, relative to the checkout (TestFiles.h).
+  file(RELATIVE_PATH golden ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/golden)
+  target_compile_definitions(${name} PRIVATE ZYM_GOLDEN_DIR="${golden}")
+  # One value per property: gtest_discover_tests splits a value that holds a list.
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${ZYM_BIN_DIR}
@@ -38,9 +83,10 @@ function(zym_tests name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# zym_untrusted_tests(NAME SOURCES ... LINKS ...): the suites that feed outside data to a library's
-# readers, as a test program of their own labelled "untrusted"; CI builds and runs every such
-# program again under AddressSanitizer and UBSan. Their suite names start with "Untrusted".
+# zym_untrusted_tests(NAME SOURCES ... LINKS ... [PCH pch]): the suites that feed outside data to a
+# library's readers, as a test program of their own labelled "untrusted"; CI builds and runs every
+# such program again under AddressSanitizer and UBSan (zym_write_untrusted_targets). Their suite
+# names start with "Untrusted".
 function(zym_untrusted_tests name)
   if(NOT ZYM_BUILD_TESTS)
     return()
@@ -57,4 +103,12 @@ function(zym_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()
+
+# Writes the untrusted-input test programs, one a line, to untrusted-targets.txt in the build folder,
+# for the sanitizer pass of tools/test.sh. Called once, after every library has been added.
+function(zym_write_untrusted_targets)
+  get_property(targets GLOBAL PROPERTY ZYM_UNTRUSTED_TARGETS)
+  list(JOIN targets "\n" lines)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/untrusted-targets.txt CONTENT "${lines}\n")
 endfunction()

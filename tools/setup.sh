@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of tools/packages.txt that are missing, then configures and builds.
-# Usage: tools/setup.sh [build-dir [cmake options...]]
-# Settings: ZYM_BUILD_TYPE (default Release); ZYM_TARGETS, a space-separated list that limits the build.
+# Usage: tools/setup.sh [--packages-only | --configure-only] [build-dir [cmake options...]]
+# Settings: ZYM_BUILD_TYPE (default Release); ZYM_TARGETS, a space-separated list that limits the build;
+# ZYM_TARGETS_FILE, a file of the build folder, written while configuring, that lists the targets to build;
+# ZYM_JOBS, the number of parallel compilations (default: Ninja's).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+step=all
+if [[ "${1:-}" == --packages-only || "${1:-}" == --configure-only ]]; then
+  step="${1#--}"
+  shift
+fi
 build="${1:-$root/build}"
 shift $(($# > 0 ? 1 : 0))
 
@@ -23,12 +30,32 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[[ "$step" == packages-only ]] && exit 0
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths below the checkout are hashed relative to it, and the working folder is left out of the
+  # hash of builds with debug information, so a clone in another folder reuses the cache.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+  export CCACHE_NOHASHDIR=1
+  # The test programs share precompiled headers; ccache caches their compilations only with these.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZYM_BUILD_TYPE:-Release}" "${launcher[@]}" "$@"
+[[ "$step" == configure-only ]] && exit 0
+
 targets=()
-[[ -n "${ZYM_TARGETS:-}" ]] && read -r -a targets <<< "$ZYM_TARGETS" && targets=(--target "${targets[@]}")
-cmake --build "$build" "${targets[@]}"
+[[ -n "${ZYM_TARGETS:-}" ]] && read -r -a targets <<< "$ZYM_TARGETS"
+if [[ -n "${ZYM_TARGETS_FILE:-}" ]]; then
+  mapfile -t listed < <(grep -v '^$' "$build/$ZYM_TARGETS_FILE")
+  if ((${#listed[@]} == 0)); then
+    echo "No targets listed in $build/$ZYM_TARGETS_FILE" >&2
+    exit 1
+  fi
+  targets+=("${listed[@]}")
+fi
+((${#targets[@]})) && targets=(--target "${targets[@]}")
+jobs=()
+[[ -n "${ZYM_JOBS:-}" ]] && jobs=(--parallel "$ZYM_JOBS")
+cmake --build "$build" "${jobs[@]}" "${targets[@]}"

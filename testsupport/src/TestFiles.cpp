@@ -12,6 +12,11 @@
 namespace ZymTest
 {
 
+std::string SourceFolder()
+{
+    return ZYM_SOURCE_DIR;
+}
+
 std::vector<char> ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,7 @@
 #include <ZymCoreData/Serialize/ATextForm.h>
 
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -147,7 +148,8 @@ template <class Real> bool ReadReal(const wchar_t*& cursor, const wchar_t* end, 
     const Token token(cursor, end);
     Real number = 0;
     const std::from_chars_result result = std::from_chars(token.Number(), token.End(), number);
-    if (result.ec == std::errc::invalid_argument)
+    // "nan" and "inf" are no numbers of a file: a value read from one is always finite.
+    if (result.ec == std::errc::invalid_argument || (result.ec == std::errc() && !std::isfinite(number)))
     {
         value = 0;
         return false;

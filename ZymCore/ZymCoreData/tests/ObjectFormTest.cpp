@@ -221,6 +221,12 @@ TEST(ObjectForm, UnreadableNumbersRaiseNothing)
     EXPECT_EQ(ReadMember<double>("<m>1e999</m>"), std::numeric_limits<double>::max());
     EXPECT_EQ(ReadMember<double>("<m>1e-999</m>"), 0.0);
     EXPECT_EQ(ReadMember<AMath::Vector3>("<m>1 x 3</m>"), AMath::Vector3(1.0, 0.0, 0.0));
+    for (const char* nonFinite : {"nan", "-nan", "NaN", "inf", "-inf", "infinity", "nan(1)"})
+    {
+        EXPECT_EQ(ReadMember<double>(std::string("<m>") + nonFinite + "</m>", 7.0), 0.0) << nonFinite;
+        EXPECT_EQ(ReadMember<float>(std::string("<m>") + nonFinite + "</m>", 7.0f), 0.0f) << nonFinite;
+    }
+    EXPECT_EQ(ReadMember<AMath::Vector3>("<m>1 inf 3</m>"), AMath::Vector3(1.0, 0.0, 0.0));
     EXPECT_TRUE(log.Messages().empty());
 }
 

@@ -200,6 +200,30 @@ TEST(UntrustedXml, ANulInsideTheTextEndsTheDocumentThere)
     EXPECT_EQ(value, L"before");
 }
 
+// Found by fuzzing: "&#0;", "&#x0;" and even "&#;" parse into a NUL, which no XML document can
+// hold. A text read with one is cut there when it is saved, so the saved document still loads.
+TEST(UntrustedXml, ANulFromACharacterReferenceNeverReachesASavedDocument)
+{
+    const std::string written = WriteObjectForm(SampleRecord());
+    const std::string from = "<m_Text type=\"AString\">";
+    const size_t found = written.find(from);
+    ASSERT_NE(found, std::string::npos);
+    const size_t at = found + from.size();
+    for (const char* reference : {"&#0;", "&#x0;", "&#;"})
+    {
+        std::string text = written;
+        text.replace(at, text.find('<', at) - at, std::string("be") + reference + "fore");
+        ATestRecord record;
+        ASSERT_TRUE(ReadObjectForm(text, record)) << reference;
+        EXPECT_EQ(record.m_Text, std::wstring(L"be\0fore", 7)) << reference;
+
+        const std::string saved = WriteObjectForm(record);
+        EXPECT_EQ(saved.find('\0'), std::string::npos) << reference;
+        EXPECT_NE(saved.find(from + "be</m_Text>"), std::string::npos) << reference;
+        EXPECT_EQ(ParseAndRead(Bytes(saved)), Outcome::Parsed) << reference;
+    }
+}
+
 TEST(UntrustedXml, MalformedUtf8ReadsAsReplacementCharacters)
 {
     ASerializationXML xml(SERIALIZE_LOAD);

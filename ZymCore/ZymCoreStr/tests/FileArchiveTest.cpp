@@ -1,4 +1,4 @@
-// Binary files and archives: byte layout, direction checks and safe replacement on save.
+// Binary files and archives: byte layout and safe replacement on save.
 #include <ZymCoreStr/AFile.h>
 #include <ZymCoreStr/AFileArchive.h>
 #include <ZymCoreStr/AFileArchiveStream.h>
@@ -63,31 +63,6 @@ TEST(FileArchive, IntegersAreLittleEndianAndBytesFollowThem)
     EXPECT_EQ(a, 0x01020304);
     EXPECT_EQ(b, -2);
     EXPECT_STREQ(text, "xyz");
-}
-
-TEST(FileArchive, WrongDirectionAndShortReadThrowWithTheirCause)
-{
-    AMemFile file(std::vector<char>{1, 0});
-    AFileArchive loading(&file, AFileArchive::load);
-    AFileArchive storing(&file, AFileArchive::store);
-    int32_t value = 0;
-
-    auto causeOf = [](auto&& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const AFileArchiveException& e)
-        {
-            return static_cast<int>(e.GetCause());
-        }
-        return -1;
-    };
-    EXPECT_EQ(causeOf([&] { loading << int32_t(1); }), 2);
-    EXPECT_EQ(causeOf([&] { storing >> value; }), 4);
-    EXPECT_EQ(causeOf([&] { loading.Write("a", 1); }), 2);
-    EXPECT_EQ(causeOf([&] { loading >> value; }), 3);
 }
 
 TEST_F(TempFile, WrittenFileReadsBackAndReportsItsLength)

@@ -237,6 +237,16 @@ void ASceneSerializeContext::Field(AMath::ColourValue& value)
     Field(value.a);
 }
 
+void ASceneSerializeContext::Field(AMath::Matrix4& value)
+{
+    AMath::Matrix4 matrix = value;
+    for (auto& row : matrix.m)
+        for (double& element : row)
+            Field(element);
+    if (!m_bStoring && !m_bFailed)
+        value = matrix;
+}
+
 void ASceneSerializeContext::Field(AMath::AxisAlignedBox& box)
 {
     AMath::Vector3 minimum = box.getMinimum();

@@ -21,13 +21,6 @@ std::shared_ptr<ASubEntity> ReadSubEntity(const std::vector<char>& bytes)
     return item;
 }
 
-// The bytes of the item's own data: what follows its key and class name.
-std::vector<char> OwnData(const std::vector<char>& bytes, const std::wstring& className)
-{
-    const size_t start = 8 + 4 + 4 + 2 * className.size();
-    return std::vector<char>(bytes.begin() + start, bytes.end());
-}
-
 template <class T, class Item> std::shared_ptr<T> ListOf(std::initializer_list<std::shared_ptr<Item>> items)
 {
     auto list = std::make_shared<T>();

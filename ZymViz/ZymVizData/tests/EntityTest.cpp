@@ -1,4 +1,5 @@
-// Entities and sub-entities: defaults, class identity and factory filing, boxes, and sharing.
+// Entities and sub-entities: defaults, boxes and sharing; the class identity, factory filing and
+// collectors of every scene class.
 #include "VizDataTestUtil.h"
 
 #include <ZymCoreData/AClassFactory.h>
@@ -55,11 +56,11 @@ struct ClassCase
     std::function<const AClassId&()> classIdOf;
 };
 
-class EntityClass : public ::testing::TestWithParam<ClassCase>
+class SceneClass : public ::testing::TestWithParam<ClassCase>
 {
 };
 
-TEST_P(EntityClass, ClassIdAndFactoryFiling)
+TEST_P(SceneClass, ClassIdAndFactoryFiling)
 {
     const ClassCase& c = GetParam();
     EXPECT_EQ(c.classIdOf().GetName(), c.classId);
@@ -95,8 +96,17 @@ const ClassCase kClasses[] = {
     {"APolygonEntity", L"APolygonEntity", L"APolygonEntity", IdOf<APolygonEntity>()},
     {"AEdgeEntity", L"AEdgeEntity", L"AEdgeEntity", IdOf<AEdgeEntity>()},
     {"ATopoEntity", L"ATopoEntity", L"ATopoEntity", IdOf<ATopoEntity>()},
+    {"AMaterial", L"AMaterial", L"AMaterial", IdOf<AMaterial>()},
+    {"ATexture", L"ATexture", L"ATexture", IdOf<ATexture>()},
+    {"ANodeStyle", L"ANodeStyle", L"", IdOf<ANodeStyle>()},
+    {"ALineStyle", L"ALineStyle", L"ALineStyle", IdOf<ALineStyle>()},
+    {"AFaceStyle", L"AFaceStyle", L"AFaceStyle", IdOf<AFaceStyle>()},
+    {"ASceneNode", L"ASceneNode", L"", IdOf<ASceneNode>()},
+    {"AGroupSceneNode", L"AGroupSceneNode", L"AGroupSceneNode", IdOf<AGroupSceneNode>()},
+    {"AEntitySceneNode", L"AEntitySceneNode", L"AEntitySceneNode", IdOf<AEntitySceneNode>()},
+    {"ATopoSceneNode", L"ATopoSceneNode", L"ATopoSceneNode", IdOf<ATopoSceneNode>()},
 };
-INSTANTIATE_TEST_SUITE_P(Table, EntityClass, ::testing::ValuesIn(kClasses), CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, SceneClass, ::testing::ValuesIn(kClasses), CaseName());
 
 TEST(Entity, EdgeListIsFiledAsAListEntityOnly)
 {
@@ -109,16 +119,24 @@ TEST(Entity, EdgeListIsFiledAsAListEntityOnly)
               nullptr);
 }
 
-TEST(Entity, EntityAndSubEntityCollectorsAreFiled)
+template <class T> bool FiledCollectorIsOf(const std::wstring& name)
 {
+    std::unique_ptr<AScenePtrCollector> collector(
+        TSingleton<AScenePtrCollectorFactory>::Instance().CreateObject(name));
+    return dynamic_cast<TScenePtrCollector<std::shared_ptr<T>>*>(collector.get()) != nullptr;
+}
+
+// One collector per family of shared scene objects, filed under the family's class name.
+TEST(Entity, TheSixFamilyCollectorsAreFiled)
+{
+    EXPECT_TRUE(FiledCollectorIsOf<AEntity>(L"AEntity"));
+    EXPECT_TRUE(FiledCollectorIsOf<ASubEntity>(L"ASubEntity"));
+    EXPECT_TRUE(FiledCollectorIsOf<ASceneNode>(L"ASceneNode"));
+    EXPECT_TRUE(FiledCollectorIsOf<ANodeStyle>(L"ANodeStyle"));
+    EXPECT_TRUE(FiledCollectorIsOf<AMaterial>(L"AMaterial"));
+    EXPECT_TRUE(FiledCollectorIsOf<ATexture>(L"ATexture"));
     const AScenePtrCollectorFactory& factory = TSingleton<AScenePtrCollectorFactory>::Instance();
-    for (const std::wstring name : {L"AEntity", L"ASubEntity"})
-    {
-        std::unique_ptr<AScenePtrCollector> collector(factory.CreateObject(name));
-        EXPECT_NE(collector.get(), nullptr);
-    }
-    std::unique_ptr<AScenePtrCollector> entities(factory.CreateObject(L"AEntity"));
-    EXPECT_NE(dynamic_cast<TScenePtrCollector<std::shared_ptr<AEntity>>*>(entities.get()), nullptr);
+    EXPECT_EQ(std::distance(factory.begin(), factory.end()), 6);
 }
 
 TEST(Entity, GroupBoxIsTheMergeOfItsChildrenInTheirOrder)

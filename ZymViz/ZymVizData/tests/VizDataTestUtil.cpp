@@ -139,6 +139,66 @@ public:
             Items(*entity, depth + 1);
     }
 
+    void Texture(const char* slot, const std::shared_ptr<ATexture>& texture, int depth)
+    {
+        m_Out << std::string(2 * depth, ' ') << slot << ' ';
+        if (!Opened(texture.get(), 0))
+            return;
+        m_Out << "ATexture \"" << Narrow(texture->GetName()) << "\" file \"" << Narrow(texture->GetFileName())
+              << "\" mask " << texture->IsEnableMask() << '\n';
+    }
+
+    void Material(const std::shared_ptr<AMaterial>& material, int depth)
+    {
+        m_Out << std::string(2 * depth, ' ') << "material ";
+        if (!Opened(material.get(), 0))
+            return;
+        m_Out << "AMaterial ambient " << material->GetAmbient() << " diffuse " << material->GetDiffuse()
+              << " specular " << material->GetSpecular() << " emission " << material->GetEmission()
+              << " shininess " << material->GetShininess() << '\n';
+        Texture("diffuse", material->GetDiffuseTexture(), depth + 1);
+        Texture("reflection", material->GetReflectionTexture(), depth + 1);
+    }
+
+    void Style(const std::shared_ptr<ANodeStyle>& style, int depth)
+    {
+        if (!Opened(style.get(), depth))
+            return;
+        m_Out << Narrow(style->GetRuntimeClassId().GetName()) << " colour " << style->GetColor();
+        if (auto line = std::dynamic_pointer_cast<ALineStyle>(style))
+            m_Out << " width " << line->GetLineWidth() << " model line " << line->IsModelLine();
+        auto face = std::dynamic_pointer_cast<AFaceStyle>(style);
+        if (face)
+            m_Out << " transparent " << face->IsTransparent() << " use material " << face->IsUseMaterial();
+        m_Out << '\n';
+        if (face)
+            Material(face->GetMaterial(), depth + 1);
+    }
+
+    void Node(const std::shared_ptr<ASceneNode>& node, int depth)
+    {
+        if (!Opened(node.get(), depth))
+            return;
+        m_Out << Narrow(node->GetRuntimeClassId().GetName()) << " id " << node->GetId() << " visible "
+              << node->IsVisible() << ' ' << DescribeBox(node->GetBBox()) << " transform";
+        for (const auto& row : node->GetTransform().m)
+            for (const double element : row)
+                m_Out << ' ' << element;
+        m_Out << '\n';
+        for (const auto& style : node->GetStyles())
+            Style(style, depth + 1);
+        if (auto group = std::dynamic_pointer_cast<AGroupSceneNode>(node))
+            for (const auto& child : group->GetChildNodes())
+                Node(child, depth + 1);
+        if (auto entity = std::dynamic_pointer_cast<AEntitySceneNode>(node))
+            Entity(entity->GetEntity(), depth + 1);
+        if (auto topo = std::dynamic_pointer_cast<ATopoSceneNode>(node))
+        {
+            Entity(topo->GetFaces(), depth + 1);
+            Entity(topo->GetEdges(), depth + 1);
+        }
+    }
+
 private:
     template <class Trait> bool ListItems(AEntity& entity, int depth)
     {
@@ -233,6 +293,70 @@ std::shared_ptr<ASubVertex> Vertex(int tag)
     return vertex;
 }
 
+AMath::Matrix4 Translation(double x, double y, double z)
+{
+    AMath::Matrix4 matrix = AMath::Matrix4::IDENTITY;
+    matrix.setTrans(AMath::Vector3(x, y, z));
+    return matrix;
+}
+
+std::shared_ptr<AGroupSceneNode> SceneGraph()
+{
+    auto line = std::make_shared<ALineStyle>(2.0f, AMath::ColourValue::Red);
+    line->SetModelLine(true);
+    auto texture = std::make_shared<ATexture>();
+    texture->SetName(L"marble");
+    texture->SetFileName(L"#textures\\marble.png");
+    auto material = std::make_shared<AMaterial>(L"jade");
+    material->SetDiffuseTexture(texture);
+    material->SetReflectionTexture(texture);
+    auto face = std::make_shared<AFaceStyle>();
+    face->SetMaterial(material);
+
+    auto mesh = Mesh(1);
+    auto entity = std::make_shared<AEntitySceneNode>();
+    entity->SetId(10);
+    auto single = std::make_shared<AMeshEntity>();
+    single->SetItem(mesh);
+    entity->SetEntity(single);
+    entity->SetTransform(Translation(5, 0, 0));
+    entity->SetStyle(FaceStyleIndex, face);
+    entity->SetStyle(LineStyleIndex, line);
+
+    auto faces = std::make_shared<AMeshListEntity>();
+    faces->AddItem(mesh);
+    faces->AddItem(Mesh(2, false));
+    auto edges = std::make_shared<AEdgeListEntity>();
+    edges->AddItem(Edge(0));
+    auto topo = std::make_shared<ATopoSceneNode>();
+    topo->SetId(11);
+    topo->SetBBox(Box(-1, -2, -3, 4, 5, 6));
+    topo->SetFaces(faces);
+    topo->SetEdges(edges);
+    topo->SetStyle(LineStyleIndex, line);
+    topo->SetVisible(false);
+
+    auto empty = std::make_shared<AEntitySceneNode>();
+    empty->SetId(13);
+    empty->SetBBox(Box(2, 2, 2, 3, 3, 3));
+    auto inner = std::make_shared<AGroupSceneNode>();
+    inner->SetId(12);
+    inner->AddChildNode(entity);
+    inner->AddChildNode(empty);
+
+    auto root = std::make_shared<AGroupSceneNode>();
+    root->SetId(1);
+    AMath::Matrix4 transform = Translation(0.5, -7, 1e10);
+    transform[0][0] = 2;
+    transform[1][2] = -0.25;
+    root->SetTransform(transform);
+    root->AddChildNode(entity);
+    root->AddChildNode(topo);
+    root->AddChildNode(inner);
+    root->SetStyle(static_cast<AStyleIndex>(2), face);
+    return root;
+}
+
 std::string DescribeBox(const AMath::AxisAlignedBox& box)
 {
     std::ostringstream out;
@@ -249,6 +373,27 @@ std::string Describe(const std::shared_ptr<AEntity>& entity)
 {
     Describer describer;
     describer.Entity(entity, 0);
+    return describer.Text();
+}
+
+std::string DescribeNode(const std::shared_ptr<ASceneNode>& node)
+{
+    Describer describer;
+    describer.Node(node, 0);
+    return describer.Text();
+}
+
+std::string DescribeStyle(const std::shared_ptr<ANodeStyle>& style)
+{
+    Describer describer;
+    describer.Style(style, 0);
+    return describer.Text();
+}
+
+std::string DescribeMaterial(const std::shared_ptr<AMaterial>& material)
+{
+    Describer describer;
+    describer.Material(material, 0);
     return describer.Text();
 }
 

@@ -1,5 +1,5 @@
 // Shared helpers of the scene data tests: writing and reading scene streams, forged stream bytes,
-// entity fixtures, a recording visitor and a text description of entity trees.
+// entity fixtures, a recording visitor and text descriptions of entity and scene node trees.
 #pragma once
 
 #include <AMath/Vector2.h>
@@ -10,21 +10,28 @@
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymVizData/AEdgeEntity.h>
 #include <ZymVizData/AEdgeListEntity.h>
+#include <ZymVizData/AEntitySceneNode.h>
 #include <ZymVizData/AEntityVisitor.h>
+#include <ZymVizData/AFaceStyle.h>
+#include <ZymVizData/AGroupSceneNode.h>
+#include <ZymVizData/ALineStyle.h>
 #include <ZymVizData/AGroupEntity.h>
 #include <ZymVizData/AMeshEntity.h>
 #include <ZymVizData/AMeshListEntity.h>
 #include <ZymVizData/APolygonEntity.h>
 #include <ZymVizData/APolygonListEntity.h>
+#include <ZymVizData/AScenePtrCollectorFactory.h>
 #include <ZymVizData/ASceneSerializeContext.h>
 #include <ZymVizData/ASubVertex.h>
 #include <ZymVizData/ATextListEntity.h>
 #include <ZymVizData/ATopoEntity.h>
+#include <ZymVizData/ATopoSceneNode.h>
 #include <ZymVizData/TScenePtrCollector.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -38,6 +45,24 @@ namespace ZymTest
 using namespace ZymCore;
 
 typedef std::function<void(ASceneSerializeContext&)> SceneBody;
+
+// Takes the collectors of the named families out of the collector factory while it lives.
+class WithoutCollectors
+{
+public:
+    explicit WithoutCollectors(std::initializer_list<std::wstring> names)
+        : m_Saved(TSingleton<AScenePtrCollectorFactory>::Instance())
+    {
+        for (const std::wstring& name : names)
+            TSingleton<AScenePtrCollectorFactory>::Instance().UnRegisterObject(name);
+    }
+    ~WithoutCollectors() { TSingleton<AScenePtrCollectorFactory>::Instance() = m_Saved; }
+    WithoutCollectors(const WithoutCollectors&) = delete;
+    WithoutCollectors& operator=(const WithoutCollectors&) = delete;
+
+private:
+    AScenePtrCollectorFactory m_Saved;
+};
 
 // The bytes of a scene file written through a real file: Begin, the body, End.
 inline std::vector<char> WriteScene(const SceneBody& body)
@@ -86,6 +111,31 @@ inline std::shared_ptr<AEntity> ReadEntity(const std::vector<char>& bytes, bool*
     return entity;
 }
 
+// One object written through the collector of its family T, and read back.
+template <class T> std::vector<char> WriteObject(const std::shared_ptr<T>& object)
+{
+    return WriteScene([&](ASceneSerializeContext& c) { c.Collector().WritePtr<T>(c, object); });
+}
+
+template <class T> std::shared_ptr<T> ReadObject(const std::vector<char>& bytes, bool* failed = nullptr)
+{
+    std::shared_ptr<T> object;
+    const ReadOutcome outcome =
+        ReadScene(bytes, [&](ASceneSerializeContext& c) { c.Collector().ReadBasePtr<T>(c, object); });
+    EXPECT_TRUE(outcome.begun);
+    if (failed)
+        *failed = outcome.failed;
+    return object;
+}
+
+// The bytes of an object's own data in a stream that holds that one object: what follows the
+// header, its key and its class name.
+inline std::vector<char> OwnData(const std::vector<char>& bytes, const std::wstring& className)
+{
+    const size_t start = 8 + 4 + 4 + 2 * className.size();
+    return std::vector<char>(bytes.begin() + std::min(start, bytes.size()), bytes.end());
+}
+
 inline int32_t Int32At(const std::vector<char>& bytes, size_t offset)
 {
     int32_t value = 0;
@@ -108,6 +158,8 @@ public:
     StreamBytes& Header(int32_t magic = 2011, int32_t version = 3) { return Int32(magic).Int32(version); }
     StreamBytes& Int32(int32_t value) { return Raw(&value, sizeof(value)); }
     StreamBytes& Double(double value) { return Raw(&value, sizeof(value)); }
+    StreamBytes& Float(float value) { return Raw(&value, sizeof(value)); }
+    StreamBytes& Byte(uint8_t value) { return Raw(&value, sizeof(value)); }
     StreamBytes& Text(const std::wstring& text);
     // A key and a class name: the opening of an object met for the first time.
     StreamBytes& Object(int32_t key, const std::wstring& className) { return Int32(key).Text(className); }
@@ -125,6 +177,26 @@ public:
         m_Bytes.insert(m_Bytes.end(), p, p + size);
         return *this;
     }
+    // The scene node fields before the style slots: id, visible flag, an identity transform and a
+    // zero box.
+    StreamBytes& NodeFields(int32_t id = -1, uint8_t visible = 1)
+    {
+        Int32(id).Byte(visible);
+        for (int i = 0; i < 16; ++i)
+            Double(i % 5 == 0 ? 1.0 : 0.0);
+        for (int i = 0; i < 6; ++i)
+            Double(0.0);
+        return *this;
+    }
+    // The node fields, then the style vector record's count and its "vector" string (the slot
+    // references are the caller's).
+    StreamBytes& NodePart(int32_t id = -1, uint8_t visible = 1, int32_t styleCount = 4)
+    {
+        return NodeFields(id, visible).Int32(styleCount).Text(L"vector");
+    }
+    // A node base part with four empty style slots.
+    StreamBytes& PlainNodePart(int32_t id = -1) { return NodePart(id).Int32(0).Int32(0).Int32(0).Int32(0); }
+    StreamBytes& Colour(float r, float g, float b, float a) { return Float(r).Float(g).Float(b).Float(a); }
     const std::vector<char>& Bytes() const { return m_Bytes; }
 
 private:
@@ -142,6 +214,13 @@ std::shared_ptr<ASubPolygon> Polygon(int tag);
 std::shared_ptr<ASubEdge> Edge(int tag);
 std::shared_ptr<ASubText> Text(int tag, const std::wstring& text = L"label");
 std::shared_ptr<ASubVertex> Vertex(int tag);
+
+AMath::Matrix4 Translation(double x, double y, double z);
+
+// A scene of every node kind: shared styles, a shared material and texture, a node in two groups,
+// a topology node whose lists share a mesh with an entity, an unnamed style slot in use, a hidden
+// node and a node without entity.
+std::shared_ptr<AGroupSceneNode> SceneGraph();
 
 // Records each sub-entity handed to it as a kind letter and its tag ("M0", "P1", "E2", "T3", "V4");
 // answers false at the call numbered stopAt (from 1), true otherwise.
@@ -175,6 +254,11 @@ private:
 std::string Describe(const std::shared_ptr<AEntity>& entity);
 std::string Describe(const std::shared_ptr<ASubEntity>& item);
 std::string DescribeBox(const AMath::AxisAlignedBox& box);
+// Every field of a scene node tree as text in the same manner: ids, flags, transforms, boxes, style
+// slots with their materials and textures, entities, children, and which objects are shared.
+std::string DescribeNode(const std::shared_ptr<ASceneNode>& node);
+std::string DescribeStyle(const std::shared_ptr<ANodeStyle>& style);
+std::string DescribeMaterial(const std::shared_ptr<AMaterial>& material);
 
 // The two points are no farther apart than the tolerance along any axis.
 ::testing::AssertionResult VectorNear(const AMath::Vector3& actual, const AMath::Vector3& expected,

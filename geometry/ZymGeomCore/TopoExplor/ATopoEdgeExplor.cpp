@@ -8,6 +8,7 @@
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -21,6 +22,41 @@ namespace
 
 // The display samples every edge this finely, whatever deflection its caller asks for.
 const double kEdgeDeflection = 0.001;
+
+// The polyline of the edge's curve; false for an edge without one or one the sampler cannot take.
+bool Sample(const TopoDS_Edge& edge, std::vector<float>& points)
+{
+    BRepBuilderAPI_NurbsConvert convert(edge, Standard_True);
+    const TopoDS_Edge converted = TopoDS::Edge(convert.Shape());
+    TopLoc_Location location;
+    double first, last;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(converted, location, first, last);
+    if (curve.IsNull())
+        return false;
+
+    const Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(curve, first, last, Standard_True);
+    const GeomAdaptor_Curve adaptor(trimmed, trimmed->FirstParameter(), trimmed->LastParameter());
+    const GCPnts_QuasiUniformDeflection sampler(adaptor, kEdgeDeflection, GeomAbs_C1);
+    if (!sampler.IsDone())
+        return false;
+
+    const int count = sampler.NbPoints();
+    const bool placed = !location.IsIdentity();
+    const gp_Trsf trsf = location.Transformation();
+    points.resize(3 * static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i)
+    {
+        gp_Pnt p;
+        curve->D0(sampler.Parameter(i), p);
+        if (placed)
+            p.Transform(trsf);
+        float* out = &points[3 * (i - 1)];
+        out[0] = static_cast<float>(p.X());
+        out[1] = static_cast<float>(p.Y());
+        out[2] = static_cast<float>(p.Z());
+    }
+    return true;
+}
 
 } // namespace
 
@@ -52,36 +88,18 @@ bool ATopoEdgeExplor::Explor(const std::shared_ptr<ATopoShape>& shape, std::vect
     const TopoDS_Edge edge = TopoDS::Edge(ATopoShapeImpl::GetShape(shape.get()));
     if (edge.IsNull())
         return false;
-
-    BRepBuilderAPI_NurbsConvert convert(edge, Standard_True);
-    const TopoDS_Edge converted = TopoDS::Edge(convert.Shape());
-    TopLoc_Location location;
-    double first, last;
-    const Handle(Geom_Curve) curve = BRep_Tool::Curve(converted, location, first, last);
-    if (curve.IsNull())
-        return false;
-
-    const Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(curve, first, last, Standard_True);
-    const GeomAdaptor_Curve adaptor(trimmed, trimmed->FirstParameter(), trimmed->LastParameter());
-    const GCPnts_QuasiUniformDeflection sampler(adaptor, kEdgeDeflection, GeomAbs_C1);
-    if (!sampler.IsDone())
-        return false;
-
-    const int count = sampler.NbPoints();
-    const bool placed = !location.IsIdentity();
-    const gp_Trsf trsf = location.Transformation();
-    points->resize(3 * static_cast<size_t>(count));
-    for (int i = 1; i <= count; ++i)
+    // What the kernel raises while it converts or samples the edge fails that edge alone.
+    std::vector<float> polyline;
+    try
     {
-        gp_Pnt p;
-        curve->D0(sampler.Parameter(i), p);
-        if (placed)
-            p.Transform(trsf);
-        float* out = &(*points)[3 * (i - 1)];
-        out[0] = static_cast<float>(p.X());
-        out[1] = static_cast<float>(p.Y());
-        out[2] = static_cast<float>(p.Z());
+        if (!Sample(edge, polyline))
+            return false;
     }
+    catch (const Standard_Failure&)
+    {
+        return false;
+    }
+    points->swap(polyline);
     return true;
 }
 

@@ -9,9 +9,14 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp.hxx>
+
+#include <cmath>
+#include <optional>
 
 namespace ZymCore
 {
@@ -36,6 +41,9 @@ void StorePoint(float* out, const gp_XYZ& p)
     out[2] = static_cast<float>(p.Z());
 }
 
+// The older form's normal where the surface gives none.
+const gp_XYZ kNoNormal(0.5, 0.0, 0.0);
+
 // The unit normal (derivative in u x derivative in v) of the placed surface, or (0.5, 0, 0)
 // where the derivatives give none.
 gp_XYZ SurfaceNormalAt(const BRepAdaptor_Surface& surface, const gp_Pnt2d& uv)
@@ -45,7 +53,206 @@ gp_XYZ SurfaceNormalAt(const BRepAdaptor_Surface& surface, const gp_Pnt2d& uv)
     surface.D1(uv.X(), uv.Y(), p, du, dv);
     const gp_XYZ n = (du ^ dv).XYZ();
     const double length = n.Modulus();
-    return length > 1e-10 ? n / length : gp_XYZ(0.5, 0.0, 0.0);
+    return length > 1e-10 ? n / length : kNoNormal;
+}
+
+// A triangulation the tessellators can copy out: every triangle names existing nodes and every
+// stored normal has a direction (the kernel raises when it makes a direction of one without).
+bool IsUsable(const Handle(Poly_Triangulation) & triangulation)
+{
+    const int nodes = triangulation->NbNodes();
+    for (int i = 1; i <= triangulation->NbTriangles(); ++i)
+    {
+        int a, b, c;
+        triangulation->Triangle(i).Get(a, b, c);
+        if (a < 1 || a > nodes || b < 1 || b > nodes || c < 1 || c > nodes)
+            return false;
+    }
+    if (triangulation->HasNormals())
+        for (int i = 1; i <= nodes; ++i)
+        {
+            gp_Vec3f n;
+            triangulation->Normal(i, n);
+            const gp_XYZ normal(n.x(), n.y(), n.z());
+            if (!(normal.Modulus() > gp::Resolution()) || !std::isfinite(normal.Modulus()))
+                return false;
+        }
+    return true;
+}
+
+// Meshes the face unless the triangulation it already carries is one the tessellators cannot use,
+// and returns the face's triangulation when it is usable; null otherwise.
+Handle(Poly_Triangulation) MeshOf(const TopoDS_Face& face, double deflection, TopLoc_Location& location)
+{
+    const Handle(Poly_Triangulation)& carried = BRep_Tool::Triangulation(face, location);
+    if (!carried.IsNull() && !IsUsable(carried))
+        return Handle(Poly_Triangulation)();
+    // The triangulation stays on the face: a later call with a deflection it satisfies reuses it.
+    BRepMesh_IncrementalMesh mesh(face, deflection, Standard_False, 0.5);
+    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+    if (triangulation.IsNull() || !IsUsable(triangulation))
+        return Handle(Poly_Triangulation)();
+    return triangulation;
+}
+
+// The buffers of one face, filled aside and handed over whole, so that a face that fails leaves
+// the caller's buffers as they were.
+struct FaceBuffers
+{
+    std::vector<float> positions, normals, texCoords;
+    std::vector<unsigned int> indices;
+    AMath::Vector2 uvMin, uvMax;
+};
+
+// The current form's tessellation; false when the face has no usable mesh. Raises what the kernel
+// raises for the face.
+bool Tessellate(const TopoDS_Face& face, const ExplorFaceOptions& options, FaceBuffers& out)
+{
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = MeshOf(face, options.m_Deflection, location);
+    if (triangulation.IsNull())
+        return false;
+
+    double umin, umax, vmin, vmax;
+    BRepTools::UVBounds(face, umin, umax, vmin, vmax);
+    FaceNodeNormals(face, triangulation, out.normals);
+
+    const bool placed = !location.IsIdentity();
+    const gp_Trsf trsf = location.Transformation();
+    const int nodeCount = triangulation->NbNodes();
+    const int triangleCount = triangulation->NbTriangles();
+
+    out.indices.resize(3 * static_cast<size_t>(triangleCount));
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    for (int i = 1; i <= triangleCount; ++i)
+    {
+        int a, b, c;
+        triangulation->Triangle(i).Get(a, b, c);
+        unsigned int* index = &out.indices[3 * (i - 1)];
+        index[0] = static_cast<unsigned int>(a - 1);
+        index[1] = static_cast<unsigned int>((reversed ? c : b) - 1);
+        index[2] = static_cast<unsigned int>((reversed ? b : c) - 1);
+    }
+
+    // Normals turn with the face's location, as the positions do, so that both are in model space.
+    out.positions.resize(3 * static_cast<size_t>(nodeCount));
+    for (int i = 1; i <= nodeCount; ++i)
+    {
+        gp_Pnt p = triangulation->Node(i);
+        if (placed)
+        {
+            p.Transform(trsf);
+            float* n = &out.normals[3 * (i - 1)];
+            gp_Dir d(n[0], n[1], n[2]);
+            d.Transform(trsf);
+            StorePoint(n, d.XYZ());
+        }
+        StorePoint(&out.positions[3 * (i - 1)], p.XYZ());
+    }
+
+    out.uvMin = AMath::Vector2(umin, vmin);
+    out.uvMax = AMath::Vector2(umax, vmax);
+    const double du = umax - umin;
+    const double dv = vmax - vmin;
+    const int uvCount = triangulation->HasUVNodes() ? nodeCount : 0;
+    out.texCoords.resize(2 * static_cast<size_t>(uvCount));
+    for (int i = 1; i <= uvCount; ++i)
+    {
+        const gp_Pnt2d uv = triangulation->UVNode(i);
+        float* texCoord = &out.texCoords[2 * (i - 1)];
+        if (options.m_NormalizeUV)
+        {
+            // A face without extent in one direction maps that direction to its start.
+            const double su = du != 0.0 ? (uv.X() - umin) * options.m_UVScale.x / du : 0.0;
+            const double sv = dv != 0.0 ? (uv.Y() - vmin) * options.m_UVScale.y / dv : 0.0;
+            texCoord[0] = static_cast<float>((su - options.m_UVOffset.x) / options.m_UVDivisor.x);
+            texCoord[1] = static_cast<float>((sv - options.m_UVOffset.y) / options.m_UVDivisor.y);
+        }
+        else
+        {
+            texCoord[0] = static_cast<float>(uv.X());
+            texCoord[1] = static_cast<float>(uv.Y());
+        }
+    }
+    return true;
+}
+
+// The older form's tessellation into the buffers it is given (indices may be null); false when
+// the face has no usable mesh with parameters. Raises what the kernel raises for the face.
+bool TessellateOlder(const TopoDS_Face& face, double deflection, FaceBuffers& out, bool indexed)
+{
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = MeshOf(face, deflection, location);
+    if (triangulation.IsNull() || !triangulation->HasUVNodes())
+        return false;
+
+    // A face made of its mesh alone has no surface to take normals from: none anywhere, and the
+    // adaptor must not be asked.
+    std::optional<BRepAdaptor_Surface> surface;
+    if (!BRep_Tool::Surface(face).IsNull())
+        surface.emplace(face, Standard_True);
+    const auto normalAt = [&](const gp_Pnt2d& uv)
+    { return surface ? SurfaceNormalAt(*surface, uv) : gp_XYZ(kNoNormal); };
+    const bool placed = !location.IsIdentity();
+    const gp_Trsf trsf = location.Transformation();
+    const int nodeCount = triangulation->NbNodes();
+    const int triangleCount = triangulation->NbTriangles();
+
+    auto position = [&](int node)
+    {
+        gp_Pnt p = triangulation->Node(node);
+        if (placed)
+            p.Transform(trsf);
+        return p.XYZ();
+    };
+
+    if (!indexed)
+    {
+        // A triangle soup: every corner carries its own position and normal.
+        out.positions.resize(9 * static_cast<size_t>(triangleCount));
+        out.normals.resize(9 * static_cast<size_t>(triangleCount));
+        for (int i = 1; i <= triangleCount; ++i)
+        {
+            int corner[3];
+            triangulation->Triangle(i).Get(corner[0], corner[1], corner[2]);
+            for (int k = 0; k < 3; ++k)
+            {
+                const size_t at = 9 * static_cast<size_t>(i - 1) + 3 * k;
+                StorePoint(&out.positions[at], position(corner[k]));
+                StorePoint(&out.normals[at], normalAt(triangulation->UVNode(corner[k])));
+            }
+        }
+        return true;
+    }
+
+    out.indices.resize(3 * static_cast<size_t>(triangleCount));
+    for (int i = 1; i <= triangleCount; ++i)
+    {
+        int a, b, c;
+        triangulation->Triangle(i).Get(a, b, c);
+        unsigned int* index = &out.indices[3 * (i - 1)];
+        index[0] = static_cast<unsigned int>(a - 1);
+        index[1] = static_cast<unsigned int>(b - 1);
+        index[2] = static_cast<unsigned int>(c - 1);
+    }
+    out.positions.resize(3 * static_cast<size_t>(nodeCount));
+    out.normals.resize(3 * static_cast<size_t>(nodeCount));
+    out.texCoords.resize(2 * static_cast<size_t>(nodeCount));
+    for (int i = 1; i <= nodeCount; ++i)
+    {
+        const gp_Pnt2d uv = triangulation->UVNode(i);
+        StorePoint(&out.positions[3 * (i - 1)], position(i));
+        StorePoint(&out.normals[3 * (i - 1)], normalAt(uv));
+        out.texCoords[2 * (i - 1)] = static_cast<float>(uv.X());
+        out.texCoords[2 * (i - 1) + 1] = static_cast<float>(uv.Y());
+    }
+    return true;
+}
+
+// The mesher raises for a deflection of 0 or less and never ends for NaN.
+bool IsDeflection(double deflection)
+{
+    return deflection > 0.0 && std::isfinite(deflection);
 }
 
 } // namespace
@@ -75,82 +282,30 @@ bool ATopoFaceExplor::Explor(const ShapePtr& shape, std::vector<float>& position
     const TopoDS_Face face = FaceOf(shape);
     if (!AcAssert::Assert(!face.IsNull(), "This is not Face", __FILE__, __LINE__))
         return false;
-
-    // The mesher raises for a deflection of 0 or less and never ends for NaN.
-    if (!AcAssert::Assert(options.m_Deflection > 0.0, "Triangulation of the face is NULL", __FILE__,
+    if (!AcAssert::Assert(IsDeflection(options.m_Deflection), "Triangulation of the face is NULL", __FILE__,
                           __LINE__))
         return false;
-    // The triangulation stays on the face: a later call with a deflection it satisfies reuses it.
-    BRepMesh_IncrementalMesh mesh(face, options.m_Deflection, Standard_False, 0.5);
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
-    if (!AcAssert::Assert(!triangulation.IsNull(), "Triangulation of the face is NULL", __FILE__, __LINE__))
+
+    // What the kernel raises while it meshes or reads one face fails that face alone.
+    FaceBuffers out;
+    bool made = false;
+    try
+    {
+        made = Tessellate(face, options, out);
+    }
+    catch (const Standard_Failure&)
+    {
+        made = false;
+    }
+    if (!AcAssert::Assert(made, "Triangulation of the face is NULL", __FILE__, __LINE__))
         return false;
 
-    // Everything that can still raise comes before the first write to the caller's buffers.
-    double umin, umax, vmin, vmax;
-    BRepTools::UVBounds(face, umin, umax, vmin, vmax);
-    std::vector<float> nodeNormals;
-    FaceNodeNormals(face, triangulation, nodeNormals);
-
-    const bool placed = !location.IsIdentity();
-    const gp_Trsf trsf = location.Transformation();
-    const int nodeCount = triangulation->NbNodes();
-    const int triangleCount = triangulation->NbTriangles();
-
-    indices.resize(3 * static_cast<size_t>(triangleCount));
-    const bool reversed = face.Orientation() == TopAbs_REVERSED;
-    for (int i = 1; i <= triangleCount; ++i)
-    {
-        int a, b, c;
-        triangulation->Triangle(i).Get(a, b, c);
-        unsigned int* out = &indices[3 * (i - 1)];
-        out[0] = static_cast<unsigned int>(a - 1);
-        out[1] = static_cast<unsigned int>((reversed ? c : b) - 1);
-        out[2] = static_cast<unsigned int>((reversed ? b : c) - 1);
-    }
-
-    // Normals turn with the face's location, as the positions do, so that both are in model space.
-    positions.resize(3 * static_cast<size_t>(nodeCount));
-    for (int i = 1; i <= nodeCount; ++i)
-    {
-        gp_Pnt p = triangulation->Node(i);
-        if (placed)
-        {
-            p.Transform(trsf);
-            float* n = &nodeNormals[3 * (i - 1)];
-            gp_Dir d(n[0], n[1], n[2]);
-            d.Transform(trsf);
-            StorePoint(n, d.XYZ());
-        }
-        StorePoint(&positions[3 * (i - 1)], p.XYZ());
-    }
-    normals.swap(nodeNormals);
-
-    options.m_UVMin = AMath::Vector2(umin, vmin);
-    options.m_UVMax = AMath::Vector2(umax, vmax);
-    const double du = umax - umin;
-    const double dv = vmax - vmin;
-    const int uvCount = triangulation->HasUVNodes() ? nodeCount : 0;
-    texCoords.resize(2 * static_cast<size_t>(uvCount));
-    for (int i = 1; i <= uvCount; ++i)
-    {
-        const gp_Pnt2d uv = triangulation->UVNode(i);
-        float* out = &texCoords[2 * (i - 1)];
-        if (options.m_NormalizeUV)
-        {
-            // A face without extent in one direction maps that direction to its start.
-            const double su = du != 0.0 ? (uv.X() - umin) * options.m_UVScale.x / du : 0.0;
-            const double sv = dv != 0.0 ? (uv.Y() - vmin) * options.m_UVScale.y / dv : 0.0;
-            out[0] = static_cast<float>((su - options.m_UVOffset.x) / options.m_UVDivisor.x);
-            out[1] = static_cast<float>((sv - options.m_UVOffset.y) / options.m_UVDivisor.y);
-        }
-        else
-        {
-            out[0] = static_cast<float>(uv.X());
-            out[1] = static_cast<float>(uv.Y());
-        }
-    }
+    positions.swap(out.positions);
+    indices.swap(out.indices);
+    normals.swap(out.normals);
+    texCoords.swap(out.texCoords);
+    options.m_UVMin = out.uvMin;
+    options.m_UVMax = out.uvMax;
     return true;
 }
 
@@ -161,77 +316,29 @@ bool ATopoFaceExplor::Explor(const ShapePtr& shape, std::vector<float>* position
     const TopoDS_Face face = FaceOf(shape);
     if (!AcAssert::Assert(!face.IsNull(), "This is not Face", __FILE__, __LINE__))
         return false;
-    if (!positions || !normals || (indices && !texCoords) || !(deflection > 0.0))
+    if (!positions || !normals || (indices && !texCoords) || !IsDeflection(deflection))
         return false;
 
-    BRepMesh_IncrementalMesh mesh(face, deflection, Standard_False, 0.5);
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
-    if (triangulation.IsNull() || !triangulation->HasUVNodes())
+    FaceBuffers out;
+    bool made = false;
+    try
+    {
+        made = TessellateOlder(face, deflection, out, indices != nullptr);
+    }
+    catch (const Standard_Failure&)
+    {
+        made = false;
+    }
+    if (!made)
         return false;
 
-    const BRepAdaptor_Surface surface(face, Standard_True);
-    const bool placed = !location.IsIdentity();
-    const gp_Trsf trsf = location.Transformation();
-    const int nodeCount = triangulation->NbNodes();
-    const int triangleCount = triangulation->NbTriangles();
-
-    auto position = [&](int node)
+    positions->swap(out.positions);
+    normals->swap(out.normals);
+    if (indices)
     {
-        gp_Pnt p = triangulation->Node(node);
-        if (placed)
-            p.Transform(trsf);
-        return p.XYZ();
-    };
-
-    if (!indices)
-    {
-        // A triangle soup: every corner carries its own position and normal.
-        std::vector<float> soupNormals(9 * static_cast<size_t>(triangleCount));
-        for (int i = 1; i <= triangleCount; ++i)
-        {
-            int corner[3];
-            triangulation->Triangle(i).Get(corner[0], corner[1], corner[2]);
-            for (int k = 0; k < 3; ++k)
-                StorePoint(&soupNormals[9 * (i - 1) + 3 * k],
-                           SurfaceNormalAt(surface, triangulation->UVNode(corner[k])));
-        }
-        positions->resize(9 * static_cast<size_t>(triangleCount));
-        for (int i = 1; i <= triangleCount; ++i)
-        {
-            int corner[3];
-            triangulation->Triangle(i).Get(corner[0], corner[1], corner[2]);
-            for (int k = 0; k < 3; ++k)
-                StorePoint(&(*positions)[9 * (i - 1) + 3 * k], position(corner[k]));
-        }
-        normals->swap(soupNormals);
-        return true;
+        indices->swap(out.indices);
+        texCoords->swap(out.texCoords);
     }
-
-    std::vector<float> nodeNormals(3 * static_cast<size_t>(nodeCount));
-    for (int i = 1; i <= nodeCount; ++i)
-        StorePoint(&nodeNormals[3 * (i - 1)], SurfaceNormalAt(surface, triangulation->UVNode(i)));
-
-    indices->resize(3 * static_cast<size_t>(triangleCount));
-    for (int i = 1; i <= triangleCount; ++i)
-    {
-        int a, b, c;
-        triangulation->Triangle(i).Get(a, b, c);
-        unsigned int* out = &(*indices)[3 * (i - 1)];
-        out[0] = static_cast<unsigned int>(a - 1);
-        out[1] = static_cast<unsigned int>(b - 1);
-        out[2] = static_cast<unsigned int>(c - 1);
-    }
-    positions->resize(3 * static_cast<size_t>(nodeCount));
-    texCoords->resize(2 * static_cast<size_t>(nodeCount));
-    for (int i = 1; i <= nodeCount; ++i)
-    {
-        StorePoint(&(*positions)[3 * (i - 1)], position(i));
-        const gp_Pnt2d uv = triangulation->UVNode(i);
-        (*texCoords)[2 * (i - 1)] = static_cast<float>(uv.X());
-        (*texCoords)[2 * (i - 1) + 1] = static_cast<float>(uv.Y());
-    }
-    normals->swap(nodeNormals);
     return true;
 }
 

@@ -33,6 +33,8 @@
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
+#include <cmath>
+
 namespace ZymCore
 {
 
@@ -41,6 +43,9 @@ namespace
 
 typedef std::shared_ptr<ATopoShape> ShapePtr;
 
+using Occ::AreFinite;
+using Occ::IsFinite;
+using Occ::IsPositive;
 using Occ::ShapeOf;
 using Occ::ToDir;
 using Occ::ToPnt;
@@ -80,7 +85,7 @@ template <class Conic> ShapePtr MakeClosedCurveWire(const Conic& conic)
 
 ShapePtr MakePolygonWire(const AMath::Vector3* points, int count, bool close)
 {
-    if (count < 2 || !points)
+    if (count < 2 || !points || !AreFinite(points, static_cast<std::size_t>(count)))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -92,6 +97,14 @@ ShapePtr MakePolygonWire(const AMath::Vector3* points, int count, bool close)
                 polygon.Close();
             return MakeTopoShape(polygon.Shape());
         });
+}
+
+// The frame, angle and top radius of a cylinder or cone are finite (its radius and height are
+// checked with their messages).
+bool IsFiniteRevolvedShell(const AMath::Vector3& base, const AMath::Vector3& axis, double angle,
+                           double topRadius = 0.0)
+{
+    return IsFinite(base) && IsFinite(axis) && std::isfinite(angle) && std::isfinite(topRadius);
 }
 
 // Closed shell of a cylinder or cone; an angle strictly inside (0, 360) degrees cuts a sector.
@@ -132,6 +145,8 @@ bool ABrepTools::SaveBrepFile(const std::list<ShapePtr>& shapes, const std::wstr
 
 ShapePtr ABrepTools::MakeVertex(const AMath::Vector3& point)
 {
+    if (!IsFinite(point))
+        return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
         {
@@ -142,6 +157,8 @@ ShapePtr ABrepTools::MakeVertex(const AMath::Vector3& point)
 
 ShapePtr ABrepTools::MakeLine(const AMath::Vector3& start, const AMath::Vector3& end)
 {
+    if (!IsFinite(start) || !IsFinite(end))
+        return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
         {
@@ -153,7 +170,7 @@ ShapePtr ABrepTools::MakeLine(const AMath::Vector3& start, const AMath::Vector3&
 ShapePtr ABrepTools::MakeCircle(const AMath::Vector3& centre, double radius, const AMath::Vector3& normal)
 {
     // The kernel would make a circle of radius 0: a closed edge of no length that no face takes.
-    if (!(radius > 0.0))
+    if (!IsPositive(radius) || !IsFinite(centre) || !IsFinite(normal))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&] { return MakeClosedCurveWire(gp_Circ(gp_Ax2(ToPnt(centre), ToDir(normal)), radius)); });
@@ -163,7 +180,7 @@ ShapePtr ABrepTools::MakeEllipse(const AMath::Vector3& centre, double majorRadiu
                                  const AMath::Vector3& normal)
 {
     // A minor radius of 0 would flatten the ellipse to a segment run through twice.
-    if (!(minorRadius > 0.0))
+    if (!IsPositive(minorRadius) || !std::isfinite(majorRadius) || !IsFinite(centre) || !IsFinite(normal))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&] {
@@ -175,9 +192,12 @@ ShapePtr ABrepTools::MakeEllipse(const AMath::Vector3& centre, double majorRadiu
 ShapePtr ABrepTools::MakeArc(const AMath::Vector3& start, const AMath::Vector3& end,
                              const AMath::Vector3& centre)
 {
-    if (start == end)
+    if (start == end || !IsFinite(start) || !IsFinite(end) || !IsFinite(centre))
         return ShapePtr();
+    // A distance beyond the range of a float becomes an infinite radius.
     const float radius = static_cast<float>((start - centre).length());
+    if (!std::isfinite(radius))
+        return ShapePtr();
     AMath::Vector3 normal = (start - centre).crossProduct(end - centre);
     normal.normalise();
     if (normal == AMath::Vector3::ZERO)
@@ -196,6 +216,8 @@ ShapePtr ABrepTools::MakeArc(const AMath::Vector3& start, const AMath::Vector3& 
 ShapePtr ABrepTools::MakeArc3Pts(const AMath::Vector3& start, const AMath::Vector3& end,
                                  const AMath::Vector3& middle)
 {
+    if (!IsFinite(start) || !IsFinite(end) || !IsFinite(middle))
+        return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
         {
@@ -251,7 +273,9 @@ ShapePtr ABrepTools::MakeFace(ShapePtr wire)
 
 ShapePtr ABrepTools::MakeSphere(const AMath::Vector3& centre, double radius)
 {
-    if (!AcAssert::Assert(radius > 0.0, "Invalid Radius!", __FILE__, __LINE__))
+    if (!AcAssert::Assert(IsPositive(radius), "Invalid Radius!", __FILE__, __LINE__))
+        return ShapePtr();
+    if (!IsFinite(centre))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -273,7 +297,7 @@ ShapePtr ABrepTools::MakePolyline(const AMath::Vector3* points, int count)
 
 ShapePtr ABrepTools::MakeSpline(const AMath::Vector3* points, int count)
 {
-    if (count < 2 || !points)
+    if (count < 2 || !points || !AreFinite(points, static_cast<std::size_t>(count)))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -346,9 +370,11 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
 ShapePtr ABrepTools::MakeCylinder(const AMath::Vector3& base, const AMath::Vector3& axis, double radius,
                                   double height, double angle)
 {
-    if (!AcAssert::Assert(radius > 0.0, "", __FILE__, __LINE__))
+    if (!AcAssert::Assert(IsPositive(radius), "", __FILE__, __LINE__))
         return ShapePtr();
-    if (!AcAssert::Assert(height > 0.0, "", __FILE__, __LINE__))
+    if (!AcAssert::Assert(IsPositive(height), "", __FILE__, __LINE__))
+        return ShapePtr();
+    if (!IsFiniteRevolvedShell(base, axis, angle))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -361,6 +387,8 @@ ShapePtr ABrepTools::MakeCylinder(const AMath::Vector3& base, const AMath::Vecto
 ShapePtr ABrepTools::MakeBox(const AMath::Vector3& corner, const AMath::Vector3& axis,
                              const AMath::Vector3& size)
 {
+    if (!IsFinite(corner) || !IsFinite(axis) || !IsFinite(size))
+        return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
         {
@@ -372,9 +400,11 @@ ShapePtr ABrepTools::MakeBox(const AMath::Vector3& corner, const AMath::Vector3&
 ShapePtr ABrepTools::MakeCone(const AMath::Vector3& base, const AMath::Vector3& axis, double baseRadius,
                               double height, double topRadius, double angle)
 {
-    if (!AcAssert::Assert(baseRadius > 0.0, "", __FILE__, __LINE__))
+    if (!AcAssert::Assert(IsPositive(baseRadius), "", __FILE__, __LINE__))
         return ShapePtr();
-    if (!AcAssert::Assert(height > 0.0, "", __FILE__, __LINE__))
+    if (!AcAssert::Assert(IsPositive(height), "", __FILE__, __LINE__))
+        return ShapePtr();
+    if (!IsFiniteRevolvedShell(base, axis, angle, topRadius))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]

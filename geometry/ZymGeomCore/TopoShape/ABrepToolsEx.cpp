@@ -20,6 +20,7 @@
 #include <gp_Vec.hxx>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZymCore
 {
@@ -31,6 +32,13 @@ typedef std::shared_ptr<ATopoShape> ShapePtr;
 
 // Segments shorter than this make no box or road.
 const double kShortestSegment = 0.01;
+
+// A segment the box and the road can be laid along: at least the shortest length, and finite (a
+// segment with an end that is not finite has no length, as a NaN one has none).
+bool IsSegment(double length)
+{
+    return length >= kShortestSegment && std::isfinite(length);
+}
 
 // The segment's direction and its side direction (the direction turned a quarter turn about world Z).
 struct SegmentFrame
@@ -51,14 +59,17 @@ SegmentFrame FrameOf(const AMath::Vector3& start, const AMath::Vector3& end)
     return frame;
 }
 
-// True when the third point lies off the line through the other two by more than the kernel's
-// confusion distance. The face maker accepts a collinear triple and makes a face without area that
-// the checker rejects; a triple with coincident points would fail the whole shell.
+// True when the three points are finite and the third lies off the line through the other two by
+// more than the kernel's confusion distance. The face maker accepts a collinear triple and makes a
+// face without area that the checker rejects; a triple with coincident points would fail the whole
+// shell.
 bool SpansAPlane(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c)
 {
+    for (const gp_Pnt* p : {&a, &b, &c})
+        if (!std::isfinite(p->X()) || !std::isfinite(p->Y()) || !std::isfinite(p->Z()))
+            return false;
     const gp_Vec ab(a, b), ac(a, c), bc(b, c);
     const double longest = std::max({ab.Magnitude(), ac.Magnitude(), bc.Magnitude()});
-    // The negations also reject NaN coordinates.
     if (!(longest > Precision::Confusion()))
         return false;
     return ab.Crossed(ac).Magnitude() / longest > Precision::Confusion();
@@ -80,7 +91,7 @@ bool IsFaceWithArea(const ShapePtr& face)
 ShapePtr ABrepToolsEx::MakeBox(const AMath::Vector3& start, const AMath::Vector3& end, double width,
                                double height)
 {
-    if ((end - start).length() < kShortestSegment)
+    if (!IsSegment((end - start).length()))
         return ShapePtr();
     const SegmentFrame frame = FrameOf(start, end);
     const AMath::Vector3 offset = frame.side * (width * 0.5);
@@ -98,7 +109,7 @@ ShapePtr ABrepToolsEx::MakeRoad(const AMath::Vector3& start, const AMath::Vector
                                 double sideHeight, double crownHeight, bool solid)
 {
     const double length = (end - start).length();
-    if (length < kShortestSegment)
+    if (!IsSegment(length))
         return ShapePtr();
     const SegmentFrame frame = FrameOf(start, end);
     const AMath::Vector3 offset = frame.side * (width * 0.5);

@@ -39,6 +39,7 @@ namespace
 
 typedef std::shared_ptr<ATopoShape> ShapePtr;
 
+using Occ::IsFinite;
 using Occ::ShapeOf;
 using Occ::ToDir;
 using Occ::ToPnt;
@@ -104,12 +105,13 @@ ShapePtr Fillet3d(const TopoDS_Shape& shape, double radius)
 ShapePtr AFeatureTools::Extrude(ShapePtr shape, double height, const AMath::Vector3& direction)
 {
     const TopoDS_Shape* s = ShapeOf(shape);
-    if (!s)
+    // The product can overflow where its factors do not.
+    const AMath::Vector3 sweep = direction * height;
+    if (!s || !IsFinite(direction) || !std::isfinite(height) || !IsFinite(sweep))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
         {
-            const AMath::Vector3 sweep = direction * height;
             BRepPrimAPI_MakePrism prism(*s, ToVec(sweep), Standard_False, Standard_True);
             if (!prism.IsDone())
                 return ShapePtr();
@@ -121,7 +123,7 @@ ShapePtr AFeatureTools::Revol(ShapePtr shape, const AMath::Vector3& point, const
                               double angle)
 {
     const TopoDS_Shape* s = ShapeOf(shape);
-    if (!s)
+    if (!s || !IsFinite(point) || !IsFinite(direction) || !std::isfinite(angle))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -169,7 +171,7 @@ ShapePtr AFeatureTools::Boolean(ShapePtr a, ShapePtr b, ABooleanOp op)
 ShapePtr AFeatureTools::Fillet(ShapePtr shape, double radius)
 {
     const TopoDS_Shape* s = ShapeOf(shape);
-    if (!s || s->ShapeType() > TopAbs_FACE)
+    if (!s || s->ShapeType() > TopAbs_FACE || !std::isfinite(radius))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -183,7 +185,7 @@ ShapePtr AFeatureTools::Fillet(ShapePtr shape, double radius)
 ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
 {
     const TopoDS_Shape* s = ShapeOf(shape);
-    if (!s)
+    if (!s || !std::isfinite(first) || !std::isfinite(second))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -254,9 +256,13 @@ ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
                 pipe.SetMode(Standard_True);
                 break;
             case 1:
+                if (!IsFinite(param.m_Location) || !IsFinite(param.m_Direction))
+                    return ShapePtr();
                 pipe.SetMode(gp_Ax2(ToPnt(param.m_Location), ToDir(param.m_Direction)));
                 break;
             case 2:
+                if (!IsFinite(param.m_Direction))
+                    return ShapePtr();
                 pipe.SetMode(ToDir(param.m_Direction));
                 break;
             case 3:
@@ -283,6 +289,9 @@ ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
                     continue;
                 if (profile.m_UseLocation)
                 {
+                    // A place that is not finite is off the path, as any other place off its vertices.
+                    if (!IsFinite(profile.m_Location))
+                        return ShapePtr();
                     pipe.Add(*section, SectionLocation(path, ToPnt(profile.m_Location)),
                              profile.m_WithContact, profile.m_WithCorrection);
                 }
@@ -341,7 +350,7 @@ void APipeShellParam::AddProfile(const SectionProfile& profile)
 bool ACurveTools::SplineToSegments(const std::vector<AMath::Vector3>& points, int segments,
                                    std::vector<AMath::Vector3>& out)
 {
-    if (points.size() < 3 || segments < 2)
+    if (points.size() < 3 || segments < 2 || !Occ::AreFinite(points.data(), points.size()))
         return false;
     // Sampled into a vector of its own, so that out changes only on success.
     std::vector<AMath::Vector3> samples;

@@ -75,6 +75,9 @@ gp_Trsf ScaleTrsf(const AMath::Vector3& centre, double factor)
 // The quaternion turns shapes about an axis through the origin.
 gp_Trsf QuaternionTrsf(const AMath::Quaternion& q)
 {
+    // The math library reads a quaternion with a NaN part as no turn at all.
+    if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+        throw Standard_ConstructionError("the rotation is not finite");
     AMath::Radian angle;
     AMath::Vector3 axis;
     q.ToAngleAxis(angle, axis);

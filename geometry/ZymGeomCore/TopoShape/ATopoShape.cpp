@@ -6,8 +6,25 @@
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ZymCore
 {
+
+namespace
+{
+
+// Where the kernel puts the faces of a box open in a direction (geometry without end).
+const double kUnbounded = 1e100;
+
+// The box of a shape that has no geometry to bound.
+AMath::AxisAlignedBox UnitBox()
+{
+    return AMath::AxisAlignedBox(AMath::Vector3::ZERO, AMath::Vector3::UNIT_SCALE);
+}
+
+} // namespace
 
 ATopoShape::ATopoShape() : m_Impl(std::make_shared<ATopoShapeImpl>()) {}
 
@@ -40,14 +57,23 @@ AMath::AxisAlignedBox ATopoShape::GetBBox() const
     {
         Bnd_Box box;
         BRepBndLib::Add(m_Impl->GetShape(), box);
-        double xmin, ymin, zmin, xmax, ymax, zmax;
-        box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
-        return AMath::AxisAlignedBox(AMath::Vector3(xmin, ymin, zmin), AMath::Vector3(xmax, ymax, zmax));
+        double corner[6];
+        box.Get(corner[0], corner[1], corner[2], corner[3], corner[4], corner[5]);
+        for (double& value : corner)
+        {
+            // Geometry that is not finite has no place to show: as for a shape without geometry.
+            if (std::isnan(value))
+                return UnitBox();
+            // Geometry beyond the range of a double reaches as far as an unbounded box does.
+            value = std::max(-kUnbounded, std::min(value, kUnbounded));
+        }
+        return AMath::AxisAlignedBox(AMath::Vector3(corner[0], corner[1], corner[2]),
+                                     AMath::Vector3(corner[3], corner[4], corner[5]));
     }
     catch (...)
     {
         // A void box (no shape, or nothing with geometry) makes the kernel raise.
-        return AMath::AxisAlignedBox(AMath::Vector3::ZERO, AMath::Vector3::UNIT_SCALE);
+        return UnitBox();
     }
 }
 

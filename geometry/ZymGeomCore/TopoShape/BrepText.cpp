@@ -1,31 +1,30 @@
-// BrepText: native B-rep files through the kernel's shape set, with the reader's first run sandboxed.
+// BrepText: native B-rep files through the kernel's shape set, each file from outside checked first
+// by the checking program.
 #include "BrepText.h"
+#include "BrepParse.h"
 
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AFile.h>
+#include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <BRepTools.hxx>
-#include <BRepTools_ShapeSet.hxx>
-#include <BRep_Builder.hxx>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-#include <stdexcept>
-#include <streambuf>
+
+extern char** environ;
 
 namespace ZymCore
 {
@@ -33,121 +32,169 @@ namespace ZymCore
 namespace
 {
 
-// The kernel's reader takes words into fixed buffers of 255 characters; no word of a B-rep file
-// comes near this length, so a longer one marks a file that is not one.
-const size_t kLongestWord = 200;
-
-bool HasOverlongWord(const std::string& text)
+// A descriptor closed with its owner.
+class UniqueFd
 {
-    size_t length = 0;
-    for (char c : text)
+public:
+    explicit UniqueFd(int fd = -1) : m_Fd(fd) {}
+    ~UniqueFd() { Reset(); }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int Get() const { return m_Fd; }
+    explicit operator bool() const { return m_Fd >= 0; }
+    void Reset(int fd = -1)
     {
-        length = std::isspace(static_cast<unsigned char>(c)) ? 0 : length + 1;
-        if (length > kLongestWord)
-            return true;
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+        m_Fd = fd;
     }
+
+private:
+    int m_Fd;
+};
+
+// Moves a descriptor above the standard ones and the verdict's, so that placing the program's
+// descriptors never overwrites one of them.
+void Lift(UniqueFd& fd)
+{
+    const int lowest = 10;
+    if (!fd || fd.Get() >= lowest)
+        return;
+    fd.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, lowest));
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, 1u << 30));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The file's bytes: only a regular file (a device or a pipe could be read without end, and the
+// open itself must not wait on a FIFO), of at most the file cap.
+bool ReadRegularFile(const std::string& file, std::string& text)
+{
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st;
+    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<unsigned long long>(st.st_size) > kBrepFileCap)
+        return false;
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t size = 0;
+    while (size < text.size())
+    {
+        const ssize_t n = ::read(fd.Get(), &text[size], text.size() - size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        size += static_cast<std::size_t>(n);
+    }
+    text.resize(size);
+    // A file that grows while it is read: the rest as it comes, up to the cap.
+    char more[1 << 16];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd.Get(), more, sizeof more);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (text.size() + static_cast<std::size_t>(n) > kBrepFileCap)
+            return false;
+        text.append(more, static_cast<std::size_t>(n));
+    }
+}
+
+std::string CheckProgramPath()
+{
+    return AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + kBrepCheckProgram;
+}
+
+// Starts the checking program on the text, with the text on its standard input and the verdict's
+// pipe on its descriptor 3; no other descriptor of this process reaches it. The program runs by
+// absolute path, with no shell and no search; posix_spawn runs nothing of this process's code in
+// the child, so locks that other threads hold cannot stop it.
+bool SpawnChecker(const std::string& program, int input, int verdict, pid_t& pid)
+{
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+        return false;
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0)
+    {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, verdict, kBrepCheckVerdictFd);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, kBrepCheckVerdictFd + 1);
+
+    std::string argument0 = program;
+    char* argv[] = {&argument0[0], nullptr};
+    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error == 0)
+        return true;
+    const std::wstring name = AStringUtil::Utf82W(program);
+    ALogEvent(LOG_ERROR, error == ENOENT ? L"The B-rep file checker " + name + L" is missing"
+                                         : L"Cannot start the B-rep file checker " + name)
+        .Raise();
     return false;
 }
 
-// Reads the bytes in place; the shape set needs no seeking.
-class MemoryBuffer : public std::streambuf
+// The checking program's verdict on the text: true only when it answered that the text parses
+// before the deadline. The verdict comes through a pipe, which tells success apart from every way
+// of dying whatever the process does with its children's exit status.
+bool ParsesInChecker(const std::string& text)
 {
-public:
-    MemoryBuffer(char* data, size_t size) { setg(data, data, data + size); }
-};
-
-// One shape from the text; raises when the text is not a complete shape set.
-TopoDS_Shape ParseBrep(std::string& text)
-{
-    MemoryBuffer buffer(&text[0], text.size());
-    std::istream in(&buffer);
-    // The reader goes on after a failed read with whatever values it had; stopping at the first
-    // failure keeps a cut or garbled file from feeding it garbage or looping for ever.
-    in.exceptions(std::ios::failbit | std::ios::badbit);
-    BRep_Builder builder;
-    BRepTools_ShapeSet shapes(builder);
-    shapes.Read(in);
-    if (shapes.NbShapes() <= 0)
-        throw std::runtime_error("no shapes");
-    TopoDS_Shape shape;
-    shapes.Read(shape, in);
-    return shape;
-}
-
-// The process's virtual size, in bytes, or 0 when it cannot be told.
-size_t VirtualSize()
-{
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-[[noreturn]] void RunParseChild(std::string& text, int resultFd)
-{
-    // A crash here must end this child quietly, not run the program's crash handler.
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        ::signal(sig, SIG_DFL);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0)
-    {
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-    }
-    // Counts in a garbled file can ask for more memory than the machine has: cap what the parse
-    // may add, generously for a real file.
-    const size_t virtualSize = VirtualSize();
-    if (virtualSize > 0)
-    {
-        const rlim_t budget = static_cast<rlim_t>(1) << 30;
-        const rlim_t limit = virtualSize + budget + 64 * static_cast<rlim_t>(text.size());
-        const struct rlimit cap = {limit, limit};
-        ::setrlimit(RLIMIT_AS, &cap);
-    }
-    bool parsed = false;
-    try
-    {
-        ParseBrep(text);
-        parsed = true;
-    }
-    catch (...)
-    {
-    }
-    if (parsed)
-    {
-        const char ok = 1;
-        (void)!::write(resultFd, &ok, 1);
-    }
-    ::_exit(0);
-}
-
-// The kernel's reader trusts its input: a garbled record can make it follow a null pointer. The
-// text is therefore parsed first in a child process, where a crash, a hang or a runaway
-// allocation only refuses the file. The child's verdict comes through a pipe, which tells success
-// apart from every way of dying whatever the process does with its children's exit status.
-bool ParsesInChild(std::string& text)
-{
+    // The program reads the very bytes this process will parse, from memory of its own.
+    UniqueFd input(::memfd_create("zym-brep", MFD_CLOEXEC));
+    Lift(input);
+    if (!input || !WriteAll(input.Get(), text.data(), text.size()) || ::lseek(input.Get(), 0, SEEK_SET) != 0)
+        return false;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-    {
-        ::close(fds[0]);
-        ::close(fds[1]);
+    UniqueFd answer(fds[0]), verdict(fds[1]);
+    Lift(answer);
+    Lift(verdict);
+    if (!answer || !verdict)
         return false;
-    }
-    if (pid == 0)
-    {
-        ::close(fds[0]);
-        RunParseChild(text, fds[1]);
-    }
-    ::close(fds[1]);
 
-    // Far longer than any real file needs; only a child that hangs meets it.
+    pid_t pid = 0;
+    const bool started = SpawnChecker(CheckProgramPath(), input.Get(), verdict.Get(), pid);
+    verdict.Reset();
+    input.Reset();
+    if (!started)
+        return false;
+
+    // Far longer than any real file needs; only a program that hangs meets it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60) +
                           std::chrono::milliseconds(text.size() / 1000);
-    char verdict = 0;
+    char reply = 0;
     bool answered = false;
     bool ended = false;
     for (;;)
@@ -156,7 +203,7 @@ bool ParsesInChild(std::string& text)
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        struct pollfd wait = {fds[0], POLLIN, 0};
+        struct pollfd wait = {answer.Get(), POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -164,22 +211,21 @@ bool ParsesInChild(std::string& text)
         {
             ssize_t n;
             do
-                n = ::read(fds[0], &verdict, 1);
+                n = ::read(answer.Get(), &reply, 1);
             while (n < 0 && errno == EINTR);
             answered = n == 1;
             ended = true;
             break;
         }
     }
-    ::close(fds[0]);
-    // Only a child that never answered is still there to be stopped; one that answered or died
+    // Only a program that never answered is still there to be stopped; one that answered or died
     // may already have been reaped, and its number given to another process.
     if (!ended)
         ::kill(pid, SIGKILL);
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
     {
     }
-    return answered && verdict == 1;
+    return answered && reply == 1;
 }
 
 } // namespace
@@ -214,21 +260,8 @@ bool WriteBrepText(const TopoDS_Shape& shape, const std::wstring& path)
 
 bool ReadBrepText(const std::wstring& path, TopoDS_Shape& shape)
 {
-    // Only a regular file: a device or a pipe could be read without end.
-    const std::string file = AStringUtil::W2Utf8(path);
-    struct stat st;
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
     std::string text;
-    {
-        std::ifstream in(file, std::ios::in | std::ios::binary);
-        if (!in.is_open())
-            return false;
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            return false;
-    }
-    if (text.empty() || HasOverlongWord(text) || !ParsesInChild(text))
+    if (!ReadRegularFile(AStringUtil::W2Utf8(path), text) || text.empty() || !ParsesInChecker(text))
         return false;
     try
     {

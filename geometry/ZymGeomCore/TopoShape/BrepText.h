@@ -14,8 +14,10 @@ namespace ZymCore
 __attribute__((visibility("hidden"))) bool WriteBrepText(const TopoDS_Shape& shape, const std::wstring& path);
 
 // Reads the shape of a native B-rep file. False for anything that is not a complete, well-formed
-// file: missing, not a regular file, empty, cut short, garbled, or one that makes the kernel's
-// reader fail in any way, crashing included.
+// file: missing, not a regular file, larger than the file cap, empty, cut short, garbled, holding
+// numbers that are not finite or meshes the tessellators could not use, or one that makes the
+// kernel's reader fail in any way, crashing and hanging included. The checking program in the
+// program folder parses the file first; without it no file is read (and that is logged).
 __attribute__((visibility("hidden"))) bool ReadBrepText(const std::wstring& path, TopoDS_Shape& shape);
 
 } // namespace ZymCore

@@ -15,12 +15,35 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <cmath>
+#include <cstddef>
 #include <memory>
 
 namespace ZymCore
 {
 namespace Occ
 {
+
+// The kernel takes NaN and infinite coordinates without complaint and makes shapes that no
+// tessellation or sampling of theirs ever finishes; every tool refuses them first.
+inline bool IsFinite(const AMath::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+inline bool AreFinite(const AMath::Vector3* points, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (!IsFinite(points[i]))
+            return false;
+    return true;
+}
+
+// A length the tools can build with: a finite number above 0 (false for NaN).
+inline bool IsPositive(double value)
+{
+    return value > 0.0 && std::isfinite(value);
+}
 
 inline gp_Pnt ToPnt(const AMath::Vector3& v)
 {

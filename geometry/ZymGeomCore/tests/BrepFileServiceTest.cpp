@@ -34,11 +34,6 @@ protected:
     }
 };
 
-int CountOfMessage(const LogCapture& log, const std::string& message)
-{
-    return static_cast<int>(std::count(log.Messages().begin(), log.Messages().end(), message));
-}
-
 } // namespace
 
 TEST(BrepFileServiceCache, ReadsAPathOnceAndReturnsTheSameHandle)
@@ -111,10 +106,11 @@ TEST(BrepFileServiceSave, TheBaseWritesNothingAndSaysSo)
     ASSERT_TRUE(folder.IsMade());
     CountingService service;
     LogCapture log;
-    EXPECT_FALSE(service.SaveFile({BoxBetween(Vector3(0, 0, 0), Vector3(1, 1, 1))}, folder.Path("out.brep")));
+    EXPECT_FALSE(
+        service.SaveFile({BoxBetween(Vector3(0, 0, 0), Vector3(1, 1, 1))}, folder.WFile("out.brep")));
     EXPECT_EQ(log.Messages(), std::vector<std::string>{"Not implemented!"});
     EXPECT_EQ(log.Levels(), std::vector<LogLevel>{LOG_CRITICAL});
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.brep")));
+    EXPECT_FALSE(std::filesystem::exists(folder.WFile("out.brep")));
 }
 
 TEST(BrepFileServiceRegistry, FilesOneServicePerNameUntilRemoved)
@@ -161,7 +157,7 @@ TEST_F(BrepFileServicePlugin, IsFoundByNameAndReadsEachPathOnce)
 
     TempFolder folder;
     ASSERT_TRUE(folder.IsMade());
-    const std::wstring path = folder.Path("part.tbrep");
+    const std::wstring path = folder.WFile("part.tbrep");
     ASSERT_TRUE(service->SaveFile({BoxBetween(Vector3(0, 0, 0), Vector3(1, 2, 3))}, path));
 
     LogCapture log;
@@ -169,7 +165,7 @@ TEST_F(BrepFileServicePlugin, IsFoundByNameAndReadsEachPathOnce)
     ASSERT_TRUE(first);
     EXPECT_TRUE(HasBox(first, Vector3(0, 0, 0), Vector3(1, 2, 3)));
     EXPECT_EQ(service->LoadFile(path), first);
-    EXPECT_EQ(CountOfMessage(log, "TestBrep reads " + AStringUtil::W2Utf8(path)), 1);
+    EXPECT_EQ(log.Count("TestBrep reads " + AStringUtil::W2Utf8(path)), 1);
 }
 
 TEST_F(BrepFileServicePlugin, ReportsAFailedSave)
@@ -179,7 +175,7 @@ TEST_F(BrepFileServicePlugin, ReportsAFailedSave)
     TempFolder folder;
     ASSERT_TRUE(folder.IsMade());
     EXPECT_FALSE(service->SaveFile({BoxBetween(Vector3(0, 0, 0), Vector3(1, 1, 1))},
-                                   folder.Path("no such folder/part.tbrep")));
+                                   folder.WFile("no such folder/part.tbrep")));
 }
 
 TEST_F(BrepFileServicePlugin, AServiceHeldOutlivesItsRemovalAndReturnsOnReload)
@@ -192,7 +188,7 @@ TEST_F(BrepFileServicePlugin, AServiceHeldOutlivesItsRemovalAndReturnsOnReload)
     ASSERT_TRUE(ADllManager::Instance().UnloadDll(kId));
     EXPECT_FALSE(ABrepFileServiceManager::Instance().GetObject(L"TestBrep"));
     EXPECT_FALSE(service->LoadFile(L"/no/such/file.tbrep"));
-    EXPECT_EQ(CountOfMessage(log, "TestBrep reads /no/such/file.tbrep"), 1);
+    EXPECT_EQ(log.Count("TestBrep reads /no/such/file.tbrep"), 1);
 
     ASSERT_TRUE(ADllManager::Instance().LoadDll(kId));
     const auto again = ABrepFileServiceManager::Instance().GetObject(L"TestBrep");

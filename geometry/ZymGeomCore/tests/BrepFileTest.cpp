@@ -1,22 +1,13 @@
-// Native B-rep files: what is written reads back, and files from outside never crash the reader.
+// Native B-rep files: what is written reads back alike under every locale and file name.
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
+#include "BrepFileFixture.h"
 #include "GeomTestUtil.h"
 
 #include <ZymCoreStr/AFileUtil.h>
 
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <GC_MakeSegment.hxx>
-#include <Geom_SurfaceOfRevolution.hxx>
-#include <Geom_TrimmedCurve.hxx>
-#include <gp_Ax1.hxx>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <locale>
-#include <random>
 
 using namespace ZymCore;
 using namespace GeomTest;
@@ -26,65 +17,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// Each test writes into a folder of its own, removed afterwards.
-class BrepFile : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string pattern = AStringUtil::W2Utf8(AFileUtil::tempDirectory()) + "ZymGeomFile.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
-    std::wstring Path(const std::string& leaf) const
-    {
-        return AStringUtil::Utf82W((m_Folder / leaf).string());
-    }
-
-    static std::string Read(const std::wstring& path)
-    {
-        std::ifstream in(AStringUtil::W2Utf8(path), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void Write(const std::wstring& path, const std::string& bytes)
-    {
-        std::ofstream out(AStringUtil::W2Utf8(path), std::ios::binary);
-        out << bytes;
-    }
-    // The names in the folder, to see that no temporary file is left behind.
-    std::vector<std::string> Leaves() const
-    {
-        std::vector<std::string> leaves;
-        for (const auto& entry : fs::directory_iterator(m_Folder))
-            leaves.push_back(entry.path().filename().string());
-        std::sort(leaves.begin(), leaves.end());
-        return leaves;
-    }
-
-    fs::path m_Folder;
-};
-
-ShapePtr Box()
-{
-    return ABrepTools::MakeBox(Vector3(1, 2, 3), Vector3(0, 0, 1), Vector3(10, 20, 30));
-}
-
-// A reader that must fail: the empty pointer and one error line naming the file.
-::testing::AssertionResult RefusesToRead(const std::wstring& path)
-{
-    LogCapture log;
-    const ShapePtr shape = ABrepTools::ReadBrepFile(path, nullptr);
-    if (shape)
-        return ::testing::AssertionFailure() << "read a shape of kind " << shape->GetShapeType();
-    if (log.Messages() !=
-            std::vector<std::string>{"Cannot read the B-rep file " + AStringUtil::W2Utf8(path)} ||
-        log.Levels() != std::vector<LogLevel>{LOG_ERROR})
-        return ::testing::AssertionFailure() << log.Messages().size() << " log lines";
-    return ::testing::AssertionSuccess();
-}
 
 // Decimal commas and grouped thousands, as some users' locales have them.
 struct CommaNumbers : std::numpunct<char>
@@ -194,83 +126,4 @@ TEST_F(BrepFile, SaveReplacesAFileWholeAndRefusesWhatItCannotWrite)
     EXPECT_FALSE(ABrepTools::SaveBrepFile(ShapePtr(), Path("none.brep"), nullptr));
     EXPECT_FALSE(ABrepTools::SaveBrepFile(std::make_shared<ATopoShape>(), Path("none.brep"), nullptr));
     EXPECT_EQ(Leaves(), (std::vector<std::string>{"folder", "target.brep"}));
-}
-
-TEST_F(BrepFile, MissingEmptyAndForeignFilesAreRefused)
-{
-    EXPECT_TRUE(RefusesToRead(Path("missing.brep")));
-    EXPECT_TRUE(RefusesToRead(AStringUtil::Utf82W(m_Folder.string())));
-    EXPECT_TRUE(RefusesToRead(L"/dev/zero"));
-    Write(Path("empty.brep"), "");
-    EXPECT_TRUE(RefusesToRead(Path("empty.brep")));
-    Write(Path("text.brep"), "solid cube\n  facet normal 0 0 1\nendsolid\n");
-    EXPECT_TRUE(RefusesToRead(Path("text.brep")));
-    Write(Path("header.brep"), "DBRep_DrawableShape\n\nCASCADE Topology V3, (c) Open Cascade\n");
-    EXPECT_TRUE(RefusesToRead(Path("header.brep")));
-}
-
-TEST_F(BrepFile, ARecordThatCrashesTheKernelsReaderIsRefused)
-{
-    // A surface of revolution whose swept curve has an unknown type: the kernel's reader follows
-    // the null curve it makes for it.
-    const Handle(Geom_TrimmedCurve) segment = GC_MakeSegment(gp_Pnt(1, 0, 0), gp_Pnt(2, 0, 1)).Value();
-    const Handle(Geom_SurfaceOfRevolution) surface = new Geom_SurfaceOfRevolution(segment, gp_Ax1());
-    const std::wstring path = Path("revolution.brep");
-    ASSERT_TRUE(
-        ABrepTools::SaveBrepFile(Wrap(BRepBuilderAPI_MakeFace(surface, 1e-7).Shape()), path, nullptr));
-    std::string text = Read(path);
-    ASSERT_TRUE(IsValidShape(ABrepTools::ReadBrepFile(path, nullptr), TOPO_FACE));
-
-    // The swept curve is the record that follows the surface's own line "7 <axis>".
-    const size_t surfaces = text.find("\nSurfaces ");
-    const size_t revolution = text.find("\n7 ", surfaces);
-    ASSERT_NE(revolution, std::string::npos);
-    const size_t swept = text.find('\n', revolution + 1) + 1;
-    ASSERT_EQ(text.compare(swept, 2, "8 "), 0) << text.substr(swept, 20);
-    text.replace(swept, 1, "99");
-    Write(path, text);
-    EXPECT_TRUE(RefusesToRead(path));
-}
-
-TEST_F(BrepFile, CorruptFilesNeverCrashTheReader)
-{
-    const std::wstring good = Path("good.brep");
-    ASSERT_TRUE(ABrepTools::SaveBrepFile(
-        ABrepTools::MakeCompound(
-            {Box(), ABrepTools::MakeCylinder(Vector3(0, 0, 0), Vector3(0, 0, 1), 2, 3, 90),
-             ABrepTools::MakeSpline(std::vector<Vector3>{{0, 0, 0}, {1, 2, 0}, {3, 1, 1}}.data(), 3)}),
-        good, nullptr));
-    const std::string text = Read(good);
-    const std::wstring bad = Path("bad.brep");
-
-    // Cut short anywhere before the shape's own record, a file holds no shape.
-    const size_t lastRecord = text.rfind('\n', text.size() - 2);
-    for (size_t length = 0; length < lastRecord; length += 97)
-    {
-        Write(bad, text.substr(0, length));
-        EXPECT_TRUE(RefusesToRead(bad)) << "cut at " << length;
-    }
-
-    // Every number replaced by a hostile one: whatever comes back is a shape or nothing.
-    std::mt19937 random(7);
-    // Counts stay small: one that fits in memory would be allocated in earnest before the data runs out.
-    const char* hostile[] = {"-1", "0", "1", "7", "4096", "-2147483648", "1e308", "nan", "x", ""};
-    for (int round = 0; round < 200; ++round)
-    {
-        std::string corrupt = text;
-        for (int hit = 0; hit < 3; ++hit)
-        {
-            size_t at = random() % corrupt.size();
-            while (at < corrupt.size() && !std::isdigit(static_cast<unsigned char>(corrupt[at])))
-                ++at;
-            size_t end = at;
-            while (end < corrupt.size() && std::isdigit(static_cast<unsigned char>(corrupt[end])))
-                ++end;
-            corrupt.replace(at, end - at, hostile[random() % (sizeof(hostile) / sizeof(*hostile))]);
-        }
-        Write(bad, corrupt);
-        LogCapture log;
-        const ShapePtr shape = ABrepTools::ReadBrepFile(bad, nullptr);
-        EXPECT_EQ(static_cast<bool>(shape), log.Messages().empty()) << "round " << round;
-    }
 }

@@ -307,6 +307,27 @@ TEST(BrepToolsLists, WireSkipsOtherKindsAndSetsTheTolerancesOfItsEdges)
     EXPECT_DOUBLE_EQ(BRep_Tool::Tolerance(TopoDS::Edge(Occ(second))), 1e-05);
 }
 
+TEST(BrepToolsLists, WireSetsTheTolerancesOfTheGivenWiresEdgesAndVertices)
+{
+    const ShapePtr polyline = ABrepTools::MakePolyline(kTriangle, 3);
+    BRep_Builder builder;
+    for (TopExp_Explorer edge(Occ(polyline), TopAbs_EDGE); edge.More(); edge.Next())
+        builder.UpdateEdge(TopoDS::Edge(edge.Current()), 0.01);
+    for (TopExp_Explorer vertex(Occ(polyline), TopAbs_VERTEX); vertex.More(); vertex.Next())
+        builder.UpdateVertex(TopoDS::Vertex(vertex.Current()), 0.01);
+
+    const ShapePtr wire =
+        ABrepTools::MakeWire(List({polyline, ABrepTools::MakeLine(kTriangle[2], kTriangle[0])}));
+    ASSERT_TRUE(IsValidShape(wire, TOPO_WIRE));
+    int edges = 0, vertices = 0;
+    for (TopExp_Explorer edge(Occ(polyline), TopAbs_EDGE); edge.More(); edge.Next(), ++edges)
+        EXPECT_DOUBLE_EQ(BRep_Tool::Tolerance(TopoDS::Edge(edge.Current())), 1e-05);
+    for (TopExp_Explorer vertex(Occ(polyline), TopAbs_VERTEX); vertex.More(); vertex.Next(), ++vertices)
+        EXPECT_DOUBLE_EQ(BRep_Tool::Tolerance(TopoDS::Vertex(vertex.Current())), 1e-05);
+    EXPECT_EQ(edges, 2);
+    EXPECT_EQ(vertices, 4);
+}
+
 TEST(BrepToolsLists, WireJoinsWiresAndEdges)
 {
     const ShapePtr polyline = ABrepTools::MakePolyline(kTriangle, 3);

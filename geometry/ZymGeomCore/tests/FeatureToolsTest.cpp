@@ -12,6 +12,7 @@
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -364,6 +365,78 @@ TEST_P(PipeShellMode, SweepsTheCircleIntoACylinder)
 
 INSTANTIATE_TEST_SUITE_P(Features, PipeShellMode, ::testing::ValuesIn(kPipeModes), CaseName());
 
+// The modes again, sweeping the circle of radius 2 along a quarter circle of radius 20 about Z from
+// (20, 0, 0) to (0, 20, 0): on a curved path they turn the section differently. A section that
+// stays normal to the path sweeps the quarter torus, 4 pi * (pi / 2 * 20). A section whose normal n
+// is held elsewhere sweeps the disc's area times the path's advance along n, the integral of |t . n|.
+const double kQuarterTorus = kPi * 4 * (kPi / 2 * 20);
+
+struct CurvedPipeCase
+{
+    const char* name;
+    int mode;
+    std::function<void(APipeShellParam&)> adjust;
+    double volume;
+};
+
+std::ostream& operator<<(std::ostream& out, const CurvedPipeCase& c)
+{
+    return out << c.name;
+}
+
+ShapePtr QuarterArc(double radius, double z)
+{
+    const double half = radius / std::sqrt(2.0);
+    return ABrepTools::MakeArc3Pts(Vector3(radius, 0, z), Vector3(0, radius, z), Vector3(half, half, z));
+}
+
+const CurvedPipeCase kCurvedPipeModes[] = {
+    {"Frenet", 0, [](APipeShellParam&) {}, kQuarterTorus},
+    // The section keeps its first normal, the path's first tangent +Y: it advances 20 along it.
+    {"FixedFrame", 1,
+     [](APipeShellParam& p)
+     {
+         p.m_Location = O;
+         p.m_Direction = Z;
+     },
+     kPi * 4 * 20},
+    // The section's normal is the tangent made normal to the binormal b = (1, 0, 1) / sqrt 2; along
+    // t = (-sin a, cos a, 0) that gives |t . n| = sqrt(1 - sin^2 a / 2), whose integral over the
+    // quarter turn is the complete elliptic integral E(1 / sqrt 2).
+    {"ConstantBinormal", 2, [](APipeShellParam& p) { p.m_Direction = Vector3(1, 0, 1); },
+     kPi * 4 * 20 * std::comp_ellint_2(1 / std::sqrt(2.0))},
+    // The binormal of the path itself leaves the section normal to the path.
+    {"ConstantBinormalOfThePathsPlane", 2, [](APipeShellParam& p) { p.m_Direction = Z; }, kQuarterTorus},
+    {"SupportPlaneOfThePath", 3, [](APipeShellParam& p) { p.m_Auxiliary = RectangleXY(-50, -50, 50, 50); },
+     kQuarterTorus},
+    {"AuxiliaryPathAlongside", 4, [](APipeShellParam& p) { p.m_Auxiliary = QuarterArc(25, 0); },
+     kQuarterTorus},
+    {"UnknownModeKeepsTheDefault", 9, [](APipeShellParam&) {}, kQuarterTorus},
+};
+
+class PipeShellModeOnACurve : public ::testing::TestWithParam<CurvedPipeCase>
+{
+};
+
+TEST_P(PipeShellModeOnACurve, TurnsTheSectionAsTheModeSays)
+{
+    const CurvedPipeCase& c = GetParam();
+    APipeShellParam param;
+    param.m_Spine = QuarterArc(20, 0);
+    param.m_Mode = c.mode;
+    APipeShellParam::SectionProfile profile;
+    profile.m_Profile = ABrepTools::MakeCircle(Vector3(20, 0, 0), 2, Y);
+    param.AddProfile(profile);
+    c.adjust(param);
+    LogCapture log;
+    const ShapePtr pipe = AFeatureTools::MakePipeShell(param);
+    ASSERT_TRUE(IsValidShape(pipe, TOPO_SOLID));
+    EXPECT_TRUE(HasVolume(pipe, c.volume, 0.05));
+    EXPECT_TRUE(log.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, PipeShellModeOnACurve, ::testing::ValuesIn(kCurvedPipeModes), CaseName());
+
 } // namespace
 
 TEST(FeatureRevol, AProfileOnTheAxisGivesANullHandleNotAnEmptyPointer)
@@ -400,6 +473,33 @@ TEST(FeatureChamfer, CutsEveryEdgeByBothDistances)
     ASSERT_TRUE(wide);
     EXPECT_LT(VolumeOf(uneven), VolumeOf(even));
     EXPECT_GT(VolumeOf(uneven), VolumeOf(wide));
+}
+
+TEST(FeatureChamfer, TheFirstDistanceLiesOnTheFirstFaceOfEachEdge)
+{
+    // A box 10 x 20 x 30 lists its faces as x = 0, x = 10, y = 0, y = 20, z = 0, z = 30: an edge's
+    // first face is its face across X where it has one, else its face across Y. Each face keeps
+    // the rectangle inside the distances measured on it: faces across X lose 1 at every edge,
+    // faces across Z lose 2, faces across Y lose 2 at their edges with X faces and 1 at those with Z.
+    const ShapePtr chamfered = AFeatureTools::Chamfer(BoxBetween(O, Vector3(10, 20, 30)), 1, 2);
+    ASSERT_TRUE(IsValidShape(chamfered, TOPO_COMPOUND));
+    EXPECT_TRUE(HasBox(chamfered, O, Vector3(10, 20, 30), 1e-6));
+    const std::pair<Vector3, Vector3> kept[] = {
+        {Vector3(0, 1, 1), Vector3(0, 19, 29)}, {Vector3(10, 1, 1), Vector3(10, 19, 29)},
+        {Vector3(2, 0, 1), Vector3(8, 0, 29)},  {Vector3(2, 20, 1), Vector3(8, 20, 29)},
+        {Vector3(2, 2, 0), Vector3(8, 18, 0)},  {Vector3(2, 2, 30), Vector3(8, 18, 30)},
+    };
+    for (const auto& face : kept)
+    {
+        int found = 0;
+        for (TopExp_Explorer f(Occ(chamfered), TopAbs_FACE); f.More(); f.Next())
+            found += HasBox(Wrap(f.Current()), face.first, face.second, 1e-6) ? 1 : 0;
+        EXPECT_EQ(found, 1) << Str(face.first) << " - " << Str(face.second);
+    }
+    // The other way round the faces keep other rectangles and the corners cut other volumes.
+    const ShapePtr swapped = AFeatureTools::Chamfer(BoxBetween(O, Vector3(10, 20, 30)), 2, 1);
+    ASSERT_TRUE(IsValidShape(swapped, TOPO_COMPOUND));
+    EXPECT_GT(std::fabs(VolumeOf(chamfered) - VolumeOf(swapped)), 0.5);
 }
 
 TEST(FeatureLoft, SkipsAndReportsSectionsItCannotUse)

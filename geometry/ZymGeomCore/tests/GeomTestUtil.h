@@ -1,12 +1,15 @@
-// GeomTestUtil: domain assertions and helpers shared by the kernel's tests.
+// GeomTestUtil: the kernel tests' domain assertions (kind, topology, box, volume of a shape) and
+// helpers; log capture, temporary folders and case names come from the shared test support.
 #pragma once
 
 #include <ZymGeomCore/ATopoShape.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
-#include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymTestSupport/CaseName.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
 
 #include <AMath/AxisAlignedBox.h>
 #include <AMath/Vector3.h>
@@ -25,8 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <memory>
@@ -39,6 +40,10 @@ namespace GeomTest
 {
 
 typedef std::shared_ptr<ZymCore::ATopoShape> ShapePtr;
+
+using ZymTest::CaseName;
+using ZymTest::LogCapture;
+using ZymTest::TempFolder;
 
 inline const TopoDS_Shape& Occ(const ShapePtr& shape)
 {
@@ -166,37 +171,6 @@ inline std::pair<AMath::Vector3, AMath::Vector3> EdgeEnds(const ShapePtr& edge)
     return {AMath::Vector3(a.X(), a.Y(), a.Z()), AMath::Vector3(b.X(), b.Y(), b.Z())};
 }
 
-// Records every log event raised while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        m_Handle = ZymCore::ALogEvent::RegisterObserver(
-            [this](ZymCore::ALogEvent& event)
-            {
-                m_Messages.push_back(ZymCore::AStringUtil::W2Utf8(event.GetMessage()));
-                m_Levels.push_back(event.GetLogLevel());
-            });
-    }
-    ~LogCapture() { m_Handle.Disconnect(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& Messages() const { return m_Messages; }
-    const std::vector<ZymCore::LogLevel>& Levels() const { return m_Levels; }
-    void Clear()
-    {
-        m_Messages.clear();
-        m_Levels.clear();
-    }
-
-private:
-    std::vector<std::string> m_Messages;
-    std::vector<ZymCore::LogLevel> m_Levels;
-    ZymCore::AEventHandle m_Handle;
-};
-
 // The operation failed with the empty pointer after logging exactly these messages, all critical.
 inline ::testing::AssertionResult FailedWith(const ShapePtr& shape, const LogCapture& log,
                                              const std::vector<std::string>& messages)
@@ -204,18 +178,7 @@ inline ::testing::AssertionResult FailedWith(const ShapePtr& shape, const LogCap
     if (shape)
         return ::testing::AssertionFailure()
                << "a shape of kind " << (shape->IsNull() ? -1 : static_cast<int>(shape->GetShapeType()));
-    if (log.Messages() != messages)
-    {
-        ::testing::AssertionResult failure = ::testing::AssertionFailure();
-        failure << "logged " << log.Messages().size() << " messages:";
-        for (const std::string& message : log.Messages())
-            failure << " \"" << message << "\"";
-        return failure << "; expected " << messages.size();
-    }
-    for (ZymCore::LogLevel level : log.Levels())
-        if (level != ZymCore::LOG_CRITICAL)
-            return ::testing::AssertionFailure() << "a message of level " << level;
-    return ::testing::AssertionSuccess();
+    return ZymTest::FailedWith(true, log, messages);
 }
 
 // One operation that must fail: the empty pointer and exactly these log messages.
@@ -230,44 +193,5 @@ inline std::ostream& operator<<(std::ostream& out, const FailureCase& c)
 {
     return out << c.name;
 }
-
-// Names each case of a parameterised suite after its name field.
-struct CaseName
-{
-    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& info) const
-    {
-        return info.param.name;
-    }
-};
-
-// A folder of its own under the temporary folder, removed with everything in it.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern =
-            ZymCore::AStringUtil::W2Utf8(ZymCore::AFileUtil::tempDirectory()) + "ZymGeomTest.XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            m_Folder = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!m_Folder.empty())
-            std::filesystem::remove_all(m_Folder, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    bool IsMade() const { return !m_Folder.empty(); }
-    std::wstring Path(const std::string& leaf) const
-    {
-        return ZymCore::AStringUtil::Utf82W((m_Folder / leaf).string());
-    }
-
-private:
-    std::filesystem::path m_Folder;
-};
 
 } // namespace GeomTest

@@ -350,6 +350,60 @@ TEST(FaceTessellation, FaceOfATriangulationAloneHasTriangleNormalsAndNoTextureCo
     EXPECT_TRUE(mesh.uv.empty());
 }
 
+TEST(FaceTessellation, AMeshTheTessellatorsCannotUseFailsThatFaceAlone)
+{
+    // The unit square of two triangles, one naming a node the mesh lacks, or with normals of no length.
+    const auto meshFace = [](int thirdNode, const gp_Vec3f& normal)
+    {
+        const Handle(Poly_Triangulation) triangulation = new Poly_Triangulation(4, 2, true, true);
+        const gp_Pnt2d corners[] = {gp_Pnt2d(0, 0), gp_Pnt2d(1, 0), gp_Pnt2d(1, 1), gp_Pnt2d(0, 1)};
+        for (int i = 1; i <= 4; ++i)
+        {
+            triangulation->SetNode(i, gp_Pnt(corners[i - 1].X(), corners[i - 1].Y(), 0));
+            triangulation->SetUVNode(i, corners[i - 1]);
+        }
+        triangulation->SetTriangle(1, Poly_Triangle(1, 2, thirdNode));
+        triangulation->SetTriangle(2, Poly_Triangle(1, 3, 4));
+        for (int i = 1; i <= 4; ++i)
+            triangulation->SetNormal(i, normal);
+        TopoDS_Face face;
+        BRep_Builder().MakeFace(face, triangulation);
+        return Wrap(face);
+    };
+    const gp_Vec3f up(0, 0, 1), none(0, 0, 0);
+    Mesh sound;
+    ExplorFaceOptions options;
+    ASSERT_TRUE(ATopoFaceExplor::Explor(meshFace(3, up), sound.positions, sound.indices, sound.normals,
+                                        sound.uv, options));
+    EXPECT_EQ(sound.indices, (std::vector<unsigned int>{0, 1, 2, 0, 2, 3}));
+    // The older form takes normals from the surface, which a face of a mesh alone lacks.
+    Mesh older;
+    ASSERT_TRUE(ATopoFaceExplor::Explor(meshFace(3, up), &older.positions, &older.indices, &older.normals,
+                                        &older.uv, 0.1));
+    EXPECT_EQ(older.indices, sound.indices);
+    EXPECT_EQ(older.normals, (std::vector<float>{0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 0, 0}));
+
+    for (const ShapePtr& face : {meshFace(5, up), meshFace(0, up), meshFace(3, none)})
+    {
+        Mesh mesh;
+        mesh.positions = {1};
+        mesh.indices = {2};
+        mesh.normals = {3};
+        mesh.uv = {4};
+        LogCapture log;
+        EXPECT_FALSE(
+            ATopoFaceExplor::Explor(face, mesh.positions, mesh.indices, mesh.normals, mesh.uv, options));
+        EXPECT_FALSE(
+            ATopoFaceExplor::Explor(face, &mesh.positions, &mesh.indices, &mesh.normals, &mesh.uv, 0.1));
+        EXPECT_FALSE(ATopoFaceExplor::Explor(face, &mesh.positions, nullptr, &mesh.normals, &mesh.uv, 0.1));
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{"Triangulation of the face is NULL"});
+        EXPECT_EQ(mesh.positions, std::vector<float>{1});
+        EXPECT_EQ(mesh.indices, std::vector<unsigned int>{2});
+        EXPECT_EQ(mesh.normals, std::vector<float>{3});
+        EXPECT_EQ(mesh.uv, std::vector<float>{4});
+    }
+}
+
 TEST(FaceTessellation, TextureCoordinatesFollowScaleOffsetAndDivisor)
 {
     const ShapePtr face = Rectangle();

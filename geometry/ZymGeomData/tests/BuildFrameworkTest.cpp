@@ -7,6 +7,7 @@
 #include <ZymGeomData/ABuilderFactory.h>
 #include <ZymGeomData/ABuilderParamNames.h>
 #include <ZymGeomData/ACircleSource.h>
+#include <ZymGeomData/AExtrudeMethod.h>
 #include <ZymGeomData/ALineSource.h>
 #include <ZymGeomData/AVertexSource.h>
 #include <ZymGeomData/TBuilderCreator.h>
@@ -31,7 +32,7 @@ struct VertexExtrusion
 {
     std::shared_ptr<ABuildManager> manager = std::make_shared<ABuildManager>();
     std::shared_ptr<Counted<AVertexSource>> vertex = std::make_shared<Counted<AVertexSource>>();
-    std::shared_ptr<Counted<TestExtrudeMethod>> extrusion = std::make_shared<Counted<TestExtrudeMethod>>();
+    std::shared_ptr<Counted<AExtrudeMethod>> extrusion = std::make_shared<Counted<AExtrudeMethod>>();
 
     VertexExtrusion()
     {
@@ -153,8 +154,8 @@ TEST(BuildManager, FailedLastBuilderKeepsTheManagersOutput)
 
 TEST(BuildMethod, RefusesItselfAndEmptyInputs)
 {
-    TestExtrudeMethod method;
-    std::shared_ptr<TestExtrudeMethod> shared(&method, [](TestExtrudeMethod*) {});
+    AExtrudeMethod method;
+    std::shared_ptr<AExtrudeMethod> shared(&method, [](AExtrudeMethod*) {});
     ZymTest::LogCapture log;
     method.AddInput(shared);
     method.AddInput(BuilderPtr());
@@ -184,7 +185,7 @@ TEST(BuildGraph, RebuildsOnlyWhatAChangeReaches)
     VertexExtrusion graph;
     auto unread = std::make_shared<Counted<ALineSource>>();
     graph.manager->AddBuilder(unread);
-    auto top = std::make_shared<Counted<TestExtrudeMethod>>(10.0, AMath::Vector3::UNIT_X);
+    auto top = CountedExtrusion(10.0, AMath::Vector3::UNIT_X);
     graph.manager->AddBuilder(top);
     top->AddInput(graph.extrusion);
     auto builds = [&]
@@ -223,9 +224,9 @@ TEST(BuildGraph, ABuilderReadByTwoMethodsIsBuiltOnceAndBothReadersFollowIt)
     // rebuild too, although the first reader's build already cleared the vertex's flag.
     ABuildManager manager;
     auto vertex = std::make_shared<Counted<AVertexSource>>();
-    auto up = std::make_shared<Counted<TestExtrudeMethod>>(10.0, AMath::Vector3::UNIT_Z);
-    auto along = std::make_shared<Counted<TestExtrudeMethod>>(20.0, AMath::Vector3::UNIT_X);
-    auto both = std::make_shared<Counted<TestExtrudeMethod>>(5.0, AMath::Vector3::UNIT_Y);
+    auto up = CountedExtrusion(10.0, AMath::Vector3::UNIT_Z);
+    auto along = CountedExtrusion(20.0, AMath::Vector3::UNIT_X);
+    auto both = CountedExtrusion(5.0, AMath::Vector3::UNIT_Y);
     for (const BuilderPtr& builder : std::vector<BuilderPtr>{vertex, up, along, both})
         manager.AddBuilder(builder);
     up->AddInput(vertex);
@@ -263,8 +264,8 @@ TEST(BuildGraph, SourceBuiltOnItsOwnStillRebuildsItsReaders)
 TEST(BuildGraph, CycleOfInputsEndsWithFailedSources)
 {
     ABuildManager manager;
-    auto first = std::make_shared<TestExtrudeMethod>();
-    auto second = std::make_shared<TestExtrudeMethod>();
+    auto first = std::make_shared<AExtrudeMethod>();
+    auto second = std::make_shared<AExtrudeMethod>();
     manager.AddBuilder(first);
     manager.AddBuilder(second);
     first->AddInput(second);
@@ -276,7 +277,7 @@ TEST(BuildGraph, CycleOfInputsEndsWithFailedSources)
     // Asking a cycle whether it changed ends as well; each side was rebuilt after the other read it.
     EXPECT_TRUE(first->IsModified());
     EXPECT_TRUE(second->IsModified());
-    *first = TestExtrudeMethod(); // drops the shared input list, and with it the cycle
+    *first = AExtrudeMethod(); // drops the shared input list, and with it the cycle
 }
 
 TEST(BuildInput, UpdateTakesOnlyEarlierBuilders)

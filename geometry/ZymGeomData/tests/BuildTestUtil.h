@@ -1,5 +1,5 @@
 // BuildTestUtil: domain assertions and helpers of the build-model tests: shapes a builder produced,
-// XML forms of builders and managers, parameter items, and the test builders.
+// XML forms of builders and managers, parameter items, and builders that count their builds.
 #pragma once
 
 #include <ZymGeomData/ABuildContext.h>
@@ -7,9 +7,11 @@
 #include <ZymGeomData/ABuildMethod.h>
 #include <ZymGeomData/ABuildResult.h>
 #include <ZymGeomData/ABuildSource.h>
+#include <ZymGeomData/AExtrudeMethod.h>
 #include <ZymGeomCore/ATopoEdgeExplor.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
 #include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItem.h>
@@ -20,6 +22,10 @@
 
 #include <AMath/AxisAlignedBox.h>
 #include <AMath/Vector3.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +118,25 @@ inline ::testing::AssertionResult IsShape(const ShapePtr& shape, ZymCore::TopoSh
                << "box " << Str(box.getMinimum()) << " - " << Str(box.getMaximum()) << ", expected "
                << Str(min) << " - " << Str(max);
     return ::testing::AssertionSuccess();
+}
+
+// The kernel's checker accepts the shape's geometry and topology.
+inline ::testing::AssertionResult IsValid(const ShapePtr& shape)
+{
+    if (!shape || shape->IsNull())
+        return ::testing::AssertionFailure() << "no shape";
+    BRepCheck_Analyzer analyzer(ZymCore::ATopoShapeImpl::GetShape(shape.get()));
+    if (!analyzer.IsValid())
+        return ::testing::AssertionFailure() << "the checker finds the shape invalid";
+    return ::testing::AssertionSuccess();
+}
+
+// The volume the shape's solids enclose; 0 for a shape without solids.
+inline double Volume(const ShapePtr& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(ZymCore::ATopoShapeImpl::GetShape(shape.get()), props);
+    return props.Mass();
 }
 
 // The builder's output holds exactly one shape, of that kind and box.
@@ -219,24 +244,13 @@ protected:
     }
 };
 
-// A method standing in for the library's extrusion in these tests: it extrudes every input shape
-// by m_Height along m_Dir, and writes the extrusion's XML form. Filed in both factories of the test
-// programs under "AExtrudeMethod"; a class the library files under that name takes precedence.
-class TestExtrudeMethod : public ZymCore::ABuildMethod
+// An extrusion of height along direction that counts its builds.
+inline std::shared_ptr<Counted<ZymCore::AExtrudeMethod>> CountedExtrusion(double height,
+                                                                          const AMath::Vector3& direction)
 {
-    ZYM_OBJECT(TestExtrudeMethod, ZymCore::ABuildMethod)
-
-public:
-    TestExtrudeMethod();
-    TestExtrudeMethod(double height, const AMath::Vector3& direction);
-
-    double m_Height;
-    AMath::Vector3 m_Dir;
-
-protected:
-    void doBuild(ZymCore::ABuildResult* result) override;
-    // Extrude::Height (double, greater than 0) and Extrude::Direction (Vector3).
-    bool OnChangeParameter(const std::shared_ptr<ZymCore::AParameterItem>& item) override;
-};
+    auto method = std::make_shared<Counted<ZymCore::AExtrudeMethod>>();
+    method->Initialize(height, direction);
+    return method;
+}
 
 } // namespace BuildTest

@@ -5,6 +5,8 @@
 #include <ZymGeomData/ABuilderFactory.h>
 #include <ZymGeomData/ABuilderParamNames.h>
 
+#include <ZymCoreData/AClassFactory.h>
+
 #include <ZymTestSupport/CaseName.h>
 
 #include <gtest/gtest.h>
@@ -31,13 +33,35 @@ std::ostream& operator<<(std::ostream& out, const RegisteredCase& c)
     return out << c.name;
 }
 
+// Every builder class, each filed in both factories under its class-id string.
 const std::vector<RegisteredCase> kBuilders = {
-    {"AVertexSource", L"AVertexSource"},   {"ALineSource", L"ALineSource"},
-    {"AArcSource", L"AArcSource"},         {"AArc3PtsSource", L"AArc3PtsSource"},
-    {"AArchSource", L"AArchSource"},       {"AFanSource", L"AFanSource"},
-    {"ACircleSource", L"ACircleSource"},   {"AEllipseSource", L"AEllipseSource"},
-    {"APolygonSource", L"APolygonSource"}, {"APolylineSource", L"APolylineSource"},
+    {"AVertexSource", L"AVertexSource"},
+    {"ALineSource", L"ALineSource"},
+    {"AArcSource", L"AArcSource"},
+    {"AArc3PtsSource", L"AArc3PtsSource"},
+    {"AArchSource", L"AArchSource"},
+    {"AFanSource", L"AFanSource"},
+    {"ACircleSource", L"ACircleSource"},
+    {"AEllipseSource", L"AEllipseSource"},
+    {"APolygonSource", L"APolygonSource"},
+    {"APolylineSource", L"APolylineSource"},
     {"ASplineSource", L"ASplineSource"},
+    {"AImportBrepSource", L"AImportBrepSource"},
+    {"AMultiSource", L"AMultiSource"},
+    {"AScriptSource", L"AScriptSource"},
+    {"ABooleanMethod", L"ABooleanMethod"},
+    {"AChamferMethod", L"AChamferMethod"},
+    {"AExtrudeMethod", L"AExtrudeMethod"},
+    {"AFaceMethod", L"AFaceMethod"},
+    {"AFilletMethod", L"AFilletMethod"},
+    {"ALoftMethod", L"ALoftMethod"},
+    {"ARevolMethod", L"ARevolMethod"},
+    {"ASweepMethod", L"ASweepMethod"},
+    {"AWireMethod", L"AWireMethod"},
+    {"ATransformMethod", L"ATransformMethod"},
+    {"ARotationMethod", L"ARotationMethod"},
+    {"AScaleMethod", L"AScaleMethod"},
+    {"ATranslateMethod", L"ATranslateMethod"},
 };
 
 class RegisteredBuilder : public ::testing::TestWithParam<RegisteredCase>
@@ -70,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Table, RegisteredBuilder, ::testing::ValuesIn(kBuilders
 TEST(BuilderRegistration, ManagerIsMadeOnlyByTheClassFactory)
 {
     EXPECT_EQ(TSingleton<ABuilderFactory>::Instance().GetCreator(L"ABuildManager"), nullptr);
-    EXPECT_EQ(TSingleton<ABuilderFactory>::Instance().GetCreator(L"AScriptSource"), nullptr);
     std::unique_ptr<AObject> object(AObject::CreateObject(L"ABuildManager"));
     EXPECT_NE(dynamic_cast<ABuildManager*>(object.get()), nullptr);
     // The framework's abstract classes and the input list are made only as parts of builders.
@@ -80,6 +103,32 @@ TEST(BuilderRegistration, ManagerIsMadeOnlyByTheClassFactory)
         EXPECT_EQ(none, nullptr);
         EXPECT_EQ(TSingleton<ABuilderFactory>::Instance().GetCreator(name), nullptr);
     }
+}
+
+TEST(BuilderRegistration, TheClassFactoryHoldsExactlyTheBuildModelsClasses)
+{
+    // Every class the class factory makes as a builder: the builders, and the manager, which alone is
+    // missing from the builder factory.
+    std::set<std::wstring> expected{L"ABuildManager"};
+    for (const RegisteredCase& c : kBuilders)
+        expected.insert(c.className);
+    ASSERT_EQ(expected.size(), 28u);
+
+    std::set<std::wstring> filed;
+    const AClassFactory& factory = TSingleton<AClassFactory>::Instance();
+    for (auto entry = factory.begin(); entry != factory.end(); ++entry)
+    {
+        std::unique_ptr<AObject> object(factory.CreateObject(entry->first));
+        if (!dynamic_cast<ABuildSource*>(object.get()))
+            continue;
+        filed.insert(entry->first);
+        EXPECT_EQ(object->GetRuntimeClassId().GetName(), entry->first);
+        const bool inBuilderFactory =
+            TSingleton<ABuilderFactory>::Instance().GetCreator(entry->first) != nullptr;
+        EXPECT_EQ(inBuilderFactory, entry->first != L"ABuildManager")
+            << std::string(entry->first.begin(), entry->first.end());
+    }
+    EXPECT_EQ(filed, expected);
 }
 
 TEST(BuilderParamNames, EachBuildersIdsAreDistinctAndNotEmpty)

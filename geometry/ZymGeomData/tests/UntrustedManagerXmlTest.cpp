@@ -11,6 +11,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -42,7 +43,7 @@ std::string VertexItem(int id, const std::string& point = "0 0 0")
            "</m_Vertex></AVertexSource></Value></Item>";
 }
 
-// An extrusion (the test programs' stand-in) reading the given input ids, written as text.
+// An extrusion reading the given input ids, written as text.
 std::string ExtrudeItem(int id, const std::vector<std::string>& inputs, double height = 100.0)
 {
     std::string ids;
@@ -63,6 +64,37 @@ std::string ExtrudeItem(int id, const std::vector<int>& inputs, double height = 
     for (int input : inputs)
         texts.push_back(std::to_string(input));
     return ExtrudeItem(id, texts, height);
+}
+
+// A method of the class reading the input ids, its own element given as text.
+std::string MethodItem(const std::string& className, int id, const std::vector<int>& inputs,
+                       const std::string& element)
+{
+    std::string ids;
+    for (int input : inputs)
+        ids += "<Item><Value type=\"int\">" + std::to_string(input) + "</Value></Item>";
+    return "<Item><Value type=\"" + className + "\">" + BuildId(id) +
+           "<ABuildMethod><m_pInput type=\"ABuildInput\"><AObject/><ABuildInput><m_SourceIds type=\"list\">" +
+           ids + "</m_SourceIds></ABuildInput></m_pInput></ABuildMethod>" + element + "</Value></Item>";
+}
+
+std::string MultiItem(int id, const std::vector<int>& inputs)
+{
+    std::string ids;
+    for (int input : inputs)
+        ids += "<Item><Value type=\"int\">" + std::to_string(input) + "</Value></Item>";
+    return "<Item><Value type=\"AMultiSource\">" + BuildId(id) +
+           "<AMultiSource><m_pInput type=\"ABuildInput\"><AObject/><ABuildInput><m_SourceIds type=\"list\">" +
+           ids + "</m_SourceIds></ABuildInput></m_pInput></AMultiSource></Value></Item>";
+}
+
+std::string ScriptItem(int id, const std::string& language, const std::string& text)
+{
+    return "<Item><Value type=\"AScriptSource\">" + BuildId(id) +
+           "<AScriptSource><m_Content type=\"AScriptContent\"><AObject/><AScriptContent><m_Language "
+           "type=\"AString\">" +
+           language + "</m_Language><m_Content type=\"AString\">" + text +
+           "</m_Content></AScriptContent></m_Content></AScriptSource></Value></Item>";
 }
 
 std::string ManagerXml(const std::string& items)
@@ -95,6 +127,67 @@ TEST(UntrustedManagerXml, CyclicInputsAreRefusedAndTheGraphBuilds)
     EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Failed to build source"}, LOG_CRITICAL));
     EXPECT_TRUE(BuiltOne(*manager, TOPO_EDGE, {0, 0, 0}, {0, 0, 5}));
     EXPECT_EQ(WriteManager(*manager), text) << "refused ids are kept in the file";
+}
+
+TEST(UntrustedManagerXml, AMultiSourceTakesOnlyEarlierBuilders)
+{
+    // 2 gathers itself, the later 3 and the vertex; 3 gathers 2.
+    const std::string text =
+        ManagerXml(VertexItem(0, "4 0 0") + VertexItem(1) + MultiItem(2, {2, 3, 0}) + MultiItem(3, {2}));
+    ZymTest::LogCapture log;
+    std::shared_ptr<ABuildManager> manager = LoadManager(text);
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(
+        ZymTest::LoggedExactly(log, {"Failed to find source", "Failed to find source"}, LOG_CRITICAL));
+    EXPECT_TRUE(manager->Build(Context()));
+    EXPECT_TRUE(BuiltOne(*manager, TOPO_VERTEX, {4, 0, 0}, {4, 0, 0}));
+}
+
+TEST(UntrustedManagerXml, ForeignValuesBuildNothingOrStayFinite)
+{
+    const std::string box = VertexItem(0) + ExtrudeItem(1, std::vector<int>{0}, 10.0);
+    struct Case
+    {
+        std::string top;
+        bool built;
+    };
+    const std::vector<Case> cases = {
+        // Operations outside fuse, common and cut.
+        {MethodItem("ABooleanMethod", 2, {1, 1},
+                    "<ABooleanMethod><m_nBooleanOp type=\"int\">7</m_nBooleanOp></ABooleanMethod>"),
+         false},
+        {MethodItem("ABooleanMethod", 2, {1, 1},
+                    "<ABooleanMethod><m_nBooleanOp type=\"int\">-1</m_nBooleanOp></ABooleanMethod>"),
+         false},
+        // Numbers that do not read keep the members finite.
+        {MethodItem("ATransformMethod", 2, {1},
+                    "<ATransformMethod><m_Scale type=\"Vector3\">nan nan nan</m_Scale><m_Translate "
+                    "type=\"Vector3\">inf 1e999 -nan</m_Translate></ATransformMethod>"),
+         true},
+        {MethodItem("AFilletMethod", 2, {1},
+                    "<AFilletMethod><m_Angle type=\"double\">1e308</m_Angle></AFilletMethod>"),
+         false},
+        {MethodItem("ARevolMethod", 2, {1},
+                    "<ARevolMethod><m_Direction type=\"Vector3\">0 0 0</m_Direction><m_Angle "
+                    "type=\"double\">-1e308</m_Angle></ARevolMethod>"),
+         false},
+        // A script in a language nobody serves.
+        {ScriptItem(2, "Nobody", "return"), false},
+    };
+    for (const Case& c : cases)
+    {
+        std::shared_ptr<ABuildManager> manager = LoadManager(ManagerXml(box + c.top));
+        ASSERT_TRUE(manager);
+        ZymTest::LogCapture log;
+        EXPECT_TRUE(manager->Build(Context()));
+        EXPECT_EQ(manager->GetOutput() != nullptr, c.built) << c.top;
+        for (const ShapePtr& shape : OutputOf(*manager))
+        {
+            const AMath::AxisAlignedBox bounds = shape->GetBBox();
+            EXPECT_TRUE(std::isfinite(bounds.getMinimum().x) && std::isfinite(bounds.getMaximum().x))
+                << c.top;
+        }
+    }
 }
 
 TEST(UntrustedManagerXml, UnmakeableBuildersKeepTheirPlaces)
@@ -206,6 +299,13 @@ TEST(UntrustedManagerXml, DamagedDocumentsLoadOrFailCleanly)
     std::string items = VertexItem(0, "1 2 3");
     for (int id = 1; id < 4; ++id)
         items += ExtrudeItem(id, std::vector<int>{id - 1, 0}, 3.0);
+    items += MultiItem(4, {1, 3}) +
+             MethodItem("ATransformMethod", 5, {4},
+                        "<ATransformMethod><m_Scale type=\"Vector3\">1 1 1</m_Scale><m_Translate "
+                        "type=\"Vector3\">1 0 0</m_Translate></ATransformMethod>") +
+             ScriptItem(6, "Nobody", "cube") +
+             MethodItem("ABooleanMethod", 7, {5, 6},
+                        "<ABooleanMethod><m_nBooleanOp type=\"int\">2</m_nBooleanOp></ABooleanMethod>");
     const std::string original = ManagerXml(items);
     std::mt19937 random(1234);
     const std::string noise = "<>/\"= 0-9aZ&;";

@@ -10,12 +10,16 @@ namespace ZymTest
 std::vector<char> ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<char>& bytes);
 
+// The checkout the tests were built from.
+std::string SourceFolder();
+
 // A committed golden file of the test program: <library>/tests/golden/<name>; zym_tests gives each
-// test program its folder as ZYM_GOLDEN_DIR.
+// test program that folder, relative to the checkout, as ZYM_GOLDEN_DIR (a relative path keeps the
+// compile command the same in every clone, so ccache serves a clone in another folder).
 inline std::string GoldenPath(const std::string& name)
 {
 #ifdef ZYM_GOLDEN_DIR
-    return std::string(ZYM_GOLDEN_DIR) + "/" + name;
+    return SourceFolder() + "/" ZYM_GOLDEN_DIR "/" + name;
 #else
     return "golden/" + name;
 #endif

@@ -3,6 +3,7 @@
 
 #include <AMath/AxisAlignedBox.h>
 #include <AMath/ColourValue.h>
+#include <AMath/Matrix4.h>
 #include <AMath/Vector3.h>
 #include <ZymCoreData/Serialize/ASerializeContext.h>
 #include <ZymVizData/ASceneSerializeCollector.h>
@@ -92,6 +93,8 @@ public:
     void Field(AMath::Vector3& value);
     // Red, green, blue and alpha as four float32.
     void Field(AMath::ColourValue& value);
+    // The 16 float64 in the matrix's own storage order (row by row).
+    void Field(AMath::Matrix4& value);
     // The minimum and maximum corners, whatever the box's extent; read back as a finite box.
     void Field(AMath::AxisAlignedBox& box);
     void Field(std::wstring& text) { m_bStoring ? Write(text) : Read(text); }

@@ -19,14 +19,20 @@ class AProgressIndicator;
 // pointer when it fails. Argument checks that report go through AcAssert::Assert with the quoted
 // message; everything OpenCASCADE raises during a construction ends it with the empty pointer,
 // silently. Lengths are model units, angles degrees. Elements of a list that hold no shape (an
-// empty pointer or a null shape) are skipped.
+// empty pointer or a null shape) are skipped. A number that is not finite (NaN or infinite) in
+// any point, size, radius, height or angle fails the operation: with the operation's message
+// where it checks that value (the radii of the sphere, cylinder and cone, and their heights),
+// silently otherwise.
 class ABrepTools
 {
 public:
     ABrepTools& operator=(const ABrepTools&) { return *this; }
 
     // Reads the shape stored in a native B-rep file, of whatever kind. A missing, unreadable or
-    // malformed file gives the empty pointer and an error log line.
+    // malformed file gives the empty pointer and an error log line; so does a file above 512 MiB,
+    // one holding numbers that are not finite, or meshes whose triangles or normals the
+    // tessellators could not use. Each file is parsed first by the program ZymBrepCheck of the
+    // program folder, in a process of its own; without that program no file is read.
     static std::shared_ptr<ATopoShape> ReadBrepFile(const std::wstring& path, AProgressIndicator* progress);
     // Writes the shape in the native format (version 3, with any triangulation the faces carry).
     // The file is replaced only after a complete write: on false the previous file is untouched.

@@ -13,8 +13,9 @@ namespace ZymCore
 // The box and the road share two directions: d, the segment from start to end normalised, and the
 // side direction s, d turned a quarter turn about world Z and normalised. For a horizontal segment
 // s is horizontal and perpendicular to it (a segment along +X gives s along +Y); for a sloping one
-// s keeps d's Z component and is not perpendicular to d. A segment shorter than 0.01 fails
-// silently.
+// s keeps d's Z component and is not perpendicular to d. A segment shorter than 0.01, or with an
+// end that is not finite, fails silently. A width or height that is not finite fails like any
+// other the tools cannot build with: through the base's message, or silently in the extrusion.
 class ABrepToolsEx
 {
 public:
@@ -34,7 +35,8 @@ public:
                                                 double width, double sideHeight, double crownHeight,
                                                 bool solid);
     // A shell of one planar triangular face per consecutive triple of the count points (not sewn,
-    // not oriented). A triple that spans no plane (collinear or coincident points) is left out. A
+    // not oriented). A triple that spans no plane (collinear, coincident or not finite points) is
+    // left out. A
     // count that is not a multiple of 3 reports "Invalid vertex count!"; a count of 0 or below gives
     // a shell without faces.
     static std::shared_ptr<ATopoShape> MakeMeshShell(const AMath::Vector3* points, int count);

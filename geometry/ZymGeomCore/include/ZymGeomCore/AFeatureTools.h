@@ -25,7 +25,8 @@ enum ABooleanOp
 // in-place transforms. A failure gives the empty pointer (false for the in-place forms); only the
 // failures documented with a message are reported, through AcAssert::Assert. Whatever OpenCASCADE
 // raises ends the operation the same way. Arguments without a shape (an empty pointer or a null
-// shape) fail silently.
+// shape) fail silently, and so do numbers that are not finite (NaN or infinite) in any point,
+// direction, height, angle, radius, distance or factor.
 class AFeatureTools
 {
 public:

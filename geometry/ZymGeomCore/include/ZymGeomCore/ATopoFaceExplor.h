@@ -30,7 +30,9 @@ public:
     // fills the buffers in model coordinates. Triangles wind with the face's orientation and
     // normals point out of the face's material side. Writes the face's parameter range into
     // options.m_UVMin and m_UVMax. False after "This is not Face" (no shape) or "Triangulation
-    // of the face is NULL" (no mesh, or a deflection that is not greater than 0).
+    // of the face is NULL": no mesh, a deflection that is not a finite number above 0, a mesh
+    // whose triangles or stored normals cannot be used, or a failure the kernel raised for the
+    // face.
     static bool Explor(const std::shared_ptr<ATopoShape>& face, std::vector<float>& positions,
                        std::vector<unsigned int>& indices, std::vector<float>& normals,
                        std::vector<float>& texCoords, ExplorFaceOptions& options);
@@ -39,8 +41,8 @@ public:
     // the unit normals of the surface ((0.5, 0, 0) where it has none) and, like the winding,
     // ignore the face's orientation; texture coordinates are the raw surface parameters. With
     // a null indices pointer the buffers receive a triangle soup: nine floats of positions and of
-    // normals per triangle, texture coordinates untouched. Fails silently, also for a deflection
-    // that is not greater than 0.
+    // normals per triangle, texture coordinates untouched. Fails silently in the same cases as the
+    // current form.
     static bool Explor(const std::shared_ptr<ATopoShape>& face, std::vector<float>* positions,
                        std::vector<unsigned int>* indices, std::vector<float>* normals,
                        std::vector<float>* texCoords, double deflection);

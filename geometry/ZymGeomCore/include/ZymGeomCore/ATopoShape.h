@@ -43,7 +43,9 @@ public:
     // The held shape's kind; TOPO_SHAPE for a null handle.
     TopoShapeType GetShapeType() const;
     // The kernel's bounding box of the shape, tolerance gap included; the finite unit box from
-    // (0, 0, 0) to (1, 1, 1) when the shape has no geometry to bound. Always finite.
+    // (0, 0, 0) to (1, 1, 1) when the shape has no geometry to bound or geometry at NaN. Always
+    // finite: geometry that reaches beyond it (an unbounded or overflowing shape) is bounded at
+    // the kernel's infinity, 1e100.
     AMath::AxisAlignedBox GetBBox() const;
 
 private:

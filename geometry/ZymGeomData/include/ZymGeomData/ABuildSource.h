@@ -60,6 +60,8 @@ protected:
     virtual bool OnChangeParameter(const std::shared_ptr<AParameterItem>& item);
 
     void SetId(int id) { m_BuildId = id; }
+    // For builders that build in their own way: the result becomes the output, shared.
+    void SetOutput(const std::shared_ptr<ABuildResult>& output) { m_pOutput = output; }
 
 private:
     friend class ABuildManager;

@@ -1,0 +1,257 @@
+// BuildManagerBench: the filleted plate with 64 holes built through a build manager and by the same
+// kernel calls made directly, a rebuild after one hole's radius changes, and their ratios.
+#include <ZymGeomData/ABuildContext.h>
+#include <ZymGeomData/ABuildManager.h>
+#include <ZymGeomData/ABuildResult.h>
+#include <ZymGeomData/ABuilderParamNames.h>
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AFeatureTools.h>
+#include <ZymGeomCore/ATopoFaceExplor.h>
+#include <ZymGeomCore/ATopoShape.h>
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItem.h>
+
+#include <AMath/Vector3.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+#include <list>
+#include <memory>
+#include <vector>
+
+using namespace ZymCore;
+
+namespace
+{
+
+typedef std::shared_ptr<ATopoShape> ShapePtr;
+typedef std::shared_ptr<ABuildSource> BuilderPtr;
+typedef AGenericValueT<bool, AdNumericTrait<bool, 2>> BoolValue;
+typedef AGenericValueT<int, AdNumericTrait<int, 1>> IntValue;
+typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
+typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Vector3Value;
+typedef AGenericValueT<std::vector<AMath::Vector3>, AVector3ArrTrait> PointListValue;
+
+// The plate 100 x 100 x 5 on the XY plane, holes of radius 2.5 at the centres of an 8 x 8 grid of
+// cells, every edge of the holed plate rounded by 0.5.
+const int kGrid = 8;
+const double kPlate = 100.0;
+const double kThickness = 5.0;
+const double kHoleRadius = 2.5;
+const double kOtherRadius = 2.0;
+const double kFilletRadius = 0.5;
+
+const std::vector<AMath::Vector3> kCorners = {{0, 0, 0}, {kPlate, 0, 0}, {kPlate, kPlate, 0}, {0, kPlate, 0}};
+
+// The base centre of hole i, below the plate; its cylinder reaches above it.
+AMath::Vector3 HoleBase(int i)
+{
+    const double pitch = kPlate / kGrid;
+    return AMath::Vector3(pitch * (i / kGrid + 0.5), pitch * (i % kGrid + 0.5), -1.0);
+}
+
+template <class V>
+std::shared_ptr<AParameterItem> Item(const std::wstring& id, const typename V::ValueType& value)
+{
+    return std::make_shared<AParameterItem>(id, std::make_shared<V>(value), AdParamDef());
+}
+
+int FaceCount(const ShapePtr& shape)
+{
+    std::list<ShapePtr> faces;
+    ATopoFaceExplor::Explor(shape, faces);
+    return static_cast<int>(faces.size());
+}
+
+// The plate as a graph: the plate outline and its extrusion, a disc and its extrusion per hole, the
+// holes gathered by a multi source, one cut, one fillet.
+struct PlateGraph
+{
+    std::shared_ptr<ABuildManager> manager = std::make_shared<ABuildManager>();
+    std::vector<BuilderPtr> discs;
+
+    PlateGraph()
+    {
+        const BuilderPtr outline = manager->CreateBuilder(L"APolygonSource");
+        outline->ModifyParameter(Item<PointListValue>(Polygon::Vertics, kCorners));
+        outline->ModifyParameter(Item<BoolValue>(Polygon::Filled, true));
+        const BuilderPtr plate = Extrusion(outline, kThickness);
+        const BuilderPtr holes = manager->CreateBuilder(L"AMultiSource");
+        for (int i = 0; i < kGrid * kGrid; ++i)
+        {
+            const BuilderPtr disc = manager->CreateBuilder(L"ACircleSource");
+            disc->ModifyParameter(Item<Vector3Value>(Circle::Center, HoleBase(i)));
+            disc->ModifyParameter(Item<DoubleValue>(Circle::Radius, kHoleRadius));
+            disc->ModifyParameter(Item<BoolValue>(Circle::Filled, true));
+            discs.push_back(disc);
+            holes->AddInput(Extrusion(disc, kThickness + 2.0));
+        }
+        const BuilderPtr cut = manager->CreateBuilder(L"ABooleanMethod");
+        cut->ModifyParameter(Item<IntValue>(Boolean::Method, BOOLEAN_CUT));
+        cut->AddInput(plate);
+        cut->AddInput(holes);
+        const BuilderPtr fillet = manager->CreateBuilder(L"AFilletMethod");
+        fillet->ModifyParameter(Item<DoubleValue>(Fillet::Radius, kFilletRadius));
+        fillet->AddInput(cut);
+    }
+
+    BuilderPtr Extrusion(const BuilderPtr& input, double height)
+    {
+        const BuilderPtr extrusion = manager->CreateBuilder(L"AExtrudeMethod");
+        extrusion->ModifyParameter(Item<DoubleValue>(Extrude::Height, height));
+        extrusion->AddInput(input);
+        return extrusion;
+    }
+
+    ShapePtr Build()
+    {
+        manager->Build(std::make_shared<ABuildContext>());
+        const std::shared_ptr<ABuildResult>& output = manager->GetOutput();
+        return output && output->Size() == 1 ? output->GetTopoShapes().front() : ShapePtr();
+    }
+};
+
+ShapePtr DirectPlate()
+{
+    const ShapePtr outline = ABrepTools::MakePolygon(kCorners.data(), static_cast<int>(kCorners.size()));
+    return AFeatureTools::Extrude(ABrepTools::MakeFace(outline), kThickness, AMath::Vector3::UNIT_Z);
+}
+
+std::list<ShapePtr> DirectHoles()
+{
+    std::list<ShapePtr> holes;
+    for (int i = 0; i < kGrid * kGrid; ++i)
+    {
+        const ShapePtr circle = ABrepTools::MakeCircle(HoleBase(i), kHoleRadius, AMath::Vector3::UNIT_Z);
+        holes.push_back(
+            AFeatureTools::Extrude(ABrepTools::MakeFace(circle), kThickness + 2.0, AMath::Vector3::UNIT_Z));
+    }
+    return holes;
+}
+
+// The part of the work that every change of a hole must redo: the cut and the fillet.
+ShapePtr CutAndFillet(const ShapePtr& plate, const std::list<ShapePtr>& holes)
+{
+    const ShapePtr cut = AFeatureTools::Boolean(plate, ABrepTools::MakeCompound(holes), BOOLEAN_CUT);
+    return AFeatureTools::Fillet(cut, kFilletRadius);
+}
+
+// The same kernel calls, in the same order, made directly.
+ShapePtr BuildDirectly()
+{
+    const ShapePtr plate = DirectPlate();
+    return CutAndFillet(plate, DirectHoles());
+}
+
+void Finish(benchmark::State& state, const ShapePtr& plate)
+{
+    if (!plate)
+        state.SkipWithError("the plate was not built");
+    else
+        state.counters["faces"] = FaceCount(plate);
+}
+
+// A whole build: the graph made and built, as when an element regenerates from its stored graph.
+void BM_FullBuild_Manager(benchmark::State& state)
+{
+    ShapePtr plate;
+    for (auto _ : state)
+    {
+        PlateGraph graph;
+        plate = graph.Build();
+    }
+    Finish(state, plate);
+}
+
+void BM_FullBuild_Direct(benchmark::State& state)
+{
+    ShapePtr plate;
+    for (auto _ : state)
+        plate = BuildDirectly();
+    Finish(state, plate);
+}
+
+// The built graph after one hole's radius changed: that disc and its extrusion, the gathering, the
+// cut and the fillet are built again.
+void BM_RebuildOneRadius_Manager(benchmark::State& state)
+{
+    PlateGraph graph;
+    ShapePtr plate = graph.Build();
+    bool other = false;
+    for (auto _ : state)
+    {
+        other = !other;
+        graph.discs.front()->ModifyParameter(
+            Item<DoubleValue>(Circle::Radius, other ? kOtherRadius : kHoleRadius));
+        plate = graph.Build();
+    }
+    Finish(state, plate);
+}
+
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The builds taken in turn, round after round, each timed by the processor time of this thread (the
+// kernel builds on it alone), so that other work on a shared machine stays out of the figures; the
+// fastest round of each gives the ratios. The floor is the direct cut and fillet of plate and holes made
+// beforehand: no rebuild after a hole changed can cost less.
+void BM_Ratios(benchmark::State& state)
+{
+    const double none = std::numeric_limits<double>::infinity();
+    double direct = none, manager = none, rebuild = none, floor = none;
+    PlateGraph built;
+    built.Build();
+    const ShapePtr plate = DirectPlate();
+    const std::list<ShapePtr> holes = DirectHoles();
+    bool other = false;
+    bool complete = true;
+    for (auto _ : state)
+    {
+        const double start = ThreadSeconds();
+        complete = BuildDirectly() != nullptr && complete;
+        const double directDone = ThreadSeconds();
+        {
+            PlateGraph graph;
+            complete = graph.Build() != nullptr && complete;
+        }
+        const double managerDone = ThreadSeconds();
+        other = !other;
+        built.discs.front()->ModifyParameter(
+            Item<DoubleValue>(Circle::Radius, other ? kOtherRadius : kHoleRadius));
+        complete = built.Build() != nullptr && complete;
+        const double rebuildDone = ThreadSeconds();
+        complete = CutAndFillet(plate, holes) != nullptr && complete;
+        const double floorDone = ThreadSeconds();
+        floor = std::min(floor, floorDone - rebuildDone);
+        direct = std::min(direct, directDone - start);
+        manager = std::min(manager, managerDone - directDone);
+        rebuild = std::min(rebuild, rebuildDone - managerDone);
+    }
+    if (!complete)
+        state.SkipWithError("a plate was not built");
+    state.counters["direct_ms"] = direct * 1e3;
+    state.counters["manager_ms"] = manager * 1e3;
+    state.counters["rebuild_ms"] = rebuild * 1e3;
+    state.counters["floor_ms"] = floor * 1e3;
+    // Aims: at most 1.10 and at most 1.00.
+    state.counters["manager/direct"] = manager / direct;
+    state.counters["rebuild/full"] = rebuild / manager;
+    state.counters["rebuild/floor"] = rebuild / floor;
+}
+
+BENCHMARK(BM_FullBuild_Direct)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FullBuild_Manager)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RebuildOneRadius_Manager)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Ratios)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,177 @@
+// ADocument: construction, filing and removing elements, tables, closing, renewing and regeneration.
+#include <ZymDataCore/ADocument.h>
+
+#include <ZymCoreData/AObjectImpl.h>
+#include <ZymCoreData/Serialize/ASerializationContainers.h>
+#include <ZymCoreService/AcAssert.h>
+#include <ZymDataCore/AAddElementEvent.h>
+#include <ZymDataCore/ACloseDocumentEvent.h>
+#include <ZymDataCore/ADBView.h>
+#include <ZymDataCore/ADBViewTable.h>
+#include <ZymDataCore/AElement.h>
+#include <ZymDataCore/AInstanceElementTable.h>
+#include <ZymDataCore/ARemoveElementEvent.h>
+#include <ZymDataCore/AStyleElementTable.h>
+#include <ZymDataCore/ASystemId.h>
+#include <ZymDataCore/ATypeElementTable.h>
+#include <ZymDataCore/AUpdateElementEvent.h>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// The counter of a new or closed document; the first element gets the next number.
+const long kFirstCounter = 100000;
+
+} // namespace
+
+ZYM_OBJECT_IMPL(ADocument, L"ADocument")
+
+template <class ZymStream> void ADocument::SerializeMembers(ZymStream& stream)
+{
+    SerializeMember(stream, L"m_ObjectId", &m_ObjectId);
+    SerializeMap(stream, L"m_Tables", &m_Tables);
+    SerializeMap(stream, L"m_Elements", &m_Elements);
+}
+
+ADocument::ADocument() : m_ObjectId(kFirstCounter)
+{
+    const std::shared_ptr<AElementTable> tables[] = {
+        std::make_shared<ADBViewTable>(), std::make_shared<AStyleElementTable>(),
+        std::make_shared<AInstanceElementTable>(), std::make_shared<ATypeElementTable>()};
+    const AObjectId ids[] = {ASystemId::DBViewTable, ASystemId::StyleElementTable,
+                             ASystemId::InstanceElementTable, ASystemId::TypeElementTable};
+    for (int i = 0; i < 4; ++i)
+    {
+        tables[i]->SetId(ids[i]);
+        AddTable(tables[i]);
+    }
+}
+
+ADocument::~ADocument()
+{
+    m_Tables.clear();
+    m_Elements.clear();
+}
+
+void ADocument::New()
+{
+    Close();
+    UndoSuspend();
+    // Recording comes back on even when an observer of the add event throws.
+    struct Resume
+    {
+        ADocument* document;
+        ~Resume() { document->UndoResume(); }
+    } resume{this};
+    AddElement(std::make_shared<ADBView>(), true);
+}
+
+void ADocument::Close()
+{
+    ACloseDocumentEvent(this).Raise();
+    GraphClear();
+    m_Elements.clear();
+    UndoClear();
+    for (auto& entry : m_Tables)
+        entry.second->Clear();
+    m_ObjectId = AObjectId(kFirstCounter);
+}
+
+std::shared_ptr<AElement> ADocument::FindElement(AObjectId id) const
+{
+    const auto found = m_Elements.find(id);
+    return found == m_Elements.end() ? std::shared_ptr<AElement>() : found->second;
+}
+
+AObjectId ADocument::AddElement(const std::shared_ptr<AElement>& element, bool announce)
+{
+    if (!AcAssert::Assert(element != nullptr, "Element is NULL!", __FILE__, __LINE__))
+        return AObjectId::InvalidObjectId;
+    if (!element->GetDocument())
+    {
+        ++m_ObjectId;
+        element->SetId(m_ObjectId);
+    }
+    const AObjectId id = element->GetId();
+    if (!AcAssert::Assert(!(id == AObjectId::InvalidObjectId), "Invalid Element Id", __FILE__, __LINE__))
+        return AObjectId::InvalidObjectId;
+    if (!AcAssert::Assert(m_Elements.find(id) == m_Elements.end(), "Element already exists!", __FILE__,
+                          __LINE__))
+        return AObjectId::InvalidObjectId;
+
+    m_Elements.emplace(id, element);
+    element->SetDocument(this);
+    GraphAddElement(element);
+    for (auto& entry : m_Tables)
+        entry.second->TryAdd(element);
+    if (announce)
+        AAddElementEvent(this, element).Raise();
+    UndoRecordAdd(element, announce);
+    return id;
+}
+
+void ADocument::RemoveElement(AObjectId id, bool announce)
+{
+    const std::shared_ptr<AElement> element = FindElement(id);
+    if (!element)
+        return;
+    if (announce)
+        ARemoveElementEvent(this, element).Raise();
+    UndoRecordRemove(element, announce);
+
+    std::map<AObjectId, bool> removals;
+    GraphRemoveElement(element, removals);
+    for (auto& entry : m_Tables)
+        entry.second->TryRemove(element);
+    m_Elements.erase(id);
+
+    for (const auto& removal : removals)
+        RemoveElement(removal.first, removal.second);
+}
+
+std::shared_ptr<AElementTable> ADocument::FindTable(AObjectId id) const
+{
+    const auto found = m_Tables.find(id);
+    return found == m_Tables.end() ? std::shared_ptr<AElementTable>() : found->second;
+}
+
+int ADocument::RegenElement(std::shared_ptr<AElement> element, const std::shared_ptr<AParameterItem>& item)
+{
+    if (!AcAssert::Assert(element != nullptr, "Element is NULL!", __FILE__, __LINE__))
+        return 0;
+    return RegenElement(element, element->GetRegenHint(item));
+}
+
+int ADocument::RegenElement(std::shared_ptr<AElement> element, unsigned int hints)
+{
+    if (!AcAssert::Assert(element != nullptr, "Element is NULL!", __FILE__, __LINE__))
+        return 0;
+    if (hints == 0)
+        return 1;
+    int result = 1;
+    if (hints == 1)
+        element->Regenerate(1);
+    else
+        result = GraphRegenerate(element, hints);
+    AUpdateElementEvent(this, element, hints).Raise();
+    return result;
+}
+
+AObjectId ADocument::AddTable(const std::shared_ptr<AElementTable>& table)
+{
+    if (!AcAssert::Assert(table != nullptr, "Invalid Table Id", __FILE__, __LINE__))
+        return AObjectId::InvalidObjectId;
+    const AObjectId id = table->GetId();
+    if (!AcAssert::Assert(!(id == AObjectId::InvalidObjectId), "Invalid Table Id", __FILE__, __LINE__))
+        return id;
+    if (!AcAssert::Assert(m_Tables.find(id) == m_Tables.end(), "Table already exists!", __FILE__, __LINE__))
+        return id;
+    m_Tables.emplace(id, table);
+    table->SetDocument(this);
+    return id;
+}
+
+} // namespace ZymCore

@@ -1,0 +1,49 @@
+// The family bases the system tables test for: style, type and instance elements.
+#include <ZymDataCore/AInstanceElement.h>
+#include <ZymDataCore/AStyleElement.h>
+#include <ZymDataCore/ATypeElement.h>
+
+#include <ZymCoreData/AObjectImpl.h>
+
+namespace ZymCore
+{
+
+// Abstract: not filed in the class factory.
+ZYM_OBJECT_IDENTITY_IMPL(AStyleElement, L"AStyleElement")
+ZYM_OBJECT_SERIALIZE_IMPL(AStyleElement)
+
+template <class ZymStream> void AStyleElement::SerializeMembers(ZymStream& stream) {}
+
+AStyleElement::AStyleElement() {}
+AStyleElement::AStyleElement(const AStyleElement& other) : AElement(other) {}
+AStyleElement& AStyleElement::operator=(const AStyleElement& other)
+{
+    AElement::operator=(other);
+    return *this;
+}
+AStyleElement::~AStyleElement() {}
+
+ZYM_OBJECT_IDENTITY_IMPL(ATypeElement, L"ATypeElement")
+
+ATypeElement::ATypeElement() {}
+ATypeElement::ATypeElement(const ATypeElement& other) : AElement(other) {}
+ATypeElement& ATypeElement::operator=(const ATypeElement& other)
+{
+    AElement::operator=(other);
+    return *this;
+}
+ATypeElement::~ATypeElement() {}
+
+// Abstract: not filed in the class factory.
+ZYM_OBJECT_IDENTITY_IMPL(AInstanceElement, L"AInstanceElement")
+
+AInstanceElement::AInstanceElement() {}
+AInstanceElement::AInstanceElement(const AInstanceElement& other) : AElement(other) {}
+AInstanceElement& AInstanceElement::operator=(const AInstanceElement& other)
+{
+    AElement::operator=(other);
+    return *this;
+}
+AInstanceElement::~AInstanceElement() {}
+
+} // namespace ZymCore

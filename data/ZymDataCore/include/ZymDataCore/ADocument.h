@@ -1,0 +1,97 @@
+// ADocument: one component document: its elements and tables under object ids and the id counter.
+#pragma once
+
+#include <ZymCoreData/AObject.h>
+#include <ZymCoreData/AObjectId.h>
+
+#include <map>
+#include <memory>
+
+namespace ZymCore
+{
+
+class AElement;
+class AElementTable;
+class AParameterItem;
+
+// A document is born with the four empty system tables (ASystemId), no element and the counter at
+// 100000. Element ids come from the counter and are never reused until Close; an element is filed
+// under its own id and points back to the document. Every change goes through these operations,
+// which announce it through the document events. Iteration over elements and tables is in
+// ascending id order. Documents are not copied. The XML form is the element "ADocument" holding
+// m_ObjectId, m_Tables and m_Elements.
+class ADocument : public AObject
+{
+    ZYM_OBJECT(ADocument, AObject)
+
+public:
+    typedef std::map<AObjectId, std::shared_ptr<AElement>> ElementMap;
+    typedef std::map<AObjectId, std::shared_ptr<AElementTable>> TableMap;
+
+    ADocument();
+    ADocument(const ADocument&) = delete;
+    ADocument& operator=(const ADocument&) = delete;
+    // Raises no event.
+    ~ADocument() override;
+
+    // Close, then one new database view (id 100001 after the close), added with announcement and
+    // without undo recording.
+    void New();
+    // Raises ACloseDocumentEvent while the content is still there, then empties the document: no
+    // element, empty tables (which stay filed), the counter at 100000. No remove event is raised.
+    void Close();
+
+    // The element of the id; empty when there is none.
+    std::shared_ptr<AElement> FindElement(AObjectId id) const;
+    // Files the element and returns its id. An element without document gets the next id from the
+    // counter; one that points to a document already (removed, now added back) keeps its id. Refused
+    // with InvalidObjectId: an empty pointer ("Element is NULL!"), an invalid id ("Invalid Element
+    // Id"), an id already filed ("Element already exists!"); the counter stays as step one left it.
+    // With `announce`, raises AAddElementEvent once the element is filed everywhere.
+    AObjectId AddElement(const std::shared_ptr<AElement>& element, bool announce);
+    // Removes the element and what depends on it. With `announce`, raises ARemoveElementEvent
+    // first, while the element is still filed. An id that names no element does nothing. The
+    // element keeps pointing to this document.
+    void RemoveElement(AObjectId id, bool announce);
+    // The table of the id (ASystemId values); empty when there is none.
+    std::shared_ptr<AElementTable> FindTable(AObjectId id) const;
+
+    // RegenElement with the hints the element gives for the changed item (GetRegenHint).
+    int RegenElement(std::shared_ptr<AElement> element, const std::shared_ptr<AParameterItem>& item);
+    // Hints 0: nothing, 1. Hints exactly 1: the element's own Regenerate(1), then AUpdateElementEvent,
+    // 1. Other hints: the element and its dependents through the regeneration graph, then
+    // AUpdateElementEvent naming the element and the hints asked for, 2. An empty element asserts
+    // "Element is NULL!" and gives 0.
+    int RegenElement(std::shared_ptr<AElement> element, unsigned int hints);
+
+    // The id counter: the last element id handed out.
+    const AObjectId& GetId() const { return m_ObjectId; }
+    void SetId(const AObjectId& id) { m_ObjectId = id; }
+
+private:
+    // Files a table under its own id. An invalid id asserts "Invalid Table Id", a taken one "Table
+    // already exists!"; neither is filed.
+    AObjectId AddTable(const std::shared_ptr<AElementTable>& table);
+
+    // Steps into the regeneration graph (Regen/ADocumentRegen.cpp).
+    void GraphAddElement(const std::shared_ptr<AElement>& element);
+    // Fills `removals` with the further elements to remove and whether each removal is announced.
+    void GraphRemoveElement(const std::shared_ptr<AElement>& element, std::map<AObjectId, bool>& removals);
+    int GraphRegenerate(const std::shared_ptr<AElement>& element, unsigned int hints);
+    void GraphClear();
+
+    // Steps into the undo manager (Undo/ADocumentUndo.cpp).
+    void UndoRecordAdd(const std::shared_ptr<AElement>& element, bool announce);
+    void UndoRecordRemove(const std::shared_ptr<AElement>& element, bool announce);
+    void UndoClear();
+    // Switches recording off while the document fills itself; UndoResume switches it on again,
+    // whatever it was before.
+    void UndoSuspend();
+    void UndoResume();
+
+    AObjectId m_ObjectId;
+    ElementMap m_Elements;
+    TableMap m_Tables;
+};
+
+} // namespace ZymCore

@@ -1,0 +1,92 @@
+// The document-model tests' probe classes, event recorder and table ids.
+#include "DataCoreTestUtil.h"
+
+#include <ZymCoreData/AObjectImpl.h>
+#include <ZymDataCore/AAddElementEvent.h>
+#include <ZymDataCore/ACloseDocumentEvent.h>
+#include <ZymDataCore/AElementTable.h>
+#include <ZymDataCore/ALoadDocumentEvent.h>
+#include <ZymDataCore/ARemoveElementEvent.h>
+#include <ZymDataCore/ASaveDocumentEvent.h>
+#include <ZymDataCore/ASelectElementEvent.h>
+#include <ZymDataCore/AUpdateDocumentEvent.h>
+#include <ZymDataCore/AUpdateElementEvent.h>
+#include <ZymDataCore/AUpdateElementPropertyEvent.h>
+
+namespace ZymTest
+{
+
+ZYM_OBJECT_IDENTITY_IMPL(ProbeStyle, L"ProbeStyle")
+ZYM_OBJECT_IDENTITY_IMPL(ProbeType, L"ProbeType")
+ZYM_OBJECT_IDENTITY_IMPL(ProbeSubType, L"ProbeSubType")
+ZYM_OBJECT_IDENTITY_IMPL(ProbeInstance, L"ProbeInstance")
+ZYM_OBJECT_IDENTITY_IMPL(ProbeSubView, L"ProbeSubView")
+
+namespace
+{
+
+std::string Id(const std::shared_ptr<AElement>& element)
+{
+    return element ? std::to_string(long(element->GetId())) : std::string("null");
+}
+
+} // namespace
+
+EventRecorder::EventRecorder(const ADocument* watched) : m_pWatched(watched)
+{
+    m_Handles.push_back(ACloseDocumentEvent::RegisterObserver([this](ACloseDocumentEvent& e)
+                                                              { Record(e.GetDocument(), "close"); }));
+    m_Handles.push_back(ALoadDocumentEvent::RegisterObserver([this](ALoadDocumentEvent& e)
+                                                             { Record(e.GetDocument(), "load"); }));
+    m_Handles.push_back(ASaveDocumentEvent::RegisterObserver([this](ASaveDocumentEvent& e)
+                                                             { Record(e.GetDocument(), "save"); }));
+    m_Handles.push_back(AUpdateDocumentEvent::RegisterObserver(
+        [this](AUpdateDocumentEvent& e) { Record(e.GetDocument(), "update-document"); }));
+    m_Handles.push_back(AAddElementEvent::RegisterObserver(
+        [this](AAddElementEvent& e) { Record(e.GetDocument(), "add " + Id(e.GetElement())); }));
+    m_Handles.push_back(ARemoveElementEvent::RegisterObserver(
+        [this](ARemoveElementEvent& e)
+        {
+            const bool found = e.GetDocument() && e.GetElement() &&
+                               e.GetDocument()->FindElement(e.GetElement()->GetId()) == e.GetElement();
+            Record(e.GetDocument(), "remove " + Id(e.GetElement()) + (found ? " found" : " gone"));
+        }));
+    m_Handles.push_back(AUpdateElementEvent::RegisterObserver(
+        [this](AUpdateElementEvent& e)
+        { Record(e.GetDocument(), "update " + Id(e.GetElement()) + " " + std::to_string(e.GetHint())); }));
+    m_Handles.push_back(AUpdateElementPropertyEvent::RegisterObserver(
+        [this](AUpdateElementPropertyEvent& e)
+        { Record(e.GetDocument(), "property " + Id(e.GetElement())); }));
+    m_Handles.push_back(ASelectElementEvent::RegisterObserver(
+        [this](ASelectElementEvent& e)
+        {
+            std::string line = "select";
+            for (const AObjectId& id : e.GetElementIds())
+                line += " " + std::to_string(long(id));
+            Record(e.GetDocument(), line);
+        }));
+}
+
+EventRecorder::~EventRecorder()
+{
+    for (AEventHandle& handle : m_Handles)
+        handle.Disconnect();
+}
+
+void EventRecorder::Record(const ADocument* document, const std::string& line)
+{
+    m_Lines.push_back(m_pWatched && document != m_pWatched ? "other " + line : line);
+}
+
+std::string TableIds(const ADocument& document, AObjectId tableId)
+{
+    const std::shared_ptr<AElementTable> table = document.FindTable(tableId);
+    if (!table)
+        return "<no table>";
+    std::string text;
+    for (const AObjectId& id : table->GetElementIds())
+        text += (text.empty() ? "" : " ") + std::to_string(long(id));
+    return text;
+}
+
+} // namespace ZymTest

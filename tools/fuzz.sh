@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan), makes their seeds with the
+# libraries' own writers, and runs each target for a bounded time; fails when any target finds a fault.
+# Usage: tools/fuzz.sh [target...]   (default: every target of fuzz/CMakeLists.txt)
+# Settings: ZYM_FUZZ_BUILD_DIR (default build-fuzz), ZYM_FUZZ_SECONDS per target (default 30),
+# ZYM_FUZZ_TIMEOUT seconds per input (default 90: above the B-rep reader's own deadline for its
+# checking parse, so that the reader always ends it), ZYM_FUZZ_RSS_MB (default 2048),
+# ZYM_FUZZ_JOBS build jobs (default: the number of processors), ZYM_FUZZ_SCRATCH the folder for the
+# files the readers are given (default /dev/shm when it can be written: saves sync every file).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZYM_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+seconds="${ZYM_FUZZ_SECONDS:-30}"
+timeout="${ZYM_FUZZ_TIMEOUT:-90}"
+rss="${ZYM_FUZZ_RSS_MB:-2048}"
+jobs="${ZYM_FUZZ_JOBS:-$(nproc)}"
+scratchBase="${ZYM_FUZZ_SCRATCH:-/dev/shm}"
+[[ -d "$scratchBase" && -w "$scratchBase" ]] || scratchBase="${TMPDIR:-/tmp}"
+
+for tool in clang clang++; do
+  command -v "$tool" >/dev/null || { echo "fuzz.sh: $tool is missing (tools/packages.txt)" >&2; exit 1; }
+done
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
+  -DZYM_FUZZ=ON -DZYM_BUILD_TESTS=OFF -DZYM_BUILD_BENCH=OFF >/dev/null
+# Only the fuzz programs and the libraries they link.
+cmake --build "$build" --target ZymFuzzTargets -- -j "$jobs"
+
+targets=("$@")
+((${#targets[@]})) || mapfile -t targets < "$build/fuzz-targets.txt"
+
+export LANG=C.UTF-8
+unset LC_ALL
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
+# The corpus each target grows is kept between runs; seeds are made afresh from the current writers.
+corpora="$build/fuzz-corpus"
+seeds="$build/fuzz-seeds"
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$corpora" "$artifacts"
+rm -rf "$seeds"
+
+failed=()
+for target in "${targets[@]}"; do
+  [[ -z "$target" ]] && continue
+  program="$build/bin/$target"
+  # Scratch files and the log of each run stay in a folder of their own.
+  scratch="$(mktemp -d "$scratchBase/zymfuzz.XXXXXX")"
+  mkdir -p "$corpora/$target"
+  TMPDIR="$scratch" "$program" -write_seeds="$seeds/$target"
+  echo "== $target: ${seconds}s"
+  status=0
+  TMPDIR="$scratch" "$program" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" \
+    -artifact_prefix="$artifacts/$target-" -print_final_stats=1 \
+    "$corpora/$target" "$seeds/$target" > "$build/fuzz-$target.log" 2>&1 || status=$?
+  rm -rf "$scratch"
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' "$build/fuzz-$target.log" |
+    tail -n 3 || true
+  if ((status != 0)); then
+    failed+=("$target")
+    echo "!! $target found a fault (exit $status); the report is $build/fuzz-$target.log:" >&2
+    grep -E -m 8 'ERROR|SUMMARY|runtime error|broken promise' "$build/fuzz-$target.log" >&2 ||
+      tail -n 20 "$build/fuzz-$target.log" >&2
+    unit="$(grep -o -m 1 'Test unit written to [^ ]*' "$build/fuzz-$target.log" | cut -d' ' -f5 || true)"
+    [[ -n "$unit" ]] && echo "   reproduce: $program $unit" >&2
+  fi
+done
+
+if ((${#failed[@]})); then
+  echo "fuzz.sh: faults found by: ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzz.sh: ${#targets[@]} targets ran ${seconds}s each without a fault"
