@@ -156,7 +156,8 @@ void ExtractPlanes(ZymCore::AFrustum& frustum, const ZymCore::ACamera& camera,
 
 void ExtractPlanes(ZymCore::AFrustum& frustum, const Matrix4& matrix)
 {
-    // Plane i combines the fourth storage row with row `row`, added (sign 1) or subtracted (sign -1).
+    // Plane i is the matrix's fourth row (e3, e7, e11, e15) plus (sign 1) or minus (sign -1) its row
+    // `row` (e[row], e[4 + row], e[8 + row], e[12 + row]).
     static const struct
     {
         int row;

@@ -27,6 +27,7 @@ struct SceneKind
     typedef ASceneFileService Service;
     typedef ASceneFileServiceManager Manager;
     typedef ASceneNode Result;
+    static std::shared_ptr<Result> Make() { return std::make_shared<AGroupSceneNode>(); }
 };
 
 // Counts the reads of each path; a path ending in ".bad" cannot be read. Copies share the counts.
@@ -81,8 +82,8 @@ template <class Kind> class FileServiceCache : public ::testing::Test
 {
 };
 
-typedef ::testing::Types<MeshKind> CacheKinds;
-TYPED_TEST_SUITE(FileServiceCache, CacheKinds);
+typedef ::testing::Types<MeshKind, SceneKind> ServiceKinds;
+TYPED_TEST_SUITE(FileServiceCache, ServiceKinds);
 
 TYPED_TEST(FileServiceCache, EachPathIsReadOnce)
 {
@@ -143,8 +144,7 @@ protected:
     void TearDown() override { Manager::Instance().Clear(); }
 };
 
-typedef ::testing::Types<MeshKind, SceneKind> RegistryKinds;
-TYPED_TEST_SUITE(FileServiceRegistry, RegistryKinds);
+TYPED_TEST_SUITE(FileServiceRegistry, ServiceKinds);
 
 TYPED_TEST(FileServiceRegistry, FilesByNameAndKeepsTheFirst)
 {

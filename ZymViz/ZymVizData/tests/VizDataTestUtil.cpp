@@ -404,11 +404,6 @@ std::string Describe(const std::shared_ptr<ASubEntity>& item)
     return describer.Text();
 }
 
-} // namespace ZymTest
-
-namespace ZymTest
-{
-
 ::testing::AssertionResult VectorNear(const AMath::Vector3& actual, const AMath::Vector3& expected,
                                       double tolerance)
 {

@@ -1,14 +1,14 @@
 // ASceneFileService: the base of a service that reads one foreign file format into a tree of scene nodes.
 #pragma once
 
+#include <ZymVizData/ASceneNode.h>
+
 #include <map>
 #include <memory>
 #include <string>
 
 namespace ZymCore
 {
-
-class ASceneNode;
 
 // A format plug-in derives a service, names it, overrides OnLoadFile and files it in
 // ASceneFileServiceManager when it loads. Copies copy the texts and the cache; cached results are
