@@ -1,6 +1,7 @@
 // The context base of drawing and picking: world matrix, filters and what it reads of the target.
 #include <ZymVizCore/AContextBase.h>
 #include <ZymVizCore/ARenderTarget.h>
+#include <ZymVizData/ASceneManager.h>
 
 namespace ZymCore
 {
@@ -12,6 +13,11 @@ AContextBase::AContextBase(ARenderTarget* target, ASceneManager* manager)
 }
 
 AContextBase::~AContextBase() {}
+
+ACamera* AContextBase::GetCamera() const
+{
+    return m_pSceneManager->GetCamera();
+}
 
 AViewport* AContextBase::GetViewport() const
 {

@@ -8,6 +8,7 @@
 namespace ZymCore
 {
 
+class ACamera;
 class ARenderTarget;
 class ASceneManager;
 class AViewport;
@@ -30,6 +31,8 @@ public:
     AMath::Matrix4& WorldMatrix() { return m_WorldMatrix; }
     const AMath::Matrix4& WorldMatrix() const { return m_WorldMatrix; }
 
+    // The scene manager's camera and the target's viewport.
+    ACamera* GetCamera() const;
     AViewport* GetViewport() const;
     uint32_t GetDisplayStyle() const;
     // A uniform scale of 0.1 x the viewport's zoom: widgets keep their size on screen with it.

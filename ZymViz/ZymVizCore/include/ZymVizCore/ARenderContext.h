@@ -21,6 +21,10 @@ public:
     ~ARenderContext() override;
 
     ARenderDevice* GetDevice() const;
+    // Draws one frame of the scene manager's layers into the target: background, projection and
+    // view, sky box in perspective, working plane, node layers 0 and 1 in grey (cut short when the
+    // frame runs long and input waits), then the selection in red and the pre-selection in green.
+    virtual void Render();
     // True once 200 ms have passed since the frame started and the target has input waiting that
     // moves the view.
     bool ShouldAbort() const;
