@@ -232,10 +232,11 @@ TEST_F(FrameDrawing, NodesWithoutAFaceStyleOrOfUnknownKindAreSkippedWithAnAssert
         void Visit(ASceneNodeVisitor* visitor) override { visitor->OnCustomVisit(this); }
     };
     ARenderContext context(&m_Window, nullptr);
-    AEntityDrawer drawer(context);
-    drawer.GetVisitor().SetStyle(FaceStyleIndex, nullptr);
+    ARenderSceneNodeVisitor visitor(&context);
+    visitor.SetStyle(FaceStyleIndex, nullptr);
     LogCapture log;
-    drawer.Render(NodeList{Node(1), std::make_shared<Stranger>(), Node(3)});
+    for (const std::shared_ptr<ASceneNode>& node : NodeList{Node(1), std::make_shared<Stranger>(), Node(3)})
+        node->Visit(&visitor);
     EXPECT_TRUE(ZymTest::LoggedExactly(
         log, {"FaceStyle is NULL!", "Unknown Scene Node Type!", "FaceStyle is NULL!"}, LOG_CRITICAL));
     EXPECT_EQ(TakeLog(), "PushMatrix\nMulitMatrix [1 0 0 0 | 0 1 0 0 | 0 0 1 0 | 0 0 0 1]\nPopMatrix\n"

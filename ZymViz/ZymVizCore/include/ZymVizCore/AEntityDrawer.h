@@ -27,8 +27,6 @@ public:
     // 15) the box outline of its visible scene node, in the current colour.
     void Render(const std::list<std::shared_ptr<ASelectedNode>>& records);
 
-    ARenderSceneNodeVisitor& GetVisitor() { return *m_pVisitor; }
-
 private:
     ARenderContext& m_Context;
     std::unique_ptr<ARenderSceneNodeVisitor> m_pVisitor;
