@@ -52,12 +52,16 @@ ASerializationXML::ASerializationXML(int type) : m_pDoc(new XmlDocument())
     declaration->append_attribute(
         m_pDoc->allocate_attribute(m_pDoc->PoolString("encoding"), m_pDoc->PoolString("utf-8")));
     m_pDoc->append_node(declaration);
+    m_pDoc->AddPrintedSize(40);
 }
 
 ASerializationXML::~ASerializationXML() {}
 
 void ASerializationXML::WriteMemory(std::vector<char>& out)
 {
+    // Text that needs escaping prints longer than the hint; an eighth more covers the usual share.
+    const std::size_t hint = m_pDoc->PrintedSizeHint();
+    out.reserve(out.size() + hint + hint / 8);
     rapidxml::print(std::back_inserter(out), *m_pDoc, rapidxml::print_no_indenting);
 }
 
@@ -129,6 +133,7 @@ void ASerializationXML::Parse()
     // Nodes of an earlier parse point into the earlier buffer: detach them before anything fails.
     m_pDoc->remove_all_nodes();
     m_pDoc->remove_all_attributes();
+    m_pDoc->m_PrintedSizeHint = m_Buffer.size();
     try
     {
         const char* tooDeep = XmlNesting::FindTooDeep(m_Buffer.data(), MaxNestingDepth);

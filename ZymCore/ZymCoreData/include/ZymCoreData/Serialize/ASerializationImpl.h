@@ -91,6 +91,30 @@ inline void AssertNotImplemented(const char* file, int line)
     AcAssert::Assert(false, "Not Implement!", file, line);
 }
 
+// Sets the current element's text to the text form of a plain value. Numbers are formatted into a
+// buffer that is reused, and strings are passed as they are, so writing allocates nothing per value.
+template <class T> void WriteNodeText(AOStreamXML& stream, const T& value)
+{
+    if constexpr (std::is_same<T, std::wstring>::value)
+        stream.NodeValue(value);
+    else
+    {
+        thread_local std::wstring s_Text;
+        s_Text.clear();
+        if constexpr (std::is_enum<T>::value)
+            ATextForm::Write(s_Text, static_cast<int>(value));
+        else
+            ATextForm::Write(s_Text, value);
+        stream.NodeValue(s_Text);
+    }
+}
+
+// The run-time class name of an object, as DataTypeName gives it, without a copy.
+inline const std::wstring& TypeNameOf(const AObject& object)
+{
+    return object.GetRuntimeClassId().GetName();
+}
+
 // A new object of the class named by classId, as a T; empty when the class is not filed in the
 // class factory or is not a T.
 template <class T> std::shared_ptr<T> CreateAs(const std::wstring& classId)
@@ -196,7 +220,7 @@ template <class T> void SerializeMember(AOStreamXML& stream, const std::wstring&
         return;
     }
     stream.Push(name);
-    stream.NodeValue(ToWString(*member));
+    SerializeDetail::WriteNodeText(stream, *member);
     stream.Attribute(SerializeDetail::TypeAttribute(), SerializeTypeName<T>());
     stream.Pop();
 }
@@ -230,7 +254,7 @@ template <class T> void SerializePointer(AOStreamXML& stream, const std::wstring
         return;
     }
     stream.Push(name);
-    stream.Attribute(SerializeDetail::TypeAttribute(), DataTypeName(*object));
+    stream.Attribute(SerializeDetail::TypeAttribute(), SerializeDetail::TypeNameOf(*object));
     const_cast<T*>(object)->Serialize(stream);
     stream.Pop();
 }
