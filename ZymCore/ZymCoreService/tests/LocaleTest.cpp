@@ -76,7 +76,11 @@ public:
                        std::to_string(status) + "; the Debian package 'locales' provides the sources)";
             return;
         }
-        m_Environment = "LOCPATH='" + m_Folder.Path() + "' ";
+        // glibc keeps the search path that LOCPATH gives newlocale without freeing it; a leak
+        // checker in a sanitizer build must not count that against the probe.
+        std::ofstream(m_Folder.File("lsan.supp")) << "leak:__argz_add_sep\n";
+        m_Environment = "LOCPATH='" + m_Folder.Path() + "' LSAN_OPTIONS=print_suppressions=0:suppressions='" +
+                        m_Folder.File("lsan.supp") + "' ";
         m_Ready = true;
     }
 
