@@ -218,6 +218,9 @@ void Report(benchmark::State& state)
 void ObjectFormWrite(benchmark::State& state)
 {
     const ABenchCatalog& catalog = Catalog();
+    // One untimed run first, as the floor has: a first run in a fresh process mostly pays for
+    // growing the heap, and alone it can fill the whole timing.
+    benchmark::DoNotOptimize(WriteCatalog(catalog));
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteCatalog(catalog));
     Report(state);
