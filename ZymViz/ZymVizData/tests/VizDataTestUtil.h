@@ -2,6 +2,7 @@
 // entity fixtures, a recording visitor and text descriptions of entity and scene node trees.
 #pragma once
 
+#include <AMath/Vector2.h>
 #include <ZymCoreStr/AMemFile.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -258,5 +259,11 @@ std::string DescribeBox(const AMath::AxisAlignedBox& box);
 std::string DescribeNode(const std::shared_ptr<ASceneNode>& node);
 std::string DescribeStyle(const std::shared_ptr<ANodeStyle>& style);
 std::string DescribeMaterial(const std::shared_ptr<AMaterial>& material);
+
+// The two points are no farther apart than the tolerance along any axis.
+::testing::AssertionResult VectorNear(const AMath::Vector3& actual, const AMath::Vector3& expected,
+                                      double tolerance = 1e-9);
+::testing::AssertionResult VectorNear(const AMath::Vector2& actual, const AMath::Vector2& expected,
+                                      double tolerance = 1e-9);
 
 } // namespace ZymTest
