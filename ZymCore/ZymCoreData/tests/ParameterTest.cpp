@@ -236,7 +236,7 @@ TEST(ParameterSet, TypedStoreAndAddReportWhatTheyCannotDo)
     // A store of another type changes nothing and says so.
     EXPECT_FALSE(AParameterItemSet::SetParameterValue<IntValue>(set, L"Length", 7));
     EXPECT_EQ(log.WideMessages(), (std::vector<std::wstring>{L"Invalid Parameter Id!", L"Value is NULL!",
-                                                         L"Different Parameter Type"}));
+                                                             L"Different Parameter Type"}));
     EXPECT_EQ(added->GetTypedValue<DoubleValue>(), 4.0);
 }
 

@@ -298,8 +298,8 @@ TEST(UntrustedXml, PlainFilesAboveTheCapOrNotRegularAreRefused)
     LogCapture log;
     EXPECT_FALSE(xml.Load(AStringUtil::Utf82W(huge)));
     EXPECT_EQ(log.WideMessages(), std::vector<std::wstring>{L"Cannot load " + AStringUtil::Utf82W(huge) +
-                                                        L": the file of 536870913 bytes exceeds the "
-                                                        L"largest of 536870912"});
+                                                            L": the file of 536870913 bytes exceeds the "
+                                                            L"largest of 536870912"});
     EXPECT_EQ(Printed(xml), "<Before/>");
 
     const std::string fifo = folder.File("fifo.xml");
