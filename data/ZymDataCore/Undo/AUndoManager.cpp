@@ -48,7 +48,7 @@ void AUndoManager::Clear()
 
 void AUndoManager::Add(const std::shared_ptr<AUndoItem>& item, bool inTransaction)
 {
-    if (!m_Enabled)
+    if (!m_Enabled || !AcAssert::Assert(item != nullptr, "Undo item is NULL!", __FILE__, __LINE__))
         return;
     m_RedoList.clear();
     if (!inTransaction)
@@ -138,7 +138,8 @@ void AUndoTransaction::Add(const std::shared_ptr<AUndoItem>& item)
 {
     if (!AcAssert::Assert(m_pGroup != nullptr, "Not Start!", __FILE__, __LINE__))
         return;
-    m_pGroup->Add(item);
+    if (AcAssert::Assert(item != nullptr, "Undo item is NULL!", __FILE__, __LINE__))
+        m_pGroup->Add(item);
 }
 
 void AUndoTransaction::Commit()

@@ -1,8 +1,10 @@
 // Undo and redo: a Delete as a user makes it, and the transaction and manager edge cases.
 #include "DataCoreTestUtil.h"
 
+#include <ZymCoreData/AGenericValueT.h>
 #include <ZymDataCore/AAtomRelation.h>
 #include <ZymDataCore/ASystemId.h>
+#include <ZymDataCore/AUndoAddElement.h>
 #include <ZymDataCore/AUndoItemGroup.h>
 #include <ZymDataCore/AUndoManager.h>
 #include <ZymDataCore/AUndoModifyElement.h>
@@ -292,3 +294,128 @@ TEST_P(UndoEdgeCase, LeavesDocumentListsAndLog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UndoEdgeCase, ::testing::ValuesIn(kUndoCases), CaseName());
+
+namespace
+{
+
+typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
+
+// An element whose parameter "Label" is the very item it was last given, as an element keeping its
+// parameter items in a set does; GetParameter hands out copies.
+class KeepingElement : public AElement
+{
+public:
+    KeepingElement()
+        : label(
+              std::make_shared<AParameterItem>(L"Label", std::make_shared<StringValue>(L"one"), AdParamDef()))
+    {
+    }
+    bool SetParameter(const std::shared_ptr<AParameterItem>& item) override
+    {
+        if (item->GetId() != L"Label")
+            return AElement::SetParameter(item);
+        PreModifyParameter(L"Label", 2);
+        label = item;
+        return true;
+    }
+    std::shared_ptr<AParameterItem> GetParameter(const std::wstring& id) const override
+    {
+        return id == L"Label" ? std::make_shared<AParameterItem>(*label) : AElement::GetParameter(id);
+    }
+    void Regenerate(unsigned int hints) override { regenerations.push_back(hints); }
+
+    std::shared_ptr<AParameterItem> label;
+    std::vector<unsigned int> regenerations;
+};
+
+} // namespace
+
+// Undoing a parameter change: the element takes the old value even when it keeps the item it is
+// given, and the step keeps the value to redo with; the element regenerates with the stored hints.
+TEST(Undo, ModifyStepSwapsValuesWithAnElementThatKeepsItsItems)
+{
+    ADocument document;
+    auto element = std::make_shared<KeepingElement>();
+    {
+        AUndoSetter setter(&document);
+        document.AddElement(element, false);
+    }
+    {
+        AUndoTransaction transaction(&document, L"Modify Parameter");
+        transaction.Start();
+        element->SetParameter(
+            std::make_shared<AParameterItem>(L"Label", std::make_shared<StringValue>(L"two"), AdParamDef()));
+        transaction.Commit();
+    }
+    AUndoManager& undo = *document.GetUndoManager();
+    undo.Undo();
+    EXPECT_EQ(element->label->GetStringValue(), L"one");
+    undo.Redo();
+    EXPECT_EQ(element->label->GetStringValue(), L"two");
+    undo.Undo();
+    EXPECT_EQ(element->label->GetStringValue(), L"one");
+    EXPECT_EQ(element->regenerations, (std::vector<unsigned int>{2, 2, 2}));
+}
+
+// Misuse is reported and changes nothing; a step whose element or parameter is gone still moves.
+TEST(Undo, MisuseAssertsAndLeavesTheState)
+{
+    ADocument document;
+    auto element = std::make_shared<KeepingElement>();
+    document.AddElement(element, false);
+    AUndoManager& undo = *document.GetUndoManager();
+    LogCapture log;
+    {
+        AUndoTransaction transaction(&document, L"Add");
+        transaction.Add(std::make_shared<AUndoAddElement>(Named(L"A"), false));
+        transaction.Commit();
+        transaction.Abort();
+        transaction.Start();
+        const std::shared_ptr<AUndoItemGroup> group = transaction.GetUndoGroup();
+        transaction.Start();
+        EXPECT_EQ(transaction.GetUndoGroup(), group);
+        transaction.Commit();
+        undo.Pop();
+    }
+    EXPECT_TRUE(LoggedExactly(
+        log, {"Not Start!", "Not Start!", "Not Start!", "Start already", "Transaction Stack is empty!"},
+        LOG_CRITICAL));
+    EXPECT_TRUE(undo.GetUndoList().empty());
+
+    undo.Undo();
+    undo.Redo();
+    log.Clear();
+    const auto item =
+        std::make_shared<AParameterItem>(L"Gone", std::make_shared<StringValue>(L"x"), AdParamDef());
+    undo.Add(std::make_shared<AUndoModifyElement>(100001, item, 2), false);
+    undo.Add(std::make_shared<AUndoModifyElement>(100077, item, 2), false);
+    undo.Undo();
+    undo.Undo();
+    EXPECT_TRUE(
+        LoggedExactly(log, {"Can't find element in Undo!", "Can't find element paramter"}, LOG_CRITICAL));
+    EXPECT_EQ(undo.GetRedoList().size(), 2u);
+    EXPECT_TRUE(element->regenerations.empty());
+
+    // A setter ends with recording on, whatever it was before.
+    undo.EnableUndo(false);
+    {
+        AUndoSetter setter(&undo);
+        EXPECT_FALSE(undo.IsUndoEnabled());
+    }
+    EXPECT_TRUE(undo.IsUndoEnabled());
+}
+
+// A transaction that outlives its document touches nothing when it ends.
+TEST(Undo, TransactionOutlivingItsDocumentEndsQuietly)
+{
+    auto document = std::make_unique<ADocument>();
+    AUndoTransaction transaction(document.get(), L"Move");
+    transaction.Start();
+    document->AddElement(Named(L"A"), true);
+    EventRecorder events;
+    LogCapture log;
+    document.reset();
+    transaction.Commit();
+    EXPECT_TRUE(LoggedExactly(log, {"Not Start!"}, LOG_CRITICAL));
+    EXPECT_TRUE(events.Lines().empty());
+}

@@ -15,7 +15,8 @@ class AUndoTransaction;
 
 // Lists are oldest first. Recording is on at construction. Every recorded item empties the redo
 // list. Items recorded in transaction mode go to the innermost open transaction; with none open the
-// item is dropped with the assertion "Transaction is empty!". Not copyable.
+// item is dropped with the assertion "Transaction is empty!". An empty item pointer asserts "Undo item
+// is NULL!" and is not recorded. Not copyable.
 class AUndoManager
 {
 public:

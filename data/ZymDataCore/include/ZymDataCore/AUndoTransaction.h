@@ -15,7 +15,8 @@ class AUndoManager;
 // Construct over a document (it joins the manager's transaction stack as the innermost), Start,
 // change the document, Commit. Destroyed while started, it aborts: what it recorded is undone.
 // Misuse asserts and changes nothing: Start when started ("Start already"); Add, Commit or Abort
-// when not started ("Not Start!").
+// when not started ("Not Start!"); an empty item ("Undo item is NULL!"). Without a document
+// ("Document is NULL!") it joins no stack and only keeps its own group.
 // When the document is closed while the transaction is open, the manager detaches it: its group is
 // dropped, so a later abort undoes nothing in the refilled document, and its destruction leaves the
 // stack of newer transactions alone (reporting "Transaction Stack is empty!" when there is none).
