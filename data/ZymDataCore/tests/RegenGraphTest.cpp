@@ -100,7 +100,7 @@ TEST_P(HintPropagation, InstancesGetTheHintsAndConnectedElementsGeometryAndStyle
 INSTANTIATE_TEST_SUITE_P(Table, HintPropagation, ::testing::ValuesIn(kHintCases), CaseName());
 
 // The removal cascade on a graph of instances with small ids; no element of ids 1 to 3 needs to exist.
-struct LinkSpec
+struct LinkDef
 {
     long id;
     long type;
@@ -111,7 +111,7 @@ struct LinkSpec
 struct RemovalCase
 {
     std::string name;
-    std::vector<LinkSpec> elements;
+    std::vector<LinkDef> elements;
     long removed;
     std::map<AObjectId, bool> removals;
     std::vector<std::string> graphAfter;
@@ -142,12 +142,12 @@ TEST_P(RemovalCascade, NamesWhatGoesWithTheElement)
     const RemovalCase& c = GetParam();
     ARegenGraph graph;
     std::map<long, std::shared_ptr<AElement>> elements;
-    for (const LinkSpec& spec : c.elements)
+    for (const LinkDef& def : c.elements)
     {
-        auto element = std::make_shared<LinkedInstance>(spec.type, spec.connected, spec.owned);
-        element->SetId(spec.id);
+        auto element = std::make_shared<LinkedInstance>(def.type, def.connected, def.owned);
+        element->SetId(def.id);
         graph.AddElement(element);
-        elements[spec.id] = element;
+        elements[def.id] = element;
     }
     std::shared_ptr<AElement> removed = elements[c.removed];
     if (!removed)
