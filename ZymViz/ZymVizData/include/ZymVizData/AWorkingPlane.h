@@ -43,7 +43,7 @@ private:
     AMath::Vector3 m_EndPos;
     AMath::Vector3 m_CellSize;
     AMath::Vector3 m_InnerCellCount;
-    int m_Tag;
+    [[maybe_unused]] int m_Tag; // kept in the record; nothing reads it yet
     float m_ZoomFactor;
     bool m_DynamicAdjust;
 };
