@@ -101,29 +101,11 @@ std::shared_ptr<AMaterial> Material(const std::wstring& texture, bool mask)
     return material;
 }
 
-// The clock of the abort tests: each reading moves on by the step.
-uint32_t s_Now = 0;
-uint32_t s_Step = 0;
-uint32_t FakeNow()
-{
-    const uint32_t now = s_Now;
-    s_Now += s_Step;
-    return now;
-}
-
 // A frame's drawing state without the frame: the display style's render filter set as the frame sets
 // it, and the clock stopped at 0 unless a test moves it.
-class FrameDrawing : public ::testing::Test
+class FrameDrawing : public ZymTest::FakeClockTest
 {
 protected:
-    void SetUp() override
-    {
-        s_Now = 0;
-        s_Step = 0;
-        m_Previous = ATickClock::SetSource(&FakeNow);
-    }
-    void TearDown() override { ATickClock::SetSource(m_Previous); }
-
     std::string Draw(const NodeList& nodes, uint32_t renderFilter = 3)
     {
         ARenderContext context(&m_Window, nullptr);
@@ -141,7 +123,6 @@ protected:
     }
 
     RecordingWindow m_Window;
-    ATickClock::Source m_Previous = nullptr;
 };
 
 TEST_F(FrameDrawing, EntityNodeWithAMaterialAndItsEdges)

@@ -50,26 +50,15 @@ std::shared_ptr<AEntitySceneNode> Node(int tag, const AMath::AxisAlignedBox& box
     return node;
 }
 
-uint32_t s_Now = 0;
-uint32_t s_Step = 0;
-uint32_t FakeNow()
-{
-    const uint32_t now = s_Now;
-    s_Now += s_Step;
-    return now;
-}
-
-class RenderFrame : public ::testing::Test
+class RenderFrame : public ZymTest::FakeClockTest
 {
 protected:
     void SetUp() override
     {
+        ZymTest::FakeClockTest::SetUp();
         s_Now = 1000;
-        s_Step = 0;
-        m_Previous = ATickClock::SetSource(&FakeNow);
         m_Window.OnSize(200, 100);
     }
-    void TearDown() override { ATickClock::SetSource(m_Previous); }
 
     std::string Frame()
     {
@@ -83,7 +72,6 @@ protected:
 
     RecordingWindow m_Window;
     ASceneManager m_Scene;
-    ATickClock::Source m_Previous = nullptr;
 };
 
 TEST_F(RenderFrame, AnEmptySceneStillClearsDrawsBackgroundAndGridAndSwaps)

@@ -1,4 +1,5 @@
 // Render targets, contexts and the render service registry.
+#include "BareWindow.h"
 #include "VizCoreTestUtil.h"
 
 #include <ZymCoreService/ADllManager.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace ZymCore;
+using ZymTest::BareWindow;
 using ZymTest::RecordingWindow;
 
 namespace
@@ -24,20 +26,6 @@ public:
     using AContextBase::MultiMatrix;
     using AContextBase::PopMatrix;
     using AContextBase::PushMatrix;
-};
-
-// A window as a renderer would leave it before Initialize: no device, nothing overridden but the pure.
-class BareWindow : public ARenderWindow
-{
-public:
-    explicit BareWindow(AWindowHandle window = nullptr) : ARenderWindow(window) {}
-    bool Initialize() override { return true; }
-    void Destroy() override {}
-    void BeginRender() override {}
-    void EndRender() override {}
-    void Flush() override {}
-    unsigned long GetPixel(int, int) const override { return 0; }
-    void SaveAsFile(const std::wstring&) override {}
 };
 
 class StubService : public ARenderService

@@ -1,4 +1,6 @@
 // A renderer plug-in for the tests: its dynamic object files the render service "RenderServiceGL".
+#include "BareWindow.h"
+
 #include <ZymCoreService/ADllManager.h>
 #include <ZymVizCore/ARenderServiceManager.h>
 #include <ZymVizCore/ARenderWindow.h>
@@ -10,26 +12,12 @@ namespace
 
 using namespace ZymCore;
 
-// A window that draws nothing; enough to show which handle the service was asked for.
-class NullWindow : public ARenderWindow
-{
-public:
-    explicit NullWindow(AWindowHandle window) : ARenderWindow(window) {}
-    bool Initialize() override { return true; }
-    void Destroy() override {}
-    void BeginRender() override {}
-    void EndRender() override {}
-    void Flush() override {}
-    unsigned long GetPixel(int, int) const override { return 0; }
-    void SaveAsFile(const std::wstring&) override {}
-};
-
 class TestRenderService : public ARenderService
 {
 public:
     std::shared_ptr<ARenderWindow> CreateRenderWindow(AWindowHandle window) override
     {
-        return std::make_shared<NullWindow>(window);
+        return std::make_shared<ZymTest::BareWindow>(window);
     }
     std::shared_ptr<ARenderDevice> CreateRenderDevice() override { return nullptr; }
     std::shared_ptr<AOcclusionQueryTest> CreateOcclusionQueryTest(const ACamera*, const AViewport*) override

@@ -221,4 +221,26 @@ void RecordingWindow::EndRender()
     m_Recorder->Log += "EndRender\n";
 }
 
+uint32_t FakeClockTest::s_Now = 0;
+uint32_t FakeClockTest::s_Step = 0;
+
+uint32_t FakeClockTest::Now()
+{
+    const uint32_t now = s_Now;
+    s_Now += s_Step;
+    return now;
+}
+
+void FakeClockTest::SetUp()
+{
+    s_Now = 0;
+    s_Step = 0;
+    m_Previous = ZymCore::ATickClock::SetSource(&Now);
+}
+
+void FakeClockTest::TearDown()
+{
+    ZymCore::ATickClock::SetSource(m_Previous);
+}
+
 } // namespace ZymTest

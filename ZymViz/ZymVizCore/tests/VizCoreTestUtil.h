@@ -3,6 +3,9 @@
 
 #include <ZymVizCore/ARenderDevice.h>
 #include <ZymVizCore/ARenderWindow.h>
+#include <ZymVizCore/ATickClock.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -80,5 +83,22 @@ private:
 
 std::string FormatMatrix(const AMath::Matrix4& matrix);
 std::string FormatColour(const AMath::ColourValue& colour);
+
+// A test whose tick clock is a stand-in: each reading gives s_Now, then moves it on by s_Step. Both
+// are 0 when a test starts; the real clock is back when it ends.
+class FakeClockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static uint32_t s_Now;
+    static uint32_t s_Step;
+
+private:
+    static uint32_t Now();
+
+    ZymCore::ATickClock::Source m_Previous = nullptr;
+};
 
 } // namespace ZymTest

@@ -91,6 +91,15 @@ inline void AssertNotImplemented(const char* file, int line)
     AcAssert::Assert(false, "Not Implement!", file, line);
 }
 
+// Appends the text form of a plain value (ATextForm); enumerations as int.
+template <class T> void AppendText(std::wstring& text, const T& value)
+{
+    if constexpr (std::is_enum<T>::value)
+        ATextForm::Write(text, static_cast<int>(value));
+    else
+        ATextForm::Write(text, value);
+}
+
 // Sets the current element's text to the text form of a plain value. Numbers are formatted into a
 // buffer that is reused, and strings are passed as they are, so writing allocates nothing per value.
 template <class T> void WriteNodeText(AOStreamXML& stream, const T& value)
@@ -101,10 +110,7 @@ template <class T> void WriteNodeText(AOStreamXML& stream, const T& value)
     {
         thread_local std::wstring s_Text;
         s_Text.clear();
-        if constexpr (std::is_enum<T>::value)
-            ATextForm::Write(s_Text, static_cast<int>(value));
-        else
-            ATextForm::Write(s_Text, value);
+        AppendText(s_Text, value);
         stream.NodeValue(s_Text);
     }
 }
@@ -147,10 +153,7 @@ template <class T> const std::wstring& SerializeTypeName()
 template <class T> std::wstring ToWString(const T& value)
 {
     std::wstring text;
-    if constexpr (std::is_enum<T>::value)
-        ATextForm::Write(text, static_cast<int>(value));
-    else
-        ATextForm::Write(text, value);
+    SerializeDetail::AppendText(text, value);
     return text;
 }
 
