@@ -13,7 +13,10 @@
 #include <ZymVizData/ATopoEntity.h>
 
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <OSD_Parallel.hxx>
 #include <Standard_Failure.hxx>
+
+#include <vector>
 
 namespace ZymCore
 {
@@ -68,21 +71,28 @@ std::shared_ptr<AMeshListEntity> MakeFaces(const ShapePtr& shape)
     return list->GetItems().empty() ? nullptr : list;
 }
 
+// Samples the edges on the mesher's thread pool: sampling only reads the shape, and each edge's
+// polyline lands in its own slot, so the list comes out in explorer order as a sequential run makes it.
 std::shared_ptr<AEdgeListEntity> MakeEdges(const ShapePtr& shape)
 {
-    std::list<ShapePtr> edges;
-    ATopoEdgeExplor::Explor(shape, edges);
+    std::list<ShapePtr> listed;
+    ATopoEdgeExplor::Explor(shape, listed);
+    const std::vector<ShapePtr> edges(listed.begin(), listed.end());
+    std::vector<std::shared_ptr<ASubEdge>> polylines(edges.size());
+    OSD_Parallel::For(0, static_cast<int>(edges.size()),
+                      [&](int index)
+                      {
+                          auto polyline = std::make_shared<ASubEdge>();
+                          polyline->SetTag(index);
+                          if (!ATopoEdgeExplor::Explor(edges[index], &polyline->VertexBuffer(), kDeflection))
+                              return;
+                          polyline->SetBBox(edges[index]->GetBBox());
+                          polylines[index] = polyline;
+                      });
     auto list = std::make_shared<AEdgeListEntity>();
-    int index = 0;
-    for (const ShapePtr& edge : edges)
-    {
-        auto polyline = std::make_shared<ASubEdge>();
-        polyline->SetTag(index++);
-        if (!ATopoEdgeExplor::Explor(edge, &polyline->VertexBuffer(), kDeflection))
-            continue;
-        polyline->SetBBox(edge->GetBBox());
-        list->AddItem(polyline);
-    }
+    for (const std::shared_ptr<ASubEdge>& polyline : polylines)
+        if (polyline)
+            list->AddItem(polyline);
     return list->GetItems().empty() ? nullptr : list;
 }
 

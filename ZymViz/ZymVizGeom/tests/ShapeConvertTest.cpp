@@ -51,7 +51,8 @@ TEST(ShapeConvert, BoxGivesSixTaggedFacesTwelveTaggedEdgesAndTheSolidsBox)
     EXPECT_TRUE(entity->GetFaces()->GetBBox() == box->GetBBox());
     EXPECT_TRUE(Encloses(entity->GetBBox(), box->GetBBox(), 0.1 + 1e-6));
 
-    // Each sub-entity carries the box of its own face or edge, in explorer order.
+    // Each sub-entity carries the box (and an edge the polyline) of its own face or edge, in explorer
+    // order, however the edges were shared out among threads.
     std::list<ShapePtr> faces;
     ASSERT_TRUE(ATopoFaceExplor::Explor(box, faces));
     auto face = faces.begin();
@@ -67,6 +68,9 @@ TEST(ShapeConvert, BoxGivesSixTaggedFacesTwelveTaggedEdgesAndTheSolidsBox)
     {
         EXPECT_GE(polyline->VertexBuffer().size(), 6u);
         EXPECT_EQ(0u, polyline->VertexBuffer().size() % 3);
+        std::vector<float> sampled;
+        EXPECT_TRUE(ATopoEdgeExplor::Explor(*edge, &sampled, 0.1));
+        EXPECT_EQ(sampled, polyline->VertexBuffer()) << "edge " << polyline->GetTag();
         EXPECT_TRUE(polyline->GetBBox() == (*edge++)->GetBBox()) << "edge " << polyline->GetTag();
     }
 }
