@@ -1,4 +1,5 @@
-// Cost of the XML object form against a bare rapidxml parse and walk of the same bytes.
+// Cost of the XML object form against rapidxml alone: the same tree built and printed, and a bare
+// parse and walk of the same bytes.
 #include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/Serialize/ASerializationContainers.h>
 #include <ZymCoreData/Serialize/ASerializationImpl.h>
@@ -6,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidxml/rapidxml.hpp>
+#include <rapidxml/rapidxml_print.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -99,6 +102,79 @@ const std::vector<char>& CatalogBytes()
     return bytes;
 }
 
+// The floor of writing: the same tree built with rapidxml directly, names and types as literals and
+// numbers formatted straight into the document's pool, then printed into an output reserved at its
+// final size.
+class BareWriter
+{
+public:
+    typedef rapidxml::xml_node<char> Node;
+
+    // sizeHint: the printed size when known; the floor then prints without ever growing its output.
+    std::vector<char> Write(const ABenchCatalog& catalog, std::size_t sizeHint = 0)
+    {
+        Node* declaration = m_Doc.allocate_node(rapidxml::node_declaration);
+        declaration->append_attribute(m_Doc.allocate_attribute("Version", "1.0"));
+        declaration->append_attribute(m_Doc.allocate_attribute("encoding", "utf-8"));
+        m_Doc.append_node(declaration);
+        Node* root = Element(&m_Doc, "Zymora");
+        Node* object = Typed(root, "Catalog", "ABenchCatalog");
+        Element(object, "AObject");
+        Node* map = Typed(Element(object, "ABenchCatalog"), "m_Entries", "map");
+        for (const auto& entry : catalog.m_Entries)
+        {
+            Node* item = Element(map, "Item");
+            Text(Typed(item, "Key", "AString"), Ascii(entry.first));
+            Node* value = Typed(item, "Value", "ABenchEntry");
+            Element(value, "AObject");
+            Node* members = Element(value, "ABenchEntry");
+            const ABenchEntry& e = *entry.second;
+            Text(Typed(members, "m_Name", "AString"), Ascii(e.m_Name));
+            char number[96];
+            Text(Typed(members, "m_Length", "double"), number, Put(number, e.m_Length));
+            Text(Typed(members, "m_Count", "int"), number, Put(number, e.m_Count));
+            Text(Typed(members, "m_Visible", "bool"), e.m_Visible ? "1" : "0");
+            char* end = Put(number, e.m_Position.x);
+            *end++ = ' ';
+            end = Put(end, e.m_Position.y);
+            *end++ = ' ';
+            Text(Typed(members, "m_Position", "Vector3"), number, Put(end, e.m_Position.z));
+        }
+        std::vector<char> bytes;
+        bytes.reserve(sizeHint);
+        rapidxml::print(std::back_inserter(bytes), m_Doc, rapidxml::print_no_indenting);
+        return bytes;
+    }
+
+private:
+    Node* Element(Node* parent, const char* name)
+    {
+        Node* node = m_Doc.allocate_node(rapidxml::node_element, name);
+        parent->append_node(node);
+        return node;
+    }
+    Node* Typed(Node* parent, const char* name, const char* type)
+    {
+        Node* node = Element(parent, name);
+        node->append_attribute(m_Doc.allocate_attribute("type", type));
+        return node;
+    }
+    void Text(Node* node, const char* begin, const char* end)
+    {
+        const std::size_t size = static_cast<std::size_t>(end - begin);
+        node->value(m_Doc.allocate_string(begin, size), size);
+    }
+    void Text(Node* node, const std::string& text) { Text(node, text.data(), text.data() + text.size()); }
+    static std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+    static char* Put(char* out, double value)
+    {
+        return std::to_chars(out, out + 32, value, std::chars_format::general, 6).ptr;
+    }
+    static char* Put(char* out, int value) { return std::to_chars(out, out + 32, value).ptr; }
+
+    rapidxml::xml_document<char> m_Doc;
+};
+
 void Report(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations() * kItems);
@@ -108,6 +184,9 @@ void Report(benchmark::State& state)
 void ObjectFormWrite(benchmark::State& state)
 {
     const ABenchCatalog& catalog = Catalog();
+    // One untimed run first, as the floor has: a first run in a fresh process mostly pays for
+    // growing the heap, and alone it can fill the whole timing.
+    benchmark::DoNotOptimize(WriteCatalog(catalog));
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteCatalog(catalog));
     Report(state);
@@ -131,6 +210,17 @@ void ObjectFormRead(benchmark::State& state)
             state.SkipWithError("catalog read incompletely");
         benchmark::DoNotOptimize(catalog.m_Entries.size());
     }
+    Report(state);
+}
+
+void BareBuildAndPrint(benchmark::State& state)
+{
+    const ABenchCatalog& catalog = Catalog();
+    if (BareWriter().Write(catalog) != CatalogBytes())
+        state.SkipWithError("the bare tree prints other bytes than the object form");
+    const std::size_t size = CatalogBytes().size();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BareWriter().Write(catalog, size));
     Report(state);
 }
 
@@ -165,6 +255,7 @@ void BareParseAndWalk(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ObjectFormWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareBuildAndPrint)->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectFormRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareParseAndWalk)->Unit(benchmark::kMillisecond);
 

@@ -36,3 +36,6 @@ ZYM_BUILD_TYPE=RelWithDebInfo ZYM_TARGETS_FILE=untrusted-targets.txt \
   "$root/tools/setup.sh" "$asan" -DZYM_SANITIZE=ON -DZYM_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$asan" --output-on-failure -j "$jobs" -L untrusted --no-tests=error
+
+# Every reader of outside data fuzzed for a bounded time (clang, libFuzzer, ASan and UBSan).
+ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh"

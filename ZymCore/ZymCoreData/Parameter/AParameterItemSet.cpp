@@ -3,6 +3,10 @@
 
 #include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/Serialize/ASerializationContainers.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreService/ALogEvent.h>
+
+#include <set>
 
 namespace ZymCore
 {
@@ -10,6 +14,31 @@ namespace ZymCore
 // Not filed in the class factory: a set is always read into one that exists.
 ZYM_OBJECT_IDENTITY_IMPL(AParameterItemSet, L"AParameterItemSet")
 ZYM_OBJECT_SERIALIZE_IMPL(AParameterItemSet)
+
+namespace
+{
+
+const std::wstring& ContainerElement()
+{
+    static const std::wstring s_Name(L"m_ParamContainer");
+    return s_Name;
+}
+
+const std::wstring& IdElement()
+{
+    static const std::wstring s_Name(L"m_ParamId");
+    return s_Name;
+}
+
+void Skipped(const std::wstring& reason, const std::wstring& key, const std::wstring& id)
+{
+    std::wstring message = L"Parameter \"" + id + L"\" skipped: " + reason;
+    if (key != id)
+        message += L" (filed under \"" + key + L"\")";
+    ALogEvent(LOG_ERROR, message).Raise();
+}
+
+} // namespace
 
 AParameterItemSet::AParameterItemSet() {}
 
@@ -56,7 +85,75 @@ void AParameterItemSet::RemoveAll()
 
 template <class ZymStream> void AParameterItemSet::SerializeMembers(ZymStream& stream)
 {
-    SerializeMap(stream, L"m_ParamContainer", &m_ParamContainer);
+    SerializeItems(stream);
+}
+
+void AParameterItemSet::SerializeItems(AOStreamXML& stream)
+{
+    SerializeMap(stream, ContainerElement(), &m_ParamContainer);
+}
+
+// The map form read item by item, so that every item ends up filed under its own id: the id is
+// taken from the item's own element (the key when the item carries none) before the item is read.
+void AParameterItemSet::SerializeItems(AIStreamXML& stream)
+{
+    using namespace SerializeDetail;
+    if (stream.Push(ContainerElement()))
+    {
+        std::set<std::wstring> read;
+        bool present = stream.Push(ItemElement());
+        while (present)
+        {
+            std::wstring key;
+            if (stream.Push(KeyElement()))
+                stream.NodeValue(key);
+            stream.Pop();
+            if (stream.Push(ValueElement()))
+                ReadItem(stream, key, read);
+            else
+                AssertNotImplemented(__FILE__, __LINE__);
+            stream.Pop();
+            present = stream.Next(ItemElement());
+        }
+        stream.Pop();
+    }
+    stream.Pop();
+}
+
+void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, std::set<std::wstring>& read)
+{
+    std::wstring id = key;
+    if (stream.Push(AParameterItem::GetClassId().GetName()))
+        SerializeMember(stream, IdElement(), &id);
+    stream.Pop();
+    if (!read.insert(id).second)
+    {
+        Skipped(L"its id is taken by an earlier item", key, id);
+        return;
+    }
+    const auto filed = m_ParamContainer.find(id);
+    if (filed != m_ParamContainer.end())
+    {
+        filed->second->Serialize(stream);
+        return;
+    }
+    std::wstring classId;
+    stream.Attribute(SerializeDetail::TypeAttribute(), classId);
+    std::shared_ptr<AParameterItem> item = SerializeDetail::CreateAs<AParameterItem>(classId);
+    if (!item)
+    {
+        SerializeDetail::AssertNotImplemented(__FILE__, __LINE__);
+        return;
+    }
+    // An item without an id element of its own keeps the id it is filed under.
+    *item = AParameterItem(id, nullptr, AdParamDef());
+    item->Serialize(stream);
+    if (!item->IsValid())
+    {
+        Skipped(L"its value cannot be made", key, id);
+        return;
+    }
+    m_ParamContainer.emplace(id, item);
 }
 
 } // namespace ZymCore

@@ -8,6 +8,8 @@
 #include <ZymCoreData/Serialize/ATextForm.h>
 
 #include <climits>
+#include <cstdint>
+#include <limits>
 #include <istream>
 #include <iterator>
 #include <locale>
@@ -57,40 +59,31 @@ template <class T> void GetNumber(std::wistream& stream, std::ios_base::iostate&
              value);
 }
 
-// The stream's >> for one number: white space is skipped as the stream does, and a failure sets the
-// stream's failbit.
-template <class T> void Extract(std::wistream& stream, T& value)
+// The stream's >> for one number, except that a number that does not read (not a number, out of
+// range, or in a range narrower than T's) leaves value unchanged; white space is skipped as the
+// stream does, and a failure sets the stream's failbit. The classic rules know no "nan" or "inf",
+// so a non-finite number never reads.
+template <class T, class Read = T>
+void Extract(std::wistream& stream, T& value, Read lowest = std::numeric_limits<Read>::lowest(),
+             Read highest = std::numeric_limits<Read>::max())
 {
     const std::wistream::sentry sentry(stream);
     if (!sentry)
         return;
     std::ios_base::iostate state = std::ios_base::goodbit;
-    GetNumber(stream, state, value);
+    Read number = Read();
+    GetNumber(stream, state, number);
+    if (!(state & std::ios_base::failbit) && (number < lowest || number > highest))
+        state |= std::ios_base::failbit;
+    if (!(state & std::ios_base::failbit))
+        value = static_cast<T>(number);
     stream.setstate(state);
 }
 
-// As a stream reads an int: through a long; out of range fails and gives the nearest bound.
+// As a stream reads an int: through a long, within the int's range.
 void Extract(std::wistream& stream, int& value)
 {
-    const std::wistream::sentry sentry(stream);
-    if (!sentry)
-        return;
-    std::ios_base::iostate state = std::ios_base::goodbit;
-    long number = 0;
-    GetNumber(stream, state, number);
-    if (number < INT_MIN)
-    {
-        state |= std::ios_base::failbit;
-        value = INT_MIN;
-    }
-    else if (number > INT_MAX)
-    {
-        state |= std::ios_base::failbit;
-        value = INT_MAX;
-    }
-    else
-        value = static_cast<int>(number);
-    stream.setstate(state);
+    Extract<int, long>(stream, value, INT_MIN, INT_MAX);
 }
 
 template <class T> void WriteText(std::wostream& stream, const T& value)
@@ -155,9 +148,13 @@ void AValue::Serialize(AIStreamXML& stream)
             break;
         default:
         {
+            // A text that does not read completely leaves the whole value as it was.
+            const std::shared_ptr<AValue> read = Clone();
             std::wistringstream in(text);
             in.imbue(std::locale::classic());
-            ReadFrom(in);
+            read->ReadFrom(in);
+            if (!in.fail())
+                Assign(*read);
         }
         }
     }
@@ -259,10 +256,11 @@ void Read(std::wistream& stream, std::wstring& value)
     stream >> value;
 }
 
+// Object ids are 32-bit in every file, whatever the width of long.
 void Read(std::wistream& stream, AObjectId& value)
 {
-    long id = 0;
-    ReadComponents(stream, id);
+    long id = value;
+    Extract<long, long>(stream, id, INT32_MIN, INT32_MAX);
     value = AObjectId(id);
 }
 

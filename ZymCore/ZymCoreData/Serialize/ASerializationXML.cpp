@@ -2,16 +2,17 @@
 #include <ZymCoreData/Serialize/ASerializationXML.h>
 
 #include <ZymCoreStr/AFile.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymCoreService/ALog.h>
+#include "Serialize/ArchiveRecord.h"
 #include "Serialize/XmlNesting.h"
 
 #include <rapidxml/rapidxml_print.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <iterator>
-#include <limits>
-#include <new>
 #include <utility>
 
 namespace ZymCore
@@ -22,6 +23,22 @@ namespace
 
 // AFile moves at most this many bytes in one call.
 const std::size_t kFileChunk = std::size_t(1) << 30;
+
+// Why a file did not open for reading, from the error the open left.
+AFileException::Cause OpenFailure(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+    case ENOTDIR:
+        return AFileException::fileNotFound;
+    case EACCES:
+    case EPERM:
+        return AFileException::accessDenied;
+    default:
+        return AFileException::genericException;
+    }
+}
 
 } // namespace
 
@@ -35,12 +52,16 @@ ASerializationXML::ASerializationXML(int type) : m_pDoc(new XmlDocument())
     declaration->append_attribute(
         m_pDoc->allocate_attribute(m_pDoc->PoolString("encoding"), m_pDoc->PoolString("utf-8")));
     m_pDoc->append_node(declaration);
+    m_pDoc->AddPrintedSize(40);
 }
 
 ASerializationXML::~ASerializationXML() {}
 
 void ASerializationXML::WriteMemory(std::vector<char>& out)
 {
+    // Text that needs escaping prints longer than the hint; an eighth more covers the usual share.
+    const std::size_t hint = m_pDoc->PrintedSizeHint();
+    out.reserve(out.size() + hint + hint / 8);
     rapidxml::print(std::back_inserter(out), *m_pDoc, rapidxml::print_no_indenting);
 }
 
@@ -65,10 +86,19 @@ bool ASerializationXML::Save(const std::wstring& path)
 bool ASerializationXML::Load(const std::wstring& path)
 {
     AFile file;
-    file.Open(path, AFile::modeRead);
+    if (!file.Open(path, AFile::modeRead))
+    {
+        throw AFileException(OpenFailure(errno), path,
+                             "Cannot open " + AStringUtil::W2Utf8(path) + " as a regular file");
+    }
     const uint64_t length = file.GetLength();
-    if (length >= std::numeric_limits<std::size_t>::max() / 2)
-        throw std::bad_alloc();
+    if (length > static_cast<uint64_t>(ArchiveRecord::MaxTextLength))
+    {
+        ArchiveRecord::ReportLoad(path, L"the file of " + std::to_wstring(length) +
+                                            L" bytes exceeds the largest of " +
+                                            std::to_wstring(ArchiveRecord::MaxTextLength));
+        return false;
+    }
     // The whole length, never its low 32 bits: a file is read completely or not at all.
     std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
     std::size_t done = 0;
@@ -103,6 +133,7 @@ void ASerializationXML::Parse()
     // Nodes of an earlier parse point into the earlier buffer: detach them before anything fails.
     m_pDoc->remove_all_nodes();
     m_pDoc->remove_all_attributes();
+    m_pDoc->m_PrintedSizeHint = m_Buffer.size();
     try
     {
         const char* tooDeep = XmlNesting::FindTooDeep(m_Buffer.data(), MaxNestingDepth);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -88,41 +90,32 @@ private:
     const char* m_pNumber;
 };
 
-// Reads a decimal integer as a long long; out of range gives the nearest bound and false.
+// Reads a decimal integer as a long long; false, leaving value unchanged, when the text there is
+// not one or is beyond the range of a long long.
 bool ReadLongLong(const wchar_t*& cursor, const wchar_t* end, long long& value)
 {
     const Token token(cursor, end);
-    const std::from_chars_result result = std::from_chars(token.Number(), token.End(), value);
+    long long number = 0;
+    const std::from_chars_result result = std::from_chars(token.Number(), token.End(), number);
     if (result.ec == std::errc::invalid_argument)
-    {
-        value = 0;
         return false;
-    }
     cursor = token.After(result.ptr);
     if (result.ec == std::errc::result_out_of_range)
-    {
-        value = *token.Number() == '-' ? LLONG_MIN : LLONG_MAX;
         return false;
-    }
+    value = number;
     return true;
 }
 
-template <class Integer> bool ReadClamped(const wchar_t*& cursor, const wchar_t* end, Integer& value)
+// An integer of the given range; anything else leaves value unchanged.
+template <class Integer>
+bool ReadInRange(const wchar_t*& cursor, const wchar_t* end, Integer& value, long long lowest,
+                 long long highest)
 {
     long long number = 0;
-    bool ok = ReadLongLong(cursor, end, number);
-    if (number < static_cast<long long>(std::numeric_limits<Integer>::min()))
-    {
-        number = std::numeric_limits<Integer>::min();
-        ok = false;
-    }
-    else if (number > static_cast<long long>(std::numeric_limits<Integer>::max()))
-    {
-        number = std::numeric_limits<Integer>::max();
-        ok = false;
-    }
+    if (!ReadLongLong(cursor, end, number) || number < lowest || number > highest)
+        return false;
     value = static_cast<Integer>(number);
-    return ok;
+    return true;
 }
 
 // Whether a number that from_chars found out of range is too small rather than too large.
@@ -141,31 +134,25 @@ bool Underflows(const char* begin, const char* end)
     return true;
 }
 
-// Out of range: a stream gives the largest finite value (and fails) for an overflow and keeps the
-// underflowed result, a zero or a denormal.
+// A finite number. An underflow reads as the zero or denormal a stream keeps; an overflow, "nan",
+// "inf" and "infinity" do not read, and leave value unchanged.
 template <class Real> bool ReadReal(const wchar_t*& cursor, const wchar_t* end, Real& value)
 {
     const Token token(cursor, end);
     Real number = 0;
     const std::from_chars_result result = std::from_chars(token.Number(), token.End(), number);
-    // "nan" and "inf" are no numbers of a file: a value read from one is always finite.
-    if (result.ec == std::errc::invalid_argument || (result.ec == std::errc() && !std::isfinite(number)))
-    {
-        value = 0;
+    if (result.ec == std::errc::invalid_argument)
         return false;
-    }
     cursor = token.After(result.ptr);
     if (result.ec == std::errc::result_out_of_range)
     {
-        const bool negative = *token.Number() == '-';
-        if (Underflows(token.Number(), result.ptr))
-        {
-            value = negative ? -Real(0) : Real(0);
-            return true;
-        }
-        value = negative ? -std::numeric_limits<Real>::max() : std::numeric_limits<Real>::max();
-        return false;
+        if (!Underflows(token.Number(), result.ptr))
+            return false;
+        value = *token.Number() == '-' ? -Real(0) : Real(0);
+        return true;
     }
+    if (!std::isfinite(number))
+        return false;
     value = number;
     return true;
 }
@@ -205,33 +192,36 @@ void ATextForm::Write(std::wstring& out, float value)
 bool ATextForm::Read(const wchar_t*& cursor, const wchar_t* end, bool& value)
 {
     long long number = 0;
-    const bool ok = ReadLongLong(cursor, end, number);
+    if (!ReadLongLong(cursor, end, number) || (number != 0 && number != 1))
+        return false;
     value = number != 0;
-    return ok && (number == 0 || number == 1);
+    return true;
 }
 
 bool ATextForm::Read(const wchar_t*& cursor, const wchar_t* end, int& value)
 {
-    return ReadClamped(cursor, end, value);
+    return ReadInRange(cursor, end, value, INT_MIN, INT_MAX);
 }
 
 // Both the written form (-1) and the unsigned decimal (4294967295) read as the same 32 bits.
 bool ATextForm::Read(const wchar_t*& cursor, const wchar_t* end, unsigned int& value)
 {
-    long long number = 0;
-    bool ok = ReadLongLong(cursor, end, number);
-    if (number < static_cast<long long>(INT_MIN) || number > static_cast<long long>(UINT_MAX))
-    {
-        number = number < 0 ? INT_MIN : UINT_MAX;
-        ok = false;
-    }
-    value = static_cast<unsigned int>(number);
-    return ok;
+    return ReadInRange(cursor, end, value, INT_MIN, UINT_MAX);
 }
 
 bool ATextForm::Read(const wchar_t*& cursor, const wchar_t* end, long& value)
 {
-    return ReadClamped(cursor, end, value);
+    return ReadInRange(cursor, end, value, LONG_MIN, LONG_MAX);
+}
+
+// Object ids are 32-bit in every file, whatever the width of long.
+bool ATextForm::Read(const wchar_t*& cursor, const wchar_t* end, AObjectId& value)
+{
+    long id = 0;
+    if (!ReadInRange(cursor, end, id, INT32_MIN, INT32_MAX))
+        return false;
+    value = AObjectId(id);
+    return true;
 }
 
 bool ATextForm::Read(const wchar_t*& cursor, const wchar_t* end, double& value)

@@ -120,6 +120,15 @@ const char* SkipStartTag(const char* p, const char* end, bool& opens)
     return nullptr;
 }
 
+// After "</": past the end tag's '>'; null where the parser fails.
+const char* SkipEndTag(const char* p)
+{
+    while (IsNameChar(*p))
+        ++p;
+    p = SkipWhitespace(p);
+    return *p == '>' ? p + 1 : nullptr;
+}
+
 } // namespace
 
 const char* FindTooDeep(const char* text, std::size_t maxDepth)
@@ -145,9 +154,12 @@ const char* FindTooDeep(const char* text, std::size_t maxDepth)
         const char next = open[1];
         if (next == '/')
         {
-            if (depth > 0)
-                --depth;
-            p = open + 2;
+            // The parser meets an end tag only inside an element; it skips the name and white
+            // space and needs the '>'. At the top level it fails on the missing element name.
+            if (depth == 0)
+                return nullptr;
+            p = SkipEndTag(open + 2);
+            --depth;
         }
         else if (next == '?')
         {

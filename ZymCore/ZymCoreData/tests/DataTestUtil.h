@@ -172,6 +172,11 @@ enum ATestKind
     KIND_SQUARE = 2
 };
 
+inline bool IsEnumValue(ATestKind, int value)
+{
+    return value >= KIND_NONE && value <= KIND_SQUARE;
+}
+
 // One member of each kind the object form knows.
 class ATestRecord : public AObject
 {

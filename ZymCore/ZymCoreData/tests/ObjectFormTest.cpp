@@ -211,22 +211,44 @@ TEST(ObjectForm, PlainMembersReadBackTheirTextForms)
     EXPECT_EQ(ReadMember<int>("<other>5</other>", 9), 9);
 }
 
-// A text that does not read raises nothing; the member gets what reading a fresh value gave.
-TEST(ObjectForm, UnreadableNumbersRaiseNothing)
+// A text that does not read as the member's type raises nothing and leaves the whole member as it
+// was: words, numbers out of range, non-finite numbers, incomplete compounds, object ids beyond 32
+// bits and numbers that are not one of an enumeration's values.
+TEST(ObjectForm, UnreadableTextsLeaveTheMemberAsItWas)
 {
     LogCapture log;
-    EXPECT_FALSE(ReadMember<bool>("<m>true</m>", true));
-    EXPECT_EQ(ReadMember<int>("<m>abc</m>", 7), 0);
-    EXPECT_EQ(ReadMember<int>("<m>99999999999</m>"), std::numeric_limits<int>::max());
-    EXPECT_EQ(ReadMember<double>("<m>1e999</m>"), std::numeric_limits<double>::max());
-    EXPECT_EQ(ReadMember<double>("<m>1e-999</m>"), 0.0);
-    EXPECT_EQ(ReadMember<AMath::Vector3>("<m>1 x 3</m>"), AMath::Vector3(1.0, 0.0, 0.0));
-    for (const char* nonFinite : {"nan", "-nan", "NaN", "inf", "-inf", "infinity", "nan(1)"})
+    EXPECT_TRUE(ReadMember<bool>("<m>true</m>", true));
+    EXPECT_TRUE(ReadMember<bool>("<m>2</m>", true));
+    EXPECT_EQ(ReadMember<int>("<m>abc</m>", 7), 7);
+    EXPECT_EQ(ReadMember<int>("<m>99999999999</m>", 7), 7);
+    EXPECT_EQ(ReadMember<unsigned int>("<m>4294967296</m>", 7u), 7u);
+    EXPECT_EQ(ReadMember<double>("<m>1e999</m>", 2.5), 2.5);
+    EXPECT_EQ(ReadMember<double>("<m>1e-999</m>", 2.5), 0.0);
+    for (const char* text :
+         {"nan", "NaN", "-nan", "inf", "+inf", "-INF", "infinity", "-Infinity", "nan(0x1)"})
     {
-        EXPECT_EQ(ReadMember<double>(std::string("<m>") + nonFinite + "</m>", 7.0), 0.0) << nonFinite;
-        EXPECT_EQ(ReadMember<float>(std::string("<m>") + nonFinite + "</m>", 7.0f), 0.0f) << nonFinite;
+        SCOPED_TRACE(text);
+        const std::string element = std::string("<m>") + text + "</m>";
+        EXPECT_EQ(ReadMember<double>(element, 2.5), 2.5);
+        EXPECT_EQ(ReadMember<float>(element, 0.5f), 0.5f);
+        EXPECT_EQ(ReadMember<AMath::Vector3>("<m>1 " + std::string(text) + " 3</m>", AMath::Vector3(7, 8, 9)),
+                  AMath::Vector3(7, 8, 9));
+        EXPECT_EQ(ReadMember<AMath::ColourValue>("<m>0.5 0.5 " + std::string(text) + " 1</m>",
+                                                 AMath::ColourValue(0.1f, 0.2f, 0.3f, 0.4f)),
+                  AMath::ColourValue(0.1f, 0.2f, 0.3f, 0.4f));
+        EXPECT_EQ(ReadMember<AMath::Matrix3>("<m>1 2 3 4 5 6 7 8 " + std::string(text) + "</m>",
+                                             AMath::Matrix3::IDENTITY),
+                  AMath::Matrix3::IDENTITY);
     }
-    EXPECT_EQ(ReadMember<AMath::Vector3>("<m>1 inf 3</m>"), AMath::Vector3(1.0, 0.0, 0.0));
+    EXPECT_EQ(ReadMember<AMath::Vector3>("<m>1 x 3</m>", AMath::Vector3(7, 8, 9)), AMath::Vector3(7, 8, 9));
+    EXPECT_EQ(ReadMember<AMath::Vector3>("<m>1 2</m>", AMath::Vector3(7, 8, 9)), AMath::Vector3(7, 8, 9));
+    EXPECT_TRUE(ReadMember<AObjectId>("<m>2147483647</m>") == AObjectId(2147483647));
+    EXPECT_TRUE(ReadMember<AObjectId>("<m>-2147483648</m>") == AObjectId(-2147483647 - 1));
+    EXPECT_TRUE(ReadMember<AObjectId>("<m>2147483648</m>", AObjectId(4)) == AObjectId(4));
+    EXPECT_TRUE(ReadMember<AObjectId>("<m>-2147483649</m>", AObjectId(4)) == AObjectId(4));
+    EXPECT_EQ(ReadMember<ATestKind>("<m>2</m>", KIND_ROUND), KIND_SQUARE);
+    EXPECT_EQ(ReadMember<ATestKind>("<m>5</m>", KIND_ROUND), KIND_ROUND);
+    EXPECT_EQ(ReadMember<ATestKind>("<m>-1</m>", KIND_ROUND), KIND_ROUND);
     EXPECT_TRUE(log.Messages().empty());
 }
 

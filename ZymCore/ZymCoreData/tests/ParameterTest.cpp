@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 using namespace ZymCore;
 using namespace ZymTest;
@@ -200,6 +202,44 @@ TEST(ParameterSet, FilesItemsByIdAndCopiesDeeply)
 }
 
 // The worked example of the object form: one double parameter "Length" = 10.5.
+// Iteration reaches the items but cannot replace one, so no caller can file an empty item.
+static_assert(!std::is_assignable<decltype((std::declval<AParameterItemSet&>().begin()->second)),
+                                  std::shared_ptr<AParameterItem>>::value,
+              "the set's iterators must not let a caller store an item");
+
+TEST(ParameterSet, TypedStoreAndAddReportWhatTheyCannotDo)
+{
+    AParameterItemSet set;
+    LogCapture log;
+    const std::shared_ptr<AParameterItem> added =
+        AParameterItemSet::AddParameterValue<DoubleValue>(set, L"Length", 2.5);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(set.FindParameter(L"Length"), added);
+    EXPECT_EQ(added->GetId(), L"Length");
+    EXPECT_EQ(added->GetValueType(), AValue::VT_DOUBLE);
+    EXPECT_EQ(added->GetTypedValue<DoubleValue>(), 2.5);
+    EXPECT_TRUE(added->GetParamDef().IsSystem());
+    EXPECT_EQ(added->GetParamDef().GetCaption(), L"");
+    EXPECT_FALSE(AParameterItemSet::AddParameterValue<IntValue>(set, L"Length", 1));
+    EXPECT_EQ(set.FindParameter(L"Length"), added);
+
+    const std::shared_ptr<AValue> held = added->GetValue();
+    EXPECT_TRUE(AParameterItemSet::SetParameterValue<DoubleValue>(set, L"Length", 4.0));
+    EXPECT_EQ(added->GetTypedValue<DoubleValue>(), 4.0);
+    EXPECT_EQ(added->GetValue(), held);
+    EXPECT_TRUE(AParameterItemSet::SetParameterValue<DoubleValue>(set, L"Length", 4.0));
+    EXPECT_TRUE(log.Messages().empty());
+
+    EXPECT_FALSE(AParameterItemSet::SetParameterValue<DoubleValue>(set, L"Absent", 1.0));
+    set.AddParameter(MakeItem(L"Empty", nullptr));
+    EXPECT_FALSE(AParameterItemSet::SetParameterValue<DoubleValue>(set, L"Empty", 1.0));
+    // A store of another type changes nothing and says so.
+    EXPECT_FALSE(AParameterItemSet::SetParameterValue<IntValue>(set, L"Length", 7));
+    EXPECT_EQ(log.WideMessages(), (std::vector<std::wstring>{L"Invalid Parameter Id!", L"Value is NULL!",
+                                                             L"Different Parameter Type"}));
+    EXPECT_EQ(added->GetTypedValue<DoubleValue>(), 4.0);
+}
+
 TEST(ParameterSet, LengthParameterPrintsAsDocumented)
 {
     const auto set = LengthParameterSet();

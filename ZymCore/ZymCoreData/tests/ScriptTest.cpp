@@ -157,8 +157,12 @@ TEST(ScriptContext, CopiesShareTheContentAndKeepVerdictAndTag)
 TEST(ScriptPlugin, APluginLoadedByTheManagerServesItsLanguage)
 {
     ADllManager& manager = ADllManager::Instance();
-    ASSERT_TRUE(
-        manager.RegisterDll(std::make_shared<ADllObject>(L"ZymDataScriptProbe.dll", L"ZymDataScriptProbe")));
+    // The record stays filed for the whole process, so a repeated run finds it there.
+    if (!manager.IsValidGuid(L"ZymDataScriptProbe"))
+    {
+        ASSERT_TRUE(manager.RegisterDll(
+            std::make_shared<ADllObject>(L"ZymDataScriptProbe.dll", L"ZymDataScriptProbe")));
+    }
     LogCapture log;
     ASSERT_TRUE(manager.LoadDll(L"ZymDataScriptProbe"));
     ASSERT_TRUE(manager.LoadDll(L"ZymDataScriptProbe"));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace ZymCore;
 using namespace ZymTest;
@@ -40,6 +41,42 @@ std::shared_ptr<AParameterItemSet> SampleSet()
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// One map item of a parameter-set file: filed under key, the item carrying id (no id element when
+// id is null) and a value of the class named valueClass with the text (no value element when
+// valueClass is null).
+std::string ParameterItem(const std::string& key, const char* id, const char* valueClass,
+                          const std::string& text)
+{
+    std::string item = "<Item><Key type=\"AString\">" + key +
+                       "</Key><Value type=\"AParameterItem\"><AObject/><AParameterItem>";
+    if (id)
+        item += std::string("<m_ParamId type=\"AString\">") + id + "</m_ParamId>";
+    if (valueClass)
+        item += std::string("<m_pValue type=\"") + valueClass + "\"><AObject/><AValue etype=\"3\">" + text +
+                "</AValue></m_pValue>";
+    return item + "</AParameterItem></Value></Item>";
+}
+
+std::string ParameterFileText(const std::string& items)
+{
+    return "<?xml Version=\"1.0\" encoding=\"utf-8\"?><Zymora version=\"2.0\">"
+           "<Parameters type=\"AParameterItemSet\"><AObject/><AParameterItemSet><m_ParamContainer "
+           "type=\"map\">" +
+           items + "</m_ParamContainer></AParameterItemSet></Parameters></Zymora>";
+}
+
+// The set as id -> double content; every item is checked to be filed under its own id.
+std::map<std::wstring, double> Contents(const AParameterItemSet& set)
+{
+    std::map<std::wstring, double> contents;
+    for (const auto& entry : set)
+    {
+        EXPECT_EQ(entry.first, entry.second->GetId());
+        contents[entry.first] = entry.second->GetTypedValue<DoubleValue>();
+    }
+    return contents;
 }
 
 } // namespace
@@ -139,7 +176,7 @@ TEST(UntrustedArchive, TextThatDoesNotParseLeavesTheSet)
 }
 
 // Class names in a file are data: a name that is unknown, abstract, unregistered or of another kind
-// leaves the value out; the item itself is still read.
+// makes no value, and an item that would be left without one is skipped with a log line.
 TEST(UntrustedArchive, ForeignClassNamesCreateNoValue)
 {
     const char* const names[] = {
@@ -156,10 +193,9 @@ TEST(UntrustedArchive, ForeignClassNamesCreateNoValue)
         LogCapture log;
         auto set = std::make_shared<AParameterItemSet>();
         ASSERT_TRUE(AParameterItemSetSerializer().Load(AStringUtil::Utf82W(path), set));
-        ASSERT_EQ(set->GetSize(), 1);
-        EXPECT_FALSE(set->FindParameter(L"Length")->IsValid());
-        EXPECT_EQ(set->FindParameter(L"Length")->GetParamDef().GetCaption(), L"Length");
+        EXPECT_EQ(set->GetSize(), 0);
         EXPECT_EQ(log.Count("Not Implement!"), 1);
+        EXPECT_EQ(log.Count("Parameter \"Length\" skipped: its value cannot be made"), 1);
     }
 
     // An item whose class is not a parameter item is skipped.
@@ -225,4 +261,101 @@ TEST(UntrustedArchive, RecordsInAFileArchiveAreChecked)
         EXPECT_EQ(log.Messages().size(), 1u);
         EXPECT_EQ(Printed(xml), "<Before/>");
     }
+}
+
+// Every item of a loaded set is found by its own id: an item filed under another key moves to its
+// id, one whose id an earlier item took is skipped, and so is one that would have no value. The
+// items after a skipped one are read, and saving the result gives a file that loads the same.
+TEST(UntrustedArchive, ParameterItemsAreFiledUnderTheirOwnIds)
+{
+    struct Case
+    {
+        const char* name;
+        std::string items;
+        std::map<std::wstring, double> expected;
+        std::vector<std::wstring> log;
+    };
+    const Case cases[] = {
+        {"key differs from the id", ParameterItem("A", "B", "ANumeric3", "1.5"), {{L"B", 1.5}}, {}},
+        {"id taken by an earlier item",
+         ParameterItem("B", "B", "ANumeric3", "1") + ParameterItem("A", "B", "ANumeric3", "2") +
+             ParameterItem("C", "C", "ANumeric3", "3"),
+         {{L"B", 1.0}, {L"C", 3.0}},
+         {L"Parameter \"B\" skipped: its id is taken by an earlier item (filed under \"A\")"}},
+        {"key twice",
+         ParameterItem("A", "A", "ANumeric3", "1") + ParameterItem("A", "A", "ANumeric3", "2"),
+         {{L"A", 1.0}},
+         {L"Parameter \"A\" skipped: its id is taken by an earlier item"}},
+        {"item without an id of its own", ParameterItem("K", nullptr, "ANumeric3", "4"), {{L"K", 4.0}}, {}},
+        {"value class unknown",
+         ParameterItem("A", "A", "Bogus", "1") + ParameterItem("B", "B", "ANumeric3", "2"),
+         {{L"B", 2.0}},
+         {L"Not Implement!", L"Parameter \"A\" skipped: its value cannot be made"}},
+        {"no value element",
+         ParameterItem("A", "X", nullptr, "") + ParameterItem("B", "B", "ANumeric3", "2"),
+         {{L"B", 2.0}},
+         {L"Parameter \"X\" skipped: its value cannot be made (filed under \"A\")"}},
+        {"non-finite value keeps the default",
+         ParameterItem("A", "A", "ANumeric3", "nan"),
+         {{L"A", 0.0}},
+         {}},
+    };
+    const TempFolder folder;
+    const std::string path = folder.File("set.zparam");
+    const std::string saved = folder.File("saved.zparam");
+    const AParameterItemSetSerializer serializer;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path, ZipRecord(ParameterFileText(c.items)));
+        auto set = std::make_shared<AParameterItemSet>();
+        LogCapture log;
+        ASSERT_TRUE(serializer.Load(AStringUtil::Utf82W(path), set));
+        EXPECT_EQ(Contents(*set), c.expected);
+        EXPECT_EQ(log.WideMessages(), c.log);
+
+        ASSERT_TRUE(serializer.Save(AStringUtil::Utf82W(saved), set));
+        auto again = std::make_shared<AParameterItemSet>();
+        ASSERT_TRUE(serializer.Load(AStringUtil::Utf82W(saved), again));
+        EXPECT_EQ(ParametersElement(*again), ParametersElement(*set));
+    }
+}
+
+// Reading into a set that holds items already: an item filed in the file under another item's key
+// updates the item of its own id in place and leaves the other alone.
+TEST(UntrustedArchive, ParameterItemsMergeIntoTheItemOfTheirOwnId)
+{
+    AParameterItemSet set;
+    AParameterItemSet::AddParameterValue<DoubleValue>(set, L"A", 1.0);
+    const std::shared_ptr<AParameterItem> b =
+        AParameterItemSet::AddParameterValue<DoubleValue>(set, L"B", 2.0);
+    const std::shared_ptr<AValue> bValue = b->GetValue();
+    const std::string text = "<Root><Object type=\"AParameterItemSet\"><AObject/><AParameterItemSet>"
+                             "<m_ParamContainer type=\"map\">" +
+                             ParameterItem("A", "B", "ANumeric3", "5") +
+                             "</m_ParamContainer></AParameterItemSet></Object></Root>";
+    ASSERT_TRUE(ReadObjectForm(text, set));
+    EXPECT_EQ(Contents(set), (std::map<std::wstring, double>{{L"A", 1.0}, {L"B", 5.0}}));
+    EXPECT_EQ(set.FindParameter(L"B"), b);
+    EXPECT_EQ(b->GetValue(), bValue);
+}
+
+// A small compressed file that closes one element and then nests far beyond the limit is refused
+// before the parser recurses into it, and the set is not touched.
+TEST(UntrustedArchive, DeepNestingAfterAClosedElementIsRefused)
+{
+    std::string text =
+        "<?xml Version=\"1.0\"?><Zymora version=\"2.0\">" + LengthParametersElement() + "</Zymora>";
+    for (int i = 0; i < 500000; ++i)
+        text += "<a>";
+    const TempFolder folder;
+    const std::string path = folder.File("deep.zparam");
+    const std::vector<char> record = ZipRecord(text);
+    EXPECT_LT(record.size(), 100000u);
+    WriteFileBytes(path, record);
+    auto set = LengthParameterSet();
+    const std::string before = ParametersElement(*set);
+    EXPECT_THROW(AParameterItemSetSerializer().Load(AStringUtil::Utf82W(path), set), rapidxml::parse_error);
+    EXPECT_EQ(ParametersElement(*set), before);
+    EXPECT_NE(LogFileText().find("elements nested too deeply"), std::string::npos);
 }

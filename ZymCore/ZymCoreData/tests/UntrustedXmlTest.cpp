@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ZymCoreStr/AFileException.h>
+
+#include <chrono>
 #include <cstdint>
+#include <fcntl.h>
+#include <future>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ZymCore;
 using namespace ZymTest;
@@ -135,6 +142,33 @@ TEST(UntrustedXml, NestingBeyondTheLimitIsRefusedBeforeParsing)
     EXPECT_EQ(ParseAndRead(Bytes(deep)), Outcome::Refused);
 }
 
+// The parser reads any number of top-level elements; the nesting check follows it over their end
+// tags, so a closed element first hides nothing that comes after it.
+TEST(UntrustedXml, NestingAfterClosedTopLevelElementsIsRefused)
+{
+    const size_t limit = ASerializationXML::MaxNestingDepth;
+    std::string manyClosed;
+    for (int i = 0; i < 100; ++i)
+        manyClosed += "<r>text</r ><r/>\n";
+    const std::string prefixes[] = {"<r></r>", "<r>text</r\t>", "<r><s></s><t/></r>",
+                                    "<?xml version='1.0'?><r></r><!-- note --><r x='1'></r>", manyClosed};
+    for (const std::string& prefix : prefixes)
+    {
+        SCOPED_TRACE(prefix.substr(0, 40));
+        EXPECT_EQ(ParseAndRead(Bytes(prefix + Nested(limit))), Outcome::Parsed);
+        EXPECT_EQ(ParseAndRead(Bytes(prefix + Nested(limit + 1))), Outcome::Refused);
+        EXPECT_NE(Tail(LogFileText()).find("elements nested too deeply\n"), std::string::npos);
+    }
+    // Every top-level element may go to the limit on its own.
+    std::string siblings;
+    for (int i = 0; i < 20; ++i)
+        siblings += Nested(limit);
+    EXPECT_EQ(ParseAndRead(Bytes(siblings)), Outcome::Parsed);
+
+    // Deep enough to overflow the stack of the recursive parser if it were let through.
+    EXPECT_EQ(ParseAndRead(Bytes("<r></r>" + Nested(500000))), Outcome::Refused);
+}
+
 // Text the parser refuses before it reaches deep nesting fails with the parser's own message.
 TEST(UntrustedXml, TextBeforeTheRootIsRefusedByTheParser)
 {
@@ -147,6 +181,8 @@ TEST(UntrustedXml, TextBeforeTheRootIsRefusedByTheParser)
     };
     EXPECT_EQ(logged("x" + Nested(limit + 1)), "expected <\n");
     EXPECT_EQ(logged("<r/>x" + Nested(limit + 1)), "expected <\n");
+    EXPECT_EQ(logged("<r></r x>" + Nested(limit + 1)), "expected >\n");
+    EXPECT_EQ(logged("</r>" + Nested(limit + 1)), "expected element name\n");
     EXPECT_EQ(logged("\xEF\xBB\xBF \n" + Nested(limit + 1)), "elements nested too deeply\n");
 }
 
@@ -246,4 +282,50 @@ TEST(UntrustedXml, AFailedParseLeavesNoNodesOfTheEarlierDocument)
                  rapidxml::parse_error);
     AIStreamXML in(xml);
     EXPECT_FALSE(in.Initialize(L"R"));
+}
+
+// The plain loader reads only regular files, never waits on one, and refuses one above the largest
+// text an archive holds without allocating for it; the document keeps what it held.
+TEST(UntrustedXml, PlainFilesAboveTheCapOrNotRegularAreRefused)
+{
+    const TempFolder folder;
+    const std::string huge = folder.File("huge.xml");
+    WriteFileBytes(huge, Bytes("<R>"));
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(512) * 1024 * 1024 + 1), 0);
+
+    ASerializationXML xml(SERIALIZE_LOAD);
+    xml.ReadMemory(Bytes("<Before/>"));
+    LogCapture log;
+    EXPECT_FALSE(xml.Load(AStringUtil::Utf82W(huge)));
+    EXPECT_EQ(log.WideMessages(), std::vector<std::wstring>{L"Cannot load " + AStringUtil::Utf82W(huge) +
+                                                            L": the file of 536870913 bytes exceeds the "
+                                                            L"largest of 536870912"});
+    EXPECT_EQ(Printed(xml), "<Before/>");
+
+    const std::string fifo = folder.File("fifo.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto loaded = std::async(std::launch::async,
+                             [&]
+                             {
+                                 ASerializationXML other(SERIALIZE_LOAD);
+                                 try
+                                 {
+                                     other.Load(AStringUtil::Utf82W(fifo));
+                                 }
+                                 catch (const AFileException&)
+                                 {
+                                     return true;
+                                 }
+                                 return false;
+                             });
+    if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "loading a FIFO blocked";
+        const int writer = ::open(fifo.c_str(), O_WRONLY);
+        loaded.wait();
+        ::close(writer);
+    }
+    EXPECT_TRUE(loaded.get());
+    EXPECT_THROW(xml.Load(AStringUtil::Utf82W(folder.Path())), AFileException);
+    EXPECT_EQ(Printed(xml), "<Before/>");
 }

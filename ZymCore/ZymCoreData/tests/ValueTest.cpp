@@ -213,14 +213,14 @@ TEST(TypedValue, ReadingStopsAtTheFirstComponentThatDoesNotRead)
     std::wistringstream in(L"1 abc 3");
     vector.ReadFrom(in);
     EXPECT_TRUE(in.fail());
-    EXPECT_EQ(vector.GetValue().x, 1.0);
-    EXPECT_EQ(vector.GetValue().z, 9.0);
+    EXPECT_EQ(vector.GetValue(), AMath::Vector3(1, 8, 9));
 
-    // An object id that does not read becomes 0.
+    // A component that does not read keeps its value, an object id included.
     ObjectIdValue id(AObjectId(5));
     std::wistringstream word(L"abc");
     id.ReadFrom(word);
-    EXPECT_EQ(id.GetValue(), AObjectId(0));
+    EXPECT_TRUE(word.fail());
+    EXPECT_EQ(id.GetValue(), AObjectId(5));
 
     // ReadFrom takes one word of a string; the XML form keeps the whole text.
     StringValue text;
@@ -233,11 +233,51 @@ TEST(TypedValue, ReadingStopsAtTheFirstComponentThatDoesNotRead)
     ASSERT_TRUE(ReadObjectForm(ValueElement("ANumeric1", 3, "10.5"), number));
     EXPECT_EQ(number.GetValue(), 10);
 
-    // An int beyond 32 bits fails as a stream would, at the nearest bound.
+    // An int beyond 32 bits fails as a stream would, and the value keeps its content.
     std::wistringstream big(L"99999999999");
     number.ReadFrom(big);
     EXPECT_TRUE(big.fail());
-    EXPECT_EQ(number.GetValue(), 2147483647);
+    EXPECT_EQ(number.GetValue(), 10);
+}
+
+// In a file a value is read as a whole: a text that does not read completely, a non-finite number,
+// a number out of range or an object id beyond 32 bits leaves the value's content as it was.
+TEST(TypedValue, UnreadableTextInAFileLeavesTheWholeValue)
+{
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<AValue> value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"word", std::make_shared<DoubleValue>(2.5), "abc"},
+        {"nan", std::make_shared<DoubleValue>(2.5), "nan"},
+        {"inf", std::make_shared<DoubleValue>(2.5), "-inf"},
+        {"infinity", std::make_shared<DoubleValue>(2.5), "Infinity"},
+        {"overflow", std::make_shared<DoubleValue>(2.5), "1e999"},
+        {"int beyond 32 bits", std::make_shared<IntValue>(3), "4294967296"},
+        {"bool not 0 or 1", std::make_shared<BoolValue>(true), "7"},
+        {"id beyond 32 bits", std::make_shared<ObjectIdValue>(AObjectId(5)), "2147483648"},
+        {"id word", std::make_shared<ObjectIdValue>(AObjectId(5)), "x"},
+        {"vector nan", std::make_shared<Vector3Value>(AMath::Vector3(7, 8, 9)), "1 nan 3"},
+        {"vector short", std::make_shared<Vector3Value>(AMath::Vector3(7, 8, 9)), "1 2"},
+        {"connect point inf", std::make_shared<ConnectPointValue>(AMath::Vector3(7, 8, 9)), "inf 0 0"},
+        {"colour nan", std::make_shared<ColourValueT>(AMath::ColourValue(0.1f, 0.2f, 0.3f, 0.4f)),
+         "1 1 nan 1"},
+        {"quaternion inf", std::make_shared<QuaternionValue>(AMath::Quaternion()), "0 0 inf 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<AValue> before = c.value->Clone();
+        LogCapture log;
+        ASSERT_TRUE(ReadObjectForm(ValueElement(AStringUtil::W2Utf8(DataTypeName(*c.value)),
+                                                static_cast<int>(c.value->GetType()), c.text),
+                                   *c.value));
+        EXPECT_TRUE(c.value->IsEqual(*before));
+        EXPECT_TRUE(log.Messages().empty());
+    }
 }
 
 TEST(TypedValue, PointListWritesItsPointsAndReadsIntoAnExistingValue)

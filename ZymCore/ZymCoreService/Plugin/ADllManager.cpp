@@ -14,18 +14,13 @@ template class TSingleton<ADllManager>;
 
 ADllManager::ADllManager() {}
 
+// Copies by assignment: the singleton base declares an assignment but no copy constructor.
 ADllManager::ADllManager(const ADllManager& other)
-    : m_DllObjects(other.m_DllObjects), m_DynamicObjects(other.m_DynamicObjects), m_Dormant(other.m_Dormant)
 {
+    *this = other;
 }
 
-ADllManager& ADllManager::operator=(const ADllManager& other)
-{
-    m_DllObjects = other.m_DllObjects;
-    m_DynamicObjects = other.m_DynamicObjects;
-    m_Dormant = other.m_Dormant;
-    return *this;
-}
+ADllManager& ADllManager::operator=(const ADllManager& other) = default;
 
 ADllManager::~ADllManager() {}
 

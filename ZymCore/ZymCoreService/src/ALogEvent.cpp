@@ -8,6 +8,11 @@ template class ASignalEvent<ALogEvent>;
 
 ALogEvent::ALogEvent(LogLevel level, const std::wstring& message) : m_Message(message), m_LogLevel(level) {}
 
+ALogEvent::ALogEvent(int level, const std::wstring& message)
+    : m_Message(message), m_LogLevel(static_cast<LogLevel>(level))
+{
+}
+
 ALogEvent::ALogEvent(const ALogEvent& other)
     : ASignalEvent<ALogEvent>(other), m_Message(other.m_Message), m_LogLevel(other.m_LogLevel)
 {

@@ -1,6 +1,8 @@
 // AcCrashHandler: the fatal-signal and terminate handler, its text report and the reporter start.
 #include <ZymCoreService/AcCrashHandler.h>
 
+#include "FdWrite.h"
+
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -100,23 +102,9 @@ struct Text
     }
 };
 
-void WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
 void WriteText(int fd, const char* text)
 {
-    WriteAll(fd, text, std::strlen(text));
+    WriteAllToFd(fd, text, std::strlen(text));
 }
 
 void LogLine(const char* line)
@@ -209,7 +197,7 @@ void CopyFile(int to, const char* path)
             continue;
         if (n <= 0)
             break;
-        WriteAll(to, buffer, static_cast<size_t>(n));
+        WriteAllToFd(to, buffer, static_cast<size_t>(n));
     }
     ::close(from);
 }
@@ -374,7 +362,7 @@ void WriteUncaughtException(int fd)
             reason = "uncaught exception of an unknown type";
         }
     }
-    WriteAll(fd, reason.data(), reason.size());
+    WriteAllToFd(fd, reason.data(), reason.size());
 }
 
 void OnTerminate()

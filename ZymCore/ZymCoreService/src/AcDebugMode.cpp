@@ -11,18 +11,9 @@ namespace ZymCore
 
 AcDebugMode::AcDebugMode() : m_bEnabled(false) {}
 
-AcDebugMode::AcDebugMode(const AcDebugMode& other)
-    : m_ModeName(other.m_ModeName), m_Desc(other.m_Desc), m_bEnabled(other.m_bEnabled)
-{
-}
+AcDebugMode::AcDebugMode(const AcDebugMode& other) = default;
 
-AcDebugMode& AcDebugMode::operator=(const AcDebugMode& other)
-{
-    m_ModeName = other.m_ModeName;
-    m_Desc = other.m_Desc;
-    m_bEnabled = other.m_bEnabled;
-    return *this;
-}
+AcDebugMode& AcDebugMode::operator=(const AcDebugMode& other) = default;
 
 AcDebugMode::~AcDebugMode() {}
 

@@ -1,9 +1,10 @@
 // AcDebugOutput: lines on the standard output as UTF-8 bytes, after a banner on first use.
 #include <ZymCoreService/AcDebugOutput.h>
 
+#include "FdWrite.h"
+
 #include <ZymCoreStr/AStringUtil.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <unistd.h>
@@ -26,18 +27,7 @@ std::mutex& OutputMutex()
 
 void WriteBytes(const std::string& bytes)
 {
-    const char* data = bytes.data();
-    size_t size = bytes.size();
-    while (size > 0)
-    {
-        const ssize_t n = ::write(STDOUT_FILENO, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
+    WriteAllToFd(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 void WriteLine(const std::string& text)

@@ -90,4 +90,10 @@ TEST(Event, LogEventCopiesKeepMessageAndLevel)
     EXPECT_EQ(copy.GetMessage(), L"failed");
     EXPECT_EQ(assigned.GetLogLevel(), LOG_ERROR);
     EXPECT_EQ(assigned.GetMessage(), L"failed");
+
+    // Callers that hold the level as a plain number build the same event.
+    const int level = 3;
+    ALogEvent numbered(level, L"numbered");
+    EXPECT_EQ(numbered.GetLogLevel(), LOG_CRITICAL);
+    EXPECT_EQ(numbered.GetMessage(), L"numbered");
 }

@@ -3,13 +3,16 @@
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymCoreService/AcAssert.h>
+#include <ZymTestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <locale>
+#include <set>
 
 using namespace ZymCore;
 
@@ -87,6 +90,32 @@ TEST_F(LogFile, NonAsciiTextNeverStopsLaterLinesWhateverTheLocale)
     EXPECT_EQ(Contents(log.GetFileName()),
               "Gr\xC3\xBC\xC3\x9F"
               "e \xE4\xB8\xAD\xF0\x9F\x98\x80\n\xEF\xBF\xBD\n\xE4\xB8\xAD narrow\nafter\n");
+}
+
+// A log whose folder cannot be written (here: a "folder" that is a plain file) drops every line.
+TEST_F(LogFile, UnwritableFolderDropsTextAndNeverThrows)
+{
+    ZymTest::TempFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    std::ofstream(folder.File("plain")) << "not a folder";
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("TMPDIR", folder.File("plain").c_str(), 1);
+    EXPECT_NO_THROW({
+        ALog& log = Make();
+        ALogEvent(LOG_ERROR, L"dropped").Raise();
+        log.Output(L"dropped too");
+        log.Output(std::string("narrow"));
+        log.GetStream() << L"stream " << 7;
+        log.Output(std::wstring());
+    });
+    if (saved)
+        ::setenv("TMPDIR", savedValue.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(m_Log->GetFileName().rfind(AStringUtil::Utf82W(folder.File("plain") + "/Zymora."), 0), 0u);
+    EXPECT_FALSE(AFileUtil::isFileExist(m_Log->GetFileName()));
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"plain"});
 }
 
 TEST(LogSingleton, StreamLineEndsWithEndl)

@@ -84,14 +84,18 @@ bool AFile::Open(const std::wstring& path, unsigned flags)
     const std::string target = AStringUtil::W2Utf8(path);
     if (flags == modeRead)
     {
-        m_Fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        // Only a regular file: a FIFO or a device could block the open or every read. O_NONBLOCK
+        // keeps the open itself from waiting for a FIFO's writer; a regular file then reads as usual.
+        m_Fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (m_Fd >= 0)
         {
             struct stat st;
-            if (::fstat(m_Fd, &st) != 0 || S_ISDIR(st.st_mode))
+            if (::fstat(m_Fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                ::fcntl(m_Fd, F_SETFL, ::fcntl(m_Fd, F_GETFL) & ~O_NONBLOCK) != 0)
             {
                 ::close(m_Fd);
                 m_Fd = -1;
+                errno = EINVAL;
             }
         }
         return m_Fd >= 0;

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +114,27 @@ TEST(FileArchive, UnopenedFileThrowsOnUseAndMissingFileDoesNotOpen)
     EXPECT_THROW(file.Write(&c, 1), AFileException);
     EXPECT_THROW(file.GetLength(), AFileException);
     EXPECT_FALSE(file.Open(AFileUtil::tempDirectory(), AFile::modeRead));
+}
+
+// Opening for reading never waits: a FIFO without a writer is refused at once.
+TEST_F(TempFile, FifoDoesNotOpenForReadingAndNeverBlocks)
+{
+    ASSERT_EQ(::mkfifo(m_Path.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async,
+                             [this]
+                             {
+                                 AFile file;
+                                 return file.Open(WidePath(), AFile::modeRead);
+                             });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "opening a FIFO blocked";
+        // A writer releases the blocked open, so the test can end.
+        const int writer = ::open(m_Path.c_str(), O_WRONLY);
+        opened.wait();
+        ::close(writer);
+    }
+    EXPECT_FALSE(opened.get());
 }
 
 TEST_F(TempFile, NewFileFollowsTheUmaskAndReplacedFileKeepsItsPermissions)

@@ -44,31 +44,22 @@ private:
     std::set<const ASceneNode*> m_Seen;
 };
 
-struct Reading
-{
-    std::shared_ptr<ASceneNode> node;
-    ReadOutcome outcome;
-};
+typedef DamagedReading<ASceneNode> Reading;
 
 // Reads one scene node reference, then checks that a failed stream reads nothing more.
 Reading ReadDamagedNode(const std::vector<char>& bytes)
 {
-    Reading reading;
-    reading.outcome = ReadScene(bytes,
-                                [&](ASceneSerializeContext& s)
-                                {
-                                    s.Collector().ReadBasePtr<ASceneNode>(s, reading.node);
-                                    if (!s.HasFailed())
-                                        return;
-                                    std::shared_ptr<ANodeStyle> style;
-                                    s.Collector().ReadBasePtr<ANodeStyle>(s, style);
-                                    std::shared_ptr<ASceneNode> next;
-                                    s.Collector().ReadBasePtr<ASceneNode>(s, next);
-                                    EXPECT_EQ(style, nullptr);
-                                    EXPECT_EQ(next, nullptr);
-                                    EXPECT_EQ(s.ReadCount(1), 0);
-                                });
-    return reading;
+    return ReadDamagedObject<ASceneNode>(bytes,
+                                         [](ASceneSerializeContext& s)
+                                         {
+                                             std::shared_ptr<ANodeStyle> style;
+                                             s.Collector().ReadBasePtr<ANodeStyle>(s, style);
+                                             std::shared_ptr<ASceneNode> next;
+                                             s.Collector().ReadBasePtr<ASceneNode>(s, next);
+                                             EXPECT_EQ(style, nullptr);
+                                             EXPECT_EQ(next, nullptr);
+                                             EXPECT_EQ(s.ReadCount(1), 0);
+                                         });
 }
 
 // A group node that starts a stream, with four empty style slots, before its child count.
@@ -116,30 +107,17 @@ StreamBytes NestedGroupNodes(int depth)
 
 } // namespace
 
-struct ForgedNodeCase
-{
-    std::string name;
-    std::vector<char> bytes;
-    std::vector<std::string> messages;
-};
-
-class UntrustedSceneNodeStreamForged : public ::testing::TestWithParam<ForgedNodeCase>
+class UntrustedSceneNodeStreamForged : public ::testing::TestWithParam<ForgedStreamCase>
 {
 };
 
 // Each forged stream fails with exactly its messages, gives no node, and reads nothing afterwards.
 TEST_P(UntrustedSceneNodeStreamForged, FailsWithItsMessagesAndNoNode)
 {
-    const ForgedNodeCase& c = GetParam();
-    LogCapture log;
-    const Reading reading = ReadDamagedNode(c.bytes);
-    EXPECT_TRUE(reading.outcome.begun);
-    EXPECT_TRUE(reading.outcome.failed);
-    EXPECT_EQ(reading.node, nullptr);
-    EXPECT_TRUE(LoggedExactly(log, c.messages, LOG_CRITICAL));
+    ExpectForgedFails<ASceneNode>(ReadDamagedNode, GetParam());
 }
 
-const ForgedNodeCase kForgedNodes[] = {
+const ForgedStreamCase kForgedNodes[] = {
     {"AbstractSceneNode",
      StreamBytes().Header().Object(1, L"ASceneNode").PlainNodePart().Bytes(),
      {"Failed to create object ASceneNode", "Failed to cast object: ASceneNode"}},
@@ -255,48 +233,21 @@ TEST(UntrustedSceneNodeStream, TruncatedAtEveryByteFailsWithOneMessage)
 {
     const std::vector<char> good = WriteObject<ASceneNode>(SceneGraph());
     ASSERT_EQ(DescribeNode(ReadObject<ASceneNode>(good)), DescribeNode(SceneGraph()));
-    for (size_t size = 8; size < good.size(); ++size)
-    {
-        SCOPED_TRACE("truncated to " + std::to_string(size));
-        LogCapture log;
-        const Reading reading = ReadDamagedNode(std::vector<char>(good.begin(), good.begin() + size));
-        EXPECT_EQ(reading.node, nullptr);
-        EXPECT_TRUE(reading.outcome.failed);
-        ASSERT_EQ(log.Messages().size(), 1u);
-        const std::string& message = log.Messages()[0];
-        EXPECT_TRUE(message == "Unexpected end of scene stream" ||
-                    message.rfind("Invalid count in scene stream: ", 0) == 0)
-            << message;
-    }
+    ExpectEveryTruncationFails<ASceneNode>(good, ReadDamagedNode);
 }
 
 // A flipped bit either still reads (a changed number, a dropped slot or child) or fails with a
 // message and no node; what is read can be walked.
 TEST(UntrustedSceneNodeStream, EveryFlippedBitReadsOrFailsCleanly)
 {
-    const std::vector<char> good = WriteObject<ASceneNode>(SceneGraph());
-    int failures = 0;
-    for (size_t bit = 64; bit < good.size() * 8; ++bit)
-    {
-        SCOPED_TRACE("bit " + std::to_string(bit));
-        std::vector<char> bytes = good;
-        bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
-        LogCapture log;
-        const Reading reading = ReadDamagedNode(bytes);
-        ASSERT_TRUE(reading.outcome.begun);
-        if (reading.outcome.failed)
-        {
-            ++failures;
-            EXPECT_EQ(reading.node, nullptr);
-            EXPECT_FALSE(log.Messages().empty());
-            continue;
-        }
-        if (!reading.node)
-            continue;
-        TreeWalker walker;
-        reading.node->Visit(&walker);
-        for (const auto& style : reading.node->GetStyles())
-            DescribeStyle(style);
-    }
+    const int failures =
+        CountFlippedBitFailures<ASceneNode>(WriteObject<ASceneNode>(SceneGraph()), ReadDamagedNode,
+                                            [](const std::shared_ptr<ASceneNode>& node)
+                                            {
+                                                TreeWalker walker;
+                                                node->Visit(&walker);
+                                                for (const auto& style : node->GetStyles())
+                                                    DescribeStyle(style);
+                                            });
     EXPECT_GT(failures, 0);
 }

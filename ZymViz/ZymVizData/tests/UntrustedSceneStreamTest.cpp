@@ -35,31 +35,30 @@ std::shared_ptr<AEntity> RichScene()
     return group;
 }
 
-struct Reading
-{
-    std::shared_ptr<AEntity> entity;
-    ReadOutcome outcome;
-};
+typedef DamagedReading<AEntity> Reading;
 
 // Reads one entity reference, then checks that a failed stream reads nothing more.
 Reading ReadDamaged(const std::vector<char>& bytes)
 {
-    Reading reading;
-    reading.outcome = ReadScene(bytes,
-                                [&](ASceneSerializeContext& s)
-                                {
-                                    s.Collector().ReadBasePtr<AEntity>(s, reading.entity);
-                                    if (!s.HasFailed())
-                                        return;
-                                    std::shared_ptr<AEntity> next;
-                                    s.Collector().ReadBasePtr<AEntity>(s, next);
-                                    std::wstring text = L"kept";
-                                    s.Read(text);
-                                    EXPECT_EQ(next, nullptr);
-                                    EXPECT_EQ(text, L"kept");
-                                    EXPECT_EQ(s.ReadCount(1), 0);
-                                });
-    return reading;
+    return ReadDamagedObject<AEntity>(bytes,
+                                      [](ASceneSerializeContext& s)
+                                      {
+                                          std::shared_ptr<AEntity> next;
+                                          s.Collector().ReadBasePtr<AEntity>(s, next);
+                                          std::wstring text = L"kept";
+                                          s.Read(text);
+                                          EXPECT_EQ(next, nullptr);
+                                          EXPECT_EQ(text, L"kept");
+                                          EXPECT_EQ(s.ReadCount(1), 0);
+                                      });
+}
+
+// A mesh entity holding a mesh whose buffers follow.
+StreamBytes MeshDataOfAMeshEntity()
+{
+    StreamBytes bytes;
+    bytes.Header().Object(1, L"AMeshEntity").BasePart().Object(2, L"ASubMesh").BasePart();
+    return bytes;
 }
 
 StreamBytes Nested(int depth)
@@ -73,30 +72,17 @@ StreamBytes Nested(int depth)
 
 } // namespace
 
-struct ForgedCase
-{
-    std::string name;
-    std::vector<char> bytes;
-    std::vector<std::string> messages;
-};
-
-class UntrustedSceneStreamForged : public ::testing::TestWithParam<ForgedCase>
+class UntrustedSceneStreamForged : public ::testing::TestWithParam<ForgedStreamCase>
 {
 };
 
 // Each forged stream fails with exactly its messages, gives no entity, and reads nothing afterwards.
 TEST_P(UntrustedSceneStreamForged, FailsWithItsMessagesAndNoEntity)
 {
-    const ForgedCase& c = GetParam();
-    LogCapture log;
-    const Reading reading = ReadDamaged(c.bytes);
-    EXPECT_TRUE(reading.outcome.begun);
-    EXPECT_TRUE(reading.outcome.failed);
-    EXPECT_EQ(reading.entity, nullptr);
-    EXPECT_TRUE(LoggedExactly(log, c.messages, LOG_CRITICAL));
+    ExpectForgedFails<AEntity>(ReadDamaged, GetParam());
 }
 
-const ForgedCase kForged[] = {
+const ForgedStreamCase kForged[] = {
     {"ClassNameCountHuge",
      StreamBytes().Header().Int32(1).Int32(0x7FFFFFFF).Bytes(),
      {"Invalid count in scene stream: 2147483647"}},
@@ -125,27 +111,10 @@ const ForgedCase kForged[] = {
      StreamBytes().Header().Object(1, L"AGroupEntity").BasePart().Int32(3).Int32(0).Int32(0).Bytes(),
      {"Invalid count in scene stream: 3"}},
     {"MeshBufferHuge",
-     StreamBytes()
-         .Header()
-         .Object(1, L"AMeshEntity")
-         .BasePart()
-         .Object(2, L"ASubMesh")
-         .BasePart()
-         .Int32(0x20000000)
-         .Bytes(),
+     MeshDataOfAMeshEntity().Int32(0x20000000).Bytes(),
      {"Invalid count in scene stream: 536870912"}},
     {"MeshIndexBufferBeyondTheFile",
-     StreamBytes()
-         .Header()
-         .Object(1, L"AMeshEntity")
-         .BasePart()
-         .Object(2, L"ASubMesh")
-         .BasePart()
-         .Int32(0)
-         .Int32(3)
-         .Int32(0)
-         .Int32(1)
-         .Bytes(),
+     MeshDataOfAMeshEntity().Int32(0).Int32(3).Int32(0).Int32(1).Bytes(),
      {"Invalid count in scene stream: 3"}},
     {"TextCountNegative",
      StreamBytes()
@@ -200,53 +169,18 @@ TEST(UntrustedSceneStream, TruncatedAtEveryByteFailsWithOneMessage)
 {
     const std::vector<char> good = WriteEntity(RichScene());
     ASSERT_EQ(Describe(ReadEntity(good)), Describe(RichScene()));
-    for (size_t size = 0; size < good.size(); ++size)
-    {
-        SCOPED_TRACE("truncated to " + std::to_string(size));
-        LogCapture log;
-        const Reading reading = ReadDamaged(std::vector<char>(good.begin(), good.begin() + size));
-        EXPECT_EQ(reading.entity, nullptr);
-        if (size < 8)
-        {
-            EXPECT_FALSE(reading.outcome.begun);
-            EXPECT_TRUE(LoggedExactly(log, {}));
-            continue;
-        }
-        EXPECT_TRUE(reading.outcome.failed);
-        ASSERT_EQ(log.Messages().size(), 1u);
-        const std::string& message = log.Messages()[0];
-        EXPECT_TRUE(message == "Unexpected end of scene stream" ||
-                    message.rfind("Invalid count in scene stream: ", 0) == 0)
-            << message;
-    }
+    ExpectEveryTruncationFails<AEntity>(good, ReadDamaged);
 }
 
 // A flipped bit either still reads (a changed number, a dropped item) or fails with a message and no
 // entity; what is read can be visited.
 TEST(UntrustedSceneStream, EveryFlippedBitReadsOrFailsCleanly)
 {
-    const std::vector<char> good = WriteEntity(RichScene());
-    int failures = 0;
-    for (size_t bit = 64; bit < good.size() * 8; ++bit)
-    {
-        SCOPED_TRACE("bit " + std::to_string(bit));
-        std::vector<char> bytes = good;
-        bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
-        LogCapture log;
-        const Reading reading = ReadDamaged(bytes);
-        ASSERT_TRUE(reading.outcome.begun);
-        if (reading.outcome.failed)
-        {
-            ++failures;
-            EXPECT_EQ(reading.entity, nullptr);
-            EXPECT_FALSE(log.Messages().empty());
-            continue;
-        }
-        if (reading.entity)
-        {
-            RecordingVisitor visitor(0xF);
-            reading.entity->Visit(visitor);
-        }
-    }
+    const int failures = CountFlippedBitFailures<AEntity>(WriteEntity(RichScene()), ReadDamaged,
+                                                          [](const std::shared_ptr<AEntity>& entity)
+                                                          {
+                                                              RecordingVisitor visitor(0xF);
+                                                              entity->Visit(visitor);
+                                                          });
     EXPECT_GT(failures, 0);
 }

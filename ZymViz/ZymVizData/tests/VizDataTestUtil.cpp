@@ -2,6 +2,7 @@
 #include "VizDataTestUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace ZymTest
@@ -401,6 +402,28 @@ std::string Describe(const std::shared_ptr<ASubEntity>& item)
     Describer describer;
     describer.Item(item, 0);
     return describer.Text();
+}
+
+::testing::AssertionResult VectorNear(const AMath::Vector3& actual, const AMath::Vector3& expected,
+                                      double tolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(actual[i] - expected[i]) <= tolerance))
+        {
+            std::ostringstream text;
+            text << actual << " is not within " << tolerance << " of " << expected;
+            return ::testing::AssertionFailure() << text.str();
+        }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult VectorNear(const AMath::Vector2& actual, const AMath::Vector2& expected,
+                                      double tolerance)
+{
+    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << " " << actual.y << ") is not within "
+                                         << tolerance << " of (" << expected.x << " " << expected.y << ")";
 }
 
 } // namespace ZymTest

@@ -2,6 +2,7 @@
 // entity fixtures, a recording visitor and text descriptions of entity and scene node trees.
 #pragma once
 
+#include <AMath/Vector2.h>
 #include <ZymCoreStr/AMemFile.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -125,6 +126,108 @@ template <class T> std::shared_ptr<T> ReadObject(const std::vector<char>& bytes,
     if (failed)
         *failed = outcome.failed;
     return object;
+}
+
+// What one read of a damaged stream gave: the object of family T, and how the stream ended.
+template <class T> struct DamagedReading
+{
+    std::shared_ptr<T> object;
+    ReadOutcome outcome;
+};
+
+// Reads one reference of family T; when that fails, runs afterFailure, which checks that the failed
+// stream reads nothing more.
+template <class T>
+DamagedReading<T> ReadDamagedObject(const std::vector<char>& bytes, const SceneBody& afterFailure)
+{
+    DamagedReading<T> reading;
+    reading.outcome = ReadScene(bytes,
+                                [&](ASceneSerializeContext& s)
+                                {
+                                    s.Collector().ReadBasePtr<T>(s, reading.object);
+                                    if (s.HasFailed())
+                                        afterFailure(s);
+                                });
+    return reading;
+}
+
+// A forged stream and exactly the messages reading it logs.
+struct ForgedStreamCase
+{
+    std::string name;
+    std::vector<char> bytes;
+    std::vector<std::string> messages;
+};
+
+// A forged stream begins, fails with exactly its messages and gives no object.
+template <class T>
+void ExpectForgedFails(const std::function<DamagedReading<T>(const std::vector<char>&)>& read,
+                       const ForgedStreamCase& c)
+{
+    LogCapture log;
+    const DamagedReading<T> reading = read(c.bytes);
+    EXPECT_TRUE(reading.outcome.begun);
+    EXPECT_TRUE(reading.outcome.failed);
+    EXPECT_EQ(reading.object, nullptr);
+    EXPECT_TRUE(LoggedExactly(log, c.messages, LOG_CRITICAL));
+}
+
+// Every prefix of a good stream is a truncated file: a prefix shorter than the header is not begun
+// and logs nothing; a longer one fails with one message and gives no object.
+template <class T>
+void ExpectEveryTruncationFails(const std::vector<char>& good,
+                                const std::function<DamagedReading<T>(const std::vector<char>&)>& read)
+{
+    for (size_t size = 0; size < good.size(); ++size)
+    {
+        SCOPED_TRACE("truncated to " + std::to_string(size));
+        LogCapture log;
+        const DamagedReading<T> reading = read(std::vector<char>(good.begin(), good.begin() + size));
+        EXPECT_EQ(reading.object, nullptr);
+        if (size < 8)
+        {
+            EXPECT_FALSE(reading.outcome.begun);
+            EXPECT_TRUE(LoggedExactly(log, {}));
+            continue;
+        }
+        EXPECT_TRUE(reading.outcome.failed);
+        ASSERT_EQ(log.Messages().size(), 1u);
+        const std::string& message = log.Messages()[0];
+        EXPECT_TRUE(message == "Unexpected end of scene stream" ||
+                    message.rfind("Invalid count in scene stream: ", 0) == 0)
+            << message;
+    }
+}
+
+// Flips each bit after the header of a good stream in turn: each read either fails with a message
+// and no object, or gives an object (or none) that use can take; returns how many reads failed.
+template <class T>
+int CountFlippedBitFailures(const std::vector<char>& good,
+                            const std::function<DamagedReading<T>(const std::vector<char>&)>& read,
+                            const std::function<void(const std::shared_ptr<T>&)>& use)
+{
+    int failures = 0;
+    for (size_t bit = 64; bit < good.size() * 8; ++bit)
+    {
+        SCOPED_TRACE("bit " + std::to_string(bit));
+        std::vector<char> bytes = good;
+        bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
+        LogCapture log;
+        const DamagedReading<T> reading = read(bytes);
+        EXPECT_TRUE(reading.outcome.begun);
+        if (!reading.outcome.begun)
+            return failures;
+        if (reading.outcome.failed)
+        {
+            ++failures;
+            EXPECT_EQ(reading.object, nullptr);
+            EXPECT_FALSE(log.Messages().empty());
+            continue;
+        }
+        if (reading.object)
+            use(reading.object);
+    }
+    return failures;
 }
 
 // The bytes of an object's own data in a stream that holds that one object: what follows the
@@ -258,5 +361,11 @@ std::string DescribeBox(const AMath::AxisAlignedBox& box);
 std::string DescribeNode(const std::shared_ptr<ASceneNode>& node);
 std::string DescribeStyle(const std::shared_ptr<ANodeStyle>& style);
 std::string DescribeMaterial(const std::shared_ptr<AMaterial>& material);
+
+// The two points are no farther apart than the tolerance along any axis.
+::testing::AssertionResult VectorNear(const AMath::Vector3& actual, const AMath::Vector3& expected,
+                                      double tolerance = 1e-9);
+::testing::AssertionResult VectorNear(const AMath::Vector2& actual, const AMath::Vector2& expected,
+                                      double tolerance = 1e-9);
 
 } // namespace ZymTest

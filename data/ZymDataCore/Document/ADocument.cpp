@@ -13,7 +13,10 @@
 #include <ZymDataCore/ARemoveElementEvent.h>
 #include <ZymDataCore/AStyleElementTable.h>
 #include <ZymDataCore/ASystemId.h>
+#include <ZymDataCore/ARegenGraph.h>
 #include <ZymDataCore/ATypeElementTable.h>
+#include <ZymDataCore/AUndoManager.h>
+#include <ZymDataCore/AUndoSetter.h>
 #include <ZymDataCore/AUpdateElementEvent.h>
 
 namespace ZymCore
@@ -36,7 +39,8 @@ template <class ZymStream> void ADocument::SerializeMembers(ZymStream& stream)
     SerializeMap(stream, L"m_Elements", &m_Elements);
 }
 
-ADocument::ADocument() : m_ObjectId(kFirstCounter)
+ADocument::ADocument()
+    : m_ObjectId(kFirstCounter), m_pUndoManager(new AUndoManager(this)), m_pRegenGraph(new ARegenGraph)
 {
     const std::shared_ptr<AElementTable> tables[] = {
         std::make_shared<ADBViewTable>(), std::make_shared<AStyleElementTable>(),
@@ -52,6 +56,8 @@ ADocument::ADocument() : m_ObjectId(kFirstCounter)
 
 ADocument::~ADocument()
 {
+    m_pRegenGraph.reset();
+    m_pUndoManager.reset();
     m_Tables.clear();
     m_Elements.clear();
 }
@@ -59,13 +65,7 @@ ADocument::~ADocument()
 void ADocument::New()
 {
     Close();
-    UndoSuspend();
-    // Recording comes back on even when an observer of the add event throws.
-    struct Resume
-    {
-        ADocument* document;
-        ~Resume() { document->UndoResume(); }
-    } resume{this};
+    AUndoSetter setter(this);
     AddElement(std::make_shared<ADBView>(), true);
 }
 

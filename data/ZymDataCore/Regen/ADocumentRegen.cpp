@@ -2,26 +2,35 @@
 #include <ZymDataCore/ADocument.h>
 
 #include <ZymDataCore/AElement.h>
+#include <ZymDataCore/ARegenGraph.h>
 
 namespace ZymCore
 {
 
-// Until the document keeps a regeneration graph, no element has dependents: adding records no
-// relation, removing takes nothing else with it, and an element regenerates alone.
-
-void ADocument::GraphAddElement(const std::shared_ptr<AElement>& element) {}
+void ADocument::GraphAddElement(const std::shared_ptr<AElement>& element)
+{
+    m_pRegenGraph->AddElement(element);
+}
 
 void ADocument::GraphRemoveElement(const std::shared_ptr<AElement>& element,
                                    std::map<AObjectId, bool>& removals)
 {
+    m_pRegenGraph->RemoveElement(element, removals);
 }
 
 int ADocument::GraphRegenerate(const std::shared_ptr<AElement>& element, unsigned int hints)
 {
-    element->Regenerate(hints);
-    return 2;
+    return m_pRegenGraph->Regenerate(element, hints);
 }
 
-void ADocument::GraphClear() {}
+void ADocument::GraphClear()
+{
+    m_pRegenGraph->Clear();
+}
+
+const AAtomRelation& ADocument::GetElementRelation(AObjectId id) const
+{
+    return m_pRegenGraph->GetRelation(id);
+}
 
 } // namespace ZymCore

@@ -6,6 +6,7 @@
 #include <ZymDataCore/ACloseDocumentEvent.h>
 #include <ZymDataCore/AElementTable.h>
 #include <ZymDataCore/ALoadDocumentEvent.h>
+#include <ZymDataCore/ARelationContext.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
 #include <ZymDataCore/ASaveDocumentEvent.h>
 #include <ZymDataCore/ASelectElementEvent.h>
@@ -21,6 +22,18 @@ ZYM_OBJECT_IDENTITY_IMPL(ProbeType, L"ProbeType")
 ZYM_OBJECT_IDENTITY_IMPL(ProbeSubType, L"ProbeSubType")
 ZYM_OBJECT_IDENTITY_IMPL(ProbeInstance, L"ProbeInstance")
 ZYM_OBJECT_IDENTITY_IMPL(ProbeSubView, L"ProbeSubView")
+ZYM_OBJECT_IDENTITY_IMPL(CountingType, L"CountingType")
+ZYM_OBJECT_IDENTITY_IMPL(LinkedInstance, L"LinkedInstance")
+
+void LinkedInstance::GetRelations(ARelationContext& context) const
+{
+    if (!(type == AObjectId::InvalidObjectId))
+        context.AddRelationId(AAtomRelation::InstanceOf, this, type);
+    for (const AObjectId& id : connected)
+        context.AddRelationId(AAtomRelation::ConnectedTo, this, id);
+    for (const AObjectId& id : owned)
+        context.AddRelationId(AAtomRelation::Owns, this, id);
+}
 
 namespace
 {

@@ -72,6 +72,38 @@ public:
     AObjectId GetTypeElementId() const override { return AObjectId::InvalidObjectId; }
 };
 
+// A type element that counts its regenerations.
+class CountingType : public ProbeType
+{
+    ZYM_OBJECT_IDENTITY(CountingType, ProbeType)
+
+public:
+    void Regenerate(unsigned int hints) override { regenerations.push_back(hints); }
+    std::vector<unsigned int> regenerations;
+};
+
+// An instance that reports relation kind 1 toward its type (when it has one), kind 2 toward every
+// element it is connected to and kind 3 toward every element it owns, and counts its regenerations.
+class LinkedInstance : public AInstanceElement
+{
+    ZYM_OBJECT_IDENTITY(LinkedInstance, AInstanceElement)
+
+public:
+    explicit LinkedInstance(AObjectId type = AObjectId::InvalidObjectId,
+                            std::vector<AObjectId> connected = {}, std::vector<AObjectId> owned = {})
+        : type(type), connected(std::move(connected)), owned(std::move(owned))
+    {
+    }
+    AObjectId GetTypeElementId() const override { return type; }
+    void GetRelations(ARelationContext& context) const override;
+    void Regenerate(unsigned int hints) override { regenerations.push_back(hints); }
+
+    AObjectId type;
+    std::vector<AObjectId> connected;
+    std::vector<AObjectId> owned;
+    std::vector<unsigned int> regenerations;
+};
+
 class ProbeSubView : public ADBView
 {
     ZYM_OBJECT_IDENTITY(ProbeSubView, ADBView)

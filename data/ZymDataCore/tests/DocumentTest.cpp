@@ -4,6 +4,7 @@
 #include <ZymDataCore/ACloseDocumentEvent.h>
 #include <ZymDataCore/AElementTable.h>
 #include <ZymDataCore/ASystemId.h>
+#include <ZymDataCore/AUndoManager.h>
 #include <ZymTestSupport/CaseName.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TestFiles.h>
@@ -37,13 +38,16 @@ TEST(Document, NewDocumentHoldsItsFourEmptySystemTablesAndNoElement)
     EXPECT_EQ(document.FindElement(-100), nullptr);
 }
 
-// The document a user gets: close, then the database view 100001 announced; numbering goes on.
+// The document a user gets: close, then the database view 100001 announced, unrecorded (no
+// transaction is asked for); numbering goes on.
 TEST(Document, NewAddsTheDatabaseViewAfterTheCloseEvent)
 {
     ADocument document;
     EventRecorder events(&document);
+    LogCapture log;
     document.New();
     EXPECT_EQ(events.Lines(), (std::vector<std::string>{"close", "add 100001"}));
+    EXPECT_TRUE(LoggedExactly(log, {}));
 
     const std::shared_ptr<AElement> view = document.FindElement(100001);
     ASSERT_NE(dynamic_cast<ADBView*>(view.get()), nullptr);
@@ -51,6 +55,8 @@ TEST(Document, NewAddsTheDatabaseViewAfterTheCloseEvent)
     EXPECT_EQ(long(view->GetId()), 100001);
     EXPECT_EQ(TableIds(document, ASystemId::DBViewTable), "100001");
     EXPECT_EQ(long(document.GetId()), 100001);
+    EXPECT_TRUE(document.GetUndoManager()->GetUndoList().empty());
+    EXPECT_TRUE(document.GetUndoManager()->IsUndoEnabled());
 
     EXPECT_EQ(long(document.AddElement(std::make_shared<AElement>(), true)), 100002);
     EXPECT_EQ(long(document.AddElement(std::make_shared<ProbeType>(), true)), 100003);

@@ -6,6 +6,9 @@
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymDataCore/AModelContext.h>
 #include <ZymDataCore/ASystemId.h>
+#include <ZymDataCore/AUndoItemGroup.h>
+#include <ZymDataCore/AUndoModifyElement.h>
+#include <ZymDataCore/AUndoTransaction.h>
 #include <ZymTestSupport/CaseName.h>
 #include <ZymTestSupport/LogCapture.h>
 
@@ -111,6 +114,8 @@ TEST_P(NameProtocol, ChangesRecordsAndHints)
     }
     EventRecorder events(&document);
     LogCapture log;
+    AUndoTransaction transaction(&document, L"Modify Parameter");
+    transaction.Start();
 
     const std::shared_ptr<AParameterItem> item = StringItem(c.itemId, c.value);
     if (c.viaSetName)
@@ -120,6 +125,18 @@ TEST_P(NameProtocol, ChangesRecordsAndHints)
     EXPECT_EQ(element->GetName(), c.nameAfter);
     EXPECT_EQ(element->asked, c.asked);
     EXPECT_TRUE(LoggedExactly(log, {}));
+    // A recorded change is one modify item holding the old name and the name's hint.
+    const AUndoItemGroup::ItemList& recorded = transaction.GetUndoGroup()->GetItems();
+    ASSERT_EQ(recorded.size(), c.asked.size());
+    if (!recorded.empty())
+    {
+        const auto* modify = dynamic_cast<const AUndoModifyElement*>(recorded.front().get());
+        ASSERT_NE(modify, nullptr);
+        EXPECT_EQ(long(modify->GetElementId()), 100001);
+        EXPECT_EQ(modify->GetHints(), 1u);
+        EXPECT_EQ(modify->GetItem()->GetStringValue(), L"Box");
+    }
+    transaction.Commit();
 
     EXPECT_EQ(element->GetRegenHint(item), c.hint);
     if (!c.inDocument)

@@ -16,8 +16,6 @@ using AMath::Vector3;
 namespace
 {
 
-const Vector3 O(0, 0, 0);
-
 // The points of the vertices that lie in the plane x = 0.
 std::vector<Vector3> VerticesAtXZero(const ShapePtr& shape)
 {

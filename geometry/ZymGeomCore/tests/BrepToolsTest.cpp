@@ -31,9 +31,6 @@ namespace
 {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const Vector3 O(0, 0, 0);
-const Vector3 X(1, 0, 0);
-const Vector3 Z(0, 0, 1);
 
 std::list<ShapePtr> List(std::initializer_list<ShapePtr> shapes)
 {

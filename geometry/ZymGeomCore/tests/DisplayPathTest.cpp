@@ -25,17 +25,8 @@ using AMath::Vector3;
 namespace
 {
 
-const Vector3 O(0, 0, 0);
-const Vector3 X(1, 0, 0);
-const Vector3 Y(0, 1, 0);
-const Vector3 Z(0, 0, 1);
 const Vector3 kTriangle[] = {O, Vector3(10, 0, 0), Vector3(10, 5, 0)};
 const Vector3 kCurve[] = {O, Vector3(1, 2, 0), Vector3(3, 2, 1), Vector3(4, 0, 1)};
-
-ShapePtr Square()
-{
-    return Wrap(BRepBuilderAPI_MakeFace(gp_Pln(), 0, 10, 0, 10).Shape());
-}
 
 ShapePtr Cube()
 {

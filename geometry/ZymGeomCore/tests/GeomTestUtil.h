@@ -14,6 +14,7 @@
 #include <AMath/AxisAlignedBox.h>
 #include <AMath/Vector3.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -24,6 +25,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Pln.hxx>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,18 @@ inline ShapePtr Wrap(const TopoDS_Shape& shape)
     auto handle = std::make_shared<ZymCore::ATopoShape>();
     ZymCore::ATopoShapeImpl::SetShape(handle.get(), shape);
     return handle;
+}
+
+// The origin and the unit axes.
+const AMath::Vector3 O(0, 0, 0);
+const AMath::Vector3 X(1, 0, 0);
+const AMath::Vector3 Y(0, 1, 0);
+const AMath::Vector3 Z(0, 0, 1);
+
+// A 10 by 10 face in the XY plane with a corner at the origin.
+inline ShapePtr Square()
+{
+    return Wrap(BRepBuilderAPI_MakeFace(gp_Pln(), 0, 10, 0, 10).Shape());
 }
 
 // Distinct sub-shapes of one kind (shared sub-shapes count once).

@@ -28,16 +28,6 @@ using AMath::Vector3;
 namespace
 {
 
-const Vector3 O(0, 0, 0);
-const Vector3 X(1, 0, 0);
-const Vector3 Y(0, 1, 0);
-const Vector3 Z(0, 0, 1);
-
-ShapePtr Square()
-{
-    return Wrap(BRepBuilderAPI_MakeFace(gp_Pln(), 0, 10, 0, 10).Shape());
-}
-
 ShapePtr Cube()
 {
     return BoxBetween(O, Vector3(10, 10, 10));

@@ -21,9 +21,6 @@ namespace
 {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const Vector3 O(0, 0, 0);
-const Vector3 X(1, 0, 0);
-const Vector3 Z(0, 0, 1);
 const Quaternion kQuarterAboutZ(AMath::Math::HALF_PI, Z);
 
 // Every transform starts from this box.

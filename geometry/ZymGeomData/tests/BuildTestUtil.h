@@ -3,6 +3,8 @@
 #pragma once
 
 #include <ZymGeomData/ABuildContext.h>
+#include <ZymGeomData/ABuilderCreator.h>
+#include <ZymGeomData/ABuilderFactory.h>
 #include <ZymGeomData/ABuildManager.h>
 #include <ZymGeomData/ABuildMethod.h>
 #include <ZymGeomData/ABuildResult.h>
@@ -199,6 +201,82 @@ inline bool ReadForm(const std::string& text, ZymCore::AObject& object, const st
     object.Serialize(in);
     in.Pop();
     return true;
+}
+
+typedef std::shared_ptr<ZymCore::AParameterItem> ItemPtr;
+typedef std::vector<AMath::Vector3> Points;
+
+inline ItemPtr V3(const std::wstring& id, double x, double y, double z)
+{
+    return Item<Vector3Value>(id, AMath::Vector3(x, y, z));
+}
+
+inline ItemPtr Flag(const std::wstring& id, bool value)
+{
+    return Item<BoolValue>(id, value);
+}
+
+inline ItemPtr Number(const std::wstring& id, double value)
+{
+    return Item<DoubleValue>(id, value);
+}
+
+inline ItemPtr PointList(const std::wstring& id, const Points& points)
+{
+    return Item<PointListValue>(id, points);
+}
+
+// A new builder of the class made by the builder factory, the items applied with ModifyParameter.
+inline BuilderPtr Make(const std::wstring& className, const std::vector<ItemPtr>& items)
+{
+    ZymCore::ABuilderCreator* creator =
+        ZymCore::TSingleton<ZymCore::ABuilderFactory>::Instance().GetCreator(className);
+    if (!creator)
+        return BuilderPtr();
+    BuilderPtr builder = creator->Create();
+    for (const ItemPtr& item : items)
+        EXPECT_TRUE(builder->ModifyParameter(item))
+            << "refused " << std::string(item->GetId().begin(), item->GetId().end());
+    return builder;
+}
+
+// A builder class, the parameter items set on a new one, and the class's own XML element.
+struct FormCase
+{
+    std::string name;
+    std::wstring className;
+    std::vector<ItemPtr> items;
+    std::string element;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const FormCase& c)
+{
+    return out << c.name;
+}
+
+// One member in the XML object form.
+inline std::string Member(const std::string& name, const std::string& type, const std::string& text)
+{
+    return "<" + name + " type=\"" + type + "\">" + text + "</" + name + ">";
+}
+
+// The builder's form is the case's class, the base classes' parts, then the case's element; read into
+// a fresh object of the class it writes the same text again. Returns that fresh object, or null when
+// it could not be made.
+inline std::unique_ptr<ZymCore::AObject> ExpectFormRoundTrips(ZymCore::ABuildSource& builder,
+                                                              const FormCase& c, const std::string& baseParts)
+{
+    const std::string written = WriteForm(builder, L"Builder");
+    const std::string head = "<Builder type=\"" + std::string(c.className.begin(), c.className.end()) + "\">";
+    EXPECT_EQ(written, head + baseParts + c.element + "</Builder>");
+
+    std::unique_ptr<ZymCore::AObject> fresh(ZymCore::AObject::CreateObject(c.className));
+    EXPECT_TRUE(fresh);
+    if (!fresh)
+        return fresh;
+    EXPECT_TRUE(ReadForm(written, *fresh, L"Builder"));
+    EXPECT_EQ(WriteForm(*fresh, L"Builder"), written);
+    return fresh;
 }
 
 inline std::string WriteManager(ZymCore::ABuildManager& manager)

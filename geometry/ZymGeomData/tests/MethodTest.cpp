@@ -29,21 +29,8 @@ using namespace BuildTest;
 namespace
 {
 
-typedef std::shared_ptr<AParameterItem> ItemPtr;
-typedef std::vector<AMath::Vector3> Points;
-
 const double kPi = 3.14159265358979323846;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-ItemPtr V3(const std::wstring& id, double x, double y, double z)
-{
-    return Item<Vector3Value>(id, AMath::Vector3(x, y, z));
-}
-
-ItemPtr Number(const std::wstring& id, double value)
-{
-    return Item<DoubleValue>(id, value);
-}
 
 // A graph built up in a manager the way its owner builds one: each builder made by name, its
 // parameters set with ModifyParameter, its inputs added after it.
@@ -509,26 +496,7 @@ TEST(TransformMethod, HeldTransformsBuildNothingButBuildTheirInputs)
 namespace
 {
 
-struct MethodFormCase
-{
-    std::string name;
-    std::wstring className;
-    std::vector<ItemPtr> items;
-    // The class's own element, after "AObject", "ABuildSource" and "ABuildMethod".
-    std::string element;
-};
-
-std::ostream& operator<<(std::ostream& out, const MethodFormCase& c)
-{
-    return out << c.name;
-}
-
-std::string Member(const std::string& name, const std::string& type, const std::string& text)
-{
-    return "<" + name + " type=\"" + type + "\">" + text + "</" + name + ">";
-}
-
-const std::vector<MethodFormCase> kMethodForms = {
+const std::vector<FormCase> kMethodForms = {
     {"BooleanDefault",
      L"ABooleanMethod",
      {},
@@ -591,41 +559,23 @@ const std::vector<MethodFormCase> kMethodForms = {
     {"Translate", L"ATranslateMethod", {}, "<ATranslateMethod/>"},
 };
 
-class MethodForm : public ::testing::TestWithParam<MethodFormCase>
+class MethodForm : public ::testing::TestWithParam<FormCase>
 {
 };
-
-BuilderPtr Make(const std::wstring& className, const std::vector<ItemPtr>& items)
-{
-    ABuilderCreator* creator = TSingleton<ABuilderFactory>::Instance().GetCreator(className);
-    if (!creator)
-        return BuilderPtr();
-    BuilderPtr builder = creator->Create();
-    for (const ItemPtr& item : items)
-        EXPECT_TRUE(builder->ModifyParameter(item))
-            << "refused " << std::string(item->GetId().begin(), item->GetId().end());
-    return builder;
-}
 
 } // namespace
 
 TEST_P(MethodForm, WritesItsMembersInOrderAndReadsThemBack)
 {
-    const MethodFormCase& c = GetParam();
+    const FormCase& c = GetParam();
     const BuilderPtr builder = Make(c.className, c.items);
     ASSERT_TRUE(builder);
-    const std::string written = WriteForm(*builder, L"Builder");
-    const std::string head =
-        "<Builder type=\"" + std::string(c.className.begin(), c.className.end()) +
-        "\"><AObject/><ABuildSource>" + Member("m_BuildId", "int", "-1") +
-        "</ABuildSource><ABuildMethod><m_pInput type=\"ABuildInput\"><AObject/><ABuildInput>"
-        "<m_SourceIds type=\"list\"/></ABuildInput></m_pInput></ABuildMethod>";
-    EXPECT_EQ(written, head + c.element + "</Builder>");
-
-    std::unique_ptr<AObject> fresh(AObject::CreateObject(c.className));
-    ASSERT_TRUE(fresh);
-    ASSERT_TRUE(ReadForm(written, *fresh, L"Builder"));
-    EXPECT_EQ(WriteForm(*fresh, L"Builder"), written);
+    // The method's own element follows those of "AObject", "ABuildSource" and "ABuildMethod".
+    EXPECT_TRUE(ExpectFormRoundTrips(
+        *builder, c,
+        "<AObject/><ABuildSource>" + Member("m_BuildId", "int", "-1") +
+            "</ABuildSource><ABuildMethod><m_pInput type=\"ABuildInput\"><AObject/><ABuildInput>"
+            "<m_SourceIds type=\"list\"/></ABuildInput></m_pInput></ABuildMethod>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MethodForm, ::testing::ValuesIn(kMethodForms), ZymTest::CaseName());

@@ -25,44 +25,8 @@ using namespace BuildTest;
 namespace
 {
 
-typedef std::shared_ptr<AParameterItem> ItemPtr;
-typedef std::vector<AMath::Vector3> Points;
-
 const AMath::Vector3 kOrigin(0.0, 0.0, 0.0);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-ItemPtr V3(const std::wstring& id, double x, double y, double z)
-{
-    return Item<Vector3Value>(id, AMath::Vector3(x, y, z));
-}
-
-ItemPtr Flag(const std::wstring& id, bool value)
-{
-    return Item<BoolValue>(id, value);
-}
-
-ItemPtr Number(const std::wstring& id, double value)
-{
-    return Item<DoubleValue>(id, value);
-}
-
-ItemPtr PointList(const std::wstring& id, const Points& points)
-{
-    return Item<PointListValue>(id, points);
-}
-
-// A new builder of the class made by the builder factory, the items applied with ModifyParameter.
-BuilderPtr Make(const std::wstring& className, const std::vector<ItemPtr>& items)
-{
-    ABuilderCreator* creator = TSingleton<ABuilderFactory>::Instance().GetCreator(className);
-    if (!creator)
-        return BuilderPtr();
-    BuilderPtr builder = creator->Create();
-    for (const ItemPtr& item : items)
-        EXPECT_TRUE(builder->ModifyParameter(item))
-            << "refused " << std::string(item->GetId().begin(), item->GetId().end());
-    return builder;
-}
 
 // What a build should give: nothing, or one shape of a kind with its edges, faces and box.
 struct Expected
@@ -371,25 +335,6 @@ TEST(LineSource, CopyCopiesFieldsAndSharesTheOutput)
 namespace
 {
 
-struct FormCase
-{
-    std::string name;
-    std::wstring className;
-    std::vector<ItemPtr> items;
-    // The class's own element, after "AObject" and "ABuildSource".
-    std::string element;
-};
-
-std::ostream& operator<<(std::ostream& out, const FormCase& c)
-{
-    return out << c.name;
-}
-
-std::string Member(const std::string& name, const std::string& type, const std::string& text)
-{
-    return "<" + name + " type=\"" + type + "\">" + text + "</" + name + ">";
-}
-
 std::string Points3(const std::string& name, const std::vector<std::string>& points)
 {
     std::string items;
@@ -463,16 +408,9 @@ TEST_P(SourceForm, WritesItsMembersInOrderAndReadsThemBack)
 {
     const FormCase& c = GetParam();
     const BuilderPtr builder = Make(c.className, c.items);
-    const std::string written = WriteForm(*builder, L"Builder");
-    const std::string head = "<Builder type=\"" + std::string(c.className.begin(), c.className.end()) +
-                             "\"><AObject/><ABuildSource>" + Member("m_BuildId", "int", "-1") +
-                             "</ABuildSource>";
-    EXPECT_EQ(written, head + c.element + "</Builder>");
-
-    std::unique_ptr<AObject> fresh(AObject::CreateObject(c.className));
+    const std::unique_ptr<AObject> fresh = ExpectFormRoundTrips(
+        *builder, c, "<AObject/><ABuildSource>" + Member("m_BuildId", "int", "-1") + "</ABuildSource>");
     ASSERT_TRUE(fresh);
-    ASSERT_TRUE(ReadForm(written, *fresh, L"Builder"));
-    EXPECT_EQ(WriteForm(*fresh, L"Builder"), written);
     auto* read = dynamic_cast<ABuildSource*>(fresh.get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Build(Context()), builder->Build(Context()));

@@ -240,11 +240,12 @@ TEST(UntrustedManagerXml, BadInputIdsAreRefused)
     ZymTest::LogCapture log;
     std::shared_ptr<ABuildManager> manager = LoadManager(text);
     ASSERT_TRUE(manager);
-    EXPECT_EQ(Count(log.Messages(), "Failed to find source"), 3);
+    EXPECT_EQ(Count(log.Messages(), "Failed to find source"), 2);
     EXPECT_TRUE(manager->Build(Context()));
-    // "abc", "" and " 0 " read as 0, as every int of the object form does: three readings of the vertex.
+    // "abc", "", an id beyond 32 bits and " 0 " are unreadable or read as 0 and leave a new list item
+    // at its default, 0: four readings of the vertex.
     const std::vector<ShapePtr> shapes = OutputOf(*manager);
-    ASSERT_EQ(shapes.size(), 3u);
+    ASSERT_EQ(shapes.size(), 4u);
     for (const ShapePtr& shape : shapes)
         EXPECT_TRUE(IsShape(shape, TOPO_EDGE, {0, 0, 0}, {0, 0, 100}));
 }

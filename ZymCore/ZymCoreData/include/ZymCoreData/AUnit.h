@@ -44,4 +44,10 @@ private:
     static std::map<DistanceUnit, int> m_DistanceUnitRatio;
 };
 
+// Whether a number read from a file is one of the unit kinds (the XML object form asks this).
+inline bool IsEnumValue(AUnit::UnitType, int value)
+{
+    return value >= AUnit::UT_NONE && value <= AUnit::UT_ANGLE;
+}
+
 } // namespace ZymCore

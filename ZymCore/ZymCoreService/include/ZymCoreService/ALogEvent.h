@@ -24,6 +24,8 @@ class ALogEvent : public ASignalEvent<ALogEvent>
 {
 public:
     ALogEvent(LogLevel level, const std::wstring& message);
+    // The level as a plain number: 1 trace, 2 error, 3 critical; other numbers are kept as they are.
+    ALogEvent(int level, const std::wstring& message);
     ALogEvent(const ALogEvent& other);
     ALogEvent& operator=(const ALogEvent& other);
     virtual ~ALogEvent();

@@ -10,9 +10,10 @@ namespace ZymCore
 {
 
 // Contract:
-// - Open(path, modeRead) opens an existing file; Open(path, modeCreate | modeWrite) creates the
-//   file or empties an existing one. Open returns whether the file is open; on an unopened file
-//   Write, Read and GetLength throw AFileException(notOpen).
+// - Open(path, modeRead) opens an existing regular file without ever waiting: a FIFO, a device or
+//   a folder does not open. Open(path, modeCreate | modeWrite) creates the file or empties an
+//   existing one. Open returns whether the file is open; on an unopened file Write, Read and
+//   GetLength throw AFileException(notOpen).
 // - A file created for writing is written to a temporary file beside the target; Close() moves it
 //   over the target only after every byte was written. A file destroyed while still open for
 //   writing (an exception unwound its writer) is abandoned: the previous file stays untouched.

@@ -1,4 +1,5 @@
-// ADocument: one component document: its elements and tables under object ids and the id counter.
+// ADocument: one component document: its elements and tables under object ids, the id counter, its
+// undo manager and its regeneration graph.
 #pragma once
 
 #include <ZymCoreData/AObject.h>
@@ -10,9 +11,12 @@
 namespace ZymCore
 {
 
+class AAtomRelation;
 class AElement;
 class AElementTable;
 class AParameterItem;
+class ARegenGraph;
+class AUndoManager;
 
 // A document is born with the four empty system tables (ASystemId), no element and the counter at
 // 100000. Element ids come from the counter and are never reused until Close; an element is filed
@@ -31,14 +35,15 @@ public:
     ADocument();
     ADocument(const ADocument&) = delete;
     ADocument& operator=(const ADocument&) = delete;
-    // Raises no event.
+    // Frees the graph, then the undo manager, then the tables and elements; raises no event.
     ~ADocument() override;
 
     // Close, then one new database view (id 100001 after the close), added with announcement and
     // without undo recording.
     void New();
     // Raises ACloseDocumentEvent while the content is still there, then empties the document: no
-    // element, empty tables (which stay filed), the counter at 100000. No remove event is raised.
+    // element, empty tables (which stay filed), an empty graph, empty undo and redo lists with the
+    // open transactions detached, the counter at 100000. No remove event is raised.
     void Close();
 
     // The element of the id; empty when there is none.
@@ -47,11 +52,14 @@ public:
     // counter; one that points to a document already (removed, now added back) keeps its id. Refused
     // with InvalidObjectId: an empty pointer ("Element is NULL!"), an invalid id ("Invalid Element
     // Id"), an id already filed ("Element already exists!"); the counter stays as step one left it.
-    // With `announce`, raises AAddElementEvent once the element is filed everywhere.
+    // With `announce`, raises AAddElementEvent once the element is filed everywhere (map, graph,
+    // tables), then records the addition for undo in the open transaction.
     AObjectId AddElement(const std::shared_ptr<AElement>& element, bool announce);
     // Removes the element and what depends on it. With `announce`, raises ARemoveElementEvent
-    // first, while the element is still filed. An id that names no element does nothing. The
-    // element keeps pointing to this document.
+    // first, while the element is still filed, then records the removal for undo. Then removes, in
+    // ascending id order, what the graph names: the type of a last instance (unannounced), what was
+    // connected to the element (announced), what it owned (unannounced). An id that names no element
+    // does nothing. The element keeps pointing to this document.
     void RemoveElement(AObjectId id, bool announce);
     // The table of the id (ASystemId values); empty when there is none.
     std::shared_ptr<AElementTable> FindTable(AObjectId id) const;
@@ -63,6 +71,10 @@ public:
     // AUpdateElementEvent naming the element and the hints asked for, 2. An empty element asserts
     // "Element is NULL!" and gives 0.
     int RegenElement(std::shared_ptr<AElement> element, unsigned int hints);
+
+    // The graph's record of the id's dependents; a shared empty record for an id without entry.
+    const AAtomRelation& GetElementRelation(AObjectId id) const;
+    AUndoManager* GetUndoManager() const { return m_pUndoManager.get(); }
 
     // The id counter: the last element id handed out.
     const AObjectId& GetId() const { return m_ObjectId; }
@@ -84,14 +96,12 @@ private:
     void UndoRecordAdd(const std::shared_ptr<AElement>& element, bool announce);
     void UndoRecordRemove(const std::shared_ptr<AElement>& element, bool announce);
     void UndoClear();
-    // Switches recording off while the document fills itself; UndoResume switches it on again,
-    // whatever it was before.
-    void UndoSuspend();
-    void UndoResume();
 
     AObjectId m_ObjectId;
     ElementMap m_Elements;
     TableMap m_Tables;
+    std::unique_ptr<AUndoManager> m_pUndoManager;
+    std::unique_ptr<ARegenGraph> m_pRegenGraph;
 };
 
 } // namespace ZymCore

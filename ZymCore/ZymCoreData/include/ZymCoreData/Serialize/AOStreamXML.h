@@ -35,12 +35,32 @@ public:
     void Attribute(const std::wstring& name, const std::wstring& value);
 
 private:
-    const char* Pool(const std::wstring& text);
+    // The document's pooled UTF-8 copy of a name or attribute value.
+    struct Pooled
+    {
+        const char* text;
+        std::size_t size;
+    };
+    // Names and attribute values repeat heavily; each distinct wide text is converted and pooled once
+    // and found again by its wide form.
+    struct NameSlot
+    {
+        std::size_t hash;
+        std::wstring wide;
+        Pooled pooled;
+    };
+
+    const Pooled& Pool(const std::wstring& text);
+    void GrowNames();
     rapidxml::xml_node<char>* AppendElement(rapidxml::xml_node<char>* parent, const std::wstring& name);
 
     XmlDocument* m_pDoc;
     std::vector<rapidxml::xml_node<char>*> m_Stack;
     std::string m_Utf8;
+    // Open addressing over a power-of-two number of slots, at most half used; an empty pooled text
+    // marks a free slot.
+    std::vector<NameSlot> m_Names;
+    std::size_t m_NameCount = 0;
 };
 
 } // namespace ZymCore

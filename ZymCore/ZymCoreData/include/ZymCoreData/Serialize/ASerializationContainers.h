@@ -42,7 +42,7 @@ template <class V> struct ItemIO
     static void Write(AOStreamXML& stream, const V& value)
     {
         stream.Attribute(TypeAttribute(), SerializeTypeName<V>());
-        stream.NodeValue(ToWString(value));
+        WriteNodeText(stream, value);
     }
 
     static bool ReadNew(AIStreamXML& stream, V& value)
@@ -65,7 +65,7 @@ template <class T> struct ItemIO<std::shared_ptr<T>>
     {
         if (!pointer)
             return;
-        stream.Attribute(TypeAttribute(), DataTypeName(*pointer));
+        stream.Attribute(TypeAttribute(), TypeNameOf(*pointer));
         pointer->Serialize(stream);
     }
 
@@ -154,7 +154,7 @@ void SerializeMap(AOStreamXML& stream, const std::wstring& name, const std::map<
     {
         stream.Push(ItemElement());
         stream.Push(KeyElement());
-        stream.NodeValue(ToWString(entry.first));
+        WriteNodeText(stream, entry.first);
         stream.Attribute(TypeAttribute(), SerializeTypeName<K>());
         stream.Pop();
         stream.Push(ValueElement());
@@ -275,7 +275,7 @@ void SerializeSet(AOStreamXML& stream, const std::wstring& name, const std::set<
     {
         stream.Push(ItemElement());
         stream.Attribute(TypeAttribute(), SerializeTypeName<V>());
-        stream.NodeValue(ToWString(element));
+        WriteNodeText(stream, element);
         stream.Pop();
     }
     stream.Pop();

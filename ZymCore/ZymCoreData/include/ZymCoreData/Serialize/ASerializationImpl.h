@@ -91,6 +91,36 @@ inline void AssertNotImplemented(const char* file, int line)
     AcAssert::Assert(false, "Not Implement!", file, line);
 }
 
+// Appends the text form of a plain value (ATextForm); enumerations as int.
+template <class T> void AppendText(std::wstring& text, const T& value)
+{
+    if constexpr (std::is_enum<T>::value)
+        ATextForm::Write(text, static_cast<int>(value));
+    else
+        ATextForm::Write(text, value);
+}
+
+// Sets the current element's text to the text form of a plain value. Numbers are formatted into a
+// buffer that is reused, and strings are passed as they are, so writing allocates nothing per value.
+template <class T> void WriteNodeText(AOStreamXML& stream, const T& value)
+{
+    if constexpr (std::is_same<T, std::wstring>::value)
+        stream.NodeValue(value);
+    else
+    {
+        thread_local std::wstring s_Text;
+        s_Text.clear();
+        AppendText(s_Text, value);
+        stream.NodeValue(s_Text);
+    }
+}
+
+// The run-time class name of an object, as DataTypeName gives it, without a copy.
+inline const std::wstring& TypeNameOf(const AObject& object)
+{
+    return object.GetRuntimeClassId().GetName();
+}
+
 // A new object of the class named by classId, as a T; empty when the class is not filed in the
 // class factory or is not a T.
 template <class T> std::shared_ptr<T> CreateAs(const std::wstring& classId)
@@ -123,35 +153,64 @@ template <class T> const std::wstring& SerializeTypeName()
 template <class T> std::wstring ToWString(const T& value)
 {
     std::wstring text;
-    if constexpr (std::is_enum<T>::value)
-        ATextForm::Write(text, static_cast<int>(value));
-    else
-        ATextForm::Write(text, value);
+    SerializeDetail::AppendText(text, value);
     return text;
 }
 
-// The value of a text form, read into a fresh default value: a text that does not read leaves what
-// the reading gave (ATextForm). A string is the whole text.
+namespace SerializeDetail
+{
+
+// Reads the whole text form into value; false, with value possibly partly read, when it does not
+// read. An enumeration reads an int and takes only its own values: every enumeration read from a
+// file declares `bool IsEnumValue(E, int value)` beside it (found by argument-dependent lookup).
+template <class T> bool ReadText(const std::wstring& text, T& value)
+{
+    const wchar_t* cursor = text.data();
+    const wchar_t* const end = cursor + text.size();
+    if constexpr (std::is_enum<T>::value)
+    {
+        int number = 0;
+        if (!ATextForm::Read(cursor, end, number) || !IsEnumValue(T(), number))
+            return false;
+        value = static_cast<T>(number);
+        return true;
+    }
+    else
+        return ATextForm::Read(cursor, end, value);
+}
+
+} // namespace SerializeDetail
+
+// The value of a text form, read into a fresh default value: a text that does not read gives the
+// default (ATextForm). A string is the whole text.
 template <class T> T ParseWString(const std::wstring& text)
 {
     if constexpr (std::is_same<T, std::wstring>::value)
         return text;
     else
     {
-        const wchar_t* cursor = text.data();
-        const wchar_t* const end = cursor + text.size();
-        if constexpr (std::is_enum<T>::value)
-        {
-            int number = 0;
-            ATextForm::Read(cursor, end, number);
-            return static_cast<T>(number);
-        }
-        else
-        {
-            T value = T();
-            ATextForm::Read(cursor, end, value);
-            return value;
-        }
+        T value = T();
+        T read = value;
+        return SerializeDetail::ReadText(text, read) ? read : value;
+    }
+}
+
+// Reads a text form into value as a whole: a text that does not read completely (not a number, out
+// of range, not finite, not one of an enumeration's values) leaves value unchanged and gives false.
+template <class T> bool ParseWString(const std::wstring& text, T& value)
+{
+    if constexpr (std::is_same<T, std::wstring>::value)
+    {
+        value = text;
+        return true;
+    }
+    else
+    {
+        T read = value;
+        if (!SerializeDetail::ReadText(text, read))
+            return false;
+        value = read;
+        return true;
     }
 }
 
@@ -164,12 +223,13 @@ template <class T> void SerializeMember(AOStreamXML& stream, const std::wstring&
         return;
     }
     stream.Push(name);
-    stream.NodeValue(ToWString(*member));
+    SerializeDetail::WriteNodeText(stream, *member);
     stream.Attribute(SerializeDetail::TypeAttribute(), SerializeTypeName<T>());
     stream.Pop();
 }
 
-// Reads the member from its element; a missing element leaves the member as it was.
+// Reads the member from its element; a missing element, or a text that does not read as the
+// member's type, leaves the member as it was.
 template <class T> void SerializeMember(AIStreamXML& stream, const std::wstring& name, T* member)
 {
     if (!member)
@@ -181,7 +241,7 @@ template <class T> void SerializeMember(AIStreamXML& stream, const std::wstring&
     {
         std::wstring text;
         stream.NodeValue(text);
-        *member = ParseWString<T>(text);
+        ParseWString(text, *member);
     }
     stream.Pop();
 }
@@ -197,7 +257,7 @@ template <class T> void SerializePointer(AOStreamXML& stream, const std::wstring
         return;
     }
     stream.Push(name);
-    stream.Attribute(SerializeDetail::TypeAttribute(), DataTypeName(*object));
+    stream.Attribute(SerializeDetail::TypeAttribute(), SerializeDetail::TypeNameOf(*object));
     const_cast<T*>(object)->Serialize(stream);
     stream.Pop();
 }

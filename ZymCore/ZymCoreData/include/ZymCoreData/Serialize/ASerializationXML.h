@@ -36,7 +36,8 @@ public:
     // False, touching no file, when there is nothing to print. Otherwise writes the file through
     // a temporary beside it, so a failed save leaves the previous file; AFileException passes.
     bool Save(const std::wstring& path);
-    // Parses the whole file; AFileException and rapidxml::parse_error pass.
+    // Parses the whole file; AFileException and rapidxml::parse_error pass. A file above the
+    // archives' largest text (512 MiB) is refused with a log line and false, the document untouched.
     bool Load(const std::wstring& path);
     // Parses a copy of text; a text without a trailing NUL is terminated in the copy.
     void ReadMemory(const std::vector<char>& text);

@@ -23,9 +23,10 @@ namespace ZymCore
 // Components of a compound value are separated by one space.
 //
 // Read takes one component at the cursor, after leading white space, and advances the cursor past
-// it. It gives false when the text there is not a number; the component is then 0 (for an integer
-// out of range: the nearest representable value) and a compound value stops reading, keeping the
-// components that follow. A bool reads an integer: 0 is false, any other number true.
+// it. It gives false, leaving the component unchanged, when the text there is not a number of the
+// component's type: not a number at all, out of the type's range, not finite ("nan", "inf"), a bool
+// other than 0 or 1, an object id beyond 32 bits. A compound value stops reading at the first
+// component that does not read; callers that must not keep a partial value read into a copy.
 class ATextForm
 {
 public:
@@ -47,13 +48,7 @@ public:
     static void Write(std::wstring& out, const std::wstring& value) { out += value; }
 
     static void Write(std::wstring& out, const AObjectId& value) { Write(out, static_cast<long>(value)); }
-    static bool Read(const wchar_t*& cursor, const wchar_t* end, AObjectId& value)
-    {
-        long id = 0;
-        const bool ok = Read(cursor, end, id);
-        value = AObjectId(id);
-        return ok;
-    }
+    static bool Read(const wchar_t*& cursor, const wchar_t* end, AObjectId& value);
 
     // x y
     static void Write(std::wstring& out, const AMath::Vector2& v) { WriteComponents(out, v.x, v.y); }

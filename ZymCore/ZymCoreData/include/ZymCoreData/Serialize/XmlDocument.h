@@ -24,6 +24,11 @@ public:
     // The document's one copy of a UTF-8 string, NUL-terminated; equal strings are stored once.
     const char* PoolString(std::string_view utf8);
 
+    // About how many bytes the document prints to: the parsed text, plus what writers report when
+    // they add to it. Printing reserves this much so a large document is not copied while it grows.
+    std::size_t PrintedSizeHint() const { return m_PrintedSizeHint; }
+    void AddPrintedSize(std::size_t bytes) { m_PrintedSizeHint += bytes; }
+
 private:
     friend class ASerializationXML;
     XmlDocument() {}
@@ -41,6 +46,7 @@ private:
     // most half of them used.
     std::vector<PoolSlot> m_PoolSlots;
     std::size_t m_PoolCount = 0;
+    std::size_t m_PrintedSizeHint = 0;
 };
 
 } // namespace ZymCore
