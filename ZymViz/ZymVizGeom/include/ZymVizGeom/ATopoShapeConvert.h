@@ -1,0 +1,33 @@
+// ATopoShapeConvert: turns kernel shapes into the display entities the renderer draws and the picker tests.
+#pragma once
+
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymVizData/AEntity.h>
+
+#include <list>
+#include <memory>
+
+namespace ZymCore
+{
+
+// Faces become one sub-mesh each (positions, indices, normals, texture coordinates running from 0 to
+// 1 across the face's parameter range), edges one polyline each. Every sub-entity is tagged with the
+// index of its face or edge in the kernel explorer's order; a face or edge that cannot be tessellated
+// is left out and its index stays used, so tags may have gaps. The tessellation settings are fixed:
+// the deflection argument of both forms is accepted and not used.
+class ATopoShapeConvert
+{
+public:
+    // An ATopoEntity with a face list (shapes from compound to face) and an edge list (everything
+    // but a vertex), each attached only when it holds an item; an empty pointer after "Null
+    // TopoShape!" for an empty shape pointer.
+    static std::shared_ptr<AEntity> Convert(const std::shared_ptr<ATopoShape>& shape, double deflection);
+
+    // Empty list: an empty pointer. One shape: that shape's entity. More: an AGroupEntity of the
+    // shapes' entities in list order, each tagged with its shape's index in the list; a shape that
+    // gives no entity adds nothing.
+    static std::shared_ptr<AEntity> Convert(const std::list<std::shared_ptr<ATopoShape>>& shapes,
+                                            double deflection);
+};
+
+} // namespace ZymCore

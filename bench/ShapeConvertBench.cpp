@@ -1,0 +1,176 @@
+// ShapeConvertBench: the display conversion of filleted holed plates next to one bare parallel mesher run
+// over the same shape in the same run; the ratios of conversion to bare mesh are printed at the end.
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AFeatureTools.h>
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
+#include <ZymVizData/AEdgeListEntity.h>
+#include <ZymVizData/AMeshListEntity.h>
+#include <ZymVizData/ATopoEntity.h>
+#include <ZymVizGeom/ATopoShapeConvert.h>
+
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZymCore;
+
+namespace
+{
+
+typedef std::shared_ptr<ATopoShape> ShapePtr;
+
+const double kHoleRadius = 2.5;
+const double kFilletRadius = 0.5;
+
+// The second argument of every benchmark: the display conversion, or the bare mesher run.
+enum Road
+{
+    kConvert = 0,
+    kBareMesh = 1
+};
+
+// The plate 100 x 100 x 5 with count holes on a square grid, every edge rounded; made once per count.
+const ShapePtr& FilletedPlate(int count)
+{
+    static std::map<int, ShapePtr> plates;
+    ShapePtr& plate = plates[count];
+    if (plate)
+        return plate;
+    const int n = static_cast<int>(std::lround(std::sqrt(count)));
+    const double pitch = 100.0 / n;
+    std::list<ShapePtr> solids;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            auto hole = std::make_shared<ATopoShape>();
+            ATopoShapeImpl::SetShape(
+                hole.get(),
+                BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(pitch * (i + 0.5), pitch * (j + 0.5), -1), gp::DZ()),
+                                         kHoleRadius, 7)
+                    .Shape());
+            solids.push_back(hole);
+        }
+    const ShapePtr box =
+        ABrepTools::MakeBox(AMath::Vector3::ZERO, AMath::Vector3::UNIT_Z, AMath::Vector3(100, 100, 5));
+    const ShapePtr holed = AFeatureTools::Boolean(box, ABrepTools::MakeCompound(solids), BOOLEAN_CUT);
+    if (holed)
+        plate = AFeatureTools::Fillet(holed, kFilletRadius);
+    return plate;
+}
+
+void BM_FilletedPlate(benchmark::State& state)
+{
+    const Road road = static_cast<Road>(state.range(1));
+    const ShapePtr& plate = FilletedPlate(static_cast<int>(state.range(0)));
+    if (!plate)
+    {
+        state.SkipWithError("the plate could not be made");
+        return;
+    }
+    const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(plate.get());
+    std::shared_ptr<AEntity> entity;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        BRepTools::Clean(shape);
+        entity.reset();
+        state.ResumeTiming();
+        if (road == kConvert)
+            entity = ATopoShapeConvert::Convert(plate, 0.1);
+        else
+        {
+            BRepMesh_IncrementalMesh mesh(shape, 0.1, Standard_False, 0.5, Standard_True);
+            benchmark::DoNotOptimize(mesh.IsDone());
+        }
+    }
+    if (const auto topo = std::dynamic_pointer_cast<ATopoEntity>(entity))
+    {
+        state.counters["faces"] =
+            topo->GetFaces() ? static_cast<double>(topo->GetFaces()->GetItems().size()) : 0;
+        state.counters["edges"] =
+            topo->GetEdges() ? static_cast<double>(topo->GetEdges()->GetItems().size()) : 0;
+    }
+}
+
+// Keeps the time of every run (the median of its repetitions) and, at the end, prints each
+// conversion's time over its bare mesher twin's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            if (run.error_occurred)
+                continue;
+            const std::pair<double, double> times(run.GetAdjustedRealTime(), run.GetAdjustedCPUTime());
+            if (run.run_type == Run::RT_Iteration)
+                m_Times[run.run_name.str()] = times;
+            else if (run.aggregate_name == "median")
+                m_Medians[run.run_name.str()] = times;
+        }
+    }
+
+    void PrintRatios() const
+    {
+        const std::string convert = "/road:0", bare = "/road:1";
+        std::printf("\nconversion / bare parallel mesh (goal: real at most 1.2)\n");
+        for (const auto& entry : m_Times)
+        {
+            const size_t at = entry.first.find(convert);
+            if (at == std::string::npos)
+                continue;
+            std::string twin = entry.first;
+            twin.replace(at, convert.size(), bare);
+            if (!m_Times.count(twin))
+                continue;
+            const std::pair<double, double> a = TimeOf(entry.first), b = TimeOf(twin);
+            std::printf("%-32s real %.3f  cpu %.3f\n", entry.first.substr(0, at).c_str(), a.first / b.first,
+                        a.second / b.second);
+        }
+    }
+
+private:
+    std::pair<double, double> TimeOf(const std::string& name) const
+    {
+        const auto median = m_Medians.find(name);
+        return median != m_Medians.end() ? median->second : m_Times.at(name);
+    }
+
+    std::map<std::string, std::pair<double, double>> m_Times, m_Medians;
+};
+
+} // namespace
+
+// The first argument is the number of holes (an 8 x 8 and a 12 x 12 grid), the second the road. The
+// mesher runs in parallel, so real time is what counts. Run with --benchmark_repetitions=3 (or more)
+// on a busy machine: the ratios take the medians.
+BENCHMARK(BM_FilletedPlate)
+    ->ArgsProduct({{64, 144}, {kConvert, kBareMesh}})
+    ->ArgNames({"holes", "road"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
