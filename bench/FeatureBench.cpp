@@ -1,5 +1,7 @@
 // FeatureBench: the kernel's cuts and fillet of a holed plate, each next to the same OpenCASCADE calls
 // made directly in the same run; the ratios of kernel to direct time are printed at the end.
+#include "RatioReporter.h"
+
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/AFeatureTools.h>
 #include <ZymGeomCore/ATopoShape.h>
@@ -174,55 +176,6 @@ void BM_FilletEveryEdge(benchmark::State& state)
     Report(state, result, "the fillet failed");
 }
 
-// Keeps the time of every run (the median of its repetitions) and, at the end, prints each kernel
-// run's time over its direct twin's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred)
-                continue;
-            const std::pair<double, double> times(run.GetAdjustedRealTime(), run.GetAdjustedCPUTime());
-            if (run.run_type == Run::RT_Iteration)
-                m_Times[run.run_name.str()] = times;
-            else if (run.aggregate_name == "median")
-                m_Medians[run.run_name.str()] = times;
-        }
-    }
-
-    void PrintRatios() const
-    {
-        const std::string kernel = "/road:0", direct = "/road:1";
-        std::printf("\nkernel / direct\n");
-        for (const auto& entry : m_Times)
-        {
-            const size_t at = entry.first.find(kernel);
-            if (at == std::string::npos)
-                continue;
-            std::string twin = entry.first;
-            twin.replace(at, kernel.size(), direct);
-            if (!m_Times.count(twin))
-                continue;
-            const std::pair<double, double> a = TimeOf(entry.first), b = TimeOf(twin);
-            std::printf("%-32s real %.3f  cpu %.3f\n", entry.first.substr(0, at).c_str(), a.first / b.first,
-                        a.second / b.second);
-        }
-    }
-
-private:
-    std::pair<double, double> TimeOf(const std::string& name) const
-    {
-        const auto median = m_Medians.find(name);
-        return median != m_Medians.end() ? median->second : m_Times.at(name);
-    }
-
-    std::map<std::string, std::pair<double, double>> m_Times, m_Medians;
-};
-
 } // namespace
 
 // The first argument is the number of holes (an 8 x 8 and a 12 x 12 grid), the second the road.
@@ -247,7 +200,7 @@ int main(int argc, char** argv)
         return 1;
     // The kernel's first Boolean pays for what the toolkits set up once; neither road should.
     HoledPlate(64);
-    RatioReporter reporter;
+    RatioReporter reporter("kernel / direct");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();

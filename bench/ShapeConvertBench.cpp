@@ -1,5 +1,7 @@
 // ShapeConvertBench: the display conversion of filleted holed plates next to one bare parallel mesher run
 // over the same shape in the same run; the ratios of conversion to bare mesh are printed at the end.
+#include "RatioReporter.h"
+
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/AFeatureTools.h>
 #include <ZymGeomCore/ATopoShape.h>
@@ -103,55 +105,6 @@ void BM_FilletedPlate(benchmark::State& state)
     }
 }
 
-// Keeps the time of every run (the median of its repetitions) and, at the end, prints each
-// conversion's time over its bare mesher twin's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred)
-                continue;
-            const std::pair<double, double> times(run.GetAdjustedRealTime(), run.GetAdjustedCPUTime());
-            if (run.run_type == Run::RT_Iteration)
-                m_Times[run.run_name.str()] = times;
-            else if (run.aggregate_name == "median")
-                m_Medians[run.run_name.str()] = times;
-        }
-    }
-
-    void PrintRatios() const
-    {
-        const std::string convert = "/road:0", bare = "/road:1";
-        std::printf("\nconversion / bare parallel mesh (goal: real at most 1.2)\n");
-        for (const auto& entry : m_Times)
-        {
-            const size_t at = entry.first.find(convert);
-            if (at == std::string::npos)
-                continue;
-            std::string twin = entry.first;
-            twin.replace(at, convert.size(), bare);
-            if (!m_Times.count(twin))
-                continue;
-            const std::pair<double, double> a = TimeOf(entry.first), b = TimeOf(twin);
-            std::printf("%-32s real %.3f  cpu %.3f\n", entry.first.substr(0, at).c_str(), a.first / b.first,
-                        a.second / b.second);
-        }
-    }
-
-private:
-    std::pair<double, double> TimeOf(const std::string& name) const
-    {
-        const auto median = m_Medians.find(name);
-        return median != m_Medians.end() ? median->second : m_Times.at(name);
-    }
-
-    std::map<std::string, std::pair<double, double>> m_Times, m_Medians;
-};
-
 } // namespace
 
 // The first argument is the number of holes (an 8 x 8 and a 12 x 12 grid), the second the road. The
@@ -168,7 +121,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("conversion / bare parallel mesh (goal: real at most 1.2)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
