@@ -71,6 +71,11 @@ void ABooleanMethod::doBuild(ABuildResult* result)
     const ShapePtr tool = Operand(*std::next(input->begin()));
     if (!AcAssert::Assert(object && tool, "Output count is not 2", __FILE__, __LINE__))
         return;
+    // The operation may come from a file: a number outside the enumeration is refused before it
+    // becomes one.
+    if (!AcAssert::Assert(m_nBooleanOp >= BOOLEAN_FUSE && m_nBooleanOp <= BOOLEAN_CUT,
+                          "Invalid Boolean type!", __FILE__, __LINE__))
+        return;
     result->Add(AFeatureTools::Boolean(object, tool, static_cast<ABooleanOp>(m_nBooleanOp)));
 }
 
