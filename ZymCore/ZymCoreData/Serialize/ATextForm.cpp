@@ -2,7 +2,6 @@
 #include <ZymCoreData/Serialize/ATextForm.h>
 
 #include <charconv>
-#include <cmath>
 #include <climits>
 #include <cmath>
 #include <cstdint>
