@@ -15,14 +15,14 @@ namespace ZymCore
 namespace
 {
 
-struct ArrowSpec
+struct ArrowSetup
 {
     int id;
     AMath::ColourValue colour;
     AMath::Vector3 angles;
 };
 
-const ArrowSpec Arrows[] = {
+const ArrowSetup Arrows[] = {
     {0, AMath::ColourValue(1.0f, 0.0f, 0.0f, 0.3f), AMath::Vector3(0, 0, 0)},
     {1, AMath::ColourValue(0.0f, 1.0f, 0.0f, 0.3f), AMath::Vector3(0, 0, 90)},
     {2, AMath::ColourValue(0.0f, 0.0f, 1.0f, 0.3f), AMath::Vector3(0, -90, 0)},
@@ -40,14 +40,14 @@ std::pair<bool, double> TestPlaced(ASelectBBoxContext& context, const AMath::Axi
 
 AAxesWidget::AAxesWidget()
 {
-    for (const ArrowSpec& spec : Arrows)
+    for (const ArrowSetup& setup : Arrows)
     {
         auto arrow = std::make_shared<AArrowWidget>();
-        arrow->SetId(spec.id);
+        arrow->SetId(setup.id);
         if (const auto style = std::dynamic_pointer_cast<AFaceStyle>(arrow->GetStyle(FaceStyleIndex)))
-            style->SetColor(spec.colour);
-        if (spec.id != 0)
-            arrow->SetTransform(AMath::Vector3(0, 0, 0), spec.angles);
+            style->SetColor(setup.colour);
+        if (setup.id != 0)
+            arrow->SetTransform(AMath::Vector3(0, 0, 0), setup.angles);
         m_Arrows.push_back(arrow);
     }
     m_BBox.setExtents(AMath::Vector3(0, 0, 0), AMath::Vector3(52, 52, 52));
