@@ -4,6 +4,7 @@
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymVizCoreGL/AOffscreenRenderWindowGL.h>
 #include <ZymVizCoreGL/AOpenGLInstance.h>
+#include <ZymVizCoreGL/ARenderDeviceGL.h>
 #include <ZymVizCoreGL/ARenderWindowGL.h>
 #include <ZymVizCoreGL/AWindowGL.h>
 
@@ -78,6 +79,7 @@ TEST(OpenGLInstance, StartUpLogsVersionExtensionsAndTheChosenFormatInOrder)
     ASSERT_NE(instance.GetOffscreenWindow(), nullptr);
     EXPECT_NE(instance.GetOffscreenWindow()->GetDevice(), nullptr);
     EXPECT_EQ(instance.GetOffscreenWindow()->GetContext(), instance.GetSharedContext());
+    EXPECT_EQ(ARenderDeviceGL().GetOffsceenWindow(), instance.GetOffscreenWindow());
     // The shared context stays current, with the default state.
     EXPECT_EQ(glXGetCurrentContext(), instance.GetSharedContext());
     GLint depthFunction = 0;
