@@ -76,10 +76,10 @@ HELPERS = {
     "ZymMakeTextures": "ZymCoreImage",  # draws the stock textures at build time
 }
 
-# Object libraries that hold a library's code, compiled once for the library and its test program.
-# They count as the library itself.
+# Object libraries that a library is built from: compiled once and linked by the library and by its
+# tests. Their links and their sources' includes are checked as the library's own.
 PARTS = {
-    "ZymVizCoreGLObjects": "ZymVizCoreGL",
+    "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
 }
 
 # Header-only templates that any library may compile in without linking the library that holds
@@ -96,9 +96,13 @@ THIRD_PARTY = [
     (r"^benchmark/", r"^benchmark::"),
     (r"^zlib\.h$", r"^ZLIB::"),
     (r"^GL/glew\.h$", r"^GLEW::"),
-    (r"^GL/(gl|glu|glx)\.h$", r"^OpenGL::"),
+    (r"^GL/glxew\.h$", r"^GLEW::"),
+    (r"^GL/glx\.h$", r"^OpenGL::GLX$"),
+    (r"^GL/glu\.h$", r"^OpenGL::GLU$"),
+    (r"^GL/", r"^OpenGL::"),
     (r"^X11/", r"^X11::"),
     (r"^ft2build\.h$", r"^Freetype::"),
+    (r"^freetype/", r"^Freetype::"),
 ]
 
 # C and POSIX headers a public header may include without declaring anything.
@@ -247,7 +251,9 @@ def check_unknown(ours, exempt, problems):
 def header_owners(targets, root):
     """Include folders of ours -> the target that owns them."""
     owners = {}
-    for target in targets.values():
+    # A library (or a part of one) owns its include folder before any test program beside it.
+    ordered = sorted(targets.values(), key=lambda t: t.name not in TABLE and t.name not in PARTS)
+    for target in ordered:
         for folder in target.include_dirs:
             if os.path.basename(folder) == "include" and inside(folder, target.folder):
                 owners.setdefault(folder, target.name)

@@ -1,6 +1,9 @@
 // The OpenGL render device: fixed-function drawing of every device operation and the texture cache.
 #include <ZymVizCoreGL/ARenderDeviceGL.h>
 
+#include <ZymVizCoreGL/AOffscreenRenderWindowGL.h>
+#include <ZymVizCoreGL/AOpenGLInstance.h>
+
 #include "AGlyphRasterizer.h"
 
 #include <GL/glew.h>
@@ -645,9 +648,10 @@ void ARenderDeviceGL::DrawSkyBox(ASkyBox* box, const AMath::Vector3& position)
     glPopMatrix();
 }
 
+// Null until OpenGL has started (the plug-in starts it when it loads).
 ARenderWindow* ARenderDeviceGL::GetOffsceenWindow()
 {
-    return nullptr;
+    return AOpenGLInstance::Instance().GetOffscreenWindow();
 }
 
 unsigned int ARenderDeviceGL::LoadTexture(const std::shared_ptr<ATexture>& texture)
