@@ -8,6 +8,7 @@
 #include <ZymCoreStr/AStringUtil.h>
 
 #include "Utility/APixelFormatChoice.h"
+#include "Utility/AXDisplay.h"
 #include "Utility/AXErrorTrap.h"
 
 #include <GL/glew.h>
@@ -91,7 +92,7 @@ AOpenGLInstance::~AOpenGLInstance()
 void AOpenGLInstance::RegisterWindowClass()
 {
     if (!m_pDisplay)
-        m_pDisplay = XOpenDisplay(nullptr);
+        m_pDisplay = OpenXDisplay();
     AcAssert::Assert(m_pDisplay != nullptr, "Failed to RegisterClass", __FILE__, __LINE__);
 }
 

@@ -12,10 +12,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -30,12 +32,30 @@ bool HasDisplay()
     return display && *display;
 }
 
+Display* OpenTestDisplay()
+{
+    // Parallel tests connecting at once can fill the server's listening queue; a refused connection
+    // succeeds when asked again a little later.
+    if (!HasDisplay())
+        return nullptr;
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return nullptr;
+}
+
 TestWindow::TestWindow(int width, int height, unsigned long visualId)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenTestDisplay();
     m_Record.m_pDisplay = display;
     if (!display)
+    {
+        ADD_FAILURE() << "cannot connect to the X display";
         return;
+    }
     const int screen = DefaultScreen(display);
     XVisualInfo wanted = {};
     wanted.screen = screen;
@@ -78,6 +98,8 @@ TestWindow::~TestWindow()
 void TestWindow::PaintOver()
 {
     Display* display = static_cast<Display*>(m_Record.m_pDisplay);
+    if (!display)
+        return;
     GC gc = XCreateGC(display, m_Record.m_Window, 0, nullptr);
     XSetForeground(display, gc, BlackPixel(display, DefaultScreen(display)));
     XFillRectangle(display, m_Record.m_Window, gc, 0, 0, 4096, 4096);
@@ -91,6 +113,8 @@ namespace
 void QueueEvent(AWindowRecord& record, XEvent& event)
 {
     Display* display = static_cast<Display*>(record.m_pDisplay);
+    if (!display)
+        return;
     event.xany.display = display;
     event.xany.window = record.m_Window;
     XPutBackEvent(display, &event);
