@@ -2,6 +2,8 @@
 #include "DataCoreTestUtil.h"
 
 #include <ZymCoreData/AObjectImpl.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AScriptContent.h>
 #include <ZymDataCore/AAddElementEvent.h>
 #include <ZymDataCore/ACloseDocumentEvent.h>
 #include <ZymDataCore/AElementTable.h>
@@ -13,6 +15,7 @@
 #include <ZymDataCore/AUpdateDocumentEvent.h>
 #include <ZymDataCore/AUpdateElementEvent.h>
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
+#include <ZymDataCore/AUndoSetter.h>
 #include <ZymVizData/AGroupEntity.h>
 #include <ZymVizData/AMeshListEntity.h>
 #include <ZymVizData/ATopoEntity.h>
@@ -134,6 +137,42 @@ int FaceCount(const std::shared_ptr<AEntity>& entity)
                    << "box (" << low.x << ", " << low.y << ", " << low.z << ") - (" << high.x << ", "
                    << high.y << ", " << high.z << ")";
     return ::testing::AssertionSuccess();
+}
+
+} // namespace ZymTest
+
+namespace ZymTest
+{
+
+void FillDocument(ADocument& document)
+{
+    document.New();
+    AUndoSetter setter(&document);
+    auto bolt = std::make_shared<ATypeElement>();
+    bolt->SetName(L"Bolt \u00e9<&>");
+    bolt->SetStable(true);
+    bolt->SetTypeGuid(L"9a1c3f0e-5b7d-4e21-8f6a-0c2d4e6f8a1b");
+    AParameterItemSet& parameters = *bolt->GetParameters();
+    AParameterItemSet::AddParameterValue<AGenericValueT<double, AdNumericTrait<double, 3>>>(parameters,
+                                                                                            L"Length", 12.5);
+    AParameterItemSet::AddParameterValue<AGenericValueT<std::wstring, AdStringTrait>>(parameters, L"Thread",
+                                                                                      L"M6 fine");
+    AParameterItemSet::AddParameterValue<AGenericValueT<bool, AdNumericTrait<bool, 2>>>(parameters, L"Hollow",
+                                                                                        true);
+    AParameterItemSet::AddParameterValue<AGenericValueT<AMath::Vector3, AdConnectPointTrait>>(
+        parameters, L"Head", AMath::Vector3(0, 0, 12.5));
+    bolt->GetScriptContent()->m_Language = L"Lua";
+    bolt->GetScriptContent()->m_Content =
+        L"if theParameterItem:GetId() == \"Length\" then theContext:Succeed() end";
+    document.AddElement(bolt, true);
+    auto settings = std::make_shared<AGenericElement>();
+    settings->SetName(L"Settings");
+    document.AddElement(settings, true);
+    const AObjectId removed = document.AddElement(std::make_shared<AElement>(), true);
+    auto plain = std::make_shared<AElement>();
+    plain->SetName(L"Plain");
+    document.AddElement(plain, true);
+    document.RemoveElement(removed, true);
 }
 
 } // namespace ZymTest

@@ -4,6 +4,7 @@
 
 #include <AMath/Vector3.h>
 #include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreData/Serialize/AArchive.h>
 #include <ZymCoreData/Serialize/AIStreamXML.h>
 #include <ZymCoreData/Serialize/AOStreamXML.h>
 #include <ZymCoreData/Serialize/ASerializationImpl.h>
@@ -169,6 +170,50 @@ bool ReadObjectText(const std::string& text, T& object, const std::wstring& elem
 inline std::string DocumentText(const ADocument& document)
 {
     return ObjectText(document, L"Document");
+}
+
+// An archive that keeps the printed text in memory: Save stores it, Load parses it (a text that does
+// not parse throws rapidxml::parse_error, as every archive's reader does).
+class TextArchive : public AArchive
+{
+public:
+    TextArchive() {}
+    explicit TextArchive(std::string text) : text(std::move(text)) {}
+    bool Save(ASerializationXML& xml) override
+    {
+        std::vector<char> bytes;
+        xml.WriteMemory(bytes);
+        text.assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    bool Load(ASerializationXML& xml) override
+    {
+        xml.ReadMemory(std::vector<char>(text.begin(), text.end()));
+        return true;
+    }
+    std::string text;
+};
+
+// The text Save writes for the document.
+inline std::string SavedText(ADocument& document)
+{
+    TextArchive archive;
+    document.Save(archive);
+    return archive.text;
+}
+
+// A document as a user leaves it: the database view, a type "Bolt" with parameters of several kinds,
+// a parameter script, the stable flag and a GUID, a generic element and a plain one, and a removed
+// element, so that the counter is above the largest id. Undo recording is off while it is filled.
+void FillDocument(ADocument& document);
+
+// A document file's text around the document's member elements (the counter, the table map and the
+// element map), under the root with its attributes (" name=\"value\"...").
+inline std::string DocumentXml(const std::string& members, const std::string& root = "Zymora",
+                               const std::string& attributes = "")
+{
+    return "<" + root + attributes + "><Document type=\"ADocument\"><AObject/><ADocument>" + members +
+           "</ADocument></Document></" + root + ">";
 }
 
 // The ids the table of `tableId` lists, as text ("100001 100002"); "<no table>" without one.
