@@ -6,14 +6,20 @@
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/Serialize/AArchiveZip.h>
+#include <ZymDataCore/ADynamicElement.h>
 #include <ZymDataCore/AModelContext.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/AReturnShapes.h>
 #include <ZymDataCore/AReturnShapesCache.h>
 #include <ZymDataCore/AUndoManager.h>
 #include <ZymDataCore/AUndoTransaction.h>
+#include <ZymGeomData/ABuildManager.h>
+#include <ZymGeomData/AScriptSource.h>
 #include <ZymTestSupport/CaseName.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
+#include <ZymTestSupport/TestFiles.h>
 #include <ZymVizData/AEntitySceneNode.h>
 #include <ZymVizData/AFaceStyle.h>
 #include <ZymVizData/AGroupEntity.h>
@@ -432,4 +438,53 @@ TEST_F(ProceduralElement, MainRoadRegeneratesChangesAndUndoesTheBox)
     EXPECT_TRUE(IsEntity(EntityOf(*element), 6, AMath::Vector3(0, 0, 0), AMath::Vector3(10, 20, 30)));
     document.GetUndoManager()->Redo();
     EXPECT_TRUE(IsEntity(EntityOf(*element), 6, AMath::Vector3(0, 0, 0), AMath::Vector3(45, 20, 30)));
+}
+
+TEST_F(ProceduralElement, SavedAndReopenedTheDocumentRebuildsTheSameBoxes)
+{
+    ADocument saved;
+    saved.New();
+    auto element = Procedural(L"box 0", 35);
+    element->SetName(L"ProGeom");
+    saved.AddElement(element, true);
+    auto dynamic = std::make_shared<ADynamicElement>();
+    dynamic->SetName(L"Built");
+    dynamic->GetParameters()->AddParameter(
+        std::make_shared<AParameterItem>(L"Length", std::make_shared<DoubleValue>(15), AdParamDef()));
+    auto source = std::make_shared<AScriptSource>();
+    source->m_Content->m_Language = kTestLanguage;
+    source->m_Content->m_Content = L"box 0; box 100";
+    dynamic->GetBuildManager()->AddBuilder(source);
+    saved.AddElement(dynamic, true);
+    saved.RegenElement(element, 2u);
+    saved.RegenElement(dynamic, 2u);
+    const std::string text = SavedText(saved);
+    ExpectMatchesGolden(text, "ProceduralDocument.xml");
+
+    TempFolder folder;
+    AArchiveZip out;
+    out.SetFile(folder.WFile("part.zcmp"));
+    ASSERT_TRUE(saved.Save(out));
+    ADocument loaded;
+    LogCapture log;
+    AArchiveZip in;
+    in.SetFile(folder.WFile("part.zcmp"));
+    ASSERT_TRUE(loaded.Load(in));
+    EXPECT_TRUE(LoggedExactly(log, {}));
+    EXPECT_EQ(SavedText(loaded), text);
+
+    // Loading regenerated every element: the entities are there before anyone asks.
+    const int runs = scripts.Runs();
+    auto reopened = std::dynamic_pointer_cast<AProceduralElement>(loaded.FindElement(element->GetId()));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetTopoShapes().size(), 1u);
+    EXPECT_TRUE(IsEntity(EntityOf(*reopened), 6, AMath::Vector3(0, 0, 0), AMath::Vector3(35, 20, 30)));
+    auto rebuilt = std::dynamic_pointer_cast<ADynamicElement>(loaded.FindElement(dynamic->GetId()));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->GetBuildManager()->GetSourceCount(), 1);
+    EXPECT_TRUE(IsEntity(EntityOf(*rebuilt), 12, AMath::Vector3(0, 0, 0), AMath::Vector3(115, 20, 30)));
+    EXPECT_EQ(scripts.Runs(), runs);
+
+    EXPECT_EQ(loaded.RegenElement(reopened, 2u), 2);
+    EXPECT_TRUE(IsEntity(EntityOf(*reopened), 6, AMath::Vector3(0, 0, 0), AMath::Vector3(35, 20, 30)));
 }
