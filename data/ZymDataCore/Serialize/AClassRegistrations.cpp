@@ -3,10 +3,13 @@
 #include <ZymDataCore/ADBView.h>
 #include <ZymDataCore/ADBViewTable.h>
 #include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/ADynamicElement.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AGenericElement.h>
 #include <ZymDataCore/AInstanceElementTable.h>
+#include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/AStyleElementTable.h>
+#include <ZymDataCore/ATopoShapeElement.h>
 #include <ZymDataCore/ATypeElement.h>
 #include <ZymDataCore/ATypeElementTable.h>
 #include <ZymDataCore/AViewState.h>
@@ -29,7 +32,7 @@ ZYM_OBJECT_REGISTER(AElement)
 
 ZYM_OBJECT_REGISTER(AViewState)
 
-// (ADynamicElement)
+ZYM_OBJECT_REGISTER(ADynamicElement)
 
 // (AGeometryInstanceElement)
 
@@ -41,13 +44,13 @@ ZYM_OBJECT_REGISTER(AInstanceElementTable)
 
 // (AAssemblyInstanceElement)
 
-// (AProceduralElement)
+ZYM_OBJECT_REGISTER(AProceduralElement)
 
 // (ASceneNodeInstanceElement)
 
 ZYM_OBJECT_REGISTER(AStyleElementTable)
 
-// (ATopoShapeElement)
+ZYM_OBJECT_REGISTER(ATopoShapeElement)
 
 ZYM_OBJECT_REGISTER(ATypeElement)
 

@@ -16,6 +16,11 @@
 #include <ZymDataCore/AUpdateElementEvent.h>
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
 #include <ZymDataCore/AUndoSetter.h>
+#include <ZymVizData/AGroupEntity.h>
+#include <ZymVizData/AMeshListEntity.h>
+#include <ZymVizData/ATopoEntity.h>
+
+#include <cmath>
 
 namespace ZymTest
 {
@@ -103,6 +108,35 @@ std::string TableIds(const ADocument& document, AObjectId tableId)
     for (const AObjectId& id : table->GetElementIds())
         text += (text.empty() ? "" : " ") + std::to_string(long(id));
     return text;
+}
+
+int FaceCount(const std::shared_ptr<AEntity>& entity)
+{
+    if (const auto topo = std::dynamic_pointer_cast<ATopoEntity>(entity))
+        return topo->GetFaces() ? static_cast<int>(topo->GetFaces()->GetItems().size()) : 0;
+    int faces = 0;
+    if (const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity))
+        for (const std::shared_ptr<AEntity>& member : group->GetAll())
+            faces += FaceCount(member);
+    return faces;
+}
+
+::testing::AssertionResult IsEntity(const std::shared_ptr<AEntity>& entity, int faces,
+                                    const AMath::Vector3& min, const AMath::Vector3& max)
+{
+    if (!entity)
+        return ::testing::AssertionFailure() << "no entity";
+    if (FaceCount(entity) != faces)
+        return ::testing::AssertionFailure() << FaceCount(entity) << " faces, expected " << faces;
+    const AMath::Vector3 low = entity->GetBBox().getMinimum(), high = entity->GetBBox().getMaximum();
+    const double gaps[] = {low.x - min.x,  low.y - min.y,  low.z - min.z,
+                           high.x - max.x, high.y - max.y, high.z - max.z};
+    for (double gap : gaps)
+        if (std::fabs(gap) > 0.2)
+            return ::testing::AssertionFailure()
+                   << "box (" << low.x << ", " << low.y << ", " << low.z << ") - (" << high.x << ", "
+                   << high.y << ", " << high.z << ")";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace ZymTest

@@ -2,6 +2,7 @@
 // every document event, and the XML text of a document.
 #pragma once
 
+#include <AMath/Vector3.h>
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/Serialize/AArchive.h>
 #include <ZymCoreData/Serialize/AIStreamXML.h>
@@ -15,6 +16,7 @@
 #include <ZymDataCore/AInstanceElement.h>
 #include <ZymDataCore/AStyleElement.h>
 #include <ZymDataCore/ATypeElement.h>
+#include <ZymVizData/AEntity.h>
 
 #include <gtest/gtest.h>
 
@@ -216,5 +218,13 @@ inline std::string DocumentXml(const std::string& members, const std::string& ro
 
 // The ids the table of `tableId` lists, as text ("100001 100002"); "<no table>" without one.
 std::string TableIds(const ADocument& document, AObjectId tableId);
+
+// The face meshes an entity shows: those of a topology entity, summed over a group's members.
+int FaceCount(const std::shared_ptr<AEntity>& entity);
+
+// The entity shows that many face meshes and its box is min..max, within the 0.2 by which the display
+// conversion may widen a shape's box.
+::testing::AssertionResult IsEntity(const std::shared_ptr<AEntity>& entity, int faces,
+                                    const AMath::Vector3& min, const AMath::Vector3& max);
 
 } // namespace ZymTest
