@@ -5,12 +5,17 @@
 #include <ZymDataCore/ADBView.h>
 #include <ZymDataCore/ADBViewTable.h>
 #include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/ADynamicElement.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AGenericElement.h>
+#include <ZymDataCore/AGeometryImportElement.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AInstanceElementTable.h>
+#include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ASceneNodeImportElement.h>
 #include <ZymDataCore/ASceneNodeInstanceElement.h>
 #include <ZymDataCore/AStyleElementTable.h>
+#include <ZymDataCore/ATopoShapeElement.h>
 #include <ZymDataCore/ATypeElement.h>
 #include <ZymDataCore/ATypeElementTable.h>
 #include <ZymDataCore/AViewState.h>
@@ -32,9 +37,9 @@ ZYM_OBJECT_REGISTER(AElement)
 
 ZYM_OBJECT_REGISTER(AViewState)
 
-// (ADynamicElement)
+ZYM_OBJECT_REGISTER(ADynamicElement)
 
-// (AGeometryInstanceElement)
+ZYM_OBJECT_REGISTER(AGeometryInstanceElement)
 
 ZYM_OBJECT_REGISTER(AGenericElement)
 
@@ -44,13 +49,13 @@ ZYM_OBJECT_REGISTER(AInstanceElementTable)
 
 ZYM_OBJECT_REGISTER(AAssemblyInstanceElement)
 
-// (AProceduralElement)
+ZYM_OBJECT_REGISTER(AProceduralElement)
 
 ZYM_OBJECT_REGISTER(ASceneNodeInstanceElement)
 
 ZYM_OBJECT_REGISTER(AStyleElementTable)
 
-// (ATopoShapeElement)
+ZYM_OBJECT_REGISTER(ATopoShapeElement)
 
 ZYM_OBJECT_REGISTER(ATypeElement)
 
@@ -59,6 +64,8 @@ ZYM_OBJECT_REGISTER(ATypeElementTable)
 // (ASmartAssembly)
 
 // The two import elements come last, so that documents holding imports read back whole.
+ZYM_OBJECT_REGISTER(AGeometryImportElement)
+
 ZYM_OBJECT_REGISTER(ASceneNodeImportElement)
 
 } // namespace ZymCore
