@@ -1,6 +1,7 @@
 // Instance elements: the placement transform, size and scale, recorded setters, regeneration of the
 // group node, relations, renumbering, the parameter table, connect points and the XML form.
 #include "DataCoreTestUtil.h"
+#include "PlacementTestUtil.h"
 
 #include <AMath/AxisAlignedBox.h>
 #include <ZymCoreData/AGenericValueT.h>
@@ -34,7 +35,6 @@ namespace
 typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
 typedef AGenericValueT<bool, AdNumericTrait<bool, 2>> BoolValue;
 typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Vector3Value;
-typedef AGenericValueT<AMath::Vector3, AdConnectPointTrait> ConnectValue;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -62,45 +62,6 @@ AMath::Vector3 Point(const ZymCore::AGenericElement& element, const std::wstring
 }
 
 } // namespace
-
-namespace ZymTest
-{
-
-// A scene-node type whose node is a group with a box from the origin to `size`; it keeps the hints of
-// its regenerations and counts its builds.
-class BoxType : public ASceneNodeElement
-{
-    ZYM_OBJECT_IDENTITY(BoxType, ASceneNodeElement)
-
-public:
-    explicit BoxType(const AMath::Vector3& size = AMath::Vector3(100, 100, 100)) : size(size) {}
-    void Regenerate(unsigned int hints) override
-    {
-        regenerations.push_back(hints);
-        ASceneNodeElement::Regenerate(hints);
-    }
-    void AddPoint(const std::wstring& id, const AMath::Vector3& point)
-    {
-        GetParameters()->AddParameter(Item<ConnectValue>(id, point));
-    }
-
-    AMath::Vector3 size;
-    int builds = 0;
-    std::vector<unsigned int> regenerations;
-
-protected:
-    std::shared_ptr<ASceneNode> CreateSceneNode(AModelContext&) override
-    {
-        ++builds;
-        auto node = std::make_shared<AGroupSceneNode>();
-        node->SetBBox(AMath::AxisAlignedBox(AMath::Vector3::ZERO, size));
-        return node;
-    }
-};
-
-ZYM_OBJECT_IDENTITY_IMPL(BoxType, L"BoxType")
-
-} // namespace ZymTest
 
 namespace
 {
