@@ -2,23 +2,30 @@
 // group node, relations, renumbering, the parameter table, connect points and the XML form.
 #include "DataCoreTestUtil.h"
 #include "PlacementTestUtil.h"
+#include "TestScriptService.h"
 
 #include <AMath/AxisAlignedBox.h>
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AModelContext.h>
+#include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ARegenHint.h>
 #include <ZymDataCore/ARelationContext.h>
 #include <ZymDataCore/ASceneNodeElement.h>
 #include <ZymDataCore/ASceneNodeInstanceElement.h>
 #include <ZymDataCore/AUndoItemGroup.h>
+#include <ZymDataCore/AUndoManager.h>
 #include <ZymDataCore/AUndoModifyElement.h>
 #include <ZymDataCore/AUndoSetter.h>
 #include <ZymDataCore/AUndoTransaction.h>
 #include <ZymTestSupport/CaseName.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TestFiles.h>
+#include <ZymVizData/AEntitySceneNode.h>
+#include <ZymVizData/AGroupEntity.h>
 #include <ZymVizData/AGroupSceneNode.h>
 
 #include <cmath>
@@ -593,5 +600,137 @@ const ConnectCase kConnectCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, InstanceConnect, ::testing::ValuesIn(kConnectCases), CaseName());
+
+// A procedural type of the test script language and one geometry instance of it, filed in a document.
+struct ProceduralPlaced
+{
+    explicit ProceduralPlaced(const std::wstring& script)
+        : type(std::make_shared<AProceduralElement>()), instance(std::make_shared<AGeometryInstanceElement>())
+    {
+        document.New();
+        type->GetGeometryScript()->m_Language = kTestLanguage;
+        type->GetGeometryScript()->m_Content = script;
+        AUndoSetter quiet(&document);
+        document.AddElement(type, true);
+        instance->SetTypeElementId(type->GetId());
+        document.AddElement(instance, true);
+    }
+    const std::shared_ptr<AGroupSceneNode>& Node()
+    {
+        AModelContext context;
+        return instance->GetSceneNode(context);
+    }
+
+    ScopedTestScripts scripts;
+    ADocument document;
+    std::shared_ptr<AProceduralElement> type;
+    std::shared_ptr<AGeometryInstanceElement> instance;
+};
+
+TEST(GeometryInstance, ShowsOneStyledNodePerShapeAndTheAnnotationsLast)
+{
+    ProceduralPlaced p(L"box 0; box 100; box 200; face 1; annotation");
+    p.instance->Regenerate(ARegenHint::Geometry | ARegenHint::Style);
+    ASSERT_EQ(p.Node()->GetChildCount(), 1);
+    const auto built = std::dynamic_pointer_cast<AGroupSceneNode>(p.Node()->GetChildNodes().front());
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built, p.instance->GetBuiltNode());
+    EXPECT_EQ(built->GetId(), p.type->GetId());
+
+    AModelContext context;
+    const auto entities = std::dynamic_pointer_cast<AGroupEntity>(p.type->GetEntity(context));
+    ASSERT_NE(entities, nullptr);
+    ASSERT_EQ(built->GetChildCount(), 4);
+    auto child = built->GetChildNodes().begin();
+    auto entity = entities->GetAll().begin();
+    for (int i = 0; i < 3; ++i, ++child, ++entity)
+    {
+        const auto node = std::dynamic_pointer_cast<AEntitySceneNode>(*child);
+        ASSERT_NE(node, nullptr) << i;
+        EXPECT_EQ(node->GetEntity(), *entity) << i;
+        EXPECT_EQ(node->GetStyle(FaceStyleIndex) != nullptr, i == 1) << i;
+    }
+    EXPECT_EQ(*child, p.type->GetAnnotationNode());
+}
+
+TEST(GeometryInstance, ShowsAnEntityThatIsNoGroupAsOneNode)
+{
+    ProceduralPlaced p(L"box 0");
+    p.instance->Regenerate(ARegenHint::Geometry);
+    const auto built = std::dynamic_pointer_cast<AGroupSceneNode>(p.instance->GetBuiltNode());
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(built->GetChildCount(), 1);
+    AModelContext context;
+    const auto node = std::dynamic_pointer_cast<AEntitySceneNode>(built->GetChildNodes().front());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetEntity(), p.type->GetEntity(context));
+}
+
+struct GeometryFailure
+{
+    const char* name;
+    std::function<void(ProceduralPlaced&)> spoil;
+    unsigned int hints;
+    std::vector<std::string> logged;
+};
+
+class GeometryInstanceFailure : public ::testing::TestWithParam<GeometryFailure>
+{
+};
+
+TEST_P(GeometryInstanceFailure, BuildsNothingAndSaysWhy)
+{
+    const GeometryFailure& c = GetParam();
+    ProceduralPlaced p(L"box 0");
+    c.spoil(p);
+    LogCapture log;
+    p.instance->Regenerate(c.hints);
+    EXPECT_TRUE(LoggedExactly(log, c.logged));
+    EXPECT_EQ(p.Node()->GetChildCount(), 0);
+}
+
+const GeometryFailure kGeometryFailures[] = {
+    {"NoType",
+     [](ProceduralPlaced& p) { p.instance->SetTypeElementId(AObjectId::InvalidObjectId); },
+     ARegenHint::Geometry,
+     {}},
+    {"TypeGone",
+     [](ProceduralPlaced& p) { p.instance->SetTypeElementId(999999); },
+     ARegenHint::Geometry | ARegenHint::Style,
+     {"EntityEleme is NULL!", "Geometry Element is NULL!"}},
+    {"NoEntity",
+     [](ProceduralPlaced& p) { p.type->GetGeometryScript()->m_Content = L"fail"; },
+     ARegenHint::Geometry | ARegenHint::Style,
+     {"Entity is NULL!", "Scene Node is NULL!"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GeometryInstanceFailure, ::testing::ValuesIn(kGeometryFailures), CaseName());
+
+// As the move editor does it: one "Move" step, the instance regenerated with the transform hint.
+TEST(GeometryInstance, MoveUndoesAndRedoesTranslationAndNodeTogether)
+{
+    ProceduralPlaced p(L"box 0");
+    p.document.RegenElement(p.instance, 30u);
+    ASSERT_EQ(p.Node()->GetChildCount(), 1);
+    {
+        AUndoTransaction transaction(&p.document, L"Move");
+        transaction.Start();
+        p.instance->SetRelativeTranslation(AMath::Vector3(10, 0, 0));
+        p.document.RegenElement(p.instance, ARegenHint::Transform);
+        transaction.Commit();
+    }
+    const AMath::Matrix4 moved = AMath::Matrix4::getTrans(10, 0, 0);
+    EXPECT_EQ(p.instance->GetTranslation(), AMath::Vector3(10, 0, 0));
+    EXPECT_EQ(p.Node()->GetTransform(), moved);
+
+    p.document.GetUndoManager()->Undo();
+    EXPECT_EQ(p.instance->GetTranslation(), AMath::Vector3::ZERO);
+    EXPECT_EQ(p.Node()->GetTransform(), AMath::Matrix4::IDENTITY);
+
+    p.document.GetUndoManager()->Redo();
+    EXPECT_EQ(p.instance->GetTranslation(), AMath::Vector3(10, 0, 0));
+    EXPECT_EQ(p.Node()->GetTransform(), moved);
+    EXPECT_EQ(p.Node()->GetChildCount(), 1);
+}
 
 } // namespace
