@@ -2,20 +2,25 @@
 // the assembly's group of instance nodes, its renumbering, regeneration hints and XML form.
 #include "DataCoreTestUtil.h"
 #include "PlacementTestUtil.h"
+#include "TestScriptService.h"
 
 #include <ZymCoreData/AClassFactory.h>
 #include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/Serialize/AArchiveZip.h>
 #include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataCore/AAssemblyInstanceElement.h>
+#include <ZymDataCore/AAssemblyScriptContext.h>
 #include <ZymDataCore/AGeometryImportElement.h>
 #include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AModelContext.h>
+#include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ARegenHint.h>
 #include <ZymDataCore/ASceneNodeImportElement.h>
 #include <ZymDataCore/ASceneNodeInstanceElement.h>
 #include <ZymDataCore/AUndoSetter.h>
 #include <ZymTestSupport/CaseName.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymVizData/AGroupEntity.h>
 #include <ZymVizData/AMeshFileServiceManager.h>
@@ -318,6 +323,180 @@ TEST(AssemblyElement, XmlKeepsTheIdsAndTheScript)
     AAssemblyInstanceElement instance;
     instance.SetTypeElementId(100002);
     ExpectMatchesGolden(text + "\n" + ObjectText(instance), "AssemblyElements.xml");
+}
+
+struct AssemblyScriptCase
+{
+    const char* name;
+    bool withIds;
+    const wchar_t* language;
+    const wchar_t* script;
+    int runs;
+    double movedTo; // the x of every instance afterwards
+    bool grouped;
+    std::vector<std::string> logged; // the last one, when there is one, at level 2
+};
+
+class AssemblyScript : public ::testing::TestWithParam<AssemblyScriptCase>
+{
+};
+
+TEST_P(AssemblyScript, RunsOnTheInstancesAndGroupsThemWhateverItsResult)
+{
+    const AssemblyScriptCase& c = GetParam();
+    ScopedTestScripts scripts;
+    Assembled a;
+    if (c.withIds)
+        for (const auto& instance : a.instances)
+            a.assembly->AddInstance(instance->GetId());
+    a.assembly->GetGeometryScript()->m_Language = c.language;
+    a.assembly->GetGeometryScript()->m_Content = c.script;
+    AModelContext context;
+    LogCapture log;
+    const auto group = std::dynamic_pointer_cast<AGroupSceneNode>(a.assembly->GetSceneNode(context));
+    EXPECT_TRUE(LoggedExactly(log, c.logged));
+    if (!c.logged.empty())
+    {
+        EXPECT_EQ(log.Levels().back(), LOG_ERROR);
+    }
+    EXPECT_EQ(scripts.Runs(), c.runs);
+    for (const auto& instance : a.instances)
+        EXPECT_EQ(instance->GetTranslation(), AMath::Vector3(c.movedTo, 0, 0));
+    EXPECT_EQ(group != nullptr, c.grouped);
+    if (group)
+    {
+        EXPECT_EQ(group->GetChildCount(), 2);
+    }
+}
+
+const AssemblyScriptCase kAssemblyScripts[] = {
+    {"Moves", true, kTestLanguage, L"move 5", 1, 5, true, {}},
+    {"ReportsFailure", true, kTestLanguage, L"move 5; fail", 1, 5, true, {}},
+    {"FailsToRun", true, kTestLanguage, L"move 5; explode", 1, 5, true, {"Faild to run assembly script!"}},
+    {"EmptyScript", true, kTestLanguage, L"", 0, 0, true, {}},
+    {"NoIds", false, kTestLanguage, L"move 5", 0, 0, false, {}},
+    {"UnknownLanguage",
+     true,
+     L"Klingon",
+     L"move 5",
+     0,
+     0,
+     true,
+     {"Can't find script service!", "Script Engine is NULL", "Faild to run assembly script!"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AssemblyScript, ::testing::ValuesIn(kAssemblyScripts), CaseName());
+
+TEST(AssemblyScriptContext, FindsTheFirstInstanceOfANameAndElementsOfItsDocument)
+{
+    Assembled a;
+    a.instances[1]->SetName(L"Left");
+    AAssemblyScriptContext context;
+    EXPECT_EQ(context.GetType(), AScriptContext::ASSEMBLY_CONTEXT);
+    EXPECT_EQ(context.FindElement(a.box->GetId()), nullptr);
+    context.m_pDocument = &a.document;
+    context.AddInstance(a.instances[0]);
+    context.AddInstance(a.instances[1]);
+    EXPECT_EQ(context.FindInstance(L"Left"), a.instances[0]);
+    EXPECT_EQ(context.FindInstance(L"left"), nullptr);
+    EXPECT_EQ(context.FindElement(a.box->GetId()), a.box);
+    EXPECT_EQ(context.FindElement(999999), nullptr);
+
+    const AAssemblyScriptContext copy(context);
+    EXPECT_EQ(std::distance(copy.begin(), copy.end()), 2);
+    EXPECT_EQ(copy.FindElement(a.box->GetId()), a.box);
+}
+
+// A document with a geometry import and its instance, an import of an unknown service, and an
+// assembly of two instances of a procedural box with a script, placed once; saved as a component
+// file and reopened.
+TEST(AssemblyDocument, ImportsAndAssembliesSurviveSaveAndReopen)
+{
+    ScopedTestScripts scripts;
+    FiledServices services;
+    ADocument saved;
+    saved.New();
+    {
+        AUndoSetter quiet(&saved);
+        auto import = std::make_shared<AGeometryImportElement>();
+        import->SetName(L"Pump");
+        import->SetFileType(L"TestMesh");
+        import->SetFileName(L"parts\\pump.stl");
+        saved.AddElement(import, true);
+        auto placed = std::make_shared<AGeometryInstanceElement>();
+        placed->SetTypeElementId(import->GetId());
+        saved.AddElement(placed, true);
+        auto lost = std::make_shared<AGeometryImportElement>();
+        lost->SetFileType(L"Mesh3000");
+        lost->SetFileName(L"gone.stl");
+        saved.AddElement(lost, true);
+
+        auto box = std::make_shared<AProceduralElement>();
+        box->GetGeometryScript()->m_Language = kTestLanguage;
+        box->GetGeometryScript()->m_Content = L"box 0";
+        saved.AddElement(box, true);
+        auto assembly = std::make_shared<AAssemblyElement>();
+        for (int i = 0; i < 2; ++i)
+        {
+            auto part = std::make_shared<AGeometryInstanceElement>();
+            part->SetTypeElementId(box->GetId());
+            saved.AddElement(part, true);
+            assembly->AddInstance(part->GetId());
+        }
+        assembly->GetGeometryScript()->m_Language = kTestLanguage;
+        assembly->GetGeometryScript()->m_Content = L"move 1";
+        saved.AddElement(assembly, true);
+        auto skid = std::make_shared<AAssemblyInstanceElement>();
+        skid->SetTypeElementId(assembly->GetId());
+        saved.AddElement(skid, true);
+    }
+    ExpectMatchesGolden(SavedText(saved), "AssemblyDocument.xml");
+
+    TempFolder folder;
+    AArchiveZip out;
+    out.SetFile(folder.WFile("skid.zcmp"));
+    ASSERT_TRUE(saved.Save(out));
+    ADocument loaded;
+    LogCapture log;
+    AArchiveZip in;
+    in.SetFile(folder.WFile("skid.zcmp"));
+    ASSERT_TRUE(loaded.Load(in));
+    EXPECT_TRUE(LoggedExactly(log, {"MeshFileService is NULL"}, LOG_CRITICAL));
+
+    // Ids as in the saved document: view 100001, import 100002 placed by 100003, the lost import
+    // 100004, the box 100005 with its parts 100006 and 100007, the assembly 100008 placed by 100009.
+    const auto import = std::dynamic_pointer_cast<AGeometryImportElement>(loaded.FindElement(100002));
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import->GetFileName(), L"parts\\pump.stl");
+    EXPECT_EQ(services.mesh->opened, (std::vector<std::wstring>{L"parts/pump.stl"}));
+    AModelContext context;
+    const auto placed = std::dynamic_pointer_cast<AGeometryInstanceElement>(loaded.FindElement(100003));
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(placed->GetSceneNode(context)->GetChildCount(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<AGroupSceneNode>(placed->GetBuiltNode())->GetChildCount(), 2);
+    EXPECT_NE(std::dynamic_pointer_cast<AGeometryImportElement>(loaded.FindElement(100004)), nullptr);
+
+    const auto assembly = std::dynamic_pointer_cast<AAssemblyElement>(loaded.FindElement(100008));
+    ASSERT_NE(assembly, nullptr);
+    EXPECT_EQ(assembly->GetInstanceIds(), (std::set<AObjectId>{100006, 100007}));
+    EXPECT_EQ(assembly->GetGeometryScript()->m_Content, L"move 1");
+    const auto skid = std::dynamic_pointer_cast<AAssemblyInstanceElement>(loaded.FindElement(100009));
+    ASSERT_NE(skid, nullptr);
+    ASSERT_EQ(skid->GetSceneNode(context)->GetChildCount(), 1);
+    const auto group =
+        std::dynamic_pointer_cast<AGroupSceneNode>(skid->GetSceneNode(context)->GetChildNodes().front());
+    ASSERT_NE(group, nullptr);
+    std::vector<int> ids;
+    for (const auto& child : group->GetChildNodes())
+    {
+        ids.push_back(child->GetId());
+        EXPECT_EQ(std::dynamic_pointer_cast<AGroupSceneNode>(child)->GetChildCount(), 1);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{100006, 100007}));
+    // The script ran once while the document was rebuilt.
+    for (long id : {100006, 100007})
+        EXPECT_EQ(std::dynamic_pointer_cast<AInstanceElement>(loaded.FindElement(id))->GetTranslation(),
+                  AMath::Vector3(1, 0, 0));
 }
 
 } // namespace
