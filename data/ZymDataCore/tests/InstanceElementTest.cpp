@@ -528,6 +528,33 @@ TEST(InstanceConnectPoints, ListTheTypePointsMovedThenTheOwnPoints)
     EXPECT_EQ(orphan->GetSize(), 0);
 }
 
+// A forged file can name an instance as its own type, or two instances as each other's: neither is a
+// type element, and nothing loops.
+TEST(InstanceConnectPoints, AnInstanceIsNoType)
+{
+    Placed p;
+    auto other = std::make_shared<ASceneNodeInstanceElement>();
+    p.document.AddElement(other, false);
+    other->SetTypeElementId(p.instance->GetId());
+    p.instance->SetTypeElementId(other->GetId());
+    p.instance->AddConnectReference(L"A", other->GetId());
+    auto self = std::make_shared<ASceneNodeInstanceElement>();
+    p.document.AddElement(self, false);
+    self->SetTypeElementId(self->GetId());
+
+    LogCapture log;
+    for (const auto& instance : {p.instance, other, self})
+    {
+        auto points = std::make_shared<AParameterItemSet>();
+        instance->ListConnectPoints(points);
+        EXPECT_EQ(points->GetSize(), 0);
+    }
+    p.instance->Regenerate(ARegenHint::Geometry);
+    EXPECT_TRUE(
+        LoggedExactly(log, {"Can't find TypeElement!", "Can't find TypeElement!", "Can't find TypeElement!",
+                            "Can't find Type!", "SceneNode Element is NULL!"}));
+}
+
 struct ConnectCase
 {
     const char* name;
