@@ -134,6 +134,27 @@ const TransformCase kTransformCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, InstanceTransform, ::testing::ValuesIn(kTransformCases), CaseName());
 
+// No element of the system reports ownership; a test instance that does shows how an owner's
+// transform would compose, and that more than one owner is refused.
+TEST(InstanceTransform, WorldTransformComposesTheOneOwner)
+{
+    Placed p;
+    p.instance->SetTranslation(AMath::Vector3(1, 0, 0));
+    auto owner = std::make_shared<LinkedInstance>(AObjectId::InvalidObjectId, std::vector<AObjectId>{},
+                                                  std::vector<AObjectId>{p.instance->GetId()});
+    owner->SetTranslation(AMath::Vector3(5, 0, 0));
+    owner->SetRotation(AMath::Vector3(0, 0, 90));
+    p.document.AddElement(owner, false);
+    EXPECT_TRUE(Near(p.instance->GetWorldTransform() * AMath::Vector3::ZERO, AMath::Vector3(5, 1, 0)));
+
+    auto second = std::make_shared<LinkedInstance>(AObjectId::InvalidObjectId, std::vector<AObjectId>{},
+                                                   std::vector<AObjectId>{p.instance->GetId()});
+    p.document.AddElement(second, false);
+    LogCapture log;
+    EXPECT_EQ(p.instance->GetWorldTransform(), p.instance->GetTransform());
+    EXPECT_TRUE(LoggedExactly(log, {"Is it possible on instnace in multi-group?"}));
+}
+
 struct SizeCase
 {
     const char* name;
