@@ -8,7 +8,9 @@
 #include <ZymCoreData/AScriptContent.h>
 #include <ZymCoreData/AScriptEngine.h>
 #include <ZymCoreData/AScriptServiceManager.h>
+#include <ZymDataCore/AAssemblyScriptContext.h>
 #include <ZymDataCore/AElementScriptContext.h>
+#include <ZymDataCore/AInstanceElement.h>
 #include <ZymDataCore/AReturnShapes.h>
 #include <ZymDataCore/AReturnShapesCache.h>
 #include <ZymGeomCore/ABrepTools.h>
@@ -47,7 +49,11 @@ public:
         ++m_Service.runs;
         auto element = std::dynamic_pointer_cast<AElementScriptContext>(context);
         auto geometry = std::dynamic_pointer_cast<AGeometryScriptContext>(context);
-        const double length = LengthOf(element ? element->m_pParameterSet : geometry->m_pParameterSet);
+        auto assembly = std::dynamic_pointer_cast<AAssemblyScriptContext>(context);
+        const double length = LengthOf(element    ? element->m_pParameterSet
+                                       : geometry ? geometry->m_pParameterSet
+                                       : assembly ? assembly->m_pParameterSet
+                                                  : nullptr);
 
         std::wistringstream commands(context->m_pContent->m_Content);
         std::wstring command;
@@ -65,7 +71,7 @@ public:
                                                      AMath::Vector3(length, 20, 30));
                 if (element)
                     element->m_pReturnShapes->AddShape(box);
-                else
+                else if (geometry)
                     geometry->m_Shapes.push_back(box);
             }
             else if (word == L"face")
@@ -81,6 +87,14 @@ public:
             {
                 if (element)
                     element->m_pReturnShapes->AddAnnotationNode(std::make_shared<AEntitySceneNode>());
+            }
+            else if (word == L"move")
+            {
+                double x = 0;
+                words >> x;
+                if (assembly)
+                    for (const std::shared_ptr<AInstanceElement>& instance : *assembly)
+                        instance->SetRelativeTranslation(AMath::Vector3(x, 0, 0));
             }
             else if (word == L"fail")
                 context->m_bResult = false;

@@ -18,11 +18,13 @@ extern const wchar_t* const kTestLanguage;
 //                parameter "Length" (a number), 10 when there is none
 //   face I       a face style (red) in slot 0 of shape I
 //   annotation   an annotation node
+//   move X       every instance of an assembly run moves by (X, 0, 0)
 //   fail         the script reports failure through its context
 //   error        the run fails, as a script that raises an error does
 //   throw        the engine throws a std::runtime_error
 // Element runs put shapes, styles and annotation nodes into the returned shapes; geometry runs
-// (build sources) put the boxes into the context's shape list and ignore the rest. An unknown command
+// (build sources) put the boxes into the context's shape list and ignore the rest; assembly runs take
+// Length from the assembly's parameters and only move. An unknown command
 // fails the run. The service counts the runs of its engines.
 class TestScriptService : public ZymCore::AScriptService
 {
