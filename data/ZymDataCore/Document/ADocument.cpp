@@ -30,7 +30,8 @@ const long kFirstCounter = 100000;
 
 } // namespace
 
-ZYM_OBJECT_IMPL(ADocument, L"ADocument")
+ZYM_OBJECT_IDENTITY_IMPL(ADocument, L"ADocument")
+ZYM_OBJECT_SERIALIZE_IMPL(ADocument)
 
 template <class ZymStream> void ADocument::SerializeMembers(ZymStream& stream)
 {

@@ -7,7 +7,8 @@
 namespace ZymCore
 {
 
-ZYM_OBJECT_IMPL(ADBView, L"ADBView")
+ZYM_OBJECT_IDENTITY_IMPL(ADBView, L"ADBView")
+ZYM_OBJECT_SERIALIZE_IMPL(ADBView)
 
 template <class ZymStream> void ADBView::SerializeMembers(ZymStream& stream)
 {

@@ -34,7 +34,8 @@ const std::wstring AElement::Name(L"Name");
 const std::wstring AElement::Id(L"Id");
 const std::wstring AElement::FoundationGroup(L"FoundationGroup");
 
-ZYM_OBJECT_IMPL(AElement, L"AElement")
+ZYM_OBJECT_IDENTITY_IMPL(AElement, L"AElement")
+ZYM_OBJECT_SERIALIZE_IMPL(AElement)
 
 template <class ZymStream> void AElement::SerializeMembers(ZymStream& stream)
 {

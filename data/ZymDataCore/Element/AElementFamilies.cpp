@@ -1,7 +1,6 @@
-// The family bases the system tables test for: style, type and instance elements.
+// The family bases the system tables test for: style and instance elements.
 #include <ZymDataCore/AInstanceElement.h>
 #include <ZymDataCore/AStyleElement.h>
-#include <ZymDataCore/ATypeElement.h>
 
 #include <ZymCoreData/AObjectImpl.h>
 
@@ -22,17 +21,6 @@ AStyleElement& AStyleElement::operator=(const AStyleElement& other)
     return *this;
 }
 AStyleElement::~AStyleElement() {}
-
-ZYM_OBJECT_IDENTITY_IMPL(ATypeElement, L"ATypeElement")
-
-ATypeElement::ATypeElement() {}
-ATypeElement::ATypeElement(const ATypeElement& other) : AElement(other) {}
-ATypeElement& ATypeElement::operator=(const ATypeElement& other)
-{
-    AElement::operator=(other);
-    return *this;
-}
-ATypeElement::~ATypeElement() {}
 
 // Abstract: not filed in the class factory.
 ZYM_OBJECT_IDENTITY_IMPL(AInstanceElement, L"AInstanceElement")

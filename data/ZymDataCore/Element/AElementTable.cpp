@@ -64,7 +64,8 @@ void AElementTable::Regenerate() {}
 
 // The system tables: each writes its own empty element after the table base's.
 #define ZYM_SYSTEM_TABLE(Table, Name, Member)                                                                \
-    ZYM_OBJECT_IMPL(Table, Name)                                                                             \
+    ZYM_OBJECT_IDENTITY_IMPL(Table, Name)                                                                    \
+    ZYM_OBJECT_SERIALIZE_IMPL(Table)                                                                         \
     template <class ZymStream> void Table::SerializeMembers(ZymStream& stream) {}                            \
     Table::Table() {}                                                                                        \
     Table::~Table() {}                                                                                       \

@@ -6,7 +6,8 @@
 namespace ZymCore
 {
 
-ZYM_OBJECT_IMPL(AViewState, L"AViewState")
+ZYM_OBJECT_IDENTITY_IMPL(AViewState, L"AViewState")
+ZYM_OBJECT_SERIALIZE_IMPL(AViewState)
 
 template <class ZymStream> void AViewState::SerializeMembers(ZymStream& stream)
 {

@@ -284,8 +284,9 @@ TEST(Element, PreModifyOfAnUnknownParameterAsserts)
 // The concrete classes of the document model are made by name; abstract bases are not filed.
 TEST(Element, ClassFactoryMakesTheConcreteClassesByName)
 {
-    for (const wchar_t* name : {L"ADBView", L"ADBViewTable", L"ADocument", L"AElement", L"AViewState",
-                                L"AInstanceElementTable", L"AStyleElementTable", L"ATypeElementTable"})
+    for (const wchar_t* name :
+         {L"ADBView", L"ADBViewTable", L"ADocument", L"AElement", L"AViewState", L"AInstanceElementTable",
+          L"AStyleElementTable", L"ATypeElementTable", L"AGenericElement", L"ATypeElement"})
     {
         const std::unique_ptr<AObject> object(AObject::CreateObject(name));
         ASSERT_NE(object, nullptr) << name;

@@ -1,0 +1,61 @@
+// The classes this library files in the class factory, in the order they are filed at start-up.
+#include <ZymCoreData/AObjectImpl.h>
+#include <ZymDataCore/ADBView.h>
+#include <ZymDataCore/ADBViewTable.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/ADynamicElement.h>
+#include <ZymDataCore/AElement.h>
+#include <ZymDataCore/AGenericElement.h>
+#include <ZymDataCore/AInstanceElementTable.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AStyleElementTable.h>
+#include <ZymDataCore/ATopoShapeElement.h>
+#include <ZymDataCore/ATypeElement.h>
+#include <ZymDataCore/ATypeElementTable.h>
+#include <ZymDataCore/AViewState.h>
+
+// Reading a document creates its tables and elements by these names. Every class is filed here and
+// nowhere else, one per line; a slot in parentheses belongs to a class this library does not hold yet
+// and is replaced by its registration in place, keeping the order. Abstract and never-read classes
+// (AElementTable, AStyleElement, AInstanceElement, the geometry, scene-node and import bases) are
+// not filed.
+namespace ZymCore
+{
+
+ZYM_OBJECT_REGISTER(ADBView)
+
+ZYM_OBJECT_REGISTER(ADBViewTable)
+
+ZYM_OBJECT_REGISTER(ADocument)
+
+ZYM_OBJECT_REGISTER(AElement)
+
+ZYM_OBJECT_REGISTER(AViewState)
+
+ZYM_OBJECT_REGISTER(ADynamicElement)
+
+// (AGeometryInstanceElement)
+
+ZYM_OBJECT_REGISTER(AGenericElement)
+
+// (AAssemblyElement)
+
+ZYM_OBJECT_REGISTER(AInstanceElementTable)
+
+// (AAssemblyInstanceElement)
+
+ZYM_OBJECT_REGISTER(AProceduralElement)
+
+// (ASceneNodeInstanceElement)
+
+ZYM_OBJECT_REGISTER(AStyleElementTable)
+
+ZYM_OBJECT_REGISTER(ATopoShapeElement)
+
+ZYM_OBJECT_REGISTER(ATypeElement)
+
+ZYM_OBJECT_REGISTER(ATypeElementTable)
+
+// (ASmartAssembly)
+
+} // namespace ZymCore
