@@ -1,5 +1,4 @@
-// The family bases the system tables test for: style and instance elements.
-#include <ZymDataCore/AInstanceElement.h>
+// The family base the style element table tests for: style elements.
 #include <ZymDataCore/AStyleElement.h>
 
 #include <ZymCoreData/AObjectImpl.h>
@@ -21,17 +20,5 @@ AStyleElement& AStyleElement::operator=(const AStyleElement& other)
     return *this;
 }
 AStyleElement::~AStyleElement() {}
-
-// Abstract: not filed in the class factory.
-ZYM_OBJECT_IDENTITY_IMPL(AInstanceElement, L"AInstanceElement")
-
-AInstanceElement::AInstanceElement() {}
-AInstanceElement::AInstanceElement(const AInstanceElement& other) : AElement(other) {}
-AInstanceElement& AInstanceElement::operator=(const AInstanceElement& other)
-{
-    AElement::operator=(other);
-    return *this;
-}
-AInstanceElement::~AInstanceElement() {}
 
 } // namespace ZymCore

@@ -1,5 +1,7 @@
 // The classes this library files in the class factory, in the order they are filed at start-up.
 #include <ZymCoreData/AObjectImpl.h>
+#include <ZymDataCore/AAssemblyElement.h>
+#include <ZymDataCore/AAssemblyInstanceElement.h>
 #include <ZymDataCore/ADBView.h>
 #include <ZymDataCore/ADBViewTable.h>
 #include <ZymDataCore/ADocument.h>
@@ -8,6 +10,8 @@
 #include <ZymDataCore/AGenericElement.h>
 #include <ZymDataCore/AInstanceElementTable.h>
 #include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/ASceneNodeImportElement.h>
+#include <ZymDataCore/ASceneNodeInstanceElement.h>
 #include <ZymDataCore/AStyleElementTable.h>
 #include <ZymDataCore/ATopoShapeElement.h>
 #include <ZymDataCore/ATypeElement.h>
@@ -17,8 +21,7 @@
 // Reading a document creates its tables and elements by these names. Every class is filed here and
 // nowhere else, one per line; a slot in parentheses belongs to a class this library does not hold yet
 // and is replaced by its registration in place, keeping the order. Abstract and never-read classes
-// (AElementTable, AStyleElement, AInstanceElement, the geometry, scene-node and import bases) are
-// not filed.
+// (AElementTable, AStyleElement, AInstanceElement, the geometry and scene-node bases) are not filed.
 namespace ZymCore
 {
 
@@ -38,15 +41,15 @@ ZYM_OBJECT_REGISTER(ADynamicElement)
 
 ZYM_OBJECT_REGISTER(AGenericElement)
 
-// (AAssemblyElement)
+ZYM_OBJECT_REGISTER(AAssemblyElement)
 
 ZYM_OBJECT_REGISTER(AInstanceElementTable)
 
-// (AAssemblyInstanceElement)
+ZYM_OBJECT_REGISTER(AAssemblyInstanceElement)
 
 ZYM_OBJECT_REGISTER(AProceduralElement)
 
-// (ASceneNodeInstanceElement)
+ZYM_OBJECT_REGISTER(ASceneNodeInstanceElement)
 
 ZYM_OBJECT_REGISTER(AStyleElementTable)
 
@@ -57,5 +60,8 @@ ZYM_OBJECT_REGISTER(ATypeElement)
 ZYM_OBJECT_REGISTER(ATypeElementTable)
 
 // (ASmartAssembly)
+
+// The two import elements come last, so that documents holding imports read back whole.
+ZYM_OBJECT_REGISTER(ASceneNodeImportElement)
 
 } // namespace ZymCore

@@ -70,6 +70,7 @@ class ProbeInstance : public AInstanceElement
 
 public:
     AObjectId GetTypeElementId() const override { return AObjectId::InvalidObjectId; }
+    std::shared_ptr<ASceneNode> CreateNode(AModelContext&) override { return nullptr; }
 };
 
 // A type element that counts its regenerations.
@@ -95,6 +96,7 @@ public:
     {
     }
     AObjectId GetTypeElementId() const override { return type; }
+    std::shared_ptr<ASceneNode> CreateNode(AModelContext&) override { return nullptr; }
     void GetRelations(ARelationContext& context) const override;
     void Regenerate(unsigned int hints) override { regenerations.push_back(hints); }
 

@@ -1,0 +1,50 @@
+// AAssemblyScriptContext: what one run of an assembly script sees: the assembly's parameters, document and
+// instances.
+#pragma once
+
+#include <ZymCoreData/AObjectId.h>
+#include <ZymCoreData/AScriptContext.h>
+
+#include <list>
+#include <memory>
+#include <string>
+
+namespace ZymCore
+{
+
+class ADocument;
+class AElement;
+class AInstanceElement;
+class AParameterItemSet;
+
+// Engines publish the context as "theContext" and the parameter set as "theParameterSet". Copies
+// share the parameter set and copy the document pointer and the instance list.
+class AAssemblyScriptContext : public AScriptContext
+{
+public:
+    typedef std::list<std::shared_ptr<AInstanceElement>> InstanceList;
+
+    AAssemblyScriptContext();
+    AAssemblyScriptContext(const AAssemblyScriptContext& other);
+    AAssemblyScriptContext& operator=(const AAssemblyScriptContext& other);
+    ~AAssemblyScriptContext() override;
+
+    ContextType GetType() const override { return ASSEMBLY_CONTEXT; }
+
+    // The first instance of the list whose name is exactly name; an empty pointer when none is.
+    std::shared_ptr<AInstanceElement> FindInstance(const std::wstring& name) const;
+    // The document's element of the id; an empty pointer without document.
+    std::shared_ptr<AElement> FindElement(const AObjectId& id) const;
+    void AddInstance(const std::shared_ptr<AInstanceElement>& instance) { m_Instances.push_back(instance); }
+    InstanceList::const_iterator begin() const { return m_Instances.begin(); }
+    InstanceList::const_iterator end() const { return m_Instances.end(); }
+
+    std::shared_ptr<AParameterItemSet> m_pParameterSet;
+    // Not owned.
+    ADocument* m_pDocument;
+
+private:
+    InstanceList m_Instances;
+};
+
+} // namespace ZymCore
