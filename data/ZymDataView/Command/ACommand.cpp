@@ -20,29 +20,56 @@ ACommand::ACommand() : m_Id(0), m_pViewContext(nullptr) {}
 
 ACommand::~ACommand() {}
 
-bool ACommand::NeedViewContext() { return true; }
+bool ACommand::NeedViewContext()
+{
+    return true;
+}
 
-bool ACommand::IsVisible() { return true; }
+bool ACommand::IsVisible()
+{
+    return true;
+}
 
-bool ACommand::IsEnabled() { return true; }
+bool ACommand::IsEnabled()
+{
+    return true;
+}
 
-bool ACommand::IsChecked() { return false; }
+bool ACommand::IsChecked()
+{
+    return false;
+}
 
-bool ACommand::IsReturnEditor() { return false; }
+bool ACommand::IsReturnEditor()
+{
+    return false;
+}
 
-bool ACommand::Execute() { return true; }
+bool ACommand::Execute()
+{
+    return true;
+}
 
-std::shared_ptr<AEditor> ACommand::LoadEditor() { return std::shared_ptr<AEditor>(); }
+std::shared_ptr<AEditor> ACommand::LoadEditor()
+{
+    return std::shared_ptr<AEditor>();
+}
 
 void ACommand::Update() {}
 
 AViewCommand::~AViewCommand() {}
 
-bool AViewCommand::IsEnabled() { return GetViewContext() != nullptr; }
+bool AViewCommand::IsEnabled()
+{
+    return GetViewContext() != nullptr;
+}
 
 AEditorCommand::~AEditorCommand() {}
 
-bool AEditorCommand::IsEnabled() { return GetViewContext() != nullptr; }
+bool AEditorCommand::IsEnabled()
+{
+    return GetViewContext() != nullptr;
+}
 
 bool AEditorCommand::IsChecked()
 {
@@ -56,7 +83,10 @@ bool AEditorCommand::IsChecked()
     return top && top->GetId() == GetId();
 }
 
-bool AEditorCommand::IsReturnEditor() { return true; }
+bool AEditorCommand::IsReturnEditor()
+{
+    return true;
+}
 
 bool IsElementEditorEnabled(SelectedElementCount count, AViewContext* context)
 {

@@ -42,7 +42,10 @@ template <class Key> ACommand* Find(const std::map<Key, ACommand*>& map, const K
 
 ACommandManager::ACommandManager() {}
 
-ACommandManager::~ACommandManager() { clear(); }
+ACommandManager::~ACommandManager()
+{
+    clear();
+}
 
 bool ACommandManager::registerCommand(const std::wstring& name, ACommand* command)
 {
@@ -59,9 +62,15 @@ bool ACommandManager::mapCommand(unsigned int id, const std::wstring& name)
     return Map(m_Commands, m_CommandIds, id, name);
 }
 
-ACommand* ACommandManager::findCommand(const std::wstring& name) const { return Find(m_Commands, name); }
+ACommand* ACommandManager::findCommand(const std::wstring& name) const
+{
+    return Find(m_Commands, name);
+}
 
-ACommand* ACommandManager::findCommand(unsigned int id) const { return Find(m_CommandIds, id); }
+ACommand* ACommandManager::findCommand(unsigned int id) const
+{
+    return Find(m_CommandIds, id);
+}
 
 bool ACommandManager::registerSysCommand(const std::wstring& name, ACommand* command)
 {
@@ -75,9 +84,15 @@ bool ACommandManager::mapSysCommand(unsigned int id, const std::wstring& name)
     return Map(m_SysCommands, m_SysCommandIds, id, name);
 }
 
-ACommand* ACommandManager::findSysCommand(const std::wstring& name) const { return Find(m_SysCommands, name); }
+ACommand* ACommandManager::findSysCommand(const std::wstring& name) const
+{
+    return Find(m_SysCommands, name);
+}
 
-ACommand* ACommandManager::findSysCommand(unsigned int id) const { return Find(m_SysCommandIds, id); }
+ACommand* ACommandManager::findSysCommand(unsigned int id) const
+{
+    return Find(m_SysCommandIds, id);
+}
 
 void ACommandManager::clear()
 {

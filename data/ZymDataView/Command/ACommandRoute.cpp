@@ -51,7 +51,8 @@ bool ACommandRoute::OnCommand(unsigned int id, const std::shared_ptr<AViewContex
     return RunCommand(command);
 }
 
-bool ACommandRoute::OnUpdateCommandUI(unsigned int id, ACmdUI* ui, const std::shared_ptr<AViewContext>& context)
+bool ACommandRoute::OnUpdateCommandUI(unsigned int id, ACmdUI* ui,
+                                      const std::shared_ptr<AViewContext>& context)
 {
     ACommand* command = Lookup(ACommandManager::Instance().GetCommandIds(), id);
     if (!command)

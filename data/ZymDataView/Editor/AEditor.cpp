@@ -48,7 +48,10 @@ AEditor::AEditor() : m_Id(0) {}
 
 AEditor::~AEditor() {}
 
-void AEditor::SetViewContext(const std::shared_ptr<AViewContext>& context) { m_pViewContext = context; }
+void AEditor::SetViewContext(const std::shared_ptr<AViewContext>& context)
+{
+    m_pViewContext = context;
+}
 
 void AEditor::ListParameters(std::shared_ptr<AParameterItemSet>& set, int kind)
 {
@@ -95,15 +98,42 @@ bool AEditor::OnChangeParameter(const std::shared_ptr<AParameterItem>& item, int
     return true;
 }
 
-int AEditor::OnLButtonDown(AContextEvent&) { return HandledFlag; }
-int AEditor::OnLButtonUp(AContextEvent&) { return HandledFlag; }
-int AEditor::OnMouseMove(AContextEvent&) { return HandledFlag; }
-int AEditor::OnRButtonDown(AContextEvent&) { return HandledFlag; }
-int AEditor::OnRButtonUp(AContextEvent&) { return HandledFlag; }
-int AEditor::OnMouseWheel(AContextEvent&) { return HandledFlag; }
-int AEditor::OnKeyDown(AContextEvent&) { return HandledFlag; }
-int AEditor::OnChar(AContextEvent&) { return HandledFlag; }
-int AEditor::OnKeyUp(AContextEvent&) { return HandledFlag; }
+int AEditor::OnLButtonDown(AContextEvent&)
+{
+    return HandledFlag;
+}
+int AEditor::OnLButtonUp(AContextEvent&)
+{
+    return HandledFlag;
+}
+int AEditor::OnMouseMove(AContextEvent&)
+{
+    return HandledFlag;
+}
+int AEditor::OnRButtonDown(AContextEvent&)
+{
+    return HandledFlag;
+}
+int AEditor::OnRButtonUp(AContextEvent&)
+{
+    return HandledFlag;
+}
+int AEditor::OnMouseWheel(AContextEvent&)
+{
+    return HandledFlag;
+}
+int AEditor::OnKeyDown(AContextEvent&)
+{
+    return HandledFlag;
+}
+int AEditor::OnChar(AContextEvent&)
+{
+    return HandledFlag;
+}
+int AEditor::OnKeyUp(AContextEvent&)
+{
+    return HandledFlag;
+}
 
 int AEditor::Restart()
 {
@@ -112,9 +142,21 @@ int AEditor::Restart()
     return HandledFlag;
 }
 
-int AEditor::OnStart() { return HandledFlag; }
-int AEditor::OnFinish() { return HandledFlag; }
-int AEditor::OnAbort() { return HandledFlag; }
-int AEditor::OnRestart() { return HandledFlag; }
+int AEditor::OnStart()
+{
+    return HandledFlag;
+}
+int AEditor::OnFinish()
+{
+    return HandledFlag;
+}
+int AEditor::OnAbort()
+{
+    return HandledFlag;
+}
+int AEditor::OnRestart()
+{
+    return HandledFlag;
+}
 
 } // namespace ZymCore

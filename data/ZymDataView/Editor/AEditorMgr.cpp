@@ -10,13 +10,17 @@
 namespace ZymCore
 {
 
-AEditorMgr::AEditorMgr() : m_LastCommandId(NoCommand), m_CurCommandId(NoCommand), m_DefaultCommandId(NoCommand)
+AEditorMgr::AEditorMgr()
+    : m_LastCommandId(NoCommand), m_CurCommandId(NoCommand), m_DefaultCommandId(NoCommand)
 {
 }
 
 AEditorMgr::~AEditorMgr() {}
 
-void AEditorMgr::Initialize(const std::shared_ptr<AViewContext>& context) { m_pViewContext = context; }
+void AEditorMgr::Initialize(const std::shared_ptr<AViewContext>& context)
+{
+    m_pViewContext = context;
+}
 
 std::shared_ptr<AEditor> AEditorMgr::TopEditor() const
 {
@@ -113,7 +117,8 @@ int AEditorMgr::Dispatch(Handler handler, AContextEvent& event, bool canFinish, 
     if (!editor)
         return 0;
     const int answer = ((*editor).*handler)(event);
-    const bool finish = canFinish && (exactFinish ? answer == AEditor::FinishFlag : (answer & AEditor::FinishFlag) != 0);
+    const bool finish =
+        canFinish && (exactFinish ? answer == AEditor::FinishFlag : (answer & AEditor::FinishFlag) != 0);
     if (finish)
         FinishEditor();
     if (answer & AEditor::DrawFlag)
@@ -121,17 +126,35 @@ int AEditorMgr::Dispatch(Handler handler, AContextEvent& event, bool canFinish, 
     return answer;
 }
 
-int AEditorMgr::OnLButtonDown(AContextEvent& event) { return Dispatch(&AEditor::OnLButtonDown, event, true, false); }
+int AEditorMgr::OnLButtonDown(AContextEvent& event)
+{
+    return Dispatch(&AEditor::OnLButtonDown, event, true, false);
+}
 
-int AEditorMgr::OnLButtonUp(AContextEvent& event) { return Dispatch(&AEditor::OnLButtonUp, event, true, false); }
+int AEditorMgr::OnLButtonUp(AContextEvent& event)
+{
+    return Dispatch(&AEditor::OnLButtonUp, event, true, false);
+}
 
-int AEditorMgr::OnMouseMove(AContextEvent& event) { return Dispatch(&AEditor::OnMouseMove, event, false, false); }
+int AEditorMgr::OnMouseMove(AContextEvent& event)
+{
+    return Dispatch(&AEditor::OnMouseMove, event, false, false);
+}
 
-int AEditorMgr::OnRButtonDown(AContextEvent& event) { return Dispatch(&AEditor::OnRButtonDown, event, true, false); }
+int AEditorMgr::OnRButtonDown(AContextEvent& event)
+{
+    return Dispatch(&AEditor::OnRButtonDown, event, true, false);
+}
 
-int AEditorMgr::OnRButtonUp(AContextEvent& event) { return Dispatch(&AEditor::OnRButtonUp, event, true, false); }
+int AEditorMgr::OnRButtonUp(AContextEvent& event)
+{
+    return Dispatch(&AEditor::OnRButtonUp, event, true, false);
+}
 
-int AEditorMgr::OnMouseWheel(AContextEvent& event) { return Dispatch(&AEditor::OnMouseWheel, event, false, false); }
+int AEditorMgr::OnMouseWheel(AContextEvent& event)
+{
+    return Dispatch(&AEditor::OnMouseWheel, event, false, false);
+}
 
 int AEditorMgr::OnKeyDown(AContextEvent& event)
 {

@@ -19,7 +19,10 @@ const AClassId& AViewEditor::GetClassId()
     return s_ClassId;
 }
 
-const AClassId& AViewEditor::GetRuntimeClassId() const { return GetClassId(); }
+const AClassId& AViewEditor::GetRuntimeClassId() const
+{
+    return GetClassId();
+}
 
 void AViewEditor::SetViewContext(const std::shared_ptr<AViewContext>& context)
 {

@@ -7,20 +7,34 @@
 namespace ZymCore
 {
 
-AView::AView() : m_pEditorMgr(new AEditorMgr()), m_pDocument(nullptr), m_pViewContext(std::make_shared<AViewContext>(this))
+AView::AView()
+    : m_pEditorMgr(new AEditorMgr()), m_pDocument(nullptr),
+      m_pViewContext(std::make_shared<AViewContext>(this))
 {
     m_pEditorMgr->Initialize(m_pViewContext);
 }
 
 AView::~AView() {}
 
-AView* AView::CreateView() { return new AView3d(); }
+AView* AView::CreateView()
+{
+    return new AView3d();
+}
 
-void AView::SetDocument(ADocument* document) { m_pDocument = document; }
+void AView::SetDocument(ADocument* document)
+{
+    m_pDocument = document;
+}
 
-ADBView* AView::GetDBView() const { return nullptr; }
+ADBView* AView::GetDBView() const
+{
+    return nullptr;
+}
 
-bool AView::Initialize(AWindowHandle) { return true; }
+bool AView::Initialize(AWindowHandle)
+{
+    return true;
+}
 
 void AView::Draw() {}
 

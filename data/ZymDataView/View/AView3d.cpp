@@ -21,6 +21,7 @@
 #include <ZymVizCore/ARenderWindow.h>
 #include <ZymVizData/AGroupSceneNode.h>
 #include <ZymVizData/ASceneManager.h>
+#include <ZymVizData/AViewport.h>
 
 #include <boost/bind/bind.hpp>
 
@@ -52,17 +53,24 @@ void DropRecords(ASceneManager& scene, ASceneManager::SelectedLayer layer, AObje
 
 AView3d::AView3d() : m_pSceneManager(new ASceneManager()), m_DrawCount(0)
 {
-    ACameraOperator camera(m_pSceneManager->GetCamera(), nullptr);
+    // The operator refuses to work without a viewport; the standard views read none of it.
+    AViewport standIn;
+    ACameraOperator camera(m_pSceneManager->GetCamera(), &standIn);
     camera.InitializeCamera(AMath::Vector3(100, 100, 100), AMath::Vector3::ZERO);
     camera.SetStdView(3);
 
     using namespace boost::placeholders;
     m_AddElementHandle = AAddElementEvent::RegisterObserver(boost::bind(&AView3d::OnAddElement, this, _1));
-    m_RemoveElementHandle = ARemoveElementEvent::RegisterObserver(boost::bind(&AView3d::OnRemoveElement, this, _1));
-    m_UpdateElementsHandle = AUpdateElementEvent::RegisterObserver(boost::bind(&AView3d::OnUpdateElements, this, _1));
-    m_CloseDocumentHandle = ACloseDocumentEvent::RegisterObserver(boost::bind(&AView3d::OnCloseDocument, this, _1));
-    m_LoadDocumentHandle = ALoadDocumentEvent::RegisterObserver(boost::bind(&AView3d::OnLoadDocument, this, _1));
-    m_UpdateDocumentHandle = AUpdateDocumentEvent::RegisterObserver(boost::bind(&AView3d::OnUpdateDocument, this, _1));
+    m_RemoveElementHandle =
+        ARemoveElementEvent::RegisterObserver(boost::bind(&AView3d::OnRemoveElement, this, _1));
+    m_UpdateElementsHandle =
+        AUpdateElementEvent::RegisterObserver(boost::bind(&AView3d::OnUpdateElements, this, _1));
+    m_CloseDocumentHandle =
+        ACloseDocumentEvent::RegisterObserver(boost::bind(&AView3d::OnCloseDocument, this, _1));
+    m_LoadDocumentHandle =
+        ALoadDocumentEvent::RegisterObserver(boost::bind(&AView3d::OnLoadDocument, this, _1));
+    m_UpdateDocumentHandle =
+        AUpdateDocumentEvent::RegisterObserver(boost::bind(&AView3d::OnUpdateDocument, this, _1));
 }
 
 AView3d::~AView3d()
@@ -140,7 +148,10 @@ void AView3d::SetDBView(AObjectId id)
     }
 }
 
-ADBView* AView3d::GetDBView() const { return m_pDBView.get(); }
+ADBView* AView3d::GetDBView() const
+{
+    return m_pDBView.get();
+}
 
 void AView3d::AddInstance(const std::shared_ptr<AInstanceElement>& instance)
 {
@@ -153,7 +164,10 @@ void AView3d::AddInstance(const std::shared_ptr<AInstanceElement>& instance)
     ++m_DrawCount;
 }
 
-void AView3d::RequestDraw() { ++m_DrawCount; }
+void AView3d::RequestDraw()
+{
+    ++m_DrawCount;
+}
 
 void AView3d::Draw()
 {
@@ -181,7 +195,11 @@ void AView3d::OnSize(int width, int height)
 
 void AView3d::SetStdView(unsigned int view)
 {
-    ACameraOperator camera(m_pSceneManager->GetCamera(), m_pRenderWindow ? m_pRenderWindow->GetViewport() : nullptr);
+    // Before a window exists only the camera turns; a stand-in viewport satisfies the operator.
+    AViewport standIn;
+    AViewport* viewport =
+        m_pRenderWindow && m_pRenderWindow->GetViewport() ? m_pRenderWindow->GetViewport() : &standIn;
+    ACameraOperator camera(m_pSceneManager->GetCamera(), viewport);
     camera.SetStdView(view);
     ++m_DrawCount;
 }
@@ -191,13 +209,15 @@ void AView3d::Select(const std::set<AObjectId>& ids)
     m_pSceneManager->ClearSelectedNodes(ASceneManager::SelectionLayer);
     for (AObjectId id : ids)
     {
-        auto instance = std::dynamic_pointer_cast<AInstanceElement>(m_pDocument ? m_pDocument->FindElement(id) : nullptr);
+        auto instance =
+            std::dynamic_pointer_cast<AInstanceElement>(m_pDocument ? m_pDocument->FindElement(id) : nullptr);
         if (!instance)
             continue;
         AModelContext context;
         std::shared_ptr<ASceneNode> node = instance->GetSceneNode(context);
         if (node)
-            m_pSceneManager->AddSelectedNode(std::make_shared<ASelectedNode>(node), ASceneManager::SelectionLayer);
+            m_pSceneManager->AddSelectedNode(std::make_shared<ASelectedNode>(node),
+                                             ASceneManager::SelectionLayer);
     }
     ASelectElementEvent(m_pDocument, ids).Raise();
     ++m_DrawCount;

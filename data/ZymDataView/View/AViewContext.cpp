@@ -20,9 +20,15 @@ AViewContext::AViewContext(AView* view) : m_pView(view) {}
 
 AViewContext::~AViewContext() {}
 
-ADocument* AViewContext::GetDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
+ADocument* AViewContext::GetDocument() const
+{
+    return m_pView ? m_pView->GetDocument() : nullptr;
+}
 
-AEditorMgr* AViewContext::GetEditorMgr() const { return m_pView ? m_pView->GetEditorMgr() : nullptr; }
+AEditorMgr* AViewContext::GetEditorMgr() const
+{
+    return m_pView ? m_pView->GetEditorMgr() : nullptr;
+}
 
 void AViewContext::RequestDraw()
 {

@@ -12,8 +12,14 @@ namespace ZymTest
 namespace
 {
 
-ACommandManager& Manager() { return ACommandManager::Instance(); }
-ACommandRoute& Route() { return ACommandRoute::Instance(); }
+ACommandManager& Manager()
+{
+    return ACommandManager::Instance();
+}
+ACommandRoute& Route()
+{
+    return ACommandRoute::Instance();
+}
 
 TEST_F(CommandTest, FirstCommandKeepsItsNameAndIdsAliasIt)
 {
@@ -107,7 +113,8 @@ TEST_P(SelectionEnableTest, AnswersBySelectionCount)
     AView3d view;
     AViewContext* context = view.GetViewContext().get();
     for (int i = 0; i < GetParam().selected; ++i)
-        view.GetSceneManager()->AddSelectedNode(std::make_shared<ASelectedNode>(nullptr), ASceneManager::SelectionLayer);
+        view.GetSceneManager()->AddSelectedNode(std::make_shared<ASelectedNode>(nullptr),
+                                                ASceneManager::SelectionLayer);
 
     std::string answers;
     for (int value = 0; value <= 6; ++value)
@@ -130,7 +137,8 @@ TEST_P(SelectionEnableTest, AnswersBySelectionCount)
 
 INSTANTIATE_TEST_SUITE_P(Counts, SelectionEnableTest,
                          ::testing::Values(EnableCase{"None", 0, "1000000"}, EnableCase{"One", 1, "1100010"},
-                                           EnableCase{"Two", 2, "1010110"}, EnableCase{"Three", 3, "1000110"}),
+                                           EnableCase{"Two", 2, "1010110"},
+                                           EnableCase{"Three", 3, "1000110"}),
                          CaseName());
 
 TEST_F(CommandTest, ViewAndEditorCommandsNeedAViewContext)
@@ -309,8 +317,8 @@ TEST_F(EditorRouteTest, StartUpPushesTheOrbitEditorAndTheNextCommandReplacesIt)
     EXPECT_FALSE(Checked(6000));
 
     ASSERT_TRUE(Route().OnCommand(6000, view.GetViewContext()));
-    EXPECT_EQ(journal, Journal({"load ConstrainedOrbit", "start 6001", "load Select", "abort 6001", "gone 6001",
-                                "start 6000"}));
+    EXPECT_EQ(journal, Journal({"load ConstrainedOrbit", "start 6001", "load Select", "abort 6001",
+                                "gone 6001", "start 6000"}));
     EXPECT_EQ(manager.GetEditorCount(), 1u);
     EXPECT_EQ(manager.GetLastCommandId(), 6001u);
     EXPECT_TRUE(Checked(6000));

@@ -4,7 +4,12 @@
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataView/ACommandManager.h>
+#include <ZymDataCore/AElementTable.h>
+#include <ZymDataCore/ASystemId.h>
+#include <ZymDataCore/AUndoTransaction.h>
 #include <ZymVizCore/ARenderServiceManager.h>
+#include <ZymVizData/AEntitySceneNode.h>
+#include <ZymVizGeom/AEntityTools.h>
 
 #include <fstream>
 #include <sstream>
@@ -48,7 +53,10 @@ ScopedRecordingService::ScopedRecordingService()
     ARenderServiceManager::Instance().AddObject(service);
 }
 
-ScopedRecordingService::~ScopedRecordingService() { ARenderServiceManager::Instance().RemoveObject(L"RenderServiceGL"); }
+ScopedRecordingService::~ScopedRecordingService()
+{
+    ARenderServiceManager::Instance().RemoveObject(L"RenderServiceGL");
+}
 
 int Frames(const AView3d& view)
 {
@@ -63,7 +71,10 @@ int Frames(const AView3d& view)
     return frames;
 }
 
-ScriptedEditor::ScriptedEditor(Journal* journal, unsigned int id) : m_pJournal(journal), m_Tag(id) { SetId(id); }
+ScriptedEditor::ScriptedEditor(Journal* journal, unsigned int id) : m_pJournal(journal), m_Tag(id)
+{
+    SetId(id);
+}
 
 ScriptedEditor::~ScriptedEditor()
 {
@@ -92,7 +103,10 @@ int ScriptedEditor::OnLButtonDown(AContextEvent& event)
     return Answer("ldown");
 }
 
-int ScriptedEditor::OnLButtonUp(AContextEvent&) { return Answer("lup"); }
+int ScriptedEditor::OnLButtonUp(AContextEvent&)
+{
+    return Answer("lup");
+}
 
 int ScriptedEditor::OnMouseMove(AContextEvent& event)
 {
@@ -101,8 +115,14 @@ int ScriptedEditor::OnMouseMove(AContextEvent& event)
     return Answer("move");
 }
 
-int ScriptedEditor::OnRButtonDown(AContextEvent&) { return Answer("rdown"); }
-int ScriptedEditor::OnRButtonUp(AContextEvent&) { return Answer("rup"); }
+int ScriptedEditor::OnRButtonDown(AContextEvent&)
+{
+    return Answer("rdown");
+}
+int ScriptedEditor::OnRButtonUp(AContextEvent&)
+{
+    return Answer("rup");
+}
 
 int ScriptedEditor::OnMouseWheel(AContextEvent& event)
 {
@@ -111,9 +131,18 @@ int ScriptedEditor::OnMouseWheel(AContextEvent& event)
     return Answer("wheel");
 }
 
-int ScriptedEditor::OnKeyDown(AContextEvent&) { return Answer("key"); }
-int ScriptedEditor::OnChar(AContextEvent&) { return Answer("char"); }
-int ScriptedEditor::OnKeyUp(AContextEvent&) { return Answer("keyup"); }
+int ScriptedEditor::OnKeyDown(AContextEvent&)
+{
+    return Answer("key");
+}
+int ScriptedEditor::OnChar(AContextEvent&)
+{
+    return Answer("char");
+}
+int ScriptedEditor::OnKeyUp(AContextEvent&)
+{
+    return Answer("keyup");
+}
 
 std::shared_ptr<AEditor> ScriptedEditorCommand::LoadEditor()
 {
@@ -147,13 +176,88 @@ bool ProbeCommand::Execute()
     return result;
 }
 
-void CommandTest::SetUp() { ACommandManager::Instance().clear(); }
+void CommandTest::SetUp()
+{
+    ACommandManager::Instance().clear();
+}
 
-void CommandTest::TearDown() { ACommandManager::Instance().clear(); }
+void CommandTest::TearDown()
+{
+    ACommandManager::Instance().clear();
+}
 
 LogFileTail::LogFileTail() : m_Start(ReadLogFile().size()) {}
 
-std::string LogFileTail::Text() const { return ReadLogFile().substr(m_Start); }
+std::string LogFileTail::Text() const
+{
+    return ReadLogFile().substr(m_Start);
+}
+
+std::shared_ptr<ASceneNode> BoxType::CreateSceneNode(AModelContext&)
+{
+    auto node = std::make_shared<AEntitySceneNode>();
+    node->SetEntity(
+        AEntityTools::MakeBox(AMath::Vector3::ZERO, AMath::Vector3::UNIT_Z, AMath::Vector3(100, 100, 100)));
+    return node;
+}
+
+BoxDocument::BoxDocument()
+{
+    document.New();
+    AUndoTransaction transaction(&document, L"Add");
+    transaction.Start();
+    typeId = document.AddElement(std::make_shared<BoxType>(), true);
+    transaction.Commit();
+    document.GetUndoManager()->Clear();
+}
+
+std::shared_ptr<ASceneNodeInstanceElement> BoxDocument::AddBox(const AMath::Vector3& at, bool list)
+{
+    auto box = std::make_shared<ASceneNodeInstanceElement>();
+    box->SetTypeElementId(typeId);
+    box->SetTranslation(at);
+    AUndoTransaction transaction(&document, L"Add");
+    transaction.Start();
+    document.AddElement(box, true);
+    transaction.Commit();
+    if (list)
+    {
+        DBView()->AddInstance(box->GetId());
+        box->Regenerate(14);
+    }
+    return box;
+}
+
+std::shared_ptr<ADBView> BoxDocument::DBView() const
+{
+    std::shared_ptr<AElementTable> table = document.FindTable(ASystemId::DBViewTable);
+    return std::dynamic_pointer_cast<ADBView>(document.FindElement(*table->GetElementIds().begin()));
+}
+
+std::string BoxDocument::Listed() const
+{
+    std::string text;
+    for (AObjectId id : DBView()->GetAllInstance())
+        text += (text.empty() ? "" : " ") + std::to_string(long(id));
+    return text;
+}
+
+std::string LayerIds(const ASceneManager& scene, ASceneManager::NodeLayer layer)
+{
+    std::string text;
+    for (const auto& node : scene.GetNodes(layer))
+        text += (text.empty() ? "" : " ") + std::to_string(node->GetId());
+    return text;
+}
+
+std::string SelectedIds(const ASceneManager& scene, ASceneManager::SelectedLayer layer)
+{
+    std::string text;
+    for (const auto& record : scene.GetSelectedNodes(layer))
+        text += (text.empty() ? "" : " ") +
+                (record->GetSceneNode() ? std::to_string(record->GetSceneNode()->GetId()) : std::string("-"));
+    return text;
+}
 
 AContextEvent MouseAt(double x, double y, uint32_t flags)
 {

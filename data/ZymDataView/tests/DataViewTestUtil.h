@@ -4,6 +4,10 @@
 
 #include "VizCoreTestUtil.h"
 
+#include <ZymDataCore/ADBView.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/ASceneNodeElement.h>
+#include <ZymDataCore/ASceneNodeInstanceElement.h>
 #include <ZymDataView/ACmdUI.h>
 #include <ZymDataView/AContextEvent.h>
 #include <ZymDataView/AEditorCommand.h>
@@ -12,6 +16,8 @@
 #include <ZymDataView/AViewCommand.h>
 #include <ZymDataView/AViewContext.h>
 #include <ZymDataView/AViewEditor.h>
+#include <ZymDataCore/AUndoManager.h>
+#include <ZymVizData/ASceneManager.h>
 
 #include <gtest/gtest.h>
 
@@ -101,7 +107,10 @@ private:
 class ProbeCommand : public AViewCommand
 {
 public:
-    explicit ProbeCommand(Journal* journal, int* destroyed = nullptr) : m_pJournal(journal), m_pDestroyed(destroyed) {}
+    explicit ProbeCommand(Journal* journal, int* destroyed = nullptr)
+        : m_pJournal(journal), m_pDestroyed(destroyed)
+    {
+    }
     ~ProbeCommand() override;
 
     bool needView = true;
@@ -148,6 +157,36 @@ public:
 private:
     std::string::size_type m_Start;
 };
+
+// A type element shown as one box mesh of 100 by 100 by 100 from the origin.
+class BoxType : public ASceneNodeElement
+{
+protected:
+    std::shared_ptr<ASceneNode> CreateSceneNode(AModelContext& context) override;
+};
+
+// A new document with one database view and one box type, to which box instances are added as the
+// document UI adds components: announced, in an undo step "Add".
+class BoxDocument
+{
+public:
+    BoxDocument();
+
+    // Adds an instance of the box at the translation. With `list`, also lists it in the database
+    // view and builds its node, as a bound view would.
+    std::shared_ptr<ASceneNodeInstanceElement> AddBox(const AMath::Vector3& at = AMath::Vector3::ZERO,
+                                                      bool list = false);
+    std::shared_ptr<ADBView> DBView() const;
+    // The instance ids the database view lists, as text ("100003 100004").
+    std::string Listed() const;
+
+    ADocument document;
+    AObjectId typeId;
+};
+
+// The element ids of a layer's scene nodes (node layer or selected layer), as text.
+std::string LayerIds(const ASceneManager& scene, ASceneManager::NodeLayer layer);
+std::string SelectedIds(const ASceneManager& scene, ASceneManager::SelectedLayer layer);
 
 // Event helpers: a mouse event at (x, y) with the flags, and a key event of the code.
 AContextEvent MouseAt(double x, double y, uint32_t flags = 0);

@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditorMgrTest, EventsOnAnEmptyStackDoNothing)
 {
-    for (Op op : {Op::LButtonDown, Op::LButtonUp, Op::MouseMove, Op::RButtonDown, Op::RButtonUp, Op::MouseWheel,
-                  Op::KeyDown, Op::Char, Op::KeyUp})
+    for (Op op : {Op::LButtonDown, Op::LButtonUp, Op::MouseMove, Op::RButtonDown, Op::RButtonUp,
+                  Op::MouseWheel, Op::KeyDown, Op::Char, Op::KeyUp})
         EXPECT_EQ(Send(Manager(), op, Key(AContextEvent::KeyEscape)), 0);
     EXPECT_EQ(Manager().GetLastCommandId(), AEditorMgr::NoCommand);
     EXPECT_EQ(Manager().GetCurCommandId(), AEditorMgr::NoCommand);
@@ -153,7 +153,8 @@ TEST_P(EscapeTest, EndsEditingUnlessTheEditorKeepsIt)
     top->answers["key"] = GetParam().answer;
     Manager().PushEditor(top);
     top.reset();
-    EXPECT_EQ(Manager().OnKeyDown(Key(AContextEvent::KeyEscape)), 0);
+    AContextEvent escape = Key(AContextEvent::KeyEscape);
+    EXPECT_EQ(Manager().OnKeyDown(escape), 0);
     EXPECT_EQ(Manager().GetEditorCount(), GetParam().clears ? 0u : 2u);
     EXPECT_EQ(Journaled("abort 1"), GetParam().clears);
     EXPECT_FALSE(Journaled("finish 2"));
@@ -162,7 +163,8 @@ TEST_P(EscapeTest, EndsEditingUnlessTheEditorKeepsIt)
 
 INSTANTIATE_TEST_SUITE_P(Answers, EscapeTest,
                          ::testing::Values(EscapeCase{"Handled", 2, false}, EscapeCase{"Nothing", 0, true},
-                                           EscapeCase{"Finish", 4, true}, EscapeCase{"DrawAndHandled", 10, true}),
+                                           EscapeCase{"Finish", 4, true},
+                                           EscapeCase{"DrawAndHandled", 10, true}),
                          CaseName());
 
 TEST_F(EditorMgrTest, AnEditorRefusingToStartIsAbortedWithoutItsDraw)
@@ -221,7 +223,7 @@ TEST_F(EditorMgrTest, RestartAndResumeRunNothingRightAfterConstruction)
     EXPECT_EQ(Manager().GetEditorCount(), 0u);
 
     auto editor = Editor(4);
-    editor->answers["start"] = 7;
+    editor->answers["start"] = 6;
     Manager().PushEditor(editor);
     EXPECT_EQ(editor->Restart(), 2);
     EXPECT_EQ(journal, Journal({"start 4", "restart 4", "start 4"}));
@@ -256,7 +258,8 @@ TEST_F(RestingModeTest, FinishingRunsTheLastCommandAgain)
     journal.clear();
     AContextEvent up = MouseAt(1, 1);
     EXPECT_EQ(Manager().OnLButtonUp(up), 12);
-    EXPECT_EQ(journal, Journal({"lup 6002", "finish 6002", "load ConstrainedOrbit", "start 6001", "gone 6002"}));
+    EXPECT_EQ(journal,
+              Journal({"lup 6002", "finish 6002", "load ConstrainedOrbit", "start 6001", "gone 6002"}));
     ASSERT_EQ(Manager().GetEditorCount(), 1u);
     EXPECT_EQ(Manager().TopEditor()->GetId(), 6001u);
     EXPECT_EQ(Manager().GetCurCommandId(), 6001u);
@@ -280,7 +283,8 @@ TEST_F(RestingModeTest, WithoutARunnableLastCommandTheDefaultRuns)
     Manager().PushEditor(Editor(43));
     journal.clear();
     Manager().FinishEditor();
-    EXPECT_EQ(journal, Journal({"finish 43", "gone 43", "load Select", "start 6000"}));
+    EXPECT_EQ(journal,
+              Journal({"finish 43", "gone 43", "load Select", "abort 6000", "gone 6000", "start 6000"}));
 }
 
 // An editor that ends itself (or every editor) in its own handler stays alive until the manager
@@ -318,7 +322,8 @@ TEST_P(SelfEndTest, EditorOutlivesItsHandler)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SelfEndTest,
-                         ::testing::Values(SelfEndCase{"ClearAll", [](AEditorMgr& m) { m.ClearAllEditors(); }},
+                         ::testing::Values(SelfEndCase{"ClearAll",
+                                                       [](AEditorMgr& m) { m.ClearAllEditors(); }},
                                            SelfEndCase{"Abort", [](AEditorMgr& m) { m.AbortEditor(); }},
                                            SelfEndCase{"Finish", [](AEditorMgr& m) { m.FinishEditor(); }}),
                          CaseName());

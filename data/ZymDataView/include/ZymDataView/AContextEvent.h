@@ -12,19 +12,19 @@ class AContextEvent
 {
 public:
     // Button and modifier bits of `flags` for mouse and wheel events.
-    static const uint32_t LeftButton = 0x1;
-    static const uint32_t RightButton = 0x2;
-    static const uint32_t Shift = 0x4;
-    static const uint32_t Control = 0x8;
-    static const uint32_t MiddleButton = 0x10;
+    static constexpr uint32_t LeftButton = 0x1;
+    static constexpr uint32_t RightButton = 0x2;
+    static constexpr uint32_t Shift = 0x4;
+    static constexpr uint32_t Control = 0x8;
+    static constexpr uint32_t MiddleButton = 0x10;
     // Key codes of key-down and key-up events; letters and digits are their upper-case ASCII codes.
-    static const uint32_t KeyEscape = 27;
-    static const uint32_t KeyLeft = 37;
-    static const uint32_t KeyUp = 38;
-    static const uint32_t KeyRight = 39;
-    static const uint32_t KeyDown = 40;
+    static constexpr uint32_t KeyEscape = 27;
+    static constexpr uint32_t KeyLeft = 37;
+    static constexpr uint32_t KeyUp = 38;
+    static constexpr uint32_t KeyRight = 39;
+    static constexpr uint32_t KeyDown = 40;
     // The wheel rotation of one notch.
-    static const int16_t WheelNotch = 120;
+    static constexpr int16_t WheelNotch = 120;
 
     AContextEvent() : x(0), y(0), flags(0), keyCode(0), spare(0), wheelDelta(0) {}
 

@@ -17,7 +17,7 @@ class AViewContext;
 class AEditorMgr
 {
 public:
-    static const unsigned int NoCommand = 0xFFFFFFFFu;
+    static constexpr unsigned int NoCommand = 0xFFFFFFFFu;
 
     AEditorMgr();
     AEditorMgr(const AEditorMgr&) = delete;

@@ -10,12 +10,12 @@ class AViewContext;
 // selection layer.
 enum SelectedElementCount
 {
-    AnySelection = 0,   // always, given a view context
-    OneSelected = 1,    // exactly one
-    TwoSelected = 2,    // exactly two
-    NeverEnabled = 3,   // never
+    AnySelection = 0,    // always, given a view context
+    OneSelected = 1,     // exactly one
+    TwoSelected = 2,     // exactly two
+    NeverEnabled = 3,    // never
     SeveralSelected = 4, // more than one
-    SomeSelected = 5    // at least one
+    SomeSelected = 5     // at least one
 };
 
 // False without a context; true for AnySelection whatever is selected; otherwise false with an
