@@ -76,6 +76,12 @@ HELPERS = {
     "ZymMakeTextures": "ZymCoreImage",  # draws the stock textures at build time
 }
 
+# Object libraries that a library is built from: compiled once and linked by the library and by its
+# tests. Their links and their sources' includes are checked as the library's own.
+PARTS = {
+    "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
+}
+
 # Header-only templates that any library may compile in without linking the library that holds
 # them: they depend on nothing but the standard library.
 HEADER_TEMPLATES = {"ZymCoreService/TSingleton.h", "ZymCoreService/TObjectPtrManager.h"}
@@ -89,6 +95,14 @@ THIRD_PARTY = [
     (r"^gmock/", r"^GTest::gmock"),
     (r"^benchmark/", r"^benchmark::"),
     (r"^zlib\.h$", r"^ZLIB::"),
+    (r"^GL/glew\.h$", r"^GLEW::"),
+    (r"^GL/glxew\.h$", r"^GLEW::"),
+    (r"^GL/glx\.h$", r"^OpenGL::GLX$"),
+    (r"^GL/glu\.h$", r"^OpenGL::GLU$"),
+    (r"^GL/", r"^OpenGL::"),
+    (r"^X11/", r"^X11::"),
+    (r"^ft2build\.h$", r"^Freetype::"),
+    (r"^freetype/", r"^Freetype::"),
 ]
 
 # C and POSIX headers a public header may include without declaring anything.
@@ -185,6 +199,8 @@ def is_standard(header):
 def owner(name):
     if name in FACETS:
         return FACETS[name][0]
+    if name in PARTS:
+        return PARTS[name]
     return HELPERS.get(name, name)
 
 
@@ -204,7 +220,7 @@ def reachable(links, start, private_first):
 
 def check_links(links, ours, exempt, problems):
     for name in sorted(links):
-        if name not in TABLE and name not in FACETS and name not in HELPERS:
+        if name not in TABLE and name not in FACETS and name not in HELPERS and name not in PARTS:
             continue
         library = owner(name)
         allowed = set(TABLE[library])
@@ -226,7 +242,8 @@ def check_links(links, ours, exempt, problems):
 
 def check_unknown(ours, exempt, problems):
     for name in sorted(ours):
-        if name not in TABLE and name not in FACETS and name not in HELPERS and name not in exempt:
+        if (name not in TABLE and name not in FACETS and name not in HELPERS and name not in PARTS
+                and name not in exempt):
             problems.append("%s is neither a library of the table nor test code; add it to the table in "
                             "tools/check_layering.py or move its sources into a tests/ folder" % name)
 
@@ -234,7 +251,9 @@ def check_unknown(ours, exempt, problems):
 def header_owners(targets, root):
     """Include folders of ours -> the target that owns them."""
     owners = {}
-    for target in targets.values():
+    # A library (or a part of one) owns its include folder before any test program beside it.
+    ordered = sorted(targets.values(), key=lambda t: t.name not in TABLE and t.name not in PARTS)
+    for target in ordered:
         for folder in target.include_dirs:
             if os.path.basename(folder) == "include" and inside(folder, target.folder):
                 owners.setdefault(folder, target.name)
@@ -261,9 +280,10 @@ def check_includes(links, targets, root, build, problems):
     owners = header_owners(targets, root)
     checked = 0
     for target in sorted(targets.values(), key=lambda t: t.name):
-        if target.name not in TABLE:
+        if target.name not in TABLE and target.name not in PARTS:
             continue
-        public_dirs = {d for d, o in owners.items() if owner(o) == target.name}
+        library = owner(target.name)
+        public_dirs = {d for d, o in owners.items() if owner(o) == library}
         for path in library_files(target, targets, build):
             home = next((d for d in public_dirs if inside(path, d)), None)
             # A public header answers to the target that publishes it, with its public links only.
@@ -280,7 +300,7 @@ def check_includes(links, targets, root, build, problems):
                     continue
                 found = next((o for d, o in owners.items() if os.path.exists(os.path.join(d, name))), None)
                 if found:
-                    if owner(found) != target.name and found not in reach:
+                    if owner(found) != library and found not in reach:
                         problems.append("%s includes <%s> of %s, which %s does not link%s"
                                         % (where, name, found, subject, " publicly" if home else ""))
                     continue
@@ -314,7 +334,7 @@ def main():
         for problem in problems:
             print("  " + problem, file=sys.stderr)
         return 1
-    libraries = sorted(n for n in ours if n in TABLE or n in FACETS)
+    libraries = sorted(n for n in ours if n in TABLE or n in FACETS or n in PARTS)
     print("Layering check passed: %d libraries (%s), %d files."
           % (len(libraries), " ".join(libraries), files))
     return 0
