@@ -76,9 +76,10 @@ AView3d::AView3d() : m_pSceneManager(new ASceneManager()), m_DrawCount(0)
 AView3d::~AView3d()
 {
     Disconnect();
+    // Editors may draw as they are aborted: the window goes after them.
+    m_pEditorMgr->ClearAllEditors();
     if (m_pRenderWindow)
         m_pRenderWindow->Destroy();
-    m_pEditorMgr->ClearAllEditors();
     m_pDocument = nullptr;
     m_pSceneManager.reset();
 }
@@ -299,9 +300,10 @@ void AView3d::OnUpdateDocument(AUpdateDocumentEvent& event)
 void AView3d::Destroy()
 {
     Disconnect();
+    // Editors may draw as they are aborted: the window goes after them.
+    m_pEditorMgr->ClearAllEditors();
     if (m_pRenderWindow)
         m_pRenderWindow->Destroy();
-    m_pEditorMgr->ClearAllEditors();
     m_pDocument = nullptr;
 }
 

@@ -20,12 +20,19 @@ namespace ZymTest
 namespace
 {
 
+// A recording window that also records its destruction.
+class ViewWindow : public RecordingWindow
+{
+public:
+    void Destroy() override { Recorder().Log += "Destroy\n"; }
+};
+
 class RecordingService : public ARenderService
 {
 public:
     std::shared_ptr<ARenderWindow> CreateRenderWindow(AWindowHandle) override
     {
-        return std::make_shared<RecordingWindow>();
+        return std::make_shared<ViewWindow>();
     }
     std::shared_ptr<ARenderDevice> CreateRenderDevice() override { return nullptr; }
     std::shared_ptr<AOcclusionQueryTest> CreateOcclusionQueryTest(const ACamera*, const AViewport*) override

@@ -32,7 +32,8 @@ namespace ZymTest
 
 using namespace ZymCore;
 
-// Files a render service "RenderServiceGL" whose windows are recording windows while it lives.
+// Files a render service "RenderServiceGL" whose windows are recording windows while it lives; their
+// Destroy is recorded as the line "Destroy".
 class ScopedRecordingService
 {
 public:

@@ -360,7 +360,12 @@ TEST_F(ViewTest, AnEditorWithAnOpenStepIsEndedBeforeItsDocumentIsRebound)
     view->GetEditorMgr()->PushEditor(std::make_shared<MovingEditor>(&journal, box));
     EXPECT_EQ(box->GetTranslation(), AMath::Vector3(50, 0, 0));
 
+    view->Select({box->GetId()});
+    ASSERT_EQ(SelectedIds(Scene(), ASceneManager::SelectionLayer), Ids(box));
+
+    // The selection names nodes of the old document: it goes with the editors.
     view->SetDocument(&boxes.document);
+    EXPECT_EQ(SelectedIds(Scene(), ASceneManager::SelectionLayer), "");
     EXPECT_EQ(view->GetEditorMgr()->GetEditorCount(), 0u);
     EXPECT_EQ(journal.back(), "gone 77");
     EXPECT_EQ(box->GetTranslation(), AMath::Vector3::ZERO);
@@ -457,11 +462,19 @@ TEST_F(ViewTest, StandardViewBeforeAWindowMovesTheCameraOnly)
 TEST_F(ViewTest, DestroyStopsTheEventsAndClearsTheEditors)
 {
     Bind();
-    view->GetEditorMgr()->PushEditor(std::make_shared<ScriptedEditor>(&journal, 3));
+    // An editor that draws as it is aborted draws before the window goes.
+    auto editor = std::make_shared<ScriptedEditor>(&journal, 3);
+    editor->answers["abort"] = 8;
+    view->GetEditorMgr()->PushEditor(editor);
+    editor.reset();
     view->Destroy();
     EXPECT_EQ(view->GetDocument(), nullptr);
     EXPECT_EQ(view->GetEditorMgr()->GetEditorCount(), 0u);
     EXPECT_EQ(journal, Journal({"start 3", "abort 3", "gone 3"}));
+    const std::string& device =
+        std::dynamic_pointer_cast<RecordingWindow>(view->GetRenderWindow())->Recorder().Log;
+    EXPECT_EQ(Frames(*view), 2);
+    EXPECT_LT(device.rfind("EndRender"), device.find("Destroy"));
     boxes.AddBox();
     EXPECT_EQ(LayerIds(Scene(), ASceneManager::SceneLayer), "100003 100004");
 }

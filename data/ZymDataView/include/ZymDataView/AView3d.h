@@ -38,7 +38,8 @@ public:
     // Needs the render service "RenderServiceGL" ("Render Service is NULL!" otherwise). The answer
     // is the new window's own Initialize; the window stays bound when that fails.
     bool Initialize(AWindowHandle window) override;
-    // Stops the events, destroys the window, clears the editors and forgets the document.
+    // Stops the events, clears the editors (which may still draw), destroys the window and forgets
+    // the document.
     void Destroy() override;
     void Draw() override;
     void Redraw() override;
