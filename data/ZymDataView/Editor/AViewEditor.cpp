@@ -1,0 +1,72 @@
+// The base of concrete editors: camera panning with the middle button and zooming with the wheel.
+#include <ZymDataView/AContextEvent.h>
+#include <ZymDataView/AViewContext.h>
+#include <ZymDataView/AViewEditor.h>
+#include <ZymVizCore/ACameraOperator.h>
+#include <ZymVizCore/ARenderWindow.h>
+#include <ZymVizData/ASceneManager.h>
+
+namespace ZymCore
+{
+
+AViewEditor::AViewEditor() : m_HasLastPoint(false), m_pCameraOp(new ACameraOperator()) {}
+
+AViewEditor::~AViewEditor() {}
+
+const AClassId& AViewEditor::GetClassId()
+{
+    static const AClassId s_ClassId(L"AViewEditor");
+    return s_ClassId;
+}
+
+const AClassId& AViewEditor::GetRuntimeClassId() const
+{
+    return GetClassId();
+}
+
+void AViewEditor::SetViewContext(const std::shared_ptr<AViewContext>& context)
+{
+    AEditor::SetViewContext(context);
+    ASceneManager* scene = context ? context->GetSceneManager() : nullptr;
+    ARenderWindow* window = context ? context->GetRenderWindow() : nullptr;
+    m_pCameraOp->SetCamera(scene ? scene->GetCamera() : nullptr);
+    m_pCameraOp->SetViewport(window ? window->GetViewport() : nullptr);
+}
+
+void AViewEditor::TakeFirstPoint(const AContextEvent& event)
+{
+    if (m_HasLastPoint)
+        return;
+    m_LastPoint = AMath::Vector2(event.x, event.y);
+    m_HasLastPoint = true;
+}
+
+int AViewEditor::OnLButtonDown(AContextEvent& event)
+{
+    m_LastPoint = AMath::Vector2(event.x, event.y);
+    m_HasLastPoint = true;
+    return HandledFlag;
+}
+
+int AViewEditor::OnMouseMove(AContextEvent& event)
+{
+    TakeFirstPoint(event);
+    if ((event.flags & AContextEvent::MiddleButton) == 0)
+        return HandledFlag;
+    m_pCameraOp->Pan(int(-(event.x - m_LastPoint.x)), int(event.y - m_LastPoint.y));
+    m_LastPoint = AMath::Vector2(event.x, event.y);
+    if (GetViewContext())
+        GetViewContext()->RequestDraw();
+    return DrawFlag | HandledFlag;
+}
+
+int AViewEditor::OnMouseWheel(AContextEvent& event)
+{
+    TakeFirstPoint(event);
+    m_pCameraOp->Zoom(event.wheelDelta, AMath::Vector2(event.x, event.y));
+    if (GetViewContext())
+        GetViewContext()->RequestDraw();
+    return DrawFlag | HandledFlag;
+}
+
+} // namespace ZymCore
