@@ -36,23 +36,29 @@ TEST(ViewGL, DrawsAOneBoxDocumentIntoAnXWindowOnlyWhenAsked)
         ASSERT_NE(view3d->GetRenderWindow(), nullptr);
         EXPECT_EQ(view3d->GetRenderWindow()->GetSafeHwnd(), x11.Handle());
         view->OnSize(120, 90);
-        view3d->GetRenderWindow()->SetBkColor(AMath::ColourValue(0.0f, 0.0f, 1.0f, 1.0f));
         EXPECT_EQ(LayerIds(*view3d->GetSceneManager(), ASceneManager::SceneLayer), "100003");
 
         x11.PaintOver();
         view->Draw();
         XSync(display, False);
         EXPECT_EQ(view3d->GetDrawCount(), 0);
-        EXPECT_EQ(view3d->GetRenderWindow()->GetPixel(2, 2), 0xFF0000u);
+        // The background fills the left edge and the box, in front of it, the middle of the same row
+        // (the background is a vertical gradient).
+        const unsigned int background = view3d->GetRenderWindow()->GetPixel(2, 45);
+        const unsigned int middle = view3d->GetRenderWindow()->GetPixel(60, 45);
+        EXPECT_NE(background, 0u);
+        EXPECT_NE(middle, 0u);
+        EXPECT_NE(middle, background);
 
         // Nothing requested: the window keeps what covers it.
         x11.PaintOver();
         view->Draw();
         XSync(display, False);
-        EXPECT_EQ(view3d->GetRenderWindow()->GetPixel(2, 2), 0u);
+        EXPECT_EQ(view3d->GetRenderWindow()->GetPixel(2, 45), 0u);
         view->Redraw();
         XSync(display, False);
-        EXPECT_EQ(view3d->GetRenderWindow()->GetPixel(2, 2), 0xFF0000u);
+        EXPECT_EQ(view3d->GetRenderWindow()->GetPixel(2, 45), background);
+        EXPECT_EQ(view3d->GetRenderWindow()->GetPixel(60, 45), middle);
         view->Destroy();
     }
     EXPECT_TRUE(log.Messages().empty());
