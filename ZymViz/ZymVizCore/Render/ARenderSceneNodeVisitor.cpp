@@ -3,6 +3,7 @@
 #include <ZymVizCore/ARenderDevice.h>
 #include <ZymVizCore/ARenderEntityVisitor.h>
 #include <ZymVizCore/ARenderSceneNodeVisitor.h>
+#include <ZymVizCore/AStockSceneNode.h>
 
 #include <ZymCoreService/AcAssert.h>
 #include <ZymVizData/AEntitySceneNode.h>
@@ -227,9 +228,12 @@ void ARenderSceneNodeVisitor::OnVisit(ASelectedNode* record)
     m_pContext->PopMatrix(saved);
 }
 
-void ARenderSceneNodeVisitor::OnCustomVisit(ASceneNode*)
+void ARenderSceneNodeVisitor::OnCustomVisit(ASceneNode* node)
 {
-    AcAssert::Assert(false, "Unknown Scene Node Type!", __FILE__, __LINE__);
+    if (AStockSceneNode* stock = dynamic_cast<AStockSceneNode*>(node))
+        stock->Render(*m_pContext);
+    else
+        AcAssert::Assert(false, "Unknown Scene Node Type!", __FILE__, __LINE__);
 }
 
 } // namespace ZymCore

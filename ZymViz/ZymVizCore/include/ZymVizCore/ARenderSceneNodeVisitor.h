@@ -32,7 +32,7 @@ public:
     void OnVisit(ATopoSceneNode* node) override;
     void OnVisit(AGroupSceneNode* node) override;
     void OnVisit(AEntitySceneNode* node) override;
-    // Node kinds defined outside the scene data; one this library cannot draw is asserted and skipped.
+    // Stock nodes draw themselves; any other kind defined outside the scene data is asserted and skipped.
     void OnCustomVisit(ASceneNode* node) override;
 
     // An index outside the four slots is asserted; GetStyle then gives an empty style.
