@@ -7,6 +7,7 @@
 #include <ZymCoreService/AcAssert.h>
 #include <ZymCoreStr/AStringUtil.h>
 
+#include "Utility/APixelFormatChoice.h"
 #include "Utility/AXErrorTrap.h"
 
 #include <GL/glew.h>
@@ -14,6 +15,7 @@
 #include <X11/Xutil.h>
 
 #include <string>
+#include <vector>
 
 namespace ZymCore
 {
@@ -35,7 +37,7 @@ struct FormatAttribute
     const wchar_t* caption;
 };
 
-const FormatAttribute kAttributes[13] = {
+const FormatAttribute kAttributes[PFA_Count] = {
     {GLX_DRAWABLE_TYPE, L" Draw to Window = "},
     {GLX_CONFIG_CAVEAT, L" HW Accelerated = "},
     {GLX_X_RENDERABLE, L" Supports OpenGL = "},
@@ -51,30 +53,12 @@ const FormatAttribute kAttributes[13] = {
     {GLX_RENDER_TYPE, L" Pixel Type = "},
 };
 
-enum
+APixelFormatAttributes ReadAttributes(Display* display, GLXFBConfig config)
 {
-    DrawToWindow,
-    Acceleration,
-    SupportOpenGL,
-    DoubleBuffer,
-    DepthBits,
-    StencilBits,
-    RedBits,
-    GreenBits,
-    BlueBits,
-    AlphaBits,
-    Samples,
-    SampleBuffers,
-    PixelType
-};
-
-void ReadAttributes(Display* display, GLXFBConfig config, int values[13])
-{
-    for (int i = 0; i < 13; ++i)
-    {
-        values[i] = 0;
+    APixelFormatAttributes values = {};
+    for (int i = 0; i < PFA_Count; ++i)
         glXGetFBConfigAttrib(display, config, kAttributes[i].name, &values[i]);
-    }
+    return values;
 }
 
 int ConfigId(Display* display, GLXFBConfig config)
@@ -267,22 +251,11 @@ void AOpenGLInstance::ChoosePixelFormatARB()
         return;
     }
 
-    // The deepest full-speed, double-buffered RGBA8888 window format; 16 depth bits never win.
-    int best = 0;
-    int bestDepth = 16;
+    std::vector<APixelFormatAttributes> formats;
+    formats.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-    {
-        int values[13];
-        ReadAttributes(m_pDisplay, configs[i], values);
-        if ((values[DrawToWindow] & GLX_WINDOW_BIT) && values[Acceleration] == GLX_NONE &&
-            values[SupportOpenGL] && values[DoubleBuffer] && values[RedBits] == 8 && values[GreenBits] == 8 &&
-            values[BlueBits] == 8 && values[AlphaBits] == 8 && (values[PixelType] & GLX_RGBA_BIT) &&
-            values[DepthBits] > bestDepth)
-        {
-            best = i;
-            bestDepth = values[DepthBits];
-        }
-    }
+        formats.push_back(ReadAttributes(m_pDisplay, configs[i]));
+    const int best = ChooseBestPixelFormat(formats);
     LogLine(L"");
 
     const int wanted[] = {GLX_DRAWABLE_TYPE,
@@ -324,12 +297,11 @@ void AOpenGLInstance::ChoosePixelFormatARB()
         config = chosen[0];
 
     LogLine(L"Choose Pixel Format: " + std::to_wstring(m_PixelFormat));
-    int values[13];
-    ReadAttributes(m_pDisplay, config, values);
-    for (int i = 0; i < 13; ++i)
+    const APixelFormatAttributes values = ReadAttributes(m_pDisplay, config);
+    for (int i = 0; i < PFA_Count; ++i)
         LogLine(kAttributes[i].caption + std::to_wstring(values[i]));
     LogLine(L"");
-    m_bMultisample = values[SampleBuffers] > 0;
+    m_bMultisample = values[PFA_SampleBuffers] > 0;
     int visualId = 0;
     glXGetFBConfigAttrib(m_pDisplay, config, GLX_VISUAL_ID, &visualId);
     m_VisualId = static_cast<unsigned long>(visualId);

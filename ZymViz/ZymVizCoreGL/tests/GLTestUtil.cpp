@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace ZymTestGL
 {
 
@@ -46,9 +48,14 @@ TestWindow::TestWindow(int width, int height, unsigned long visualId)
     attributes.colormap = XCreateColormap(display, RootWindow(display, screen), visual->visual, AllocNone);
     attributes.border_pixel = 0;
     attributes.event_mask = StructureNotifyMask;
-    const Window window =
-        XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, visual->depth,
-                      InputOutput, visual->visual, CWColormap | CWBorderPixel | CWEventMask, &attributes);
+    // Unmanaged, away from the corner where other programs put theirs: pixels read back from the
+    // screen are this window's only while nothing covers it.
+    attributes.override_redirect = True;
+    const int x = DisplayWidth(display, screen) / 2 + static_cast<int>(getpid() % 7) * 20;
+    const int y = DisplayHeight(display, screen) / 2 + static_cast<int>(getpid() % 5) * 20;
+    const Window window = XCreateWindow(
+        display, RootWindow(display, screen), x, y, width, height, 0, visual->depth, InputOutput,
+        visual->visual, CWColormap | CWBorderPixel | CWEventMask | CWOverrideRedirect, &attributes);
     XFree(visual);
     XMapWindow(display, window);
     XEvent event;

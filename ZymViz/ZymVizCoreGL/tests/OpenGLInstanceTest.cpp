@@ -1,9 +1,11 @@
 // Tests of the OpenGL start-up: its log, the chosen format, shared objects and failing windows.
 #include "GLTestUtil.h"
+#include "Utility/APixelFormatChoice.h"
 
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymVizCoreGL/AOffscreenRenderWindowGL.h>
 #include <ZymVizCoreGL/AOpenGLInstance.h>
+#include <ZymVizCoreGL/ARenderDeviceGL.h>
 #include <ZymVizCoreGL/ARenderWindowGL.h>
 #include <ZymVizCoreGL/AWindowGL.h>
 
@@ -78,6 +80,7 @@ TEST(OpenGLInstance, StartUpLogsVersionExtensionsAndTheChosenFormatInOrder)
     ASSERT_NE(instance.GetOffscreenWindow(), nullptr);
     EXPECT_NE(instance.GetOffscreenWindow()->GetDevice(), nullptr);
     EXPECT_EQ(instance.GetOffscreenWindow()->GetContext(), instance.GetSharedContext());
+    EXPECT_EQ(ARenderDeviceGL().GetOffsceenWindow(), instance.GetOffscreenWindow());
     // The shared context stays current, with the default state.
     EXPECT_EQ(glXGetCurrentContext(), instance.GetSharedContext());
     GLint depthFunction = 0;
@@ -112,6 +115,68 @@ TEST(OpenGLInstance, AContextAskedForBeforeStartUpStartsOpenGLFirst)
     EXPECT_EQ(lines.back(), "Use old style context");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Use old style context"), 2);
     glXDestroyContext(static_cast<Display*>(window.Handle()->m_pDisplay), context);
+}
+
+// Without framebuffer configurations the format is a visual chosen the old way, reported once.
+TEST(OpenGLInstance, TheLegacyChoiceReportsOneFormatAndNoMultisampling)
+{
+    ZYM_REQUIRE_DISPLAY();
+    AOpenGLInstance& instance = StartedInstance();
+    const size_t before = LogFileSize();
+    instance.ChoosePixelFormatLegacy();
+    const std::vector<std::string> lines = Lines(LogFileText(before));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Choose Pixel Format: " +
+                                               std::to_string(instance.GetPixelFormat())}));
+    EXPECT_EQ(static_cast<unsigned long>(instance.GetPixelFormat()), instance.GetVisualId());
+    EXPECT_FALSE(instance.IsMultisample());
+    EXPECT_TRUE(instance.Initialize());
+    EXPECT_TRUE(instance.IsMultisample());
+}
+
+APixelFormatAttributes Format(int depth, int alpha = 8, int caveat = GLX_NONE, int doubleBuffer = 1)
+{
+    return {GLX_WINDOW_BIT | GLX_PBUFFER_BIT,
+            caveat,
+            1,
+            doubleBuffer,
+            depth,
+            8,
+            8,
+            8,
+            8,
+            alpha,
+            0,
+            0,
+            GLX_RGBA_BIT};
+}
+
+TEST(PixelFormatChoice, TakesTheFirstOfTheDeepestFullSpeedDoubleBufferedRGBA8888WindowFormats)
+{
+    APixelFormatAttributes noWindow = Format(32);
+    noWindow[PFA_DrawToWindow] = GLX_PBUFFER_BIT;
+    APixelFormatAttributes colourIndex = Format(32);
+    colourIndex[PFA_PixelType] = GLX_COLOR_INDEX_BIT;
+    APixelFormatAttributes noVisual = Format(32);
+    noVisual[PFA_SupportOpenGL] = 0;
+    struct Case
+    {
+        const char* name;
+        std::vector<APixelFormatAttributes> formats;
+        int best;
+    } cases[] = {
+        {"none at all", {}, 0},
+        {"the deepest", {Format(24), Format(32), Format(24)}, 1},
+        {"the first of equals", {Format(0), Format(24), Format(24)}, 1},
+        {"16 bits never", {Format(0), Format(16)}, 0},
+        {"slow formats never", {Format(24), Format(32, 8, GLX_SLOW_CONFIG)}, 0},
+        {"single-buffered never", {Format(24), Format(32, 8, GLX_NONE, 0)}, 0},
+        {"no alpha never", {Format(24), Format(32, 0)}, 0},
+        {"off-screen only never", {Format(24), noWindow}, 0},
+        {"colour index never", {Format(0), Format(24), colourIndex}, 1},
+        {"no visual never", {Format(0), noVisual, Format(24)}, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseBestPixelFormat(c.formats), c.best) << c.name;
 }
 
 // Texture names live in one namespace for every context of the process: one view's texture is
