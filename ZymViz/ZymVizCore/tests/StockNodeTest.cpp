@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,28 @@ INSTANTIATE_TEST_SUITE_P(StockNode, AnnotationText,
                                            NumberCase{"Small", 1e-7, L"1e-07"},
                                            NumberCase{"Thousands", 1000000, L"1e+06"}),
                          ZymTest::CaseName());
+
+// A decimal comma with '.' grouping.
+class CommaNumpunct : public std::numpunct<wchar_t>
+{
+protected:
+    wchar_t do_decimal_point() const override { return L','; }
+    wchar_t do_thousands_sep() const override { return L'.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(AnnotationTexts, KeepTheClassicFormUnderADecimalCommaLocale)
+{
+    const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
+    ADistanceAnnotationNode annotation;
+    annotation.SetValue(1234.5);
+    annotation.Update();
+    ALineNode line;
+    line.Set(Vector3(0, 0, 0), Vector3(0, 0, 2.5));
+    std::locale::global(saved);
+    EXPECT_EQ(annotation.GetText()->GetText(), L"1234.5");
+    EXPECT_EQ(line.GetText()->GetText(), L"2.5");
+}
 
 TEST_F(StockNode, ADistanceAnnotationDrawsGreenOnlyWhileTheViewShowsAnnotations)
 {
