@@ -8,6 +8,8 @@
 #include <ZymDataCore/ADynamicElement.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AGenericElement.h>
+#include <ZymDataCore/AGeometryImportElement.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AInstanceElementTable.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ASceneNodeImportElement.h>
@@ -37,7 +39,7 @@ ZYM_OBJECT_REGISTER(AViewState)
 
 ZYM_OBJECT_REGISTER(ADynamicElement)
 
-// (AGeometryInstanceElement)
+ZYM_OBJECT_REGISTER(AGeometryInstanceElement)
 
 ZYM_OBJECT_REGISTER(AGenericElement)
 
@@ -62,6 +64,8 @@ ZYM_OBJECT_REGISTER(ATypeElementTable)
 // (ASmartAssembly)
 
 // The two import elements come last, so that documents holding imports read back whole.
+ZYM_OBJECT_REGISTER(AGeometryImportElement)
+
 ZYM_OBJECT_REGISTER(ASceneNodeImportElement)
 
 } // namespace ZymCore
