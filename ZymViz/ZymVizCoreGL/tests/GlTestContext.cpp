@@ -10,17 +10,40 @@
 #include <ZymVizCoreGL/ARenderDeviceGL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 
 namespace ZymTest
 {
 
+namespace
+{
+
+// A busy X server refuses a connection now and then (its listening queue is full); asking again a
+// little later succeeds. Without DISPLAY there is nothing to wait for.
+Display* OpenDisplay()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return nullptr;
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 GlTestContext::GlTestContext(int width, int height) : m_Width(width), m_Height(height)
 {
     // One connection for the whole program: the GL library keeps per-display records that outlive a
     // closed connection, and reconnecting for every test is what the X server likes least.
-    static Display* const shared = XOpenDisplay(nullptr);
+    static Display* const shared = OpenDisplay();
     Display* display = shared;
     if (!display)
     {

@@ -41,10 +41,15 @@ void AViewEditor::TakeFirstPoint(const AContextEvent& event)
     m_HasLastPoint = true;
 }
 
-int AViewEditor::OnLButtonDown(AContextEvent& event)
+void AViewEditor::SetLastPoint(const AContextEvent& event)
 {
     m_LastPoint = AMath::Vector2(event.x, event.y);
     m_HasLastPoint = true;
+}
+
+int AViewEditor::OnLButtonDown(AContextEvent& event)
+{
+    SetLastPoint(event);
     return HandledFlag;
 }
 

@@ -8,6 +8,7 @@
 #include <ZymDataCore/ASystemId.h>
 #include <ZymDataCore/AUndoTransaction.h>
 #include <ZymVizCore/ARenderServiceManager.h>
+#include <ZymVizData/AViewport.h>
 #include <ZymVizData/AEntitySceneNode.h>
 #include <ZymVizGeom/AEntityTools.h>
 
@@ -280,6 +281,51 @@ AContextEvent Key(uint32_t code)
     AContextEvent event;
     event.keyCode = code;
     return event;
+}
+
+const double SceneViewTest::kCentreX[3] = {70, 200, 330};
+
+SceneViewTest::SceneViewTest() : view(new AView3d())
+{
+    const double left[3] = {-180, -50, 80};
+    for (int i = 0; i < 3; ++i)
+        boxes[i] = document.AddBox(AMath::Vector3(left[i], -50, 0), true);
+    view->SetDocument(&document.document);
+    view->Initialize(nullptr);
+    view->OnSize(400, 400);
+    AViewport* viewport = view->GetRenderWindow()->GetViewport();
+    viewport->SetZoom(8.0f);
+    viewport->UpdateProjectionMatrix();
+    view->Draw();
+}
+
+SceneViewTest::~SceneViewTest()
+{
+    view.reset();
+}
+
+int SceneViewTest::Down(double x, double y, uint32_t flags)
+{
+    AContextEvent event = MouseAt(x, y, flags);
+    return Manager().OnLButtonDown(event);
+}
+
+int SceneViewTest::Move(double x, double y, uint32_t flags)
+{
+    AContextEvent event = MouseAt(x, y, flags);
+    return Manager().OnMouseMove(event);
+}
+
+int SceneViewTest::Up(double x, double y, uint32_t flags)
+{
+    AContextEvent event = MouseAt(x, y, flags);
+    return Manager().OnLButtonUp(event);
+}
+
+int SceneViewTest::KeyDown(uint32_t code)
+{
+    AContextEvent event = Key(code);
+    return Manager().OnKeyDown(event);
 }
 
 } // namespace ZymTest

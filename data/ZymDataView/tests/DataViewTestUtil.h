@@ -193,4 +193,36 @@ std::string SelectedIds(const ASceneManager& scene, ASceneManager::SelectedLayer
 AContextEvent MouseAt(double x, double y, uint32_t flags = 0);
 AContextEvent Key(uint32_t code);
 
+// A 400 x 400 pixel orthographic view over a recording window, looking straight down at the origin
+// with one world unit to a pixel (+x to the right, +y up), over three listed boxes of 100 units:
+// boxes[0] at pixels x 20..120, boxes[1] at 150..250, boxes[2] at 280..380, all at y 150..250. It
+// has drawn once; input goes through its editor manager.
+class SceneViewTest : public CommandTest
+{
+protected:
+    static constexpr double kCentreY = 200;
+    static const double kCentreX[3];
+
+    SceneViewTest();
+    ~SceneViewTest() override;
+
+    ASceneManager& Scene() { return *view->GetSceneManager(); }
+    AEditorMgr& Manager() { return *view->GetEditorMgr(); }
+    ARenderWindow& Window() { return *view->GetRenderWindow(); }
+    AViewContext* Context() { return view->GetViewContext().get(); }
+    int FramesDrawn() const { return Frames(*view); }
+    // The element id of the box, as text.
+    std::string IdOf(int box) const { return std::to_string(long(boxes[box]->GetId())); }
+
+    int Down(double x, double y, uint32_t flags = AContextEvent::LeftButton);
+    int Move(double x, double y, uint32_t flags = 0);
+    int Up(double x, double y, uint32_t flags = 0);
+    int KeyDown(uint32_t code);
+
+    ScopedRecordingService service;
+    BoxDocument document;
+    std::shared_ptr<ASceneNodeInstanceElement> boxes[3];
+    std::unique_ptr<AView3d> view;
+};
+
 } // namespace ZymTest

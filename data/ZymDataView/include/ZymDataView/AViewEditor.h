@@ -41,6 +41,8 @@ public:
 protected:
     // Stores the event's position as the last point when none is stored yet.
     void TakeFirstPoint(const AContextEvent& event);
+    // Stores the event's position as the last point.
+    void SetLastPoint(const AContextEvent& event);
 
     AMath::Vector2 m_LastPoint;
     bool m_HasLastPoint;
