@@ -36,8 +36,9 @@ bool IsOpaqueRed(unsigned long pixel)
 }
 
 // Seen from above, a box at the origin puts the widget's corner at pixel (100, 100) and its X arrow
-// along row 100 to the right, 52 pixels long at this zoom. Drawing scales the widget by the view
-// scale; a pick that scaled it otherwise would find another arrow, or none, at a drawn pixel.
+// along row 100 to the right, 52 pixels long at this view scale. The box's top face hides the half of
+// the shaft inside its outline, so the pixel found is on the other half: picking must place and size
+// the widget as drawing does, arrows whole, or it finds another arrow, or none, there.
 TEST(MoveEditorGL, HoveringADrawnPixelOfTheXArrowPicksItAndDrawsItOpaque)
 {
     ZYM_REQUIRE_DISPLAY();
