@@ -50,7 +50,15 @@ AAxesWidget::AAxesWidget()
             arrow->SetTransform(AMath::Vector3(0, 0, 0), setup.angles);
         m_Arrows.push_back(arrow);
     }
+    // The shafts reach below zero across their axes: a box from the origin would turn away rays that
+    // meet the drawn half of an arrow on that side.
     m_BBox.setExtents(AMath::Vector3(0, 0, 0), AMath::Vector3(52, 52, 52));
+    for (const std::shared_ptr<AArrowWidget>& arrow : m_Arrows)
+    {
+        AMath::AxisAlignedBox placed = arrow->GetBBox();
+        placed.transform(arrow->GetTransform());
+        m_BBox.merge(placed);
+    }
 }
 
 AAxesWidget::~AAxesWidget() {}

@@ -256,6 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         AxesPickCase{"ShaftOfZ", Vector3(100, 0, 30), Vector3(0, 0, 30), 10, {2}, "shaft"},
         AxesPickCase{"HeadOfZ", Vector3(100, 0, 45), Vector3(0, 0, 45), 10, {2}, "head"},
         AxesPickCase{"ShaftOfX", Vector3(30, 0, 100), Vector3(30, 0, 0), 10, {0}, "shaft"},
+        // The half of a shaft on the negative side of the widget's corner is drawn, so it picks.
+        AxesPickCase{"LowerHalfOfTheXShaft", Vector3(30, -1, 100), Vector3(30, -1, 0), 10, {0}, "shaft"},
         AxesPickCase{"ThroughTheOrigin", Vector3(1, 1, 100), Vector3(1, 1, 0), 10, {0, 1, 2}, ""},
         AxesPickCase{"BesideTheWidget", Vector3(200, 200, 100), Vector3(200, 200, 0), 10, {}, ""},
         // Zoom 2: a fifth of the size, so z = 30 is above the Z arrow's tip.

@@ -1,0 +1,216 @@
+// The copy editor: pick one geometry instance, preview its type on the ground, place copies by clicks.
+#include "SelectionDrag.h"
+
+#include <ZymCoreService/AcAssert.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AGeometryElement.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
+#include <ZymDataCore/AModelContext.h>
+#include <ZymDataCore/AUndoTransaction.h>
+#include <ZymDataView/AContextEvent.h>
+#include <ZymDataView/ACopyEditor.h>
+#include <ZymDataView/AViewContext.h>
+#include <ZymVizCore/ALineNode.h>
+#include <ZymVizCore/ARenderWindow.h>
+#include <ZymVizData/ACamera.h>
+#include <ZymVizData/AEntitySceneNode.h>
+#include <ZymVizData/AFaceStyle.h>
+#include <ZymVizData/AGroupSceneNode.h>
+#include <ZymVizData/ASceneManager.h>
+#include <ZymVizData/ASelectedNode.h>
+#include <ZymVizData/GrphUtil.h>
+
+#include <AMath/Matrix4.h>
+#include <AMath/Plane.h>
+#include <AMath/Ray.h>
+
+namespace ZymCore
+{
+
+ACopyEditor::ACopyEditor()
+    : m_State(0), m_pGroup(std::make_shared<AGroupSceneNode>()), m_pLine(std::make_shared<ALineNode>()),
+      m_pSceneManager(nullptr), m_Anchor(AMath::Vector3::ZERO)
+{
+}
+
+ACopyEditor::~ACopyEditor() {}
+
+const AClassId& ACopyEditor::GetClassId()
+{
+    static const AClassId s_ClassId(L"ACopyEditor");
+    return s_ClassId;
+}
+
+const AClassId& ACopyEditor::GetRuntimeClassId() const
+{
+    return GetClassId();
+}
+
+int ACopyEditor::OnStart()
+{
+    m_pSceneManager = GetViewContext() ? GetViewContext()->GetSceneManager() : nullptr;
+    if (!m_pSceneManager)
+        return HandledFlag;
+    m_pGroup->SetVisible(false);
+    m_pLine->SetVisible(false);
+    m_pSceneManager->AddNode(m_pGroup, ASceneManager::OverlayLayer);
+    m_pSceneManager->AddNode(m_pLine, ASceneManager::OverlayLayer);
+    if (GetSelectedNodes())
+        m_State = 1;
+    return HandledFlag;
+}
+
+bool ACopyEditor::GetSelectedNodes()
+{
+    m_pGroup->ClearChildren();
+    AViewContext* context = GetViewContext().get();
+    ASceneManager* scene = context ? context->GetSceneManager() : nullptr;
+    if (!scene || scene->GetSelectedNodes(ASceneManager::SelectionLayer).size() != 1)
+        return false;
+
+    const std::shared_ptr<ASelectedNode> record =
+        scene->GetSelectedNodes(ASceneManager::SelectionLayer).front();
+    const std::shared_ptr<ASceneNode> node = record ? record->GetSceneNode() : nullptr;
+    const std::shared_ptr<AInstanceElement> instance = std::dynamic_pointer_cast<AInstanceElement>(
+        node ? context->FindElement(AObjectId(long(node->GetId()))) : nullptr);
+    if (AcAssert::Assert(instance != nullptr, "InstanceElement is NULL!", __FILE__, __LINE__))
+    {
+        const std::shared_ptr<AGeometryElement> geometry =
+            std::dynamic_pointer_cast<AGeometryElement>(context->FindElement(instance->GetTypeElementId()));
+        if (geometry)
+        {
+            AModelContext modelContext;
+            auto preview = std::make_shared<AEntitySceneNode>();
+            preview->SetEntity(geometry->GetEntity(modelContext));
+            auto style = std::make_shared<AFaceStyle>();
+            style->SetColor(AMath::ColourValue(1.0f, 1.0f, 0.0f, 0.5f));
+            style->SetTransparent(true);
+            preview->SetStyle(FaceStyleIndex, style);
+            m_pGroup->AddChildNode(preview);
+            m_pSource = instance;
+            m_Anchor = instance->GetTranslation();
+            return true;
+        }
+    }
+    scene->ClearSelectedNodes(ASceneManager::SelectionLayer);
+    return false;
+}
+
+bool ACopyEditor::GroundPoint(double x, double y, AMath::Vector3& point) const
+{
+    AViewContext* context = GetViewContext().get();
+    ASceneManager* scene = context ? context->GetSceneManager() : nullptr;
+    ARenderWindow* window = scene ? context->GetRenderWindow() : nullptr;
+    if (!window || !scene->GetCamera() || !window->GetViewport())
+        return false;
+    const ACamera& camera = *scene->GetCamera();
+    const AMath::Ray ray = GrphUtil::ComputeScreenRay(SelectionDrag::Pixel(x), SelectionDrag::Pixel(y),
+                                                      camera, *window->GetViewport());
+    const std::pair<bool, double> hit =
+        ray.intersects(AMath::Plane(AMath::Vector3::UNIT_Z, AMath::Vector3::ZERO));
+    if (!hit.first)
+        return false;
+    const AMath::Vector3 onGround = ray.getPoint(hit.second);
+    // The pick ray starts behind the eye: a ground point there is not what the cursor shows.
+    if ((onGround - camera.Position()).dotProduct(camera.Direction()) <= 0.0)
+        return false;
+    point = onGround;
+    return true;
+}
+
+int ACopyEditor::OnMouseMove(AContextEvent& event)
+{
+    if (event.flags & AContextEvent::MiddleButton)
+    {
+        AViewEditor::OnMouseMove(event);
+        return DrawFlag;
+    }
+    TakeFirstPoint(event);
+    AViewContext* context = GetViewContext().get();
+    if (!context)
+        return HandledFlag;
+    m_LastPoint = AMath::Vector2(event.x, event.y);
+    if (m_State == 0)
+    {
+        SelectionDrag::PreSelect(*context, event.x, event.y);
+        context->RequestDraw();
+        return DrawFlag;
+    }
+    AMath::Vector3 point;
+    if (!GroundPoint(event.x, event.y, point))
+        return HandledFlag;
+    m_pGroup->SetVisible(true);
+    m_pLine->SetVisible(true);
+    m_pGroup->SetTransform(AMath::Matrix4::getTrans(point));
+    m_pLine->Set(m_Anchor, point);
+    context->RequestDraw();
+    return DrawFlag;
+}
+
+int ACopyEditor::OnLButtonDown(AContextEvent& event)
+{
+    AViewEditor::OnLButtonDown(event);
+    AViewContext* context = GetViewContext().get();
+    if (!context)
+        return HandledFlag;
+    if (m_State == 0)
+    {
+        if (!SelectionDrag::CommitPreSelection(*context) || !GetSelectedNodes())
+            return HandledFlag;
+        m_State = 1;
+        context->RequestDraw();
+        return DrawFlag;
+    }
+    AMath::Vector3 point;
+    ADocument* document = context->GetDocument();
+    if (!m_pSource || !document || !GroundPoint(event.x, event.y, point))
+        return HandledFlag;
+    auto copy = std::make_shared<AGeometryInstanceElement>();
+    copy->SetName(L"Copy of " + m_pSource->GetName());
+    copy->SetTypeElementId(m_pSource->GetTypeElementId());
+    m_Anchor = point;
+    copy->SetTranslation(point);
+    AUndoTransaction transaction(document, L"Copy " + m_pSource->GetName());
+    transaction.Start();
+    document->AddElement(copy, true);
+    transaction.Commit();
+    return HandledFlag;
+}
+
+int ACopyEditor::OnLButtonUp(AContextEvent&)
+{
+    return HandledFlag;
+}
+
+int ACopyEditor::OnRButtonUp(AContextEvent&)
+{
+    CleanUp();
+    OnStart();
+    if (GetViewContext())
+        GetViewContext()->RequestDraw();
+    return DrawFlag;
+}
+
+int ACopyEditor::OnFinish()
+{
+    return CleanUp();
+}
+
+int ACopyEditor::OnAbort()
+{
+    return CleanUp();
+}
+
+int ACopyEditor::CleanUp()
+{
+    if (m_pSceneManager)
+    {
+        m_pSceneManager->ClearNodes(ASceneManager::OverlayLayer);
+        m_pSceneManager->ClearSelectedNodes(ASceneManager::SelectionLayer);
+    }
+    m_pGroup->ClearChildren();
+    m_State = 0;
+    return HandledFlag;
+}
+
+} // namespace ZymCore

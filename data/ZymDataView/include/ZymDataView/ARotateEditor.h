@@ -1,0 +1,65 @@
+// ARotateEditor: the editor of the Rotate command: moves the selected instances as the move editor
+// does and shows the line through the widget along the arrow under the cursor.
+#pragma once
+
+#include <ZymDataView/AViewEditor.h>
+
+#include <AMath/Vector3.h>
+
+#include <list>
+#include <memory>
+
+namespace ZymCore
+{
+
+class AAxesWidget;
+class AGroupSceneNode;
+class AInstanceElement;
+class ALineNode;
+class ASceneManager;
+
+// States as the move editor's: 0 picks, 1 holds the selection with the widget shown, 2 drags. Only
+// translations change; no rotation is read or written. A right-button release ends the editor and
+// leaves the selection as it is. The guide nodes live in node layer 1 between OnStart and CleanUp.
+class ARotateEditor : public AViewEditor
+{
+public:
+    ARotateEditor();
+    ~ARotateEditor() override;
+
+    static const AClassId& GetClassId();
+    const AClassId& GetRuntimeClassId() const override;
+
+    int OnLButtonDown(AContextEvent& event) override;
+    // Only a drag commits, in one undo step "Move"; a release at the press pixel moves nothing.
+    int OnLButtonUp(AContextEvent& event) override;
+    int OnMouseMove(AContextEvent& event) override;
+    // Answers FinishFlag.
+    int OnRButtonUp(AContextEvent& event) override;
+
+    // Takes the guide nodes out of node layer 1; the selection and the held instances stay.
+    virtual int CleanUp();
+    // Holds the instances of the selection; false when nothing is selected.
+    bool GetSelectedNodes();
+
+protected:
+    int OnStart() override;
+    int OnFinish() override;
+    int OnAbort() override;
+
+private:
+    void _internal_test_super() override {}
+    void HideDrag();
+
+    int m_State;
+    std::list<std::shared_ptr<AInstanceElement>> m_Instances;
+    std::shared_ptr<AGroupSceneNode> m_pGroup;
+    std::shared_ptr<ALineNode> m_pDragLine;
+    std::shared_ptr<ALineNode> m_pAxisLine;
+    ASceneManager* m_pSceneManager;
+    std::shared_ptr<AAxesWidget> m_pAxes;
+    AMath::Vector3 m_Origin;
+    int m_Axis;
+};
+
+} // namespace ZymCore
