@@ -83,6 +83,25 @@ function(zym_tests name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# zym_test_kit(NAME SOURCES ... LINKS ...): test helpers of one library that the tests of other
+# libraries use too (a recording device, a test window), compiled once as a static library whose
+# users include its headers from the library's tests/ folder. Golden files it compares with are
+# the library's own.
+function(zym_test_kit name)
+  if(NOT ZYM_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} ZymTestSupport GTest::gtest)
+  _zym_test_compile_options(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  # Golden files the helpers compare with are those of their own library.
+  file(RELATIVE_PATH golden ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests/golden)
+  target_compile_definitions(${name} PRIVATE ZYM_GOLDEN_DIR="${golden}")
+endfunction()
+
 # zym_untrusted_tests(NAME SOURCES ... LINKS ... [PCH pch]): the suites that feed outside data to a
 # library's readers, as a test program of their own labelled "untrusted"; CI builds and runs every
 # such program again under AddressSanitizer and UBSan (zym_write_untrusted_targets). Their suite
