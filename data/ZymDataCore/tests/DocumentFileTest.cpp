@@ -5,6 +5,9 @@
 #include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreData/Serialize/AArchiveZip.h>
+#include <ZymCoreData/Serialize/AArchiveZipMFC.h>
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreStr/AMemFile.h>
 #include <ZymDataCore/AAtomRelation.h>
 #include <ZymDataCore/AElementTable.h>
 #include <ZymDataCore/ASystemId.h>
@@ -106,6 +109,32 @@ TEST(DocumentFile, SaveThenLoadThroughACompressedFileGivesTheSameDocument)
 
     // Numbering goes on after the stored counter.
     EXPECT_EQ(long(loaded.AddElement(std::make_shared<AElement>(), false)), 100006);
+}
+
+// The document UI stores the same bytes inside its own file archive, and opens them again.
+TEST(DocumentFile, TheFileArchiveHoldsTheSameBytesAsTheCompressedFile)
+{
+    ADocument saved;
+    FillDocument(saved);
+    TempFolder folder;
+    AArchiveZip zip;
+    zip.SetFile(folder.WFile("part.zcmp"));
+    ASSERT_TRUE(saved.Save(zip));
+
+    AMemFile file;
+    {
+        AFileArchive archive(&file, AFileArchive::store);
+        AArchiveZipMFC stored(archive);
+        ASSERT_TRUE(saved.Save(stored));
+    }
+    EXPECT_EQ(file.GetBytes(), ReadFileBytes(folder.File("part.zcmp")));
+
+    AMemFile reading(file.GetBytes());
+    AFileArchive archive(&reading, AFileArchive::load);
+    AArchiveZipMFC loaded(archive);
+    ADocument document;
+    ASSERT_TRUE(document.Load(loaded));
+    EXPECT_EQ(SavedText(document), SavedText(saved));
 }
 
 // Loading regenerates every element once with 30 while undo recording is off: an element that
