@@ -28,6 +28,7 @@
 #include <ZymTestSupport/TestFiles.h>
 
 #include <climits>
+#include <stdexcept>
 #include <functional>
 
 using namespace ZymTest;
@@ -349,6 +350,38 @@ TEST(MergeDocument, ReferencesOutsideTheMergedDocumentAreDropped)
     EXPECT_EQ(pair->GetInstanceIds(), (std::set<AObjectId>{100007}));
     EXPECT_EQ(TableIds(target, ASystemId::InstanceElementTable), "100007 100008");
     EXPECT_EQ(target.GetUndoManager()->GetUndoList().size(), 1u);
+}
+
+// An element whose renumbering fails the way a lookup with map::at fails.
+class ThrowingRemap : public AElement
+{
+public:
+    void RemapElementId(const std::map<AObjectId, AObjectId>&) override
+    {
+        throw std::out_of_range("invalid map<K, T> key");
+    }
+};
+
+// Renumbering happens before anything is filed: an element that fails it leaves no half merge.
+TEST(MergeDocument, ARenumberingThatFailsFilesNothing)
+{
+    ADocument other;
+    {
+        AUndoSetter quiet(&other);
+        other.AddElement(std::make_shared<AElement>(), false);
+        other.AddElement(std::make_shared<ThrowingRemap>(), false);
+    }
+    ADocument target;
+    FillDocument(target);
+    const std::string before = SavedText(target);
+    std::map<AObjectId, AObjectId> idMap;
+    AUndoTransaction transaction(&target, L"Add Assembly");
+    transaction.Start();
+    EXPECT_THROW(target.MergeDocument(&other, idMap), std::out_of_range);
+    transaction.Commit();
+    EXPECT_EQ(SavedText(target), before);
+    EXPECT_TRUE(idMap.empty());
+    EXPECT_TRUE(target.GetUndoManager()->GetUndoList().empty());
 }
 
 struct RefusedMerge
