@@ -31,16 +31,19 @@ void ADocument::MergeDocument(ADocument* other, std::map<AObjectId, AObjectId>& 
         if (entry.second && views.count(entry.first) == 0 &&
             !std::dynamic_pointer_cast<ADBView>(entry.second))
             moved.emplace_back(entry.first, entry.second);
+    // A counter set behind the filed ids must not hand out one that is taken.
+    AObjectId next = m_ObjectId;
+    if (!m_Elements.empty() && next < m_Elements.rbegin()->first)
+        next = m_Elements.rbegin()->first;
     // Ids are written to files as 32-bit numbers; a counter pushed near the top by a file must not
     // run past it halfway through.
-    if (!AcAssert::Assert(long(m_ObjectId) >= 0 && INT32_MAX - long(m_ObjectId) >= long(moved.size()),
+    if (!AcAssert::Assert(long(next) >= 0 && INT32_MAX - long(next) >= long(moved.size()),
                           "Too many elements to merge!", __FILE__, __LINE__))
         return;
     for (const AObjectId& id : views)
         other->m_Elements.erase(id);
 
     std::map<AObjectId, AObjectId> merged;
-    AObjectId next = m_ObjectId;
     for (const auto& entry : moved)
     {
         ++next;

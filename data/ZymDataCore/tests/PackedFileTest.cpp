@@ -310,6 +310,27 @@ TEST(MergeDocument, NumbersFromTheTargetCounterAndLeavesTheViewBehind)
     EXPECT_TRUE(LoggedExactly(log, {"Transaction is empty!", "Transaction is empty!"}));
 }
 
+// A counter set back below the filed ids hands out none of them again.
+TEST(MergeDocument, ACounterSetBehindTheFiledIdsTakesNoneOfThem)
+{
+    ADocument other;
+    {
+        AUndoSetter quiet(&other);
+        other.AddElement(std::make_shared<AElement>(), false);
+    }
+    ADocument target;
+    FillDocument(target);
+    const std::shared_ptr<AElement> plain = target.FindElement(100005);
+    target.SetId(100001);
+    std::map<AObjectId, AObjectId> idMap;
+    AUndoSetter quiet(&target);
+    target.MergeDocument(&other, idMap);
+    EXPECT_EQ(idMap, (std::map<AObjectId, AObjectId>{{100001, 100006}}));
+    EXPECT_EQ(target.FindElement(100005), plain);
+    EXPECT_NE(target.FindElement(100006), nullptr);
+    EXPECT_EQ(long(target.GetId()), 100006);
+}
+
 // References to elements that did not come along are dropped, never thrown: every element is filed.
 TEST(MergeDocument, ReferencesOutsideTheMergedDocumentAreDropped)
 {

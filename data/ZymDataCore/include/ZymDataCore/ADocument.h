@@ -90,7 +90,8 @@ public:
     void RegenAllElements(unsigned int hints);
 
     // Moves every element of `other` but its database views into this document under fresh ids from
-    // this document's counter, in ascending old id, and enters old id -> new id in `idMap`. All or
+    // this document's counter (or after its largest element id, should the counter have been set
+    // behind it), in ascending old id, and enters old id -> new id in `idMap`. All or
     // nothing: the whole map is made first, then each element takes its id and this document and
     // renumbers its references through the map (references the map lacks are dropped), and only
     // then are they filed: the map, the graph, the tables, and one add record each (announce false)
