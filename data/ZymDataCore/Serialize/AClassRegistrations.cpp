@@ -14,6 +14,7 @@
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ASceneNodeImportElement.h>
 #include <ZymDataCore/ASceneNodeInstanceElement.h>
+#include <ZymDataCore/ASmartAssembly.h>
 #include <ZymDataCore/AStyleElementTable.h>
 #include <ZymDataCore/ATopoShapeElement.h>
 #include <ZymDataCore/ATypeElement.h>
@@ -61,7 +62,7 @@ ZYM_OBJECT_REGISTER(ATypeElement)
 
 ZYM_OBJECT_REGISTER(ATypeElementTable)
 
-// (ASmartAssembly)
+ZYM_OBJECT_REGISTER(ASmartAssembly)
 
 // The two import elements come last, so that documents holding imports read back whole.
 ZYM_OBJECT_REGISTER(AGeometryImportElement)

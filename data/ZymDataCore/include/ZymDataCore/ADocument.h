@@ -89,6 +89,18 @@ public:
     // by itself, in ascending id order before it reports; the graph is not walked.
     void RegenAllElements(unsigned int hints);
 
+    // Moves every element of `other` but its database views into this document under fresh ids from
+    // this document's counter (or after its largest element id, should the counter have been set
+    // behind it), in ascending old id, and enters old id -> new id in `idMap`. All or
+    // nothing: the whole map is made first, then each element takes its id and this document and
+    // renumbers its references through the map (references the map lacks are dropped), and only
+    // then are they filed: the map, the graph, the tables, and one add record each (announce false)
+    // in the open transaction. Raises no event and regenerates nothing. `other` keeps the moved
+    // elements under their old keys and is to be discarded. Refused, nothing changed: an empty
+    // `other` ("Document is NULL!"), this document itself ("Can't merge a document into itself!"),
+    // more elements than ids left ("Too many elements to merge!").
+    void MergeDocument(ADocument* other, std::map<AObjectId, AObjectId>& idMap);
+
     // The graph's record of the id's dependents; a shared empty record for an id without entry.
     const AAtomRelation& GetElementRelation(AObjectId id) const;
     AUndoManager* GetUndoManager() const { return m_pUndoManager.get(); }
