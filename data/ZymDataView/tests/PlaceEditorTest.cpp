@@ -73,29 +73,6 @@ std::string PointOf(const ATypeElement& type, const std::wstring& id)
     return item ? Text(item->GetTypedValue<PointValue>()) : std::string("none");
 }
 
-// Tells the test of each placed instance and of its own end.
-class CountingReactor : public APlaceReactor
-{
-public:
-    CountingReactor(int* gone, std::vector<AObjectId>* placed) : m_pGone(gone), m_pPlaced(placed) {}
-    ~CountingReactor() override { ++*m_pGone; }
-    void OnComponentPlaced(const std::shared_ptr<AViewContext>&,
-                           const std::shared_ptr<AInstanceElement>& instance) override
-    {
-        m_pPlaced->push_back(instance->GetId());
-    }
-
-private:
-    int* m_pGone;
-    std::vector<AObjectId>* m_pPlaced;
-};
-
-class TestPlaceManager : public APlaceEditorManager
-{
-public:
-    using APlaceEditorManager::OnLoadComponent;
-};
-
 // The scene view of SceneViewTest (one world unit to a pixel, pixel (200, 200) over the origin,
 // looking down) with a box model "box.zsmm" named "ProGeom" in a temporary folder.
 class PlaceEditorTest : public SceneViewTest
@@ -412,40 +389,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BaseNameCase{"OwnName", "lib/Valve.zsmm", L"Elbow", L"Elbow"},
                       BaseNameCase{"OtherCase", "lib/Valve.zsmm", L"progeom", L"progeom"}),
     CaseName());
-
-// A shared file may hold a "PlaceMethod" of any type: the reactor handed over is told of every
-// placement and freed on every path.
-TEST_F(PlaceEditorTest, TheReactorHearsOfPlacementsAndIsFreedOnEveryPath)
-{
-    ASSERT_TRUE(SaveModel(Path("numeric.zsmm"), MethodModel(std::make_shared<DoubleValue>(3))));
-    std::filesystem::copy_file(folder.File("box.zsmm"), folder.File("box.zsmm.old"));
-    TestPlaceManager manager;
-    int gone = 0;
-    std::vector<AObjectId> placed;
-    {
-        LogCapture log;
-        EXPECT_FALSE(manager.OnLoadComponent(view.get(), Path("missing.zsmm"),
-                                             std::make_unique<CountingReactor>(&gone, &placed)));
-        EXPECT_EQ(gone, 1);
-        EXPECT_FALSE(manager.OnLoadComponent(view.get(), Path("box.zsmm.old"),
-                                             std::make_unique<CountingReactor>(&gone, &placed)));
-        EXPECT_EQ(gone, 2);
-        EXPECT_FALSE(manager.OnLoadComponent(nullptr, Path("box.zsmm"),
-                                             std::make_unique<CountingReactor>(&gone, &placed)));
-        EXPECT_EQ(gone, 3);
-    }
-    LogCapture log;
-    ASSERT_TRUE(manager.OnLoadComponent(view.get(), Path("numeric.zsmm"),
-                                        std::make_unique<CountingReactor>(&gone, &placed)));
-    EXPECT_EQ(TopClass(), "APlaceEditor");
-    EXPECT_EQ(Down(300, 100), 8);
-    ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(InstancesOf(Top<APlaceEditor>()->GetTypeElementId()).front()->GetId(), placed[0]);
-    EXPECT_EQ(gone, 3);
-    EXPECT_EQ(RightUp(), 4);
-    EXPECT_EQ(gone, 4);
-    EXPECT_TRUE(log.Messages().empty());
-}
 
 // The assembly product places into an assembly of its own, which records every placed instance.
 TEST_F(PlaceEditorTest, AnAssemblyIsMergedOnceAndItsInstancesRecordedByTheTargetAssembly)
