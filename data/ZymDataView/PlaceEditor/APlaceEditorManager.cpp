@@ -1,4 +1,5 @@
 // The placement editor manager: which placement editor a packed file gets, and pushing it.
+#include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AValue.h>
 #include <ZymCoreService/ALog.h>
@@ -28,13 +29,14 @@ namespace
 // choose: a shared file may hold anything under that name.
 std::shared_ptr<APlaceEditorBase> EditorForModel(const AProceduralElement& model, const std::wstring& path)
 {
+    typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
     const std::shared_ptr<AParameterItem> method = model.GetParameter(L"PlaceMethod");
-    if (method && method->IsValid() && method->GetValueType() == AValue::VT_STRING)
-    {
-        const std::wstring& value = method->GetStringValue();
-        if (value == L"StartEnd")
-            return std::make_shared<AStartEndEditor>(path);
-    }
+    const std::shared_ptr<AValue> value = method ? method->GetValue() : nullptr;
+    const auto* text = value && value->GetType() == AValue::VT_STRING
+                           ? dynamic_cast<const StringValue*>(value.get())
+                           : nullptr;
+    if (text && text->GetValue() == L"StartEnd")
+        return std::make_shared<AStartEndEditor>(path);
     return std::make_shared<APlaceEditor>(path);
 }
 

@@ -56,6 +56,9 @@ int AStartEndEditor::OnStart()
         return AbortFlag;
     if (!m_pTransaction)
         m_pTransaction.reset(new AUndoTransaction(document, L"Add"));
+    // A restart in the middle of a component takes back the type loaded for it.
+    if (m_pTransaction->GetUndoGroup())
+        m_pTransaction->Abort();
     m_StepCounter = document->GetId();
     m_pTransaction->Start();
     m_TypeElementId = document->AddElement(element, true);

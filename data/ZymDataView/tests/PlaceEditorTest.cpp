@@ -565,6 +565,21 @@ TEST_F(StartEndTest, FinishingAfterOneClickTakesItsTypeBackAndKeepsTheComponents
     EXPECT_TRUE(Scene().GetNodes(ASceneManager::OverlayLayer).empty());
 }
 
+TEST_F(StartEndTest, ARestartAfterTheFirstClickTakesItsTypeBackAndLoadsAFreshOne)
+{
+    ASSERT_TRUE(Place(Path("pipe.zsmm")));
+    AStartEndEditor* editor = Top<AStartEndEditor>();
+    ASSERT_NE(editor, nullptr);
+    Down(150, 250);
+    LogCapture log;
+    editor->Restart();
+    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_EQ(editor->GetStep(), 0);
+    ASSERT_EQ(Pipes().size(), 1u);
+    EXPECT_EQ(Pipes()[0]->GetId(), editor->GetTypeElementId());
+    EXPECT_EQ(Steps(), "");
+}
+
 TEST_F(StartEndTest, AModelWithoutAnEndPointPlacesNothingAndWaitsForTheEnd)
 {
     ASSERT_TRUE(Place(Path("noend.zsmm")));

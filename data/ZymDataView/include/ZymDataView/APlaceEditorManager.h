@@ -13,11 +13,11 @@ namespace ZymCore
 class APlaceReactor;
 class AView;
 
-// A path holding ".zsmm" anywhere (case-sensitive) is a packed model: its string parameter
-// "PlaceMethod" chooses the start-end editor ("StartEnd") or the connection editor ("Connect2#"),
-// compared whole and case-sensitively; any other value, a value that is not a string, or no such
-// parameter gives plain placement. Every other path is placed as a packed assembly. The current top
-// editor is aborted and the new one pushed; its OnStart runs at once.
+// A path holding ".zsmm" anywhere (case-sensitive) is a packed model: a string parameter
+// "PlaceMethod" of exactly "StartEnd" (compared whole and case-sensitively) chooses the start-end
+// editor; any other value, a value that is not a string, or no such parameter gives plain placement. Every
+// other path is placed as a packed assembly. The current top editor is aborted and the new one pushed; its
+// OnStart runs at once.
 class APlaceEditorManager : public TSingleton<APlaceEditorManager>
 {
 public:
