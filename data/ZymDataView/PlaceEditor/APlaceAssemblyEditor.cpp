@@ -44,7 +44,7 @@ int APlaceAssemblyEditor::OnStart()
     if (!AcAssert::Assert(scene != nullptr, "Failed to load type!", __FILE__, __LINE__))
         return AbortFlag;
     // Opened first, so that the merge of the file belongs to the step.
-    m_pTransaction.reset();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
     m_pTransaction.reset(new AUndoTransaction(document, L"Add Assembly"));
     m_StepCounter = document->GetId();
     m_pTransaction->Start();
@@ -57,7 +57,9 @@ int APlaceAssemblyEditor::OnStart()
     const std::shared_ptr<ASceneNode>& node = assembly->GetSceneNode(context);
     if (!AcAssert::Assert(node != nullptr, "Failed to create entity!", __FILE__, __LINE__))
         return AbortFlag;
+    m_pPreviewNode->ClearChildren();
     m_pPreviewNode->AddChildNode(node);
+    scene->RemoveNode(m_pPreviewNode, ASceneManager::OverlayLayer);
     scene->AddNode(m_pPreviewNode, ASceneManager::OverlayLayer);
     return HandledFlag;
 }

@@ -48,7 +48,7 @@ int APlaceEditor::OnStart()
     std::shared_ptr<AGeometryElement> element = scene ? LoadComponent(true) : nullptr;
     if (!AcAssert::Assert(element != nullptr, "Failed to load type!", __FILE__, __LINE__))
         return AbortFlag;
-    m_pTransaction.reset();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
     m_pTransaction.reset(new AUndoTransaction(document, L"Add Component"));
     m_StepCounter = document->GetId();
     m_pTransaction->Start();
@@ -59,6 +59,7 @@ int APlaceEditor::OnStart()
     if (!AcAssert::Assert(entity != nullptr, "Failed to create entity!", __FILE__, __LINE__))
         return AbortFlag;
     m_pPreviewNode->SetEntity(entity);
+    scene->RemoveNode(m_pPreviewNode, ASceneManager::OverlayLayer);
     scene->AddNode(m_pPreviewNode, ASceneManager::OverlayLayer);
     return HandledFlag;
 }

@@ -54,11 +54,11 @@ int AStartEndEditor::OnStart()
     std::shared_ptr<AGeometryElement> element = scene ? LoadComponent(false) : nullptr;
     if (!AcAssert::Assert(element != nullptr, "Failed to load model!", __FILE__, __LINE__))
         return AbortFlag;
+    // A restart in the middle of a component takes back the type loaded for it.
+    if (m_pTransaction && m_pTransaction->GetUndoGroup())
+        AbortOpenStep(m_pTransaction, m_StepCounter);
     if (!m_pTransaction)
         m_pTransaction.reset(new AUndoTransaction(document, L"Add"));
-    // A restart in the middle of a component takes back the type loaded for it.
-    if (m_pTransaction->GetUndoGroup())
-        m_pTransaction->Abort();
     m_StepCounter = document->GetId();
     m_pTransaction->Start();
     m_TypeElementId = document->AddElement(element, true);

@@ -210,6 +210,10 @@ TEST_F(PlaceEditorTest, FinishingWithoutAClickLeavesTheSavedDocumentAsItWas)
     const std::string before = SavedText(document.document);
     ASSERT_TRUE(Place(Path("box.zsmm")));
     EXPECT_EQ(Move(250, 150), 8);
+    // A restart loads the model again in place of the first load.
+    Top<APlaceEditor>()->Restart();
+    EXPECT_EQ(Scene().GetNodes(ASceneManager::OverlayLayer).size(), 1u);
+    EXPECT_EQ(ElementsOf<AProceduralElement>().size(), 1u);
     EXPECT_EQ(RightUp(), 4);
     EXPECT_EQ(SavedText(document.document), before);
     EXPECT_EQ(Steps(), "");
@@ -567,6 +571,7 @@ TEST_F(StartEndTest, FinishingAfterOneClickTakesItsTypeBackAndKeepsTheComponents
 
 TEST_F(StartEndTest, ARestartAfterTheFirstClickTakesItsTypeBackAndLoadsAFreshOne)
 {
+    const std::string before = SavedText(document.document);
     ASSERT_TRUE(Place(Path("pipe.zsmm")));
     AStartEndEditor* editor = Top<AStartEndEditor>();
     ASSERT_NE(editor, nullptr);
@@ -578,6 +583,8 @@ TEST_F(StartEndTest, ARestartAfterTheFirstClickTakesItsTypeBackAndLoadsAFreshOne
     ASSERT_EQ(Pipes().size(), 1u);
     EXPECT_EQ(Pipes()[0]->GetId(), editor->GetTypeElementId());
     EXPECT_EQ(Steps(), "");
+    EXPECT_EQ(RightUp(), 4);
+    EXPECT_EQ(SavedText(document.document), before);
 }
 
 TEST_F(StartEndTest, AModelWithoutAnEndPointPlacesNothingAndWaitsForTheEnd)
