@@ -56,10 +56,12 @@ void ADocument::MergeDocument(ADocument* other, std::map<AObjectId, AObjectId>& 
         entry.second->RemapElementId(merged);
     }
     m_ObjectId = next;
+    // Every element is filed before any reports its relations, which may name the others.
+    for (const auto& entry : moved)
+        m_Elements.emplace(entry.second->GetId(), entry.second);
     for (const auto& entry : moved)
     {
         const std::shared_ptr<AElement>& element = entry.second;
-        m_Elements.emplace(element->GetId(), element);
         GraphAddElement(element);
         for (auto& table : m_Tables)
             table.second->TryAdd(element);
