@@ -12,12 +12,14 @@
 #include <ZymDataCore/AInstanceElementTable.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
 #include <ZymDataCore/AStyleElementTable.h>
-#include <ZymDataCore/ASystemId.h>
 #include <ZymDataCore/ARegenGraph.h>
+#include <ZymDataCore/ASystemId.h>
 #include <ZymDataCore/ATypeElementTable.h>
 #include <ZymDataCore/AUndoManager.h>
 #include <ZymDataCore/AUndoSetter.h>
 #include <ZymDataCore/AUpdateElementEvent.h>
+
+#include <type_traits>
 
 namespace ZymCore
 {
@@ -38,6 +40,8 @@ template <class ZymStream> void ADocument::SerializeMembers(ZymStream& stream)
     SerializeMember(stream, L"m_ObjectId", &m_ObjectId);
     SerializeMap(stream, L"m_Tables", &m_Tables);
     SerializeMap(stream, L"m_Elements", &m_Elements);
+    if constexpr (std::is_same<ZymStream, AIStreamXML>::value)
+        NormaliseRead();
 }
 
 ADocument::ADocument()
@@ -159,6 +163,45 @@ int ADocument::RegenElement(std::shared_ptr<AElement> element, unsigned int hint
         result = GraphRegenerate(element, hints);
     AUpdateElementEvent(this, element, hints).Raise();
     return result;
+}
+
+// Ids and members read from a file are untrusted: each table and element is filed under its map key
+// and takes that id, an entry under the invalid id is dropped, the counter rises to the largest
+// element id (and never below its start), and each table lists exactly the filed elements it accepts,
+// as AddElement would have filed them. A document written by Save reads unchanged.
+void ADocument::NormaliseRead()
+{
+    for (auto entry = m_Tables.begin(); entry != m_Tables.end();)
+    {
+        if (!AcAssert::Assert(!(entry->first == AObjectId::InvalidObjectId) && entry->second,
+                              "Invalid Table Id", __FILE__, __LINE__))
+        {
+            entry = m_Tables.erase(entry);
+            continue;
+        }
+        entry->second->SetId(entry->first);
+        entry->second->SetDocument(this);
+        entry->second->Clear();
+        ++entry;
+    }
+    for (auto entry = m_Elements.begin(); entry != m_Elements.end();)
+    {
+        if (!AcAssert::Assert(long(entry->first) > 0 && entry->second, "Invalid Element Id", __FILE__,
+                              __LINE__))
+        {
+            entry = m_Elements.erase(entry);
+            continue;
+        }
+        entry->second->SetId(entry->first);
+        entry->second->SetDocument(this);
+        for (auto& table : m_Tables)
+            table.second->TryAdd(entry->second);
+        ++entry;
+    }
+    if (long(m_ObjectId) < kFirstCounter)
+        m_ObjectId = AObjectId(kFirstCounter);
+    if (!m_Elements.empty() && m_ObjectId < m_Elements.rbegin()->first)
+        m_ObjectId = m_Elements.rbegin()->first;
 }
 
 AObjectId ADocument::AddTable(const std::shared_ptr<AElementTable>& table)

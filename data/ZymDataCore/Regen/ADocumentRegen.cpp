@@ -1,8 +1,12 @@
 // The document's steps into its regeneration graph.
 #include <ZymDataCore/ADocument.h>
 
+#include <ZymDataCore/AAddRelationContext.h>
 #include <ZymDataCore/AElement.h>
+#include <ZymDataCore/AElementTable.h>
 #include <ZymDataCore/ARegenGraph.h>
+
+#include <vector>
 
 namespace ZymCore
 {
@@ -21,6 +25,28 @@ void ADocument::GraphRemoveElement(const std::shared_ptr<AElement>& element,
 int ADocument::GraphRegenerate(const std::shared_ptr<AElement>& element, unsigned int hints)
 {
     return m_pRegenGraph->Regenerate(element, hints);
+}
+
+void ADocument::RegenAllElements(unsigned int hints)
+{
+    m_pRegenGraph->Clear();
+    for (auto& table : m_Tables)
+        table.second->SetDocument(this);
+    // An element may add or remove elements while it regenerates: the pass walks the elements filed
+    // when it began and skips those gone by their turn.
+    std::vector<std::shared_ptr<AElement>> elements;
+    elements.reserve(m_Elements.size());
+    for (const auto& entry : m_Elements)
+        elements.push_back(entry.second);
+    AAddRelationContext relations(*m_pRegenGraph);
+    for (const std::shared_ptr<AElement>& element : elements)
+    {
+        if (FindElement(element->GetId()) != element)
+            continue;
+        element->SetDocument(this);
+        element->Regenerate(hints);
+        element->GetRelations(relations);
+    }
 }
 
 void ADocument::GraphClear()

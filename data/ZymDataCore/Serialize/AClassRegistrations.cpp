@@ -8,10 +8,13 @@
 #include <ZymDataCore/ADynamicElement.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AGenericElement.h>
+#include <ZymDataCore/AGeometryImportElement.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AInstanceElementTable.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ASceneNodeImportElement.h>
 #include <ZymDataCore/ASceneNodeInstanceElement.h>
+#include <ZymDataCore/ASmartAssembly.h>
 #include <ZymDataCore/AStyleElementTable.h>
 #include <ZymDataCore/ATopoShapeElement.h>
 #include <ZymDataCore/ATypeElement.h>
@@ -37,7 +40,7 @@ ZYM_OBJECT_REGISTER(AViewState)
 
 ZYM_OBJECT_REGISTER(ADynamicElement)
 
-// (AGeometryInstanceElement)
+ZYM_OBJECT_REGISTER(AGeometryInstanceElement)
 
 ZYM_OBJECT_REGISTER(AGenericElement)
 
@@ -59,9 +62,11 @@ ZYM_OBJECT_REGISTER(ATypeElement)
 
 ZYM_OBJECT_REGISTER(ATypeElementTable)
 
-// (ASmartAssembly)
+ZYM_OBJECT_REGISTER(ASmartAssembly)
 
 // The two import elements come last, so that documents holding imports read back whole.
+ZYM_OBJECT_REGISTER(AGeometryImportElement)
+
 ZYM_OBJECT_REGISTER(ASceneNodeImportElement)
 
 } // namespace ZymCore

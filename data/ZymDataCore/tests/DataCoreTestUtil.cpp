@@ -2,6 +2,8 @@
 #include "DataCoreTestUtil.h"
 
 #include <ZymCoreData/AObjectImpl.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AScriptContent.h>
 #include <ZymDataCore/AAddElementEvent.h>
 #include <ZymDataCore/ACloseDocumentEvent.h>
 #include <ZymDataCore/AElementTable.h>
@@ -13,6 +15,12 @@
 #include <ZymDataCore/AUpdateDocumentEvent.h>
 #include <ZymDataCore/AUpdateElementEvent.h>
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
+#include <ZymDataCore/AUndoSetter.h>
+#include <ZymVizData/AGroupEntity.h>
+#include <ZymVizData/AMeshListEntity.h>
+#include <ZymVizData/ATopoEntity.h>
+
+#include <cmath>
 
 namespace ZymTest
 {
@@ -100,6 +108,71 @@ std::string TableIds(const ADocument& document, AObjectId tableId)
     for (const AObjectId& id : table->GetElementIds())
         text += (text.empty() ? "" : " ") + std::to_string(long(id));
     return text;
+}
+
+int FaceCount(const std::shared_ptr<AEntity>& entity)
+{
+    if (const auto topo = std::dynamic_pointer_cast<ATopoEntity>(entity))
+        return topo->GetFaces() ? static_cast<int>(topo->GetFaces()->GetItems().size()) : 0;
+    int faces = 0;
+    if (const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity))
+        for (const std::shared_ptr<AEntity>& member : group->GetAll())
+            faces += FaceCount(member);
+    return faces;
+}
+
+::testing::AssertionResult IsEntity(const std::shared_ptr<AEntity>& entity, int faces,
+                                    const AMath::Vector3& min, const AMath::Vector3& max)
+{
+    if (!entity)
+        return ::testing::AssertionFailure() << "no entity";
+    if (FaceCount(entity) != faces)
+        return ::testing::AssertionFailure() << FaceCount(entity) << " faces, expected " << faces;
+    const AMath::Vector3 low = entity->GetBBox().getMinimum(), high = entity->GetBBox().getMaximum();
+    const double gaps[] = {low.x - min.x,  low.y - min.y,  low.z - min.z,
+                           high.x - max.x, high.y - max.y, high.z - max.z};
+    for (double gap : gaps)
+        if (std::fabs(gap) > 0.2)
+            return ::testing::AssertionFailure()
+                   << "box (" << low.x << ", " << low.y << ", " << low.z << ") - (" << high.x << ", "
+                   << high.y << ", " << high.z << ")";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace ZymTest
+
+namespace ZymTest
+{
+
+void FillDocument(ADocument& document)
+{
+    document.New();
+    AUndoSetter setter(&document);
+    auto bolt = std::make_shared<ATypeElement>();
+    bolt->SetName(L"Bolt \u00e9<&>");
+    bolt->SetStable(true);
+    bolt->SetTypeGuid(L"9a1c3f0e-5b7d-4e21-8f6a-0c2d4e6f8a1b");
+    AParameterItemSet& parameters = *bolt->GetParameters();
+    AParameterItemSet::AddParameterValue<AGenericValueT<double, AdNumericTrait<double, 3>>>(parameters,
+                                                                                            L"Length", 12.5);
+    AParameterItemSet::AddParameterValue<AGenericValueT<std::wstring, AdStringTrait>>(parameters, L"Thread",
+                                                                                      L"M6 fine");
+    AParameterItemSet::AddParameterValue<AGenericValueT<bool, AdNumericTrait<bool, 2>>>(parameters, L"Hollow",
+                                                                                        true);
+    AParameterItemSet::AddParameterValue<AGenericValueT<AMath::Vector3, AdConnectPointTrait>>(
+        parameters, L"Head", AMath::Vector3(0, 0, 12.5));
+    bolt->GetScriptContent()->m_Language = L"Lua";
+    bolt->GetScriptContent()->m_Content =
+        L"if theParameterItem:GetId() == \"Length\" then theContext:Succeed() end";
+    document.AddElement(bolt, true);
+    auto settings = std::make_shared<AGenericElement>();
+    settings->SetName(L"Settings");
+    document.AddElement(settings, true);
+    const AObjectId removed = document.AddElement(std::make_shared<AElement>(), true);
+    auto plain = std::make_shared<AElement>();
+    plain->SetName(L"Plain");
+    document.AddElement(plain, true);
+    document.RemoveElement(removed, true);
 }
 
 } // namespace ZymTest

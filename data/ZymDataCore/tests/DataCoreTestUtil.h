@@ -2,7 +2,9 @@
 // every document event, and the XML text of a document.
 #pragma once
 
+#include <AMath/Vector3.h>
 #include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreData/Serialize/AArchive.h>
 #include <ZymCoreData/Serialize/AIStreamXML.h>
 #include <ZymCoreData/Serialize/AOStreamXML.h>
 #include <ZymCoreData/Serialize/ASerializationImpl.h>
@@ -14,6 +16,7 @@
 #include <ZymDataCore/AInstanceElement.h>
 #include <ZymDataCore/AStyleElement.h>
 #include <ZymDataCore/ATypeElement.h>
+#include <ZymVizData/AEntity.h>
 
 #include <gtest/gtest.h>
 
@@ -171,7 +174,59 @@ inline std::string DocumentText(const ADocument& document)
     return ObjectText(document, L"Document");
 }
 
+// An archive that keeps the printed text in memory: Save stores it, Load parses it (a text that does
+// not parse throws rapidxml::parse_error, as every archive's reader does).
+class TextArchive : public AArchive
+{
+public:
+    TextArchive() {}
+    explicit TextArchive(std::string text) : text(std::move(text)) {}
+    bool Save(ASerializationXML& xml) override
+    {
+        std::vector<char> bytes;
+        xml.WriteMemory(bytes);
+        text.assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    bool Load(ASerializationXML& xml) override
+    {
+        xml.ReadMemory(std::vector<char>(text.begin(), text.end()));
+        return true;
+    }
+    std::string text;
+};
+
+// The text Save writes for the document.
+inline std::string SavedText(ADocument& document)
+{
+    TextArchive archive;
+    document.Save(archive);
+    return archive.text;
+}
+
+// A document as a user leaves it: the database view, a type "Bolt" with parameters of several kinds,
+// a parameter script, the stable flag and a GUID, a generic element and a plain one, and a removed
+// element, so that the counter is above the largest id. Undo recording is off while it is filled.
+void FillDocument(ADocument& document);
+
+// A document file's text around the document's member elements (the counter, the table map and the
+// element map), under the root with its attributes (" name=\"value\"...").
+inline std::string DocumentXml(const std::string& members, const std::string& root = "Zymora",
+                               const std::string& attributes = "")
+{
+    return "<" + root + attributes + "><Document type=\"ADocument\"><AObject/><ADocument>" + members +
+           "</ADocument></Document></" + root + ">";
+}
+
 // The ids the table of `tableId` lists, as text ("100001 100002"); "<no table>" without one.
 std::string TableIds(const ADocument& document, AObjectId tableId);
+
+// The face meshes an entity shows: those of a topology entity, summed over a group's members.
+int FaceCount(const std::shared_ptr<AEntity>& entity);
+
+// The entity shows that many face meshes and its box is min..max, within the 0.2 by which the display
+// conversion may widen a shape's box.
+::testing::AssertionResult IsEntity(const std::shared_ptr<AEntity>& entity, int faces,
+                                    const AMath::Vector3& min, const AMath::Vector3& max);
 
 } // namespace ZymTest

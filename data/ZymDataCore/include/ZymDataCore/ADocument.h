@@ -11,6 +11,7 @@
 namespace ZymCore
 {
 
+class AArchive;
 class AAtomRelation;
 class AElement;
 class AElementTable;
@@ -23,7 +24,8 @@ class AUndoManager;
 // under its own id and points back to the document. Every change goes through these operations,
 // which announce it through the document events. Iteration over elements and tables is in
 // ascending id order. Documents are not copied. The XML form is the element "ADocument" holding
-// m_ObjectId, m_Tables and m_Elements.
+// m_ObjectId, m_Tables and m_Elements; reading merges into the maps and then normalises ids and
+// table members.
 class ADocument : public AObject
 {
     ZYM_OBJECT(ADocument, AObject)
@@ -45,6 +47,18 @@ public:
     // element, empty tables (which stay filed), an empty graph, empty undo and redo lists with the
     // open transactions detached, the counter at 100000. No remove event is raised.
     void Close();
+
+    // Replaces the content with the document the archive holds. The archive is read and its root
+    // checked before anything changes: an archive that gives no XML (it reports why), or XML without
+    // the root "Zymora" (level-2 log event "Invalid document!"), gives false and leaves the document,
+    // its undo lists and its events untouched; rapidxml::parse_error passes out, equally harmless.
+    // Otherwise: Close, read the "Document" node, RegenAllElements(30) with undo recording off,
+    // ALoadDocumentEvent, true. Elements or tables of classes the factory cannot make are skipped
+    // ("Not Implement!").
+    bool Load(AArchive& archive);
+    // Writes the document under the root "Zymora" (attributes "version" 3.0 and "support") into the
+    // archive; the archive's result. Changes nothing and raises no event.
+    bool Save(AArchive& archive);
 
     // The element of the id; empty when there is none.
     std::shared_ptr<AElement> FindElement(AObjectId id) const;
@@ -71,6 +85,21 @@ public:
     // AUpdateElementEvent naming the element and the hints asked for, 2. An empty element asserts
     // "Element is NULL!" and gives 0.
     int RegenElement(std::shared_ptr<AElement> element, unsigned int hints);
+    // Rebuilds the regeneration graph from the elements' reports, regenerating each element once,
+    // by itself, in ascending id order before it reports; the graph is not walked.
+    void RegenAllElements(unsigned int hints);
+
+    // Moves every element of `other` but its database views into this document under fresh ids from
+    // this document's counter (or after its largest element id, should the counter have been set
+    // behind it), in ascending old id, and enters old id -> new id in `idMap`. All or
+    // nothing: the whole map is made first, then each element takes its id and this document and
+    // renumbers its references through the map (references the map lacks are dropped), and only
+    // then are they filed: the map, the graph, the tables, and one add record each (announce false)
+    // in the open transaction. Raises no event and regenerates nothing. `other` keeps the moved
+    // elements under their old keys and is to be discarded. Refused, nothing changed: an empty
+    // `other` ("Document is NULL!"), this document itself ("Can't merge a document into itself!"),
+    // more elements than ids left ("Too many elements to merge!").
+    void MergeDocument(ADocument* other, std::map<AObjectId, AObjectId>& idMap);
 
     // The graph's record of the id's dependents; a shared empty record for an id without entry.
     const AAtomRelation& GetElementRelation(AObjectId id) const;
@@ -84,6 +113,9 @@ private:
     // Files a table under its own id. An invalid id asserts "Invalid Table Id", a taken one "Table
     // already exists!"; neither is filed.
     AObjectId AddTable(const std::shared_ptr<AElementTable>& table);
+    // After reading: what a file says is made to hold as the document operations assume it (see the
+    // source).
+    void NormaliseRead();
 
     // Steps into the regeneration graph (Regen/ADocumentRegen.cpp).
     void GraphAddElement(const std::shared_ptr<AElement>& element);
