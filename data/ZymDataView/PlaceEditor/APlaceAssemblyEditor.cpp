@@ -1,0 +1,106 @@
+// The assembly placement editor: a packed assembly merged into the document, its instances placed on
+// the ground plane.
+#include "PlaceSteps.h"
+
+#include <ZymCoreService/AcAssert.h>
+#include <ZymDataCore/AAssemblyElement.h>
+#include <ZymDataCore/AAssemblyInstanceElement.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AModelContext.h>
+#include <ZymDataCore/AUndoTransaction.h>
+#include <ZymDataView/AContextEvent.h>
+#include <ZymDataView/APlaceAssemblyEditor.h>
+#include <ZymDataView/AViewContext.h>
+#include <ZymVizData/AGroupSceneNode.h>
+#include <ZymVizData/ASceneManager.h>
+
+namespace ZymCore
+{
+
+APlaceAssemblyEditor::APlaceAssemblyEditor(const std::wstring& path)
+    : APlaceEditorBase(path), m_TypeElementId(AObjectId::InvalidObjectId),
+      m_pPreviewNode(std::make_shared<AGroupSceneNode>()), m_TurnAngle(0)
+{
+}
+
+APlaceAssemblyEditor::~APlaceAssemblyEditor() {}
+
+const AClassId& APlaceAssemblyEditor::GetClassId()
+{
+    static const AClassId s_ClassId(L"APlaceAssemblyEditor");
+    return s_ClassId;
+}
+
+const AClassId& APlaceAssemblyEditor::GetRuntimeClassId() const
+{
+    return GetClassId();
+}
+
+int APlaceAssemblyEditor::OnStart()
+{
+    ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
+    ASceneManager* scene = document ? GetViewContext()->GetSceneManager() : nullptr;
+    if (!AcAssert::Assert(scene != nullptr, "Failed to load type!", __FILE__, __LINE__))
+        return AbortFlag;
+    // Opened first, so that the merge of the file belongs to the step.
+    m_pTransaction.reset();
+    m_pTransaction.reset(new AUndoTransaction(document, L"Add Assembly"));
+    m_pTransaction->Start();
+    std::shared_ptr<AAssemblyElement> assembly = LoadAssembly();
+    if (!AcAssert::Assert(assembly != nullptr, "Failed to load type!", __FILE__, __LINE__))
+        return AbortFlag;
+    m_TypeElementId = assembly->GetId();
+    m_TypeName = assembly->GetName();
+    AModelContext context;
+    const std::shared_ptr<ASceneNode>& node = assembly->GetSceneNode(context);
+    if (!AcAssert::Assert(node != nullptr, "Failed to create entity!", __FILE__, __LINE__))
+        return AbortFlag;
+    m_pPreviewNode->AddChildNode(node);
+    scene->AddNode(m_pPreviewNode, ASceneManager::OverlayLayer);
+    return HandledFlag;
+}
+
+int APlaceAssemblyEditor::OnLButtonDown(AContextEvent& event)
+{
+    SetLastPoint(event);
+    ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
+    AMath::Vector3 point;
+    if (!document || !m_pTransaction || !GroundPoint(event, point))
+        return HandledFlag;
+    auto instance = std::make_shared<AAssemblyInstanceElement>();
+    instance->SetName(m_TypeName);
+    instance->SetTypeElementId(m_TypeElementId);
+    instance->SetTranslation(point);
+    instance->SetRotation(AMath::Vector3(0, 0, m_TurnAngle));
+    document->AddElement(instance, true);
+    NotifyPlaced(instance);
+    m_pTransaction->Commit();
+    m_pTransaction->Start();
+    GetViewContext()->RequestDraw();
+    return DrawFlag;
+}
+
+int APlaceAssemblyEditor::OnMouseMove(AContextEvent& event)
+{
+    if (event.flags & AContextEvent::MiddleButton)
+    {
+        AViewEditor::OnMouseMove(event);
+        return DrawFlag;
+    }
+    TakeFirstPoint(event);
+    AMath::Vector3 point;
+    if (!GroundPoint(event, point))
+        return HandledFlag;
+    m_pPreviewNode->SetTransform(PreviewTransform(point, m_TurnAngle));
+    GetViewContext()->RequestDraw();
+    return DrawFlag;
+}
+
+int APlaceAssemblyEditor::OnChar(AContextEvent& event)
+{
+    if (event.keyCode == 32)
+        m_TurnAngle = NextTurn(m_TurnAngle);
+    return HandledFlag;
+}
+
+} // namespace ZymCore

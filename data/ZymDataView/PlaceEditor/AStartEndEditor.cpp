@@ -1,0 +1,142 @@
+// The start-end editor: components defined by two points on the ground plane, each its own type.
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreService/AcAssert.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AGeometryElement.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
+#include <ZymDataCore/AUndoTransaction.h>
+#include <ZymDataView/AContextEvent.h>
+#include <ZymDataView/AStartEndEditor.h>
+#include <ZymDataView/AViewContext.h>
+#include <ZymVizCore/ALineNode.h>
+#include <ZymVizData/ASceneManager.h>
+
+#include <cmath>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> PointValue;
+
+} // namespace
+
+AStartEndEditor::AStartEndEditor(const std::wstring& path)
+    : APlaceEditorBase(path), m_Step(0), m_pLineNode(std::make_shared<ALineNode>()),
+      m_TypeElementId(AObjectId::InvalidObjectId)
+{
+}
+
+AStartEndEditor::~AStartEndEditor() {}
+
+const AClassId& AStartEndEditor::GetClassId()
+{
+    static const AClassId s_ClassId(L"AStartEndEditor");
+    return s_ClassId;
+}
+
+const AClassId& AStartEndEditor::GetRuntimeClassId() const
+{
+    return GetClassId();
+}
+
+int AStartEndEditor::OnStart()
+{
+    m_Step = 0;
+    CleanUp();
+    // Until a new type is filed no click may reach the last one, which a placed instance uses.
+    m_TypeElementId = AObjectId::InvalidObjectId;
+    ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
+    ASceneManager* scene = document ? GetViewContext()->GetSceneManager() : nullptr;
+    std::shared_ptr<AGeometryElement> element = scene ? LoadComponent(false) : nullptr;
+    if (!AcAssert::Assert(element != nullptr, "Failed to load model!", __FILE__, __LINE__))
+        return AbortFlag;
+    if (!m_pTransaction)
+        m_pTransaction.reset(new AUndoTransaction(document, L"Add"));
+    m_pTransaction->Start();
+    m_TypeElementId = document->AddElement(element, true);
+    m_pLineNode->SetVisible(false);
+    scene->AddNode(m_pLineNode, ASceneManager::OverlayLayer);
+    return HandledFlag;
+}
+
+int AStartEndEditor::OnLButtonDown(AContextEvent& event)
+{
+    SetLastPoint(event);
+    AMath::Vector3 point;
+    if (m_Step == 0)
+    {
+        if (!GroundPoint(event, point))
+            return HandledFlag;
+        m_pLineNode->Set(point, AMath::Vector3::ZERO);
+        m_pLineNode->SetVisible(true);
+        m_Step = 1;
+        return HandledFlag;
+    }
+    if (m_Step != 1)
+        return HandledFlag;
+
+    const std::shared_ptr<AViewContext>& context = GetViewContext();
+    ADocument* document = context ? context->GetDocument() : nullptr;
+    std::shared_ptr<ATypeElement> type =
+        document ? std::dynamic_pointer_cast<ATypeElement>(document->FindElement(m_TypeElementId)) : nullptr;
+    if (!AcAssert::Assert(type != nullptr && m_pTransaction != nullptr, "Can't find TypeElement!", __FILE__,
+                          __LINE__))
+        return AbortFlag;
+    std::shared_ptr<AParameterItem> start = type->GetParameter(L"$StartPt");
+    std::shared_ptr<AParameterItem> end = type->GetParameter(L"$EndPt");
+    if (!AcAssert::Assert(start != nullptr && end != nullptr, "Invalid Start End Type!", __FILE__, __LINE__))
+        return AbortFlag;
+    // The items are copies: the points reach the type only through its SetParameter, which also
+    // records them in the open step.
+    start->SetTypedValue<PointValue>(m_pLineNode->GetStartPt());
+    end->SetTypedValue<PointValue>(m_pLineNode->GetEndPt());
+    type->SetParameter(start);
+    type->SetParameter(end);
+
+    auto instance = std::make_shared<AGeometryInstanceElement>();
+    instance->SetName(type->GetName());
+    instance->SetTypeElementId(m_TypeElementId);
+    document->AddElement(instance, true);
+    NotifyPlaced(instance);
+    m_pTransaction->Commit();
+
+    const int restart = OnStart();
+    context->RequestDraw();
+    // Without a next type the editor would have nothing to place: it ends rather than reach the
+    // type just placed.
+    if (restart & AbortFlag)
+        return FinishFlag | DrawFlag;
+    return DrawFlag;
+}
+
+int AStartEndEditor::OnMouseMove(AContextEvent& event)
+{
+    if (event.flags & AContextEvent::MiddleButton)
+    {
+        AViewEditor::OnMouseMove(event);
+        return DrawFlag;
+    }
+    TakeFirstPoint(event);
+    if (m_Step == 0)
+        return HandledFlag;
+    AMath::Vector3 point;
+    if (!GroundPoint(event, point))
+        return HandledFlag;
+    const AMath::Vector3 start = m_pLineNode->GetStartPt();
+    if (event.flags & AContextEvent::Shift)
+    {
+        if (std::fabs(point.y - start.y) < std::fabs(point.x - start.x))
+            point.y = start.y;
+        else
+            point.x = start.x;
+    }
+    m_pLineNode->Set(start, point);
+    GetViewContext()->RequestDraw();
+    return DrawFlag;
+}
+
+} // namespace ZymCore
