@@ -8,6 +8,7 @@
 #include <ZymDataCore/AProceduralElemSerializer.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataView/ACommandRoute.h>
+#include <ZymDataView/AConnect2Editor.h>
 #include <ZymDataView/AEditorMgr.h>
 #include <ZymDataView/APlaceAssemblyEditor.h>
 #include <ZymDataView/APlaceAssemblyReactor.h>
@@ -34,6 +35,8 @@ std::shared_ptr<APlaceEditorBase> EditorForModel(const AProceduralElement& model
         const std::wstring& value = method->GetStringValue();
         if (value == L"StartEnd")
             return std::make_shared<AStartEndEditor>(path);
+        if (value == L"Connect2#")
+            return std::make_shared<AConnect2Editor>(path);
     }
     return std::make_shared<APlaceEditor>(path);
 }
