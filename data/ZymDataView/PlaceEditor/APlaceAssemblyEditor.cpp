@@ -19,7 +19,8 @@ namespace ZymCore
 
 APlaceAssemblyEditor::APlaceAssemblyEditor(const std::wstring& path)
     : APlaceEditorBase(path), m_TypeElementId(AObjectId::InvalidObjectId),
-      m_pPreviewNode(std::make_shared<AGroupSceneNode>()), m_TurnAngle(0)
+      m_pPreviewNode(std::make_shared<AGroupSceneNode>()), m_TurnAngle(0),
+      m_StepCounter(AObjectId::InvalidObjectId)
 {
 }
 
@@ -45,6 +46,7 @@ int APlaceAssemblyEditor::OnStart()
     // Opened first, so that the merge of the file belongs to the step.
     m_pTransaction.reset();
     m_pTransaction.reset(new AUndoTransaction(document, L"Add Assembly"));
+    m_StepCounter = document->GetId();
     m_pTransaction->Start();
     std::shared_ptr<AAssemblyElement> assembly = LoadAssembly();
     if (!AcAssert::Assert(assembly != nullptr, "Failed to load type!", __FILE__, __LINE__))
@@ -75,6 +77,7 @@ int APlaceAssemblyEditor::OnLButtonDown(AContextEvent& event)
     document->AddElement(instance, true);
     NotifyPlaced(instance);
     m_pTransaction->Commit();
+    m_StepCounter = document->GetId();
     m_pTransaction->Start();
     GetViewContext()->RequestDraw();
     return DrawFlag;
@@ -101,6 +104,20 @@ int APlaceAssemblyEditor::OnChar(AContextEvent& event)
     if (event.keyCode == 32)
         m_TurnAngle = NextTurn(m_TurnAngle);
     return HandledFlag;
+}
+
+int APlaceAssemblyEditor::OnFinish()
+{
+    const int answer = APlaceEditorBase::OnFinish();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
+    return answer;
+}
+
+int APlaceAssemblyEditor::OnAbort()
+{
+    const int answer = APlaceEditorBase::OnAbort();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
+    return answer;
 }
 
 } // namespace ZymCore

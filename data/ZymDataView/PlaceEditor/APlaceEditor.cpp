@@ -19,7 +19,8 @@ namespace ZymCore
 
 APlaceEditor::APlaceEditor(const std::wstring& path)
     : APlaceEditorBase(path), m_TypeElementId(AObjectId::InvalidObjectId),
-      m_pPreviewNode(std::make_shared<AEntitySceneNode>()), m_TurnAngle(0)
+      m_pPreviewNode(std::make_shared<AEntitySceneNode>()), m_TurnAngle(0),
+      m_StepCounter(AObjectId::InvalidObjectId)
 {
     auto style = std::make_shared<AFaceStyle>();
     style->SetColor(AMath::ColourValue(1, 1, 0, 0.5f));
@@ -49,6 +50,7 @@ int APlaceEditor::OnStart()
         return AbortFlag;
     m_pTransaction.reset();
     m_pTransaction.reset(new AUndoTransaction(document, L"Add Component"));
+    m_StepCounter = document->GetId();
     m_pTransaction->Start();
     m_TypeElementId = document->AddElement(element, true);
     m_TypeName = element->GetName();
@@ -76,6 +78,7 @@ int APlaceEditor::OnLButtonDown(AContextEvent& event)
     document->AddElement(instance, true);
     NotifyPlaced(instance);
     m_pTransaction->Commit();
+    m_StepCounter = document->GetId();
     m_pTransaction->Start();
     GetViewContext()->RequestDraw();
     return DrawFlag;
@@ -102,6 +105,20 @@ int APlaceEditor::OnChar(AContextEvent& event)
     if (event.keyCode == 32)
         m_TurnAngle = NextTurn(m_TurnAngle);
     return HandledFlag;
+}
+
+int APlaceEditor::OnFinish()
+{
+    const int answer = APlaceEditorBase::OnFinish();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
+    return answer;
+}
+
+int APlaceEditor::OnAbort()
+{
+    const int answer = APlaceEditorBase::OnAbort();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
+    return answer;
 }
 
 } // namespace ZymCore

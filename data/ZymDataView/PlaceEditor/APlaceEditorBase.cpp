@@ -5,6 +5,8 @@
 #include <ZymDataCore/AInstanceElement.h>
 #include <ZymDataCore/AProceduralElemSerializer.h>
 #include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AUndoTransaction.h>
+#include <ZymDataCore/ADocument.h>
 #include <ZymDataView/AContextEvent.h>
 #include <ZymDataView/APlaceAssemblyReactor.h>
 #include <ZymDataView/APlaceEditorBase.h>
@@ -195,6 +197,19 @@ void APlaceEditorBase::NotifyPlaced(const std::shared_ptr<AInstanceElement>& ins
 {
     if (m_pReactor)
         m_pReactor->OnComponentPlaced(GetViewContext(), instance);
+}
+
+void APlaceEditorBase::AbortOpenStep(std::unique_ptr<AUndoTransaction>& transaction, AObjectId counter)
+{
+    const bool open = transaction && transaction->GetUndoGroup();
+    transaction.reset();
+    ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
+    if (!open || !document || counter == AObjectId::InvalidObjectId || !(document->GetId() > counter))
+        return;
+    for (long id = long(counter) + 1; id <= long(document->GetId()); ++id)
+        if (document->FindElement(id))
+            return;
+    document->SetId(counter);
 }
 
 } // namespace ZymCore

@@ -1,4 +1,6 @@
 // The start-end editor: components defined by two points on the ground plane, each its own type.
+#include "PlaceSteps.h"
+
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreService/AcAssert.h>
@@ -12,8 +14,6 @@
 #include <ZymVizCore/ALineNode.h>
 #include <ZymVizData/ASceneManager.h>
 
-#include <cmath>
-
 namespace ZymCore
 {
 
@@ -26,7 +26,7 @@ typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Point
 
 AStartEndEditor::AStartEndEditor(const std::wstring& path)
     : APlaceEditorBase(path), m_Step(0), m_pLineNode(std::make_shared<ALineNode>()),
-      m_TypeElementId(AObjectId::InvalidObjectId)
+      m_TypeElementId(AObjectId::InvalidObjectId), m_StepCounter(AObjectId::InvalidObjectId)
 {
 }
 
@@ -56,6 +56,7 @@ int AStartEndEditor::OnStart()
         return AbortFlag;
     if (!m_pTransaction)
         m_pTransaction.reset(new AUndoTransaction(document, L"Add"));
+    m_StepCounter = document->GetId();
     m_pTransaction->Start();
     m_TypeElementId = document->AddElement(element, true);
     m_pLineNode->SetVisible(false);
@@ -128,15 +129,24 @@ int AStartEndEditor::OnMouseMove(AContextEvent& event)
         return HandledFlag;
     const AMath::Vector3 start = m_pLineNode->GetStartPt();
     if (event.flags & AContextEvent::Shift)
-    {
-        if (std::fabs(point.y - start.y) < std::fabs(point.x - start.x))
-            point.y = start.y;
-        else
-            point.x = start.x;
-    }
+        point = SnapToAxis(start, point);
     m_pLineNode->Set(start, point);
     GetViewContext()->RequestDraw();
     return DrawFlag;
+}
+
+int AStartEndEditor::OnFinish()
+{
+    const int answer = APlaceEditorBase::OnFinish();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
+    return answer;
+}
+
+int AStartEndEditor::OnAbort()
+{
+    const int answer = APlaceEditorBase::OnAbort();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
+    return answer;
 }
 
 } // namespace ZymCore

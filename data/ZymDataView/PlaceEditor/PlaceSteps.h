@@ -1,10 +1,12 @@
-// The turn and preview transform shared by the plain and the assembly placement editors.
+// The placement editors' small geometric rules: the turn, the preview transform, the axis snap.
 #pragma once
 
 #include <AMath/Math.h>
 #include <AMath/Matrix3.h>
 #include <AMath/Matrix4.h>
 #include <AMath/Vector3.h>
+
+#include <cmath>
 
 namespace ZymCore
 {
@@ -28,6 +30,17 @@ inline AMath::Matrix4 PreviewTransform(const AMath::Vector3& point, double angle
         transform = transform * AMath::Matrix4(rotation);
     }
     return transform;
+}
+
+// The point moved so that the segment from the start runs parallel to X when it leans more to X
+// than to Y, else (a tie included) parallel to Y; z is left as it is.
+inline AMath::Vector3 SnapToAxis(const AMath::Vector3& start, AMath::Vector3 point)
+{
+    if (std::fabs(point.y - start.y) < std::fabs(point.x - start.x))
+        point.y = start.y;
+    else
+        point.x = start.x;
+    return point;
 }
 
 } // namespace ZymCore

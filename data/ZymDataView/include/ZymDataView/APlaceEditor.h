@@ -41,6 +41,9 @@ public:
 protected:
     // Answers AbortFlag with "Failed to load type!" or "Failed to create entity!".
     int OnStart() override;
+    // Clean up, then take back what the open step holds.
+    int OnFinish() override;
+    int OnAbort() override;
 
 private:
     void _internal_test_super() override {}
@@ -50,6 +53,8 @@ private:
     std::shared_ptr<AEntitySceneNode> m_pPreviewNode;
     double m_TurnAngle;
     std::unique_ptr<AUndoTransaction> m_pTransaction;
+    // The document's id counter when the open step began.
+    AObjectId m_StepCounter;
 };
 
 } // namespace ZymCore

@@ -1,6 +1,7 @@
 // APlaceEditorBase: the common base of the placement editors: the model path, the reactor, loading.
 #pragma once
 
+#include <ZymCoreData/AObjectId.h>
 #include <ZymDataView/APlaceReactor.h>
 #include <ZymDataView/AViewEditor.h>
 
@@ -15,6 +16,7 @@ namespace ZymCore
 class AAssemblyElement;
 class AGeometryElement;
 class AInstanceElement;
+class AUndoTransaction;
 
 // Lists no parameters and accepts every parameter change without acting; the right button's
 // release finishes the editor; finishing and aborting clean up node layer 1. The ground plane is
@@ -64,6 +66,10 @@ protected:
     bool GroundPoint(const AContextEvent& event, AMath::Vector3& point) const;
     // Tells the reactor, if any, of the placed instance.
     void NotifyPlaced(const std::shared_ptr<AInstanceElement>& instance);
+    // Ends the transaction, aborting its open step. When that leaves no element above `counter`, the
+    // document's id counter as the step began, the counter goes back to it: the document is then as
+    // it was before the step, its saved text included.
+    void AbortOpenStep(std::unique_ptr<AUndoTransaction>& transaction, AObjectId counter);
 
 private:
     void _internal_test_super() override {}

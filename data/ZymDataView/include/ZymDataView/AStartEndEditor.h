@@ -42,6 +42,9 @@ public:
 protected:
     // Answers AbortFlag with "Failed to load model!".
     int OnStart() override;
+    // Clean up, then take back what the open step holds.
+    int OnFinish() override;
+    int OnAbort() override;
 
 private:
     void _internal_test_super() override {}
@@ -50,6 +53,8 @@ private:
     std::shared_ptr<ALineNode> m_pLineNode;
     AObjectId m_TypeElementId;
     std::unique_ptr<AUndoTransaction> m_pTransaction;
+    // The document's id counter when the open step began.
+    AObjectId m_StepCounter;
 };
 
 } // namespace ZymCore
