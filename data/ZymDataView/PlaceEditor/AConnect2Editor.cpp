@@ -40,7 +40,7 @@ double BoxHeight(const ASceneNode& node)
 
 AConnect2Editor::AConnect2Editor(const std::wstring& path)
     : APlaceEditorBase(path), m_pConnectorPoints(std::make_shared<AParameterItemSet>()), m_Step(0),
-      m_TypeElementId(AObjectId::InvalidObjectId)
+      m_TypeElementId(AObjectId::InvalidObjectId), m_StepCounter(AObjectId::InvalidObjectId)
 {
 }
 
@@ -75,7 +75,10 @@ int AConnect2Editor::OnStart()
         m_pTransaction.reset(new AUndoTransaction(document, L"Connect"));
     // A start that failed before leaves its step open; it is reused.
     if (!m_pTransaction->GetUndoGroup())
+    {
+        m_StepCounter = document->GetId();
         m_pTransaction->Start();
+    }
 
     const std::shared_ptr<AGeometryElement> element = LoadComponent(true);
     if (!AcAssert::Assert(element != nullptr, "Failed to load type!", __FILE__, __LINE__))
@@ -104,6 +107,20 @@ int AConnect2Editor::OnStart()
         m_Flags.push_back(flag);
     }
     return HandledFlag;
+}
+
+int AConnect2Editor::OnFinish()
+{
+    const int answer = APlaceEditorBase::OnFinish();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
+    return answer;
+}
+
+int AConnect2Editor::OnAbort()
+{
+    const int answer = APlaceEditorBase::OnAbort();
+    AbortOpenStep(m_pTransaction, m_StepCounter);
+    return answer;
 }
 
 int AConnect2Editor::CleanUp()

@@ -472,6 +472,7 @@ TEST_F(ConnectEditorTest, FinishingHalfWayKeepsTheConnectorsMadeBefore)
     EXPECT_FALSE(Exists(halfType));
     EXPECT_TRUE(Exists(placedType));
     EXPECT_EQ(1u, Connectors().size());
+    EXPECT_EQ(Connectors().at(0)->GetId(), document.document.GetId());
     EXPECT_TRUE(Scene().GetNodes(ASceneManager::OverlayLayer).empty());
 }
 
@@ -498,8 +499,7 @@ TEST_P(BadConnectorTest, IsRefusedAndTakenBack)
     EXPECT_TRUE(std::find(log.Messages().begin(), log.Messages().end(), c.message) != log.Messages().end())
         << c.message;
     EXPECT_FALSE(Editor());
-    for (long id = long(counter) + 1; id <= long(document.document.GetId()); ++id)
-        EXPECT_FALSE(Exists(AObjectId(id)));
+    EXPECT_EQ(counter, document.document.GetId());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -542,8 +542,7 @@ TEST_P(FailedRestartTest, TheCompletingClickFinishes)
     EXPECT_EQ("A#1=0 A#2=2 B#1=0 B#2=2", Refs(*connectors[0]));
     EXPECT_TRUE(Exists(type));
     // Nothing beyond the placed connector is left in the document.
-    for (long id = long(connectors[0]->GetId()) + 1; id <= long(document.document.GetId()); ++id)
-        EXPECT_FALSE(Exists(AObjectId(id)));
+    EXPECT_EQ(connectors[0]->GetId(), document.document.GetId());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,7 +26,8 @@ class AUndoTransaction;
 // that supplies the other half with "#2" adds the connector instance with its connect references,
 // commits the step and starts over with the next type element. When that next connector cannot be
 // started, the click finishes the editor, so no later click can reach a placed connector's type.
-// Destroying the editor aborts the open step, which takes back the type no instance uses.
+// Finishing or aborting the editor aborts the open step, which takes back the type no instance uses
+// and, when nothing newer was filed, puts the document's id counter back.
 class AConnect2Editor : public APlaceEditorBase
 {
 public:
@@ -51,6 +52,9 @@ protected:
     // Answers AbortFlag with "Failed to load type!", "Not valid connector!" (no connect points) or
     // "Not valid connector! Connect Points count is not valid!" (an odd number).
     int OnStart() override;
+    // Clean up, then abort the open step.
+    int OnFinish() override;
+    int OnAbort() override;
     // Also forgets the connector's points and the connection map.
     int CleanUp() override;
 
@@ -64,6 +68,8 @@ private:
     std::wstring m_TypeName;
     std::vector<std::shared_ptr<AFlagNode>> m_Flags;
     std::unique_ptr<AUndoTransaction> m_pTransaction;
+    // The document's id counter when the open step began.
+    AObjectId m_StepCounter;
 };
 
 } // namespace ZymCore
