@@ -435,6 +435,8 @@ TEST_F(ImportExportTest, ImportBrepFileFilesItsMeshServiceOnce)
     const auto element = Element<AGeometryImportElement>(AObjectId(100004));
     ASSERT_TRUE(element);
     EXPECT_EQ(L"b.Tst", element->GetName());
+    AModelContext context;
+    EXPECT_TRUE(element->GetEntity(context));
     meshes.RemoveObject(kBrepName);
 }
 
