@@ -14,6 +14,7 @@
 #include <ZymDataCore/AModelContext.h>
 #include <ZymDataCore/ARegenHint.h>
 #include <ZymDataCore/ARelationContext.h>
+#include <ZymDataCore/ATypeElement.h>
 #include <ZymVizData/AGroupSceneNode.h>
 
 #include <cmath>
@@ -269,8 +270,10 @@ void AInstanceElement::ListConnectPoints(std::shared_ptr<AParameterItemSet>& set
     if (typeId != AObjectId::InvalidObjectId)
     {
         const ADocument* document = GetDocument();
-        const std::shared_ptr<AGenericElement> type =
-            std::dynamic_pointer_cast<AGenericElement>(document ? document->FindElement(typeId) : nullptr);
+        // Only a type element: an instance named as its own type (a forged file) would list itself
+        // without end.
+        const std::shared_ptr<ATypeElement> type =
+            std::dynamic_pointer_cast<ATypeElement>(document ? document->FindElement(typeId) : nullptr);
         if (!AcAssert::Assert(type != nullptr, "Can't find TypeElement!", __FILE__, __LINE__))
             return;
         std::shared_ptr<AParameterItemSet> typePoints = std::make_shared<AParameterItemSet>();
@@ -295,7 +298,9 @@ void AInstanceElement::OnUpdateConnectPoints()
     if (typeId == AObjectId::InvalidObjectId || m_ConnectRefs.empty())
         return;
     ADocument* document = GetDocument();
-    const std::shared_ptr<AElement> type = document ? document->FindElement(typeId) : nullptr;
+    // Only a type element, which regenerates without coming back here.
+    const std::shared_ptr<ATypeElement> type =
+        std::dynamic_pointer_cast<ATypeElement>(document ? document->FindElement(typeId) : nullptr);
     if (!AcAssert::Assert(type != nullptr, "Can't find Type!", __FILE__, __LINE__))
         return;
 

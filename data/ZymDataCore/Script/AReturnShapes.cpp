@@ -34,6 +34,14 @@ void AReturnShapes::SetStyle(int index, AStyleIndex slot, const std::shared_ptr<
     m_Styles[index][slotIndex] = style;
 }
 
+const AReturnShapes::StyleRow& AReturnShapes::GetStyles(int index) const
+{
+    static const StyleRow s_EmptyRow(ASceneNode::StyleCount);
+    if (!AcAssert::Assert(index >= 0 && index < GetSize(), "Invalid Shape index!", __FILE__, __LINE__))
+        return s_EmptyRow;
+    return m_Styles[index];
+}
+
 void AReturnShapes::ClearShapes()
 {
     m_Shapes.clear();

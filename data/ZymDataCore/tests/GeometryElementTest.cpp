@@ -226,8 +226,18 @@ TEST_F(DynamicElement, OwnParametersAskForGeometryAndNothingElseDoes)
 
 TEST_F(DynamicElement, XmlKeepsTheBuildManagerAndNotTheEntity)
 {
-    auto element = Dynamic(L"box 0; box 100", 25);
-    ASSERT_NE(EntityOf(*element), nullptr);
+    // Two script sources gathered by a multi source, which reads them as inputs by build id.
+    auto element = Dynamic(L"box 0", 25);
+    auto second = std::make_shared<AScriptSource>();
+    second->m_Content->m_Language = kTestLanguage;
+    second->m_Content->m_Content = L"box 100";
+    auto gather = std::make_shared<AMultiSource>();
+    const std::shared_ptr<ABuildManager>& manager = element->GetBuildManager();
+    manager->AddBuilder(second);
+    gather->AddInput(manager->FindBuilder(0));
+    gather->AddInput(second);
+    manager->AddBuilder(gather);
+    ASSERT_TRUE(IsEntity(EntityOf(*element), 12, AMath::Vector3(0, 0, 0), AMath::Vector3(125, 20, 30)));
     const std::string text = ObjectText(*element);
     EXPECT_NE(text.find("<ATypeElement>"), std::string::npos);
     EXPECT_NE(text.find("<AGeometryElement/><ADynamicElement><m_BuildManager type=\"ABuildManager\">"),
@@ -239,11 +249,15 @@ TEST_F(DynamicElement, XmlKeepsTheBuildManagerAndNotTheEntity)
     ASSERT_NE(read, nullptr);
     ASSERT_TRUE(ReadObjectText(text, *read));
     EXPECT_EQ(ObjectText(*read), text);
-    EXPECT_EQ(read->GetBuildManager()->GetSourceCount(), 1);
+    EXPECT_EQ(read->GetBuildManager()->GetSourceCount(), 3);
     EXPECT_TRUE(read->GetShapes().empty());
 
+    // The inputs were resolved as the manager was read: the gathered boxes come back.
+    LogCapture log;
     read->Regenerate(2);
+    EXPECT_TRUE(LoggedExactly(log, {}));
     EXPECT_TRUE(IsEntity(EntityOf(*read), 12, AMath::Vector3(0, 0, 0), AMath::Vector3(125, 20, 30)));
+    EXPECT_EQ(read->GetShapes().size(), 2u);
 }
 
 TEST_F(DynamicElement, WithoutManagerTheFormLeavesTheMemberOut)

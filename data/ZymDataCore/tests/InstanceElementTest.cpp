@@ -134,6 +134,27 @@ const TransformCase kTransformCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, InstanceTransform, ::testing::ValuesIn(kTransformCases), CaseName());
 
+// No element of the system reports ownership; a test instance that does shows how an owner's
+// transform would compose, and that more than one owner is refused.
+TEST(InstanceTransform, WorldTransformComposesTheOneOwner)
+{
+    Placed p;
+    p.instance->SetTranslation(AMath::Vector3(1, 0, 0));
+    auto owner = std::make_shared<LinkedInstance>(AObjectId::InvalidObjectId, std::vector<AObjectId>{},
+                                                  std::vector<AObjectId>{p.instance->GetId()});
+    owner->SetTranslation(AMath::Vector3(5, 0, 0));
+    owner->SetRotation(AMath::Vector3(0, 0, 90));
+    p.document.AddElement(owner, false);
+    EXPECT_TRUE(Near(p.instance->GetWorldTransform() * AMath::Vector3::ZERO, AMath::Vector3(5, 1, 0)));
+
+    auto second = std::make_shared<LinkedInstance>(AObjectId::InvalidObjectId, std::vector<AObjectId>{},
+                                                   std::vector<AObjectId>{p.instance->GetId()});
+    p.document.AddElement(second, false);
+    LogCapture log;
+    EXPECT_EQ(p.instance->GetWorldTransform(), p.instance->GetTransform());
+    EXPECT_TRUE(LoggedExactly(log, {"Is it possible on instnace in multi-group?"}));
+}
+
 struct SizeCase
 {
     const char* name;
@@ -526,6 +547,33 @@ TEST(InstanceConnectPoints, ListTheTypePointsMovedThenTheOwnPoints)
     p.instance->ListConnectPoints(orphan);
     EXPECT_TRUE(LoggedExactly(log, {"Can't find TypeElement!"}));
     EXPECT_EQ(orphan->GetSize(), 0);
+}
+
+// A forged file can name an instance as its own type, or two instances as each other's: neither is a
+// type element, and nothing loops.
+TEST(InstanceConnectPoints, AnInstanceIsNoType)
+{
+    Placed p;
+    auto other = std::make_shared<ASceneNodeInstanceElement>();
+    p.document.AddElement(other, false);
+    other->SetTypeElementId(p.instance->GetId());
+    p.instance->SetTypeElementId(other->GetId());
+    p.instance->AddConnectReference(L"A", other->GetId());
+    auto self = std::make_shared<ASceneNodeInstanceElement>();
+    p.document.AddElement(self, false);
+    self->SetTypeElementId(self->GetId());
+
+    LogCapture log;
+    for (const auto& instance : {p.instance, other, self})
+    {
+        auto points = std::make_shared<AParameterItemSet>();
+        instance->ListConnectPoints(points);
+        EXPECT_EQ(points->GetSize(), 0);
+    }
+    p.instance->Regenerate(ARegenHint::Geometry);
+    EXPECT_TRUE(
+        LoggedExactly(log, {"Can't find TypeElement!", "Can't find TypeElement!", "Can't find TypeElement!",
+                            "Can't find Type!", "SceneNode Element is NULL!"}));
 }
 
 struct ConnectCase

@@ -81,7 +81,7 @@ TEST(ReturnShapes, StylesGoToTheirShapeAndSlot)
     EXPECT_EQ(shapes.GetStyles(1)[0], face);
 }
 
-TEST(ReturnShapes, StyleOutsideTheShapesOrSlotsChangesNothing)
+TEST(ReturnShapes, IndexesOutsideTheShapesOrSlotsAreRefused)
 {
     struct Case
     {
@@ -105,6 +105,15 @@ TEST(ReturnShapes, StyleOutsideTheShapesOrSlotsChangesNothing)
         shapes.SetStyle(c.index, static_cast<AStyleIndex>(c.slot), std::make_shared<AFaceStyle>());
         EXPECT_TRUE(LoggedExactly(log, {c.message}, LOG_CRITICAL));
         EXPECT_EQ(Rows(shapes, nullptr, nullptr), (std::vector<std::string>{"----", "----"}));
+    }
+    for (int index : {-1, 2})
+    {
+        AReturnShapes shapes;
+        shapes.AddShape(Box());
+        shapes.AddShape(Box());
+        LogCapture log;
+        EXPECT_EQ(shapes.GetStyles(index), AReturnShapes::StyleRow(4));
+        EXPECT_TRUE(LoggedExactly(log, {"Invalid Shape index!"}, LOG_CRITICAL));
     }
 }
 

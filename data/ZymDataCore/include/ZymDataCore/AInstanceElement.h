@@ -56,7 +56,8 @@ public:
     // Subclasses map their type id with MapTypeId.
     void RemapElementId(const std::map<AObjectId, AObjectId>& idMap) override;
     // The type's connect points moved by this instance's transform, then the instance's own points;
-    // an id already in the set is not added again.
+    // an id already in the set is not added again. A type id that names no type element asserts
+    // "Can't find TypeElement!" and adds nothing.
     void ListConnectPoints(std::shared_ptr<AParameterItemSet>& set) const override;
 
     // The id of the type element the instance places.
@@ -105,7 +106,7 @@ protected:
     virtual void OnApplyNodeStyle();
     // Moves the type's connect-point parameters onto the connected instances' points ("A" takes the
     // point "A"; "A#B" takes the point "A" into the parameter "A#B"), then regenerates the type with
-    // the geometry hint once.
+    // the geometry hint once. A type id that names no type element asserts "Can't find Type!".
     virtual void OnUpdateConnectPoints();
     // The id the map gives a type id; InvalidObjectId when the map lacks it.
     static AObjectId MapTypeId(const std::map<AObjectId, AObjectId>& idMap, AObjectId id);

@@ -42,8 +42,9 @@ public:
     int GetSize() const { return static_cast<int>(m_Shapes.size()); }
     const ShapeList& GetShapes() const { return m_Shapes; }
     const std::vector<StyleRow>& GetStyleData() const { return m_Styles; }
-    // The row of a shape; the caller passes an index below GetSize().
-    const StyleRow& GetStyles(int index) const { return m_Styles[index]; }
+    // The row of a shape. An index outside the shapes asserts "Invalid Shape index!" and gives a
+    // row of four empty slots.
+    const StyleRow& GetStyles(int index) const;
 
     // An empty node asserts "SceneNode is NULL!" and is not added.
     void AddAnnotationNode(const std::shared_ptr<ASceneNode>& node);
