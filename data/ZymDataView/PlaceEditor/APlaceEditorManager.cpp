@@ -9,6 +9,7 @@
 #include <ZymDataCore/AProceduralElemSerializer.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataView/ACommandRoute.h>
+#include <ZymDataView/AConnect2Editor.h>
 #include <ZymDataView/AEditorMgr.h>
 #include <ZymDataView/APlaceAssemblyEditor.h>
 #include <ZymDataView/APlaceAssemblyReactor.h>
@@ -37,6 +38,8 @@ std::shared_ptr<APlaceEditorBase> EditorForModel(const AProceduralElement& model
                            : nullptr;
     if (text && text->GetValue() == L"StartEnd")
         return std::make_shared<AStartEndEditor>(path);
+    if (text && text->GetValue() == L"Connect2#")
+        return std::make_shared<AConnect2Editor>(path);
     return std::make_shared<APlaceEditor>(path);
 }
 

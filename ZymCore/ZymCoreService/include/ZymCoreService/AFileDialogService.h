@@ -1,0 +1,51 @@
+// AFileDialogService: the process-wide file dialog, filled in by the user interface and answered by tests.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace ZymCore
+{
+
+// One service per process. The user interface registers its adapter at start-up; a program without
+// one (a test, a batch host) registers its own answers. Called on the UI thread only.
+class AFileDialogService
+{
+public:
+    enum Mode
+    {
+        Open,
+        Save
+    };
+
+    // What the dialog asks. The filter is pairs of description and pattern separated by "|" and
+    // ended by "||" ("Iges Files (*.Iges)|*.Iges||"); a pattern may list several globs separated by
+    // ";". The default extension has no point and is added to a typed name that has none.
+    struct Request
+    {
+        Mode mode = Open;
+        std::wstring title;
+        std::wstring defaultExtension;
+        std::wstring initialName;
+        std::wstring filter;
+    };
+
+    AFileDialogService() {}
+    AFileDialogService(const AFileDialogService&) = delete;
+    AFileDialogService& operator=(const AFileDialogService&) = delete;
+    virtual ~AFileDialogService();
+
+    // Shows the dialog: true with the chosen path, false when the user cancels. A save dialog asks
+    // before it answers the path of an existing file, so the caller may write it without asking.
+    virtual bool Show(const Request& request, std::wstring& path) = 0;
+
+    // The registered service; empty when none is.
+    static std::shared_ptr<AFileDialogService> GetService();
+    // Replaces the registered service; an empty pointer leaves none.
+    static void SetService(const std::shared_ptr<AFileDialogService>& service);
+    // Shows the registered service's dialog. Without a service asserts "File dialog service is
+    // NULL!" and answers as a cancelled dialog.
+    static bool Ask(const Request& request, std::wstring& path);
+};
+
+} // namespace ZymCore

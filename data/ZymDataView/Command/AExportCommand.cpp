@@ -1,0 +1,93 @@
+// The export operations: topo-shape elements to exchange files, procedural elements and assemblies to
+// packed files.
+#include <ZymDataView/AExportCommand.h>
+
+#include "FileDialog.h"
+
+#include <ZymCoreService/AcAssert.h>
+#include <ZymDataCore/AAssemblyElemSerializer.h>
+#include <ZymDataCore/AAssemblyElement.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AProceduralElemSerializer.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/ATopoShapeElement.h>
+#include <ZymDataView/AViewContext.h>
+#include <ZymGeomCore/ABrepFileServiceManager.h>
+
+#include <memory>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+ADocument* DocumentOf(AViewContext* context)
+{
+    return context ? context->GetDocument() : nullptr;
+}
+
+} // namespace
+
+bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId)
+{
+    ADocument* document = DocumentOf(context);
+    if (!AcAssert::Assert(document != nullptr, "Document is NULL!", __FILE__, __LINE__))
+        return false;
+    const std::shared_ptr<ABrepFileService> service =
+        TSingleton<ABrepFileServiceManager>::Instance().GetObject(serviceName);
+    if (!AcAssert::Assert(service != nullptr, "BrepFileService is NULL", __FILE__, __LINE__))
+        return false;
+
+    // The path is asked before the element is looked at: the user sees the dialog even for an
+    // element that has nothing to write.
+    std::wstring path;
+    if (!FileDialog::Ask(AFileDialogService::Save, service->GetTitle(), service->GetTitle(),
+                         service->GetFileFilter(), path))
+        return true;
+
+    const std::shared_ptr<ATopoShapeElement> element =
+        std::dynamic_pointer_cast<ATopoShapeElement>(document->FindElement(elementId));
+    if (!element || element->GetTopoShapes().empty())
+        return false;
+    // The service reports its own failures; the caller learns of them from the answer.
+    return service->SaveFile(element->GetTopoShapes(), path);
+}
+
+bool ExportProceduralElement(AViewContext* context, AObjectId elementId)
+{
+    ADocument* document = DocumentOf(context);
+    if (!AcAssert::Assert(document != nullptr, "Document is NULL!", __FILE__, __LINE__))
+        return false;
+    const std::shared_ptr<AProceduralElement> element =
+        std::dynamic_pointer_cast<AProceduralElement>(document->FindElement(elementId));
+    if (!element)
+        return false;
+
+    AProceduralElemSerializer serializer;
+    std::wstring path;
+    if (!FileDialog::Ask(AFileDialogService::Save, L"model", element->GetName(), serializer.GetFileFilter(),
+                         path))
+        return true;
+    return serializer.Save(path, element);
+}
+
+bool ExportAssemblyElement(AViewContext* context, AObjectId elementId)
+{
+    ADocument* document = DocumentOf(context);
+    if (!AcAssert::Assert(document != nullptr, "Document is NULL!", __FILE__, __LINE__))
+        return false;
+    const std::shared_ptr<AAssemblyElement> element =
+        std::dynamic_pointer_cast<AAssemblyElement>(document->FindElement(elementId));
+    if (!element)
+        return false;
+
+    AAssemblyElemSerializer serializer;
+    std::wstring path;
+    if (!FileDialog::Ask(AFileDialogService::Save, L"model", element->GetName(), serializer.GetFileFilter(),
+                         path))
+        return true;
+    return serializer.Save(path, document, elementId);
+}
+
+} // namespace ZymCore
