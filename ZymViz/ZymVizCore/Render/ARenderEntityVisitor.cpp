@@ -6,8 +6,7 @@
 namespace ZymCore
 {
 
-ARenderEntityVisitor::ARenderEntityVisitor(ARenderContext* context)
-    : m_pContext(context), m_pDevice(context->GetDevice())
+ARenderEntityVisitor::ARenderEntityVisitor(ARenderContext* context) : m_pDevice(context->GetDevice())
 {
     SetFilter(context->GetRenderFilter());
 }

@@ -66,14 +66,16 @@ ARenderSceneNodeVisitor::~ARenderSceneNodeVisitor() {}
 
 void ARenderSceneNodeVisitor::SetStyle(AStyleIndex index, const std::shared_ptr<ANodeStyle>& style)
 {
-    if (!AcAssert::Assert(index >= 0 && index < SlotCount, "Invalid style index!", __FILE__, __LINE__))
+    const int slot = static_cast<int>(index); // an enumeration read from outside may hold any value
+    if (!AcAssert::Assert(slot >= 0 && slot < SlotCount, "Invalid style index!", __FILE__, __LINE__))
         return;
     m_Styles[index] = style;
 }
 
 const std::shared_ptr<ANodeStyle>& ARenderSceneNodeVisitor::GetStyle(AStyleIndex index) const
 {
-    if (!AcAssert::Assert(index >= 0 && index < SlotCount, "Invalid style index!", __FILE__, __LINE__))
+    const int slot = static_cast<int>(index); // an enumeration read from outside may hold any value
+    if (!AcAssert::Assert(slot >= 0 && slot < SlotCount, "Invalid style index!", __FILE__, __LINE__))
         return NoStyle();
     return m_Styles[index];
 }

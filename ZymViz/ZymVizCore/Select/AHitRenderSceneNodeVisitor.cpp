@@ -66,7 +66,7 @@ void AHitRenderSceneNodeVisitor::OnCustomVisit(ASceneNode*)
 }
 
 AHitRenderEntityVisitor::AHitRenderEntityVisitor(ARenderContext& context, int id)
-    : m_Context(context), m_pDevice(context.GetDevice()), m_Id(id), m_FaceCount(0), m_EdgeCount(0)
+    : m_pDevice(context.GetDevice()), m_Id(id), m_FaceCount(0), m_EdgeCount(0)
 {
     SetFilter(VisitFaces | VisitEdges | VisitVertices | VisitTexts);
 }

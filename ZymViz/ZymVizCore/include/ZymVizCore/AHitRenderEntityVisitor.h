@@ -28,7 +28,6 @@ public:
 private:
     void SetFaceColour();
 
-    ARenderContext& m_Context;
     ARenderDevice* m_pDevice;
     int m_Id;
     int m_FaceCount;

@@ -26,7 +26,6 @@ public:
     bool OnVisit(const std::shared_ptr<ASubMesh>& mesh) override;
 
 private:
-    ARenderContext* m_pContext;
     ARenderDevice* m_pDevice;
 };
 
