@@ -94,17 +94,18 @@ int AStartEndEditor::OnLButtonDown(AContextEvent& event)
     std::shared_ptr<AParameterItem> end = type->GetParameter(L"$EndPt");
     if (!AcAssert::Assert(start != nullptr && end != nullptr, "Invalid Start End Type!", __FILE__, __LINE__))
         return AbortFlag;
-    // The items are copies: the points reach the type only through its SetParameter, which also
-    // records them in the open step.
-    start->SetTypedValue<PointValue>(m_pLineNode->GetStartPt());
-    end->SetTypedValue<PointValue>(m_pLineNode->GetEndPt());
-    type->SetParameter(start);
-    type->SetParameter(end);
-
+    // The instance is filed before the points are written: undoing the step then takes the points
+    // back while the type still exists, before removing the instance takes its last type with it.
     auto instance = std::make_shared<AGeometryInstanceElement>();
     instance->SetName(type->GetName());
     instance->SetTypeElementId(m_TypeElementId);
     document->AddElement(instance, true);
+    // The items are copies: the points reach the type only through its SetParameter, which also
+    // records them in the open step and regenerates the instance.
+    start->SetTypedValue<PointValue>(m_pLineNode->GetStartPt());
+    end->SetTypedValue<PointValue>(m_pLineNode->GetEndPt());
+    type->SetParameter(start);
+    type->SetParameter(end);
     NotifyPlaced(instance);
     m_pTransaction->Commit();
 

@@ -491,16 +491,18 @@ TEST_F(StartEndTest, EachComponentIsATypeOfItsOwnHoldingItsFirstClickAndTheBands
         EXPECT_EQ(Text(placed[0]->GetTranslation()), "0 0 0");
         EXPECT_EQ(Text(placed[0]->GetRotation()), "0 0 0");
     }
-    const std::string step = "Add Pipe, set $StartPt, set $EndPt, Add Pipe";
+    const std::string step = "Add Pipe, Add Pipe, set $StartPt, set $EndPt";
     EXPECT_EQ(Steps(), step + " | " + step + " | " + step);
 
     EXPECT_EQ(RightUp(), 4);
     EXPECT_EQ(Pipes().size(), 3u);
     EXPECT_EQ(Steps(), step + " | " + step + " | " + step);
     EXPECT_TRUE(log.Messages().empty());
+    // Undo takes the points back while the type is there, then the instance with its type.
     document.document.GetUndoManager()->Undo();
     EXPECT_EQ(Pipes().size(), 2u);
     EXPECT_TRUE(InstancesOf(pipes[2]->GetId()).empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 // With Shift the band runs parallel to X or, on a tie, to Y.
@@ -623,7 +625,7 @@ TEST_F(StartEndTest, ARestartThatCannotLoadTheModelFinishesTheEditor)
     ASSERT_EQ(Pipes().size(), 1u);
     EXPECT_EQ(PointOf(*Pipes()[0], L"$StartPt"), "-50 -50 0");
     EXPECT_EQ(PointOf(*Pipes()[0], L"$EndPt"), "50 -50 0");
-    EXPECT_EQ(Steps(), "Add Pipe, set $StartPt, set $EndPt, Add Pipe");
+    EXPECT_EQ(Steps(), "Add Pipe, Add Pipe, set $StartPt, set $EndPt");
     Down(100, 100);
     Down(120, 100);
     EXPECT_EQ(PointOf(*Pipes()[0], L"$StartPt"), "-50 -50 0");
