@@ -37,20 +37,21 @@ void AssertNoCurrentNode()
 
 AIStreamXML::Name::Name(std::wstring_view name, std::string& utf8) : m_Wide(name), m_pUtf8(nullptr)
 {
+    // Any character outside ASCII (negative ones included) sets a bit above the seventh.
+    std::uint32_t bits = 0;
     for (const wchar_t c : name)
-    {
-        if (c < 0 || c >= 0x80)
-        {
-            XmlText::ToUtf8(name, utf8);
-            m_pUtf8 = &utf8;
-            m_Bit = NameBit(utf8.data(), utf8.size());
-            return;
-        }
-    }
+        bits |= static_cast<std::uint32_t>(c);
     const std::size_t size = name.size();
-    m_Bit = size == 0
-                ? NameBit(0, 0, 0)
-                : NameBit(size, static_cast<unsigned>(name[size - 1]), static_cast<unsigned>(name[size / 2]));
+    if (bits >= 0x80)
+    {
+        XmlText::ToUtf8(name, utf8);
+        m_pUtf8 = &utf8;
+        m_Bit = NameBit(utf8.data(), utf8.size());
+    }
+    else
+        m_Bit = size == 0 ? NameBit(0, 0, 0)
+                          : NameBit(size, static_cast<unsigned>(name[size - 1]),
+                                    static_cast<unsigned>(name[size / 2]));
 }
 
 bool AIStreamXML::Name::Matches(const char* text, std::size_t size) const
@@ -59,7 +60,10 @@ bool AIStreamXML::Name::Matches(const char* text, std::size_t size) const
         return size == m_pUtf8->size() && std::memcmp(text, m_pUtf8->data(), size) == 0;
     if (size != m_Wide.size())
         return false;
-    for (std::size_t i = 0; i < size; ++i)
+    // Names often share their first characters, so the last is compared first.
+    if (size > 0 && static_cast<wchar_t>(static_cast<unsigned char>(text[size - 1])) != m_Wide[size - 1])
+        return false;
+    for (std::size_t i = 0; i + 1 < size; ++i)
     {
         if (static_cast<wchar_t>(static_cast<unsigned char>(text[i])) != m_Wide[i])
             return false;
