@@ -60,10 +60,7 @@ bool AIStreamXML::Name::Matches(const char* text, std::size_t size) const
         return size == m_pUtf8->size() && std::memcmp(text, m_pUtf8->data(), size) == 0;
     if (size != m_Wide.size())
         return false;
-    // Names often share their first characters, so the last is compared first.
-    if (size > 0 && static_cast<wchar_t>(static_cast<unsigned char>(text[size - 1])) != m_Wide[size - 1])
-        return false;
-    for (std::size_t i = 0; i + 1 < size; ++i)
+    for (std::size_t i = 0; i < size; ++i)
     {
         if (static_cast<wchar_t>(static_cast<unsigned char>(text[i])) != m_Wide[i])
             return false;
