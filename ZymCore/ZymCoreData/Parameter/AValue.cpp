@@ -7,8 +7,12 @@
 #include <ZymCoreData/Serialize/AOStreamXML.h>
 #include <ZymCoreData/Serialize/ATextForm.h>
 
+#include <charconv>
 #include <climits>
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
+#include <cmath>
 #include <limits>
 #include <istream>
 #include <iterator>
@@ -16,6 +20,9 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
+#include <typeinfo>
 
 namespace ZymCore
 {
@@ -98,6 +105,250 @@ template <class... T> void ReadComponents(std::wistream& stream, T&... component
     (Extract(stream, components), ...);
 }
 
+// The text of a value read as a classic-locale wide stream's >> reads it, component after
+// component, without the stream: the same characters are taken and the same texts fail. A component
+// fails where the stream would set its failbit; the first failure ends the reading.
+class ClassicReader
+{
+public:
+    ClassicReader(const wchar_t* begin, const wchar_t* end) : m_pCursor(begin), m_pEnd(end) {}
+
+    bool Read(int& value) { return ReadInRange(value, INT_MIN, INT_MAX); }
+
+    // As a stream reads a bool without boolalpha: a long that is 0 or 1.
+    bool Read(bool& value)
+    {
+        long number = 0;
+        if (!ReadLong(number) || (number != 0 && number != 1))
+            return false;
+        value = number != 0;
+        return true;
+    }
+
+    // Object ids are 32-bit in every file, whatever the width of long.
+    bool Read(AObjectId& value)
+    {
+        long id = 0;
+        if (!ReadInRange(id, INT32_MIN, INT32_MAX))
+            return false;
+        value = AObjectId(id);
+        return true;
+    }
+
+    bool Read(double& value) { return ReadReal(value); }
+    bool Read(float& value) { return ReadReal(value); }
+
+    bool Read(AMath::Vector2& v) { return Read(v.x) && Read(v.y); }
+    bool Read(AMath::Vector3& v) { return Read(v.x) && Read(v.y) && Read(v.z); }
+    bool Read(AMath::Vector4& v) { return Read(v.x) && Read(v.y) && Read(v.z) && Read(v.w); }
+    bool Read(AMath::ColourValue& c) { return Read(c.r) && Read(c.g) && Read(c.b) && Read(c.a); }
+    bool Read(AMath::Quaternion& q) { return Read(q.x) && Read(q.y) && Read(q.z) && Read(q.w); }
+    bool Read(AMath::Matrix3& m) { return ReadArray(&m.m[0][0], 9); }
+    bool Read(AMath::Matrix4& m) { return ReadArray(&m.m[0][0], 16); }
+
+private:
+    static bool IsSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+    static bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+    // The stream's sentry: white space skipped; false when nothing else is left.
+    bool Skip()
+    {
+        while (m_pCursor != m_pEnd && IsSpace(*m_pCursor))
+            ++m_pCursor;
+        return m_pCursor != m_pEnd;
+    }
+
+    bool ReadArray(double* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (!Read(values[i]))
+                return false;
+        }
+        return true;
+    }
+
+    template <class T> bool ReadInRange(T& value, long lowest, long highest)
+    {
+        long number = 0;
+        if (!ReadLong(number) || number < lowest || number > highest)
+            return false;
+        value = static_cast<T>(number);
+        return true;
+    }
+
+    // A decimal long: an optional sign and at least one digit; every digit is taken, and a number
+    // beyond the range of a long fails.
+    bool ReadLong(long& value)
+    {
+        if (!Skip())
+            return false;
+        const wchar_t* p = m_pCursor;
+        const bool negative = *p == L'-';
+        if (negative || *p == L'+')
+            ++p;
+        const unsigned long most =
+            negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
+        unsigned long result = 0;
+        bool digits = false, overflow = false;
+        for (; p != m_pEnd && IsDigit(*p); ++p)
+        {
+            const unsigned long digit = static_cast<unsigned long>(*p - L'0');
+            digits = true;
+            if (result > most / 10 || result * 10 > most - digit)
+                overflow = true;
+            else
+                result = result * 10 + digit;
+        }
+        m_pCursor = p;
+        if (!digits || overflow)
+            return false;
+        value = negative ? static_cast<long>(0ul - result) : static_cast<long>(result);
+        return true;
+    }
+
+    // A finite number: the characters a stream collects (an optional sign, digits with at most one
+    // decimal point, then after a digit an 'e' or 'E' with an optional sign and digits) must form a
+    // whole number for strtod, whose value is taken; an overflow fails, an underflow reads as the
+    // zero or denormal strtod gives.
+    template <class Real> bool ReadReal(Real& value)
+    {
+        if (!Skip())
+            return false;
+        char small[64];
+        std::string large;
+        std::size_t size = 0;
+        const std::size_t count = static_cast<std::size_t>(m_pEnd - m_pCursor);
+        char* text = small;
+        if (count >= sizeof(small))
+        {
+            large.resize(count + 1);
+            text = &large[0];
+        }
+        const wchar_t* p = m_pCursor;
+        bool mantissa = false, point = false, exponent = false, exponentDigits = false;
+        if (*p == L'+' || *p == L'-')
+            text[size++] = static_cast<char>(*p++);
+        for (; p != m_pEnd; ++p)
+        {
+            const wchar_t c = *p;
+            if (IsDigit(c))
+            {
+                text[size++] = static_cast<char>(c);
+                if (exponent)
+                    exponentDigits = true;
+                else
+                    mantissa = true;
+            }
+            else if (c == L'.' && !point && !exponent)
+            {
+                text[size++] = '.';
+                point = true;
+            }
+            else if ((c == L'e' || c == L'E') && !exponent && mantissa)
+            {
+                text[size++] = 'e';
+                exponent = true;
+                if (p + 1 != m_pEnd && (p[1] == L'+' || p[1] == L'-'))
+                    text[size++] = static_cast<char>(*++p);
+            }
+            else
+                break;
+        }
+        m_pCursor = p;
+        if (!mantissa || (exponent && !exponentDigits))
+            return false;
+        text[size] = '\0';
+        const char* first = text[0] == '+' ? text + 1 : text;
+        Real number = 0;
+        const std::from_chars_result result = std::from_chars(first, text + size, number);
+        if (result.ec != std::errc() || result.ptr != text + size)
+            number = Convert(text, number);
+        if (!std::isfinite(number))
+            return false;
+        value = number;
+        return true;
+    }
+
+    // strtod and strtof under the "C" locale, for the rare texts from_chars does not take.
+    static locale_t ClassicLocale()
+    {
+        static const locale_t s_Locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        return s_Locale;
+    }
+    static double Convert(const char* text, double) { return strtod_l(text, nullptr, ClassicLocale()); }
+    static float Convert(const char* text, float) { return strtof_l(text, nullptr, ClassicLocale()); }
+
+    const wchar_t* m_pCursor;
+    const wchar_t* m_pEnd;
+};
+
+// Reads a value of class V without a stream, as a stream would read its clone: true, with the value
+// set, when every component reads; false, leaving it as it was, otherwise.
+template <class V> bool ReadClassic(const std::wstring& text, AValue& value)
+{
+    V& typed = static_cast<V&>(value);
+    typename V::ValueType read = typed.m_Value;
+    ClassicReader reader(text.data(), text.data() + text.size());
+    if (!reader.Read(read))
+        return false;
+    typed.m_Value = read;
+    return true;
+}
+
+// Whether the value is exactly of class V, so that its text can be read without a stream.
+template <class V> bool Is(const AValue& value)
+{
+    return typeid(value) == typeid(V);
+}
+
+template <class V> bool ReadIfOfClass(const std::wstring& text, AValue& value)
+{
+    if (!Is<V>(value))
+        return false;
+    ReadClassic<V>(text, value);
+    return true;
+}
+
+// Reads the text of a value of one of the number classes without a stream; false, reading nothing,
+// for any other class, which reads through its ReadFrom.
+bool ReadWithoutStream(const std::wstring& text, AValue& value)
+{
+    switch (value.GetType())
+    {
+    case AValue::VT_INT:
+        return ReadIfOfClass<AGenericValueT<int, AdNumericTrait<int, 1>>>(text, value);
+    case AValue::VT_BOOL:
+        return ReadIfOfClass<AGenericValueT<bool, AdNumericTrait<bool, 2>>>(text, value);
+    case AValue::VT_DOUBLE:
+        return ReadIfOfClass<AGenericValueT<double, AdNumericTrait<double, 3>>>(text, value);
+    case AValue::VT_OBJECT_ID:
+        return ReadIfOfClass<AGenericValueT<AObjectId, AObjectIdTrait>>(text, value);
+    case AValue::VT_VECTOR2:
+        return ReadIfOfClass<AGenericValueT<AMath::Vector2, AdMathZeroTrait<AMath::Vector2, 7>>>(text, value);
+    case AValue::VT_VECTOR3:
+        return ReadIfOfClass<AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>>>(text, value);
+    case AValue::VT_VECTOR4:
+        return ReadIfOfClass<AGenericValueT<AMath::Vector4, AdMathZeroTrait<AMath::Vector4, 9>>>(text, value);
+    case AValue::VT_COLOUR:
+        return ReadIfOfClass<AGenericValueT<AMath::ColourValue, AdMathZeroTrait<AMath::ColourValue, 10>>>(
+            text, value);
+    case AValue::VT_QUATERNION:
+        return ReadIfOfClass<AGenericValueT<AMath::Quaternion, AdMathZeroTrait<AMath::Quaternion, 11>>>(
+            text, value);
+    case AValue::VT_MATRIX3:
+        return ReadIfOfClass<AGenericValueT<AMath::Matrix3, AdMathZeroTrait<AMath::Matrix3, 12>>>(text,
+                                                                                                  value);
+    case AValue::VT_MATRIX4:
+        return ReadIfOfClass<AGenericValueT<AMath::Matrix4, AdMathZeroTrait<AMath::Matrix4, 13>>>(text,
+                                                                                                  value);
+    case AValue::VT_CONNECT_POINT:
+        return ReadIfOfClass<AGenericValueT<AMath::Vector3, AdConnectPointTrait>>(text, value);
+    default:
+        return false;
+    }
+}
+
 // The XML reader's setter of a string value of class V.
 template <class V> void SetStringText(const std::wstring& text, AValue& value)
 {
@@ -148,6 +399,8 @@ void AValue::Serialize(AIStreamXML& stream)
             break;
         default:
         {
+            if (ReadWithoutStream(text, *this))
+                break;
             // A text that does not read completely leaves the whole value as it was.
             const std::shared_ptr<AValue> read = Clone();
             std::wistringstream in(text);

@@ -15,35 +15,71 @@ namespace
 
 typedef rapidxml::xml_node<char> Node;
 
-bool NameIs(const Node* node, const std::string& name)
+std::uint64_t NameBit(std::size_t size, unsigned last, unsigned middle)
 {
-    return node->type() == rapidxml::node_element && node->name_size() == name.size() &&
-           std::memcmp(node->name(), name.data(), name.size()) == 0;
+    return std::uint64_t(1) << ((size * 5 + last * 3 + middle) & 63);
 }
 
-Node* FirstChild(const Node* parent, const std::string& name)
+std::uint64_t NameBit(const char* name, std::size_t size)
 {
-    for (Node* child = parent->first_node(); child; child = child->next_sibling())
-    {
-        if (NameIs(child, name))
-            return child;
-    }
-    return nullptr;
-}
-
-Node* NextSibling(const Node* node, const std::string& name)
-{
-    for (Node* sibling = node->next_sibling(); sibling; sibling = sibling->next_sibling())
-    {
-        if (NameIs(sibling, name))
-            return sibling;
-    }
-    return nullptr;
+    if (size == 0)
+        return NameBit(0, 0, 0);
+    return NameBit(size, static_cast<unsigned char>(name[size - 1]),
+                   static_cast<unsigned char>(name[size / 2]));
 }
 
 void AssertNoCurrentNode()
 {
     AcAssert::Assert(false, "Current Node is NULL!", __FILE__, __LINE__);
+}
+
+} // namespace
+
+AIStreamXML::Name::Name(std::wstring_view name, std::string& utf8) : m_Wide(name), m_pUtf8(nullptr)
+{
+    // Any character outside ASCII (negative ones included) sets a bit above the seventh.
+    std::uint32_t bits = 0;
+    for (const wchar_t c : name)
+        bits |= static_cast<std::uint32_t>(c);
+    const std::size_t size = name.size();
+    if (bits >= 0x80)
+    {
+        XmlText::ToUtf8(name, utf8);
+        m_pUtf8 = &utf8;
+        m_Bit = NameBit(utf8.data(), utf8.size());
+    }
+    else
+        m_Bit = size == 0 ? NameBit(0, 0, 0)
+                          : NameBit(size, static_cast<unsigned>(name[size - 1]),
+                                    static_cast<unsigned>(name[size / 2]));
+}
+
+bool AIStreamXML::Name::Matches(const char* text, std::size_t size) const
+{
+    if (m_pUtf8)
+        return size == m_pUtf8->size() && std::memcmp(text, m_pUtf8->data(), size) == 0;
+    if (size != m_Wide.size())
+        return false;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        if (static_cast<wchar_t>(static_cast<unsigned char>(text[i])) != m_Wide[i])
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+// The first element of that name from node on, up to (not including) stop.
+template <class Name> Node* FindFrom(Node* node, const Node* stop, const Name& name)
+{
+    for (; node != stop; node = node->next_sibling())
+    {
+        if (node->type() == rapidxml::node_element && name.Matches(node->name(), node->name_size()))
+            return node;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -54,46 +90,70 @@ AIStreamXML::~AIStreamXML() {}
 
 rapidxml::xml_node<char>* AIStreamXML::Current() const
 {
-    return m_Stack.empty() ? nullptr : m_Stack.back();
+    return m_Stack.empty() ? nullptr : m_Stack.back().node;
 }
 
-const std::string& AIStreamXML::Utf8(const std::wstring& name)
+// The first child element of that name. The search runs on from the child found last; only when the
+// name may occur among the children before it (its bit is set) are those searched as well.
+rapidxml::xml_node<char>* AIStreamXML::FindChild(Level& parent, const Name& name)
 {
-    XmlText::ToUtf8(name, m_Utf8);
-    return m_Utf8;
+    Node* const start = parent.lastFound ? parent.lastFound->next_sibling() : parent.node->first_node();
+    std::uint64_t passed = 0;
+    Node* found = nullptr;
+    for (Node* child = start; child; child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        if (name.Matches(child->name(), child->name_size()))
+        {
+            found = child;
+            break;
+        }
+        passed |= NameBit(child->name(), child->name_size());
+    }
+    if ((parent.names & name.Bit()) != 0)
+    {
+        if (Node* earlier = FindFrom(parent.node->first_node(), start, name))
+            return earlier;
+    }
+    if (found)
+    {
+        parent.lastFound = found;
+        parent.names |= passed | name.Bit();
+    }
+    return found;
 }
 
-bool AIStreamXML::Initialize(const std::wstring& name)
+bool AIStreamXML::Initialize(std::wstring_view name)
 {
-    Node* root = FirstChild(m_pDoc, Utf8(name));
+    Node* root = FindFrom(m_pDoc->first_node(), nullptr, Name(name, m_Utf8));
     if (!root)
         return false;
-    m_Stack.push_back(root);
+    m_Stack.push_back(Level{root, nullptr, 0});
     return true;
 }
 
-bool AIStreamXML::Push(const std::wstring& name)
+bool AIStreamXML::Push(std::wstring_view name)
 {
-    Node* parent = Current();
-    if (!parent)
+    if (m_Stack.empty() || !m_Stack.back().node)
     {
         AcAssert::Assert(false, "No parent node!", __FILE__, __LINE__);
         // A null entry keeps the caller's matching Pop from removing an entry it did not push.
-        m_Stack.push_back(nullptr);
+        m_Stack.push_back(Level{nullptr, nullptr, 0});
         return false;
     }
-    Node* child = FirstChild(parent, Utf8(name));
-    m_Stack.push_back(child);
+    Node* child = FindChild(m_Stack.back(), Name(name, m_Utf8));
+    m_Stack.push_back(Level{child, nullptr, 0});
     return child != nullptr;
 }
 
-bool AIStreamXML::Next(const std::wstring& name)
+bool AIStreamXML::Next(std::wstring_view name)
 {
     if (m_Stack.empty())
         return false;
-    Node* current = m_Stack.back();
-    Node* sibling = current ? NextSibling(current, Utf8(name)) : nullptr;
-    m_Stack.back() = sibling;
+    Level& level = m_Stack.back();
+    Node* sibling = level.node ? FindFrom(level.node->next_sibling(), nullptr, Name(name, m_Utf8)) : nullptr;
+    level = Level{sibling, nullptr, 0};
     return sibling != nullptr;
 }
 
@@ -125,7 +185,7 @@ AIStreamXML& AIStreamXML::operator>>(std::wstring& out)
     return *this;
 }
 
-void AIStreamXML::Attribute(const std::wstring& name, std::wstring& out)
+void AIStreamXML::Attribute(std::wstring_view name, std::wstring& out)
 {
     const Node* current = Current();
     if (!current)
@@ -133,12 +193,11 @@ void AIStreamXML::Attribute(const std::wstring& name, std::wstring& out)
         AssertNoCurrentNode();
         return;
     }
-    const std::string& utf8 = Utf8(name);
+    const Name sought(name, m_Utf8);
     for (const rapidxml::xml_attribute<char>* attribute = current->first_attribute(); attribute;
          attribute = attribute->next_attribute())
     {
-        if (attribute->name_size() == utf8.size() &&
-            std::memcmp(attribute->name(), utf8.data(), utf8.size()) == 0)
+        if (sought.Matches(attribute->name(), attribute->name_size()))
         {
             XmlText::ToWide(attribute->value(), attribute->value_size(), out);
             return;

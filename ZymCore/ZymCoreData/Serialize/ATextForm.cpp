@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -117,20 +119,20 @@ bool ReadInRange(const wchar_t*& cursor, const wchar_t* end, Integer& value, lon
     return true;
 }
 
-// Whether a number that from_chars found out of range is too small rather than too large.
-bool Underflows(const char* begin, const char* end)
+// The value strtod (strtof) gives under the "C" locale, for a number from_chars found out of range:
+// zero or a denormal for an underflow, an infinity for an overflow, whatever the exponent's sign.
+double ClassicValue(const char* begin, const char* end, double)
 {
-    const char* exponent = begin;
-    while (exponent != end && *exponent != 'e' && *exponent != 'E')
-        ++exponent;
-    if (exponent != end)
-        return exponent + 1 != end && exponent[1] == '-';
-    for (const char* p = begin; p != end && *p != '.'; ++p)
-    {
-        if (*p >= '1' && *p <= '9')
-            return false;
-    }
-    return true;
+    static const locale_t s_Classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    const std::string text(begin, end);
+    return strtod_l(text.c_str(), nullptr, s_Classic);
+}
+
+float ClassicValue(const char* begin, const char* end, float)
+{
+    static const locale_t s_Classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    const std::string text(begin, end);
+    return strtof_l(text.c_str(), nullptr, s_Classic);
 }
 
 // A finite number. An underflow reads as the zero or denormal a stream keeps; an overflow, "nan",
@@ -144,12 +146,7 @@ template <class Real> bool ReadReal(const wchar_t*& cursor, const wchar_t* end, 
         return false;
     cursor = token.After(result.ptr);
     if (result.ec == std::errc::result_out_of_range)
-    {
-        if (!Underflows(token.Number(), result.ptr))
-            return false;
-        value = *token.Number() == '-' ? -Real(0) : Real(0);
-        return true;
-    }
+        number = ClassicValue(token.Number(), result.ptr, number);
     if (!std::isfinite(number))
         return false;
     value = number;

@@ -8,7 +8,7 @@ namespace ZymCore
 namespace XmlText
 {
 
-void ToUtf8(const std::wstring& text, std::string& out)
+void ToUtf8(std::wstring_view text, std::string& out)
 {
     out.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -16,7 +16,7 @@ void ToUtf8(const std::wstring& text, std::string& out)
         const wchar_t c = text[i];
         if (c < 0 || c >= 0x80)
         {
-            out = AStringUtil::W2Utf8(text);
+            out = AStringUtil::W2Utf8(std::wstring(text));
             return;
         }
         out[i] = static_cast<char>(c);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace ZymCore
 {
@@ -10,7 +11,7 @@ namespace XmlText
 {
 
 // Replaces out with the UTF-8 form of text (AStringUtil::W2Utf8, with a fast path for ASCII).
-void ToUtf8(const std::wstring& text, std::string& out);
+void ToUtf8(std::wstring_view text, std::string& out);
 // Replaces out with the wide form of size bytes of UTF-8 (AStringUtil::Utf82W, with a fast path
 // for ASCII).
 void ToWide(const char* utf8, std::size_t size, std::wstring& out);

@@ -224,6 +224,8 @@ TEST(ObjectForm, UnreadableTextsLeaveTheMemberAsItWas)
     EXPECT_EQ(ReadMember<unsigned int>("<m>4294967296</m>", 7u), 7u);
     EXPECT_EQ(ReadMember<double>("<m>1e999</m>", 2.5), 2.5);
     EXPECT_EQ(ReadMember<double>("<m>1e-999</m>", 2.5), 0.0);
+    // Too large although its exponent is negative.
+    EXPECT_EQ(ReadMember<double>("<m>1" + std::string(400, '0') + "e-10</m>", 2.5), 2.5);
     for (const char* text :
          {"nan", "NaN", "-nan", "inf", "+inf", "-INF", "infinity", "-Infinity", "nan(0x1)"})
     {

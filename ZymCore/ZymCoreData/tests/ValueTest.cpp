@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <memory>
 #include <sstream>
 
@@ -277,6 +278,46 @@ TEST(TypedValue, UnreadableTextInAFileLeavesTheWholeValue)
                                    *c.value));
         EXPECT_TRUE(c.value->IsEqual(*before));
         EXPECT_TRUE(log.Messages().empty());
+    }
+}
+
+// A file's text reads exactly as a classic stream reads it into a copy of the value: the same
+// characters make a number, the same texts fail, and what follows the last component is ignored.
+TEST(TypedValue, FileTextReadsAsAClassicStreamReadsIt)
+{
+    const char* const texts[] = {
+        "1e",       "1e+",      ".e5",   "+.5",         "5.",         "-0",
+        " \t\n42 ", "1.5abc",   "0x10",  "00012",       "+-1",        "1e-400",
+        "4.9e-324", "3.5e38",   "1e-46", "-2147483648", "2147483647", "9223372036854775808",
+        "1 2 3",    "1 2 3 4e", "1,5",   "1E5",         "1.5.3",      "-.5e-3 7 8 9"};
+    const std::shared_ptr<AValue> values[] = {
+        std::make_shared<DoubleValue>(2.5),
+        std::make_shared<IntValue>(3),
+        std::make_shared<BoolValue>(true),
+        std::make_shared<ObjectIdValue>(AObjectId(5)),
+        std::make_shared<Vector3Value>(AMath::Vector3(7, 8, 9)),
+        std::make_shared<ColourValueT>(AMath::ColourValue(0.1f, 0.2f, 0.3f, 0.4f)),
+    };
+    for (const std::shared_ptr<AValue>& value : values)
+    {
+        for (const char* text : texts)
+        {
+            SCOPED_TRACE(AStringUtil::W2Utf8(DataTypeName(*value)) + " \"" + text + "\"");
+            const std::shared_ptr<AValue> expected = value->Clone();
+            {
+                const std::shared_ptr<AValue> read = expected->Clone();
+                std::wistringstream in(AStringUtil::Utf82W(text));
+                in.imbue(std::locale::classic());
+                read->ReadFrom(in);
+                if (!in.fail())
+                    expected->Assign(*read);
+            }
+            const std::shared_ptr<AValue> actual = value->Clone();
+            ASSERT_TRUE(ReadObjectForm(ValueElement(AStringUtil::W2Utf8(DataTypeName(*value)),
+                                                    static_cast<int>(value->GetType()), text),
+                                       *actual));
+            EXPECT_TRUE(actual->IsEqual(*expected));
+        }
     }
 }
 

@@ -168,6 +168,41 @@ TEST(XmlDocument, ReaderFindsNamesExactlyAndKeepsEveryPopMatched)
     in.Pop();
 }
 
+// Children are found whatever order they are sought in: always the first of the name, also after a
+// later one was found, and a name outside ASCII only by its UTF-8 bytes.
+TEST(XmlDocument, ReaderFindsTheFirstChildInAnyOrder)
+{
+    ASerializationXML xml(SERIALIZE_LOAD);
+    xml.ReadMemory(
+        Bytes("<R><X>one</X><Y>y</Y><\xE9>latin-1</\xE9><X>two</X><\xC3\xA9 n\xC3\xA9=\"1\">utf-8</\xC3\xA9>"
+              "<Z>z</Z></R>"));
+    AIStreamXML in(xml);
+    ASSERT_TRUE(in.Initialize(L"R"));
+    const struct
+    {
+        const wchar_t* name;
+        const wchar_t* text; // null: not found
+    } order[] = {{L"Y", L"y"},   {L"X", L"one"},  {L"Z", L"z"}, {L"\u00e9", L"utf-8"}, {L"Y", L"y"},
+                 {L"X", L"one"}, {L"W", nullptr}, {L"Z", L"z"}, {L"Y", L"y"},          {L"x", nullptr}};
+    for (const auto& sought : order)
+    {
+        SCOPED_TRACE(AStringUtil::W2Utf8(sought.name));
+        std::wstring value = L"unchanged";
+        EXPECT_EQ(in.Push(sought.name), sought.text != nullptr);
+        if (sought.text)
+        {
+            in.NodeValue(value);
+            EXPECT_EQ(value, sought.text);
+        }
+        in.Pop();
+    }
+    ASSERT_TRUE(in.Push(L"\u00e9"));
+    std::wstring attribute;
+    in.Attribute(L"n\u00e9", attribute);
+    EXPECT_EQ(attribute, L"1");
+    in.Pop();
+}
+
 TEST(XmlDocument, ParserTranslatesReferencesAndSkipsDeclarationsCommentsAndInstructions)
 {
     ASerializationXML xml(SERIALIZE_LOAD);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,9 +48,10 @@ template <class V> struct ItemIO
 
     static bool ReadNew(AIStreamXML& stream, V& value)
     {
-        std::wstring text;
-        stream.NodeValue(text);
-        value = ParseWString<V>(text);
+        // A text that does not read gives the default, as ParseWString<V>(text) does.
+        V read = V();
+        ReadNodeText(stream, read);
+        value = std::move(read);
         return true;
     }
 
@@ -73,9 +75,7 @@ template <class T> struct ItemIO<std::shared_ptr<T>>
     // class factory knows no such class or it is not a T.
     static bool ReadNew(AIStreamXML& stream, std::shared_ptr<T>& pointer)
     {
-        std::wstring classId;
-        stream.Attribute(TypeAttribute(), classId);
-        std::shared_ptr<T> created = CreateAs<T>(classId);
+        std::shared_ptr<T> created = CreateNamedAs<T>(stream);
         if (!created)
         {
             AssertNotImplemented(__FILE__, __LINE__);
@@ -113,7 +113,7 @@ void WriteSequence(AOStreamXML& stream, const std::wstring& name, const wchar_t*
 }
 
 // Appends the items to what the sequence holds already.
-template <class Sequence> void ReadSequence(AIStreamXML& stream, const std::wstring& name, Sequence& sequence)
+template <class Sequence> void ReadSequence(AIStreamXML& stream, std::wstring_view name, Sequence& sequence)
 {
     typedef typename Sequence::value_type Value;
     if (stream.Push(name))
@@ -170,7 +170,7 @@ void SerializeMap(AOStreamXML& stream, const std::wstring& name, const std::map<
 // factory from the Value's attribute "type", and entries absent from the file stay. An item whose
 // class is unknown, or which has no Value element, asserts "Not Implement!" and is skipped.
 template <class K, class V, class C, class A>
-void SerializeMap(AIStreamXML& stream, const std::wstring& name, std::map<K, V, C, A>* map)
+void SerializeMap(AIStreamXML& stream, std::wstring_view name, std::map<K, V, C, A>* map)
 {
     using namespace SerializeDetail;
     if (!map)
@@ -187,7 +187,11 @@ void SerializeMap(AIStreamXML& stream, const std::wstring& name, std::map<K, V, 
             if (stream.Push(KeyElement()))
                 stream.NodeValue(keyText);
             stream.Pop();
-            const K key = ParseWString<K>(keyText);
+            K key = K();
+            if constexpr (std::is_same<K, std::wstring>::value)
+                key = std::move(keyText);
+            else
+                key = ParseWString<K>(keyText);
 
             const bool hasValue = stream.Push(ValueElement());
             const auto place = map->lower_bound(key);
@@ -202,7 +206,7 @@ void SerializeMap(AIStreamXML& stream, const std::wstring& name, std::map<K, V, 
             {
                 V value = V();
                 if (ItemIO<V>::ReadNew(stream, value))
-                    map->emplace_hint(place, key, std::move(value));
+                    map->emplace_hint(place, std::move(key), std::move(value));
             }
             stream.Pop();
             present = stream.Next(ItemElement());
@@ -226,7 +230,7 @@ void SerializeVector(AOStreamXML& stream, const std::wstring& name, const std::v
 
 // Appends the items to the vector; items whose class is unknown assert "Not Implement!" and are skipped.
 template <class V, class A>
-void SerializeVector(AIStreamXML& stream, const std::wstring& name, std::vector<V, A>* vector)
+void SerializeVector(AIStreamXML& stream, std::wstring_view name, std::vector<V, A>* vector)
 {
     if (!vector)
     {
@@ -249,7 +253,7 @@ void SerializeList(AOStreamXML& stream, const std::wstring& name, const std::lis
 }
 
 template <class V, class A>
-void SerializeList(AIStreamXML& stream, const std::wstring& name, std::list<V, A>* list)
+void SerializeList(AIStreamXML& stream, std::wstring_view name, std::list<V, A>* list)
 {
     if (!list)
     {
@@ -283,7 +287,7 @@ void SerializeSet(AOStreamXML& stream, const std::wstring& name, const std::set<
 
 // Inserts the items into the set.
 template <class V, class C, class A>
-void SerializeSet(AIStreamXML& stream, const std::wstring& name, std::set<V, C, A>* set)
+void SerializeSet(AIStreamXML& stream, std::wstring_view name, std::set<V, C, A>* set)
 {
     using namespace SerializeDetail;
     if (!set)

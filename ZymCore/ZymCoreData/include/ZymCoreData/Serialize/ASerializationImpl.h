@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace ZymCore
@@ -133,6 +134,16 @@ template <class T> std::shared_ptr<T> CreateAs(const std::wstring& classId)
     return std::shared_ptr<T>(typed);
 }
 
+// A new object of the class named by the current element's attribute "type", as CreateAs makes it.
+template <class T> std::shared_ptr<T> CreateNamedAs(AIStreamXML& stream)
+{
+    // The name is only needed until the object exists, so one buffer serves every element.
+    thread_local std::wstring s_ClassId;
+    s_ClassId.clear();
+    stream.Attribute(TypeAttribute(), s_ClassId);
+    return CreateAs<T>(s_ClassId);
+}
+
 } // namespace SerializeDetail
 
 // The name written in the attribute "type" of a plain member or container item of type T:
@@ -214,6 +225,27 @@ template <class T> bool ParseWString(const std::wstring& text, T& value)
     }
 }
 
+namespace SerializeDetail
+{
+
+// The current element's text read into value as ParseWString(text, value) reads it; a string takes
+// the text itself, without a copy.
+template <class T> void ReadNodeText(AIStreamXML& stream, T& value)
+{
+    if constexpr (std::is_same<T, std::wstring>::value)
+        stream.NodeValue(value);
+    else
+    {
+        // The text is parsed before anything else reads, so one buffer serves every element.
+        thread_local std::wstring s_Text;
+        s_Text.clear();
+        stream.NodeValue(s_Text);
+        ParseWString(s_Text, value);
+    }
+}
+
+} // namespace SerializeDetail
+
 // Writes the member element <name type="type name">text form</name>.
 template <class T> void SerializeMember(AOStreamXML& stream, const std::wstring& name, const T* member)
 {
@@ -230,7 +262,7 @@ template <class T> void SerializeMember(AOStreamXML& stream, const std::wstring&
 
 // Reads the member from its element; a missing element, or a text that does not read as the
 // member's type, leaves the member as it was.
-template <class T> void SerializeMember(AIStreamXML& stream, const std::wstring& name, T* member)
+template <class T> void SerializeMember(AIStreamXML& stream, std::wstring_view name, T* member)
 {
     if (!member)
     {
@@ -238,11 +270,7 @@ template <class T> void SerializeMember(AIStreamXML& stream, const std::wstring&
         return;
     }
     if (stream.Push(name))
-    {
-        std::wstring text;
-        stream.NodeValue(text);
-        ParseWString(text, *member);
-    }
+        SerializeDetail::ReadNodeText(stream, *member);
     stream.Pop();
 }
 
@@ -281,7 +309,7 @@ void SerializePointer(AOStreamXML& stream, const std::wstring& name, const std::
 
 // Reads an existing object (an object member or a non-null raw pointer) from its element in place;
 // the attribute "type" is not compared. A missing element leaves the object as it was.
-template <class T> void SerializePointer(AIStreamXML& stream, const std::wstring& name, T* object)
+template <class T> void SerializePointer(AIStreamXML& stream, std::wstring_view name, T* object)
 {
     static_assert(std::is_base_of<AObject, T>::value, "SerializePointer takes AObject classes");
     if (!object)
@@ -298,7 +326,7 @@ template <class T> void SerializePointer(AIStreamXML& stream, const std::wstring
 // receives a new object of the class named by the attribute "type", made by the class factory.
 // When that class is unknown or not a T, "Not Implement!" is asserted and the pointer stays empty.
 template <class T>
-void SerializePointer(AIStreamXML& stream, const std::wstring& name, std::shared_ptr<T>* pointer)
+void SerializePointer(AIStreamXML& stream, std::wstring_view name, std::shared_ptr<T>* pointer)
 {
     static_assert(std::is_base_of<AObject, T>::value, "SerializePointer takes AObject classes");
     if (!pointer)
@@ -312,9 +340,7 @@ void SerializePointer(AIStreamXML& stream, const std::wstring& name, std::shared
             (*pointer)->Serialize(stream);
         else
         {
-            std::wstring classId;
-            stream.Attribute(SerializeDetail::TypeAttribute(), classId);
-            std::shared_ptr<T> created = SerializeDetail::CreateAs<T>(classId);
+            std::shared_ptr<T> created = SerializeDetail::CreateNamedAs<T>(stream);
             if (created)
             {
                 *pointer = created;
@@ -328,7 +354,7 @@ void SerializePointer(AIStreamXML& stream, const std::wstring& name, std::shared
 }
 
 template <class T>
-void SerializePointer(AIStreamXML& stream, const std::wstring& name, std::shared_ptr<T>& pointer)
+void SerializePointer(AIStreamXML& stream, std::wstring_view name, std::shared_ptr<T>& pointer)
 {
     SerializePointer(stream, name, &pointer);
 }
