@@ -167,14 +167,19 @@ const char* const NotAnInstance = "EntityElement is NULL!";
 std::shared_ptr<AGroupSceneNode> MakePreviewGroup()
 {
     auto group = std::make_shared<AGroupSceneNode>();
-    auto style = std::make_shared<AFaceStyle>();
-    style->SetColor(AMath::ColourValue(1.0f, 1.0f, 0.0f, 0.5f));
-    style->SetTransparent(true);
-    group->SetStyle(FaceStyleIndex, style);
+    group->SetStyle(FaceStyleIndex, PreviewStyle());
     return group;
 }
 
 } // namespace
+
+std::shared_ptr<AFaceStyle> PreviewStyle()
+{
+    auto style = std::make_shared<AFaceStyle>();
+    style->SetColor(AMath::ColourValue(1.0f, 1.0f, 0.0f, 0.5f));
+    style->SetTransparent(true);
+    return style;
+}
 
 Session::Session()
     : state(0), group(MakePreviewGroup()), dragLine(std::make_shared<ALineNode>()), sceneManager(nullptr),

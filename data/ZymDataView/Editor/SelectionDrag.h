@@ -14,6 +14,7 @@ namespace ZymCore
 {
 
 class AAxesWidget;
+class AFaceStyle;
 class AGroupSceneNode;
 class AInstanceElement;
 class ALineNode;
@@ -31,6 +32,9 @@ inline int Pixel(double coordinate)
 {
     return static_cast<int>(coordinate);
 }
+
+// The translucent yellow face style every drag and placement preview is drawn with.
+std::shared_ptr<AFaceStyle> PreviewStyle();
 
 // The node under the pixel becomes the pre-selection. False when the context has no 3D view.
 bool PreSelect(AViewContext& context, double x, double y);
