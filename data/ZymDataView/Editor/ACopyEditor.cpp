@@ -82,10 +82,7 @@ bool ACopyEditor::GetSelectedNodes()
             AModelContext modelContext;
             auto preview = std::make_shared<AEntitySceneNode>();
             preview->SetEntity(geometry->GetEntity(modelContext));
-            auto style = std::make_shared<AFaceStyle>();
-            style->SetColor(AMath::ColourValue(1.0f, 1.0f, 0.0f, 0.5f));
-            style->SetTransparent(true);
-            preview->SetStyle(FaceStyleIndex, style);
+            preview->SetStyle(FaceStyleIndex, SelectionDrag::PreviewStyle());
             m_pGroup->AddChildNode(preview);
             m_pSource = instance;
             m_Anchor = instance->GetTranslation();

@@ -6,12 +6,9 @@
 #include <ZymDataView/AViewContext.h>
 #include <ZymVizCore/ALineNode.h>
 #include <ZymVizData/AFaceStyle.h>
-#include <ZymVizData/AGroupSceneNode.h>
 #include <ZymVizData/ALineStyle.h>
 #include <ZymVizData/ASceneManager.h>
 #include <ZymVizGeom/AAxesWidget.h>
-
-#include <AMath/Matrix4.h>
 
 namespace ZymCore
 {
@@ -19,19 +16,8 @@ namespace ZymCore
 namespace
 {
 
-const char* const NotAnInstance = "EntityElement is NULL!";
 // Half the length of the axis line: far beyond any component on screen.
 const double AxisLineReach = 1000.0;
-
-std::shared_ptr<AGroupSceneNode> MakePreviewGroup()
-{
-    auto group = std::make_shared<AGroupSceneNode>();
-    auto style = std::make_shared<AFaceStyle>();
-    style->SetColor(AMath::ColourValue(1.0f, 1.0f, 0.0f, 0.5f));
-    style->SetTransparent(true);
-    group->SetStyle(FaceStyleIndex, style);
-    return group;
-}
 
 std::shared_ptr<ALineNode> MakeAxisLine()
 {
@@ -43,12 +29,7 @@ std::shared_ptr<ALineNode> MakeAxisLine()
 
 } // namespace
 
-ARotateEditor::ARotateEditor()
-    : m_State(0), m_pGroup(MakePreviewGroup()), m_pDragLine(std::make_shared<ALineNode>()),
-      m_pAxisLine(MakeAxisLine()), m_pSceneManager(nullptr), m_pAxes(std::make_shared<AAxesWidget>()),
-      m_Origin(AMath::Vector3::ZERO), m_Axis(-1)
-{
-}
+ARotateEditor::ARotateEditor() : m_pDrag(new SelectionDrag::Session()), m_pAxisLine(MakeAxisLine()) {}
 
 ARotateEditor::~ARotateEditor() {}
 
@@ -65,28 +46,15 @@ const AClassId& ARotateEditor::GetRuntimeClassId() const
 
 int ARotateEditor::OnStart()
 {
-    m_pSceneManager = GetViewContext() ? GetViewContext()->GetSceneManager() : nullptr;
-    if (!m_pSceneManager)
-        return HandledFlag;
-    m_pAxes->SetVisible(false);
     m_pAxisLine->SetVisible(false);
-    m_pGroup->SetVisible(false);
-    m_pDragLine->SetVisible(false);
-    m_pSceneManager->AddNode(m_pGroup, ASceneManager::OverlayLayer);
-    m_pSceneManager->AddNode(m_pAxes, ASceneManager::OverlayLayer);
-    m_pSceneManager->AddNode(m_pDragLine, ASceneManager::OverlayLayer);
-    m_pSceneManager->AddNode(m_pAxisLine, ASceneManager::OverlayLayer);
-    if (GetSelectedNodes())
-        m_State = 1;
+    if (m_pDrag->Start(GetViewContext().get()))
+        m_pDrag->sceneManager->AddNode(m_pAxisLine, ASceneManager::OverlayLayer);
     return HandledFlag;
 }
 
 bool ARotateEditor::GetSelectedNodes()
 {
-    if (!GetViewContext())
-        return false;
-    return SelectionDrag::CollectInstances(*GetViewContext(), m_Instances, {m_pGroup, m_pAxes}, m_Origin,
-                                           NotAnInstance);
+    return m_pDrag->Collect(GetViewContext().get());
 }
 
 int ARotateEditor::OnMouseMove(AContextEvent& event)
@@ -100,41 +68,22 @@ int ARotateEditor::OnMouseMove(AContextEvent& event)
     AViewContext* context = GetViewContext().get();
     if (!context)
         return HandledFlag;
-    if (m_State == 0)
-    {
-        m_LastPoint = AMath::Vector2(event.x, event.y);
-        SelectionDrag::PreSelect(*context, event.x, event.y);
-    }
-    else if (m_State == 1)
-    {
-        m_LastPoint = AMath::Vector2(event.x, event.y);
+    const bool hovering = m_pDrag->state == 1;
+    if (hovering)
         m_pAxisLine->SetVisible(false);
-        const std::shared_ptr<ASceneNode> leaf =
-            SelectionDrag::HoverArrow(*context, m_pAxes, event.x, event.y, m_Axis);
-        const std::shared_ptr<AArrowWidget> arrow = std::dynamic_pointer_cast<AArrowWidget>(leaf);
-        if (m_Axis >= 0 && arrow)
-        {
-            m_pAxisLine->SetVisible(true);
-            const auto face = std::dynamic_pointer_cast<AFaceStyle>(arrow->GetStyle(FaceStyleIndex));
-            const std::shared_ptr<ANodeStyle>& line = m_pAxisLine->GetStyle(LineStyleIndex);
-            if (face && line)
-                line->SetColor(face->GetColor());
-            const AMath::Vector3 reach = arrow->GetDirection() * AxisLineReach;
-            m_pAxisLine->Set(m_Origin - reach, m_Origin + reach);
-        }
-    }
-    else
+    std::shared_ptr<ASceneNode> leaf;
+    if (!m_pDrag->Track(*context, m_LastPoint, event.x, event.y, leaf))
+        return HandledFlag;
+    const std::shared_ptr<AArrowWidget> arrow = std::dynamic_pointer_cast<AArrowWidget>(leaf);
+    if (hovering && m_pDrag->axis >= 0 && arrow)
     {
-        if (event.x == m_LastPoint.x && event.y == m_LastPoint.y)
-            return HandledFlag;
-        AMath::Vector3 start;
-        const AMath::Vector3 d =
-            SelectionDrag::DragVector(*context, m_Origin, m_Axis, m_LastPoint, event.x, event.y, start);
-        m_pDragLine->Set(start, start + d);
-        m_pGroup->SetTransform(AMath::Matrix4::getTrans(d));
-        m_pAxes->SetTransform(m_Origin + d, AMath::Vector3::ZERO);
-        m_pGroup->SetVisible(true);
-        m_pDragLine->SetVisible(true);
+        m_pAxisLine->SetVisible(true);
+        const auto face = std::dynamic_pointer_cast<AFaceStyle>(arrow->GetStyle(FaceStyleIndex));
+        const std::shared_ptr<ANodeStyle>& line = m_pAxisLine->GetStyle(LineStyleIndex);
+        if (face && line)
+            line->SetColor(face->GetColor());
+        const AMath::Vector3 reach = arrow->GetDirection() * AxisLineReach;
+        m_pAxisLine->Set(m_pDrag->origin - reach, m_pDrag->origin + reach);
     }
     context->RequestDraw();
     return DrawFlag;
@@ -143,51 +92,12 @@ int ARotateEditor::OnMouseMove(AContextEvent& event)
 int ARotateEditor::OnLButtonDown(AContextEvent& event)
 {
     AViewEditor::OnLButtonDown(event);
-    AViewContext* context = GetViewContext().get();
-    if (m_State == 0)
-    {
-        if (!context || !SelectionDrag::CommitPreSelection(*context) || !GetSelectedNodes())
-            return HandledFlag;
-        m_State = 1;
-        context->RequestDraw();
-        return DrawFlag;
-    }
-    if (m_State == 1)
-        m_State = 2;
-    return HandledFlag;
-}
-
-void ARotateEditor::HideDrag()
-{
-    m_pGroup->SetVisible(false);
-    m_pDragLine->SetVisible(false);
-    m_pAxes->SetTransform(m_Origin, AMath::Vector3::ZERO);
+    return m_pDrag->Press(GetViewContext().get()) ? DrawFlag : HandledFlag;
 }
 
 int ARotateEditor::OnLButtonUp(AContextEvent& event)
 {
-    // Only a drag that began with a press on this editor moves anything.
-    if (m_State != 2)
-        return HandledFlag;
-    m_State = 1;
-    AViewContext* context = GetViewContext().get();
-    if (!context)
-        return HandledFlag;
-    if (event.x == m_LastPoint.x && event.y == m_LastPoint.y)
-    {
-        // A drag that came back to the press pixel leaves no preview behind.
-        HideDrag();
-        context->RequestDraw();
-        return DrawFlag;
-    }
-    AMath::Vector3 start;
-    const AMath::Vector3 d =
-        SelectionDrag::DragVector(*context, m_Origin, m_Axis, m_LastPoint, event.x, event.y, start);
-    SelectionDrag::MoveInstances(*context, m_Instances, d, L"Move");
-    m_Origin += d;
-    HideDrag();
-    context->RequestDraw();
-    return DrawFlag;
+    return m_pDrag->Release(GetViewContext().get(), m_LastPoint, event.x, event.y) ? DrawFlag : HandledFlag;
 }
 
 int ARotateEditor::OnRButtonUp(AContextEvent&)
@@ -207,8 +117,7 @@ int ARotateEditor::OnAbort()
 
 int ARotateEditor::CleanUp()
 {
-    if (m_pSceneManager)
-        m_pSceneManager->ClearNodes(ASceneManager::OverlayLayer);
+    m_pDrag->RemoveGuides();
     return HandledFlag;
 }
 

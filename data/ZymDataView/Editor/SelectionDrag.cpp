@@ -6,6 +6,7 @@
 #include <ZymDataCore/AInstanceElement.h>
 #include <ZymDataCore/AUndoTransaction.h>
 #include <ZymDataView/AViewContext.h>
+#include <ZymVizCore/ALineNode.h>
 #include <ZymVizCore/ARenderWindow.h>
 #include <ZymVizCore/ASelectContext.h>
 #include <ZymVizCore/ASelectNodeContext.h>
@@ -16,6 +17,7 @@
 #include <ZymVizGeom/AAxesWidget.h>
 
 #include <AMath/AxisAlignedBox.h>
+#include <AMath/Matrix4.h>
 
 #include <algorithm>
 
@@ -155,6 +157,133 @@ void MoveInstances(AViewContext& context, const InstanceList& instances, const A
         document->RegenElement(instance, TransformHint);
     }
     transaction.Commit();
+}
+
+namespace
+{
+
+const char* const NotAnInstance = "EntityElement is NULL!";
+
+std::shared_ptr<AGroupSceneNode> MakePreviewGroup()
+{
+    auto group = std::make_shared<AGroupSceneNode>();
+    group->SetStyle(FaceStyleIndex, PreviewStyle());
+    return group;
+}
+
+} // namespace
+
+std::shared_ptr<AFaceStyle> PreviewStyle()
+{
+    auto style = std::make_shared<AFaceStyle>();
+    style->SetColor(AMath::ColourValue(1.0f, 1.0f, 0.0f, 0.5f));
+    style->SetTransparent(true);
+    return style;
+}
+
+Session::Session()
+    : state(0), group(MakePreviewGroup()), dragLine(std::make_shared<ALineNode>()), sceneManager(nullptr),
+      axes(std::make_shared<AAxesWidget>()), origin(AMath::Vector3::ZERO), axis(-1)
+{
+}
+
+bool Session::Start(AViewContext* context)
+{
+    sceneManager = context ? context->GetSceneManager() : nullptr;
+    if (!sceneManager)
+        return false;
+    group->SetVisible(false);
+    axes->SetVisible(false);
+    dragLine->SetVisible(false);
+    sceneManager->AddNode(group, ASceneManager::OverlayLayer);
+    sceneManager->AddNode(axes, ASceneManager::OverlayLayer);
+    sceneManager->AddNode(dragLine, ASceneManager::OverlayLayer);
+    if (Collect(context))
+        state = 1;
+    return true;
+}
+
+bool Session::Collect(AViewContext* context)
+{
+    if (!context)
+        return false;
+    return CollectInstances(*context, instances, {group, axes}, origin, NotAnInstance);
+}
+
+bool Session::Track(AViewContext& context, AMath::Vector2& press, double x, double y,
+                    std::shared_ptr<ASceneNode>& hovered)
+{
+    if (state == 0)
+    {
+        press = AMath::Vector2(x, y);
+        PreSelect(context, x, y);
+        return true;
+    }
+    if (state == 1)
+    {
+        press = AMath::Vector2(x, y);
+        hovered = HoverArrow(context, axes, x, y, axis);
+        return true;
+    }
+    if (x == press.x && y == press.y)
+        return false;
+    AMath::Vector3 start;
+    const AMath::Vector3 d = DragVector(context, origin, axis, press, x, y, start);
+    dragLine->Set(start, start + d);
+    group->SetTransform(AMath::Matrix4::getTrans(d));
+    axes->SetTransform(origin + d, AMath::Vector3::ZERO);
+    group->SetVisible(true);
+    dragLine->SetVisible(true);
+    return true;
+}
+
+bool Session::Press(AViewContext* context)
+{
+    if (state == 0)
+    {
+        if (!context || !CommitPreSelection(*context) || !Collect(context))
+            return false;
+        state = 1;
+        context->RequestDraw();
+        return true;
+    }
+    if (state == 1)
+        state = 2;
+    return false;
+}
+
+void Session::HideDrag()
+{
+    group->SetVisible(false);
+    dragLine->SetVisible(false);
+    axes->SetTransform(origin, AMath::Vector3::ZERO);
+}
+
+bool Session::Release(AViewContext* context, const AMath::Vector2& press, double x, double y)
+{
+    // Only a drag that began with a press on this editor moves anything.
+    if (state != 2)
+        return false;
+    state = 1;
+    if (!context)
+        return false;
+    // A drag that came back to the press pixel moves nothing and leaves no preview behind.
+    if (x != press.x || y != press.y)
+    {
+        AMath::Vector3 start;
+        const AMath::Vector3 d = DragVector(*context, origin, axis, press, x, y, start);
+        MoveInstances(*context, instances, d, L"Move");
+        origin += d;
+    }
+    HideDrag();
+    context->RequestDraw();
+    return true;
+}
+
+void Session::RemoveGuides()
+{
+    if (sceneManager)
+        sceneManager->ClearNodes(ASceneManager::OverlayLayer);
 }
 
 } // namespace SelectionDrag

@@ -14,8 +14,11 @@ namespace ZymCore
 {
 
 class AAxesWidget;
+class AFaceStyle;
 class AGroupSceneNode;
 class AInstanceElement;
+class ALineNode;
+class ASceneManager;
 class ASceneNode;
 class AViewContext;
 
@@ -29,6 +32,9 @@ inline int Pixel(double coordinate)
 {
     return static_cast<int>(coordinate);
 }
+
+// The translucent yellow face style every drag and placement preview is drawn with.
+std::shared_ptr<AFaceStyle> PreviewStyle();
 
 // The node under the pixel becomes the pre-selection. False when the context has no 3D view.
 bool PreSelect(AViewContext& context, double x, double y);
@@ -68,6 +74,41 @@ AMath::Vector3 DragVector(AViewContext& context, const AMath::Vector3& origin, i
 // with the transform hint so that what is connected to it follows and the views hear of it.
 void MoveInstances(AViewContext& context, const InstanceList& instances, const AMath::Vector3& d,
                    const std::wstring& stepName);
+
+// The stages the move and rotate editors share: 0 picks, 1 holds the selection with the widget shown,
+// 2 drags a translucent preview of the held nodes; the release moves them in one undo step "Move".
+struct Session
+{
+    Session();
+
+    // Adds the guides to node layer 1, hidden, and holds the selection (state 1 when there is one).
+    // False without a scene manager.
+    bool Start(AViewContext* context);
+    // Holds the instances of the selection; false when nothing is selected.
+    bool Collect(AViewContext* context);
+    // States 0 and 1: the cursor becomes the press point and pre-selects (0) or hovers an arrow (1),
+    // the arrow hit returned in `hovered`. State 2: shows the preview; false when the cursor is on the
+    // press pixel and nothing changed.
+    bool Track(AViewContext& context, AMath::Vector2& press, double x, double y,
+               std::shared_ptr<ASceneNode>& hovered);
+    // State 0 takes the pre-selection and holds it (true: redraw); state 1 starts the drag.
+    bool Press(AViewContext* context);
+    // Ends a drag begun by a press; true when the view needs a redraw.
+    bool Release(AViewContext* context, const AMath::Vector2& press, double x, double y);
+    // Hides the drag preview and puts the widget back at the origin.
+    void HideDrag();
+    // Takes the guides out of node layer 1.
+    void RemoveGuides();
+
+    int state;
+    InstanceList instances;
+    std::shared_ptr<AGroupSceneNode> group;
+    std::shared_ptr<ALineNode> dragLine;
+    ASceneManager* sceneManager;
+    std::shared_ptr<AAxesWidget> axes;
+    AMath::Vector3 origin;
+    int axis;
+};
 
 } // namespace SelectionDrag
 } // namespace ZymCore

@@ -3,19 +3,15 @@
 
 #include <ZymDataView/AViewEditor.h>
 
-#include <AMath/Vector3.h>
-
-#include <list>
 #include <memory>
 
 namespace ZymCore
 {
 
-class AAxesWidget;
-class AGroupSceneNode;
-class AInstanceElement;
-class ALineNode;
-class ASceneManager;
+namespace SelectionDrag
+{
+struct Session;
+}
 
 // States: 0 picks (the clicked node replaces the selection), 1 holds the selection and shows the
 // widget at the minimum corner of its world box, 2 drags. While dragging, the selected nodes show a
@@ -53,17 +49,7 @@ protected:
 
 private:
     void _internal_test_super() override {}
-    // Hides the drag preview and puts the widget back at the origin.
-    void HideDrag();
-
-    int m_State;
-    std::list<std::shared_ptr<AInstanceElement>> m_Instances;
-    std::shared_ptr<AGroupSceneNode> m_pGroup;
-    std::shared_ptr<ALineNode> m_pDragLine;
-    ASceneManager* m_pSceneManager;
-    std::shared_ptr<AAxesWidget> m_pAxes;
-    AMath::Vector3 m_Origin;
-    int m_Axis;
+    std::unique_ptr<SelectionDrag::Session> m_pDrag;
 };
 
 } // namespace ZymCore

@@ -4,19 +4,17 @@
 
 #include <ZymDataView/AViewEditor.h>
 
-#include <AMath/Vector3.h>
-
-#include <list>
 #include <memory>
 
 namespace ZymCore
 {
 
-class AAxesWidget;
-class AGroupSceneNode;
-class AInstanceElement;
 class ALineNode;
-class ASceneManager;
+
+namespace SelectionDrag
+{
+struct Session;
+}
 
 // States as the move editor's: 0 picks, 1 holds the selection with the widget shown, 2 drags. Only
 // translations change; no rotation is read or written. A right-button release ends the editor and
@@ -49,17 +47,8 @@ protected:
 
 private:
     void _internal_test_super() override {}
-    void HideDrag();
-
-    int m_State;
-    std::list<std::shared_ptr<AInstanceElement>> m_Instances;
-    std::shared_ptr<AGroupSceneNode> m_pGroup;
-    std::shared_ptr<ALineNode> m_pDragLine;
+    std::unique_ptr<SelectionDrag::Session> m_pDrag;
     std::shared_ptr<ALineNode> m_pAxisLine;
-    ASceneManager* m_pSceneManager;
-    std::shared_ptr<AAxesWidget> m_pAxes;
-    AMath::Vector3 m_Origin;
-    int m_Axis;
 };
 
 } // namespace ZymCore
