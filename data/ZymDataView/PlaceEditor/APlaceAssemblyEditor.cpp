@@ -1,7 +1,5 @@
 // The assembly placement editor: a packed assembly merged into the document, its instances placed on
 // the ground plane.
-#include "PlaceSteps.h"
-
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataCore/AAssemblyInstanceElement.h>
@@ -44,10 +42,7 @@ int APlaceAssemblyEditor::OnStart()
     if (!AcAssert::Assert(scene != nullptr, "Failed to load type!", __FILE__, __LINE__))
         return AbortFlag;
     // Opened first, so that the merge of the file belongs to the step.
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    m_pTransaction.reset(new AUndoTransaction(document, L"Add Assembly"));
-    m_StepCounter = document->GetId();
-    m_pTransaction->Start();
+    OpenStep(document, L"Add Assembly", m_pTransaction, m_StepCounter);
     std::shared_ptr<AAssemblyElement> assembly = LoadAssembly();
     if (!AcAssert::Assert(assembly != nullptr, "Failed to load type!", __FILE__, __LINE__))
         return AbortFlag;
@@ -59,53 +54,29 @@ int APlaceAssemblyEditor::OnStart()
         return AbortFlag;
     m_pPreviewNode->ClearChildren();
     m_pPreviewNode->AddChildNode(node);
-    scene->RemoveNode(m_pPreviewNode, ASceneManager::OverlayLayer);
-    scene->AddNode(m_pPreviewNode, ASceneManager::OverlayLayer);
+    ShowPreview(scene, m_pPreviewNode);
     return HandledFlag;
 }
 
 int APlaceAssemblyEditor::OnLButtonDown(AContextEvent& event)
 {
-    SetLastPoint(event);
-    ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
-    AMath::Vector3 point;
-    if (!document || !m_pTransaction || !GroundPoint(event, point))
-        return HandledFlag;
-    auto instance = std::make_shared<AAssemblyInstanceElement>();
-    instance->SetName(m_TypeName);
-    instance->SetTypeElementId(m_TypeElementId);
-    instance->SetTranslation(point);
-    instance->SetRotation(AMath::Vector3(0, 0, m_TurnAngle));
-    document->AddElement(instance, true);
-    NotifyPlaced(instance);
-    m_pTransaction->Commit();
-    m_StepCounter = document->GetId();
-    m_pTransaction->Start();
-    GetViewContext()->RequestDraw();
-    return DrawFlag;
+    return PlaceOnGround(event, m_TypeName, m_TurnAngle, m_pTransaction, m_StepCounter,
+                         [this]
+                         {
+                             auto instance = std::make_shared<AAssemblyInstanceElement>();
+                             instance->SetTypeElementId(m_TypeElementId);
+                             return instance;
+                         });
 }
 
 int APlaceAssemblyEditor::OnMouseMove(AContextEvent& event)
 {
-    if (event.flags & AContextEvent::MiddleButton)
-    {
-        AViewEditor::OnMouseMove(event);
-        return DrawFlag;
-    }
-    TakeFirstPoint(event);
-    AMath::Vector3 point;
-    if (!GroundPoint(event, point))
-        return HandledFlag;
-    m_pPreviewNode->SetTransform(PreviewTransform(point, m_TurnAngle));
-    GetViewContext()->RequestDraw();
-    return DrawFlag;
+    return MovePreview(event, *m_pPreviewNode, m_TurnAngle);
 }
 
 int APlaceAssemblyEditor::OnChar(AContextEvent& event)
 {
-    if (event.keyCode == 32)
-        m_TurnAngle = NextTurn(m_TurnAngle);
-    return HandledFlag;
+    return TurnOnSpace(event, m_TurnAngle);
 }
 
 int APlaceAssemblyEditor::OnFinish()

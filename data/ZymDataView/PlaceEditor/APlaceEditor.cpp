@@ -1,6 +1,4 @@
 // The plain placement editor: a packed model's instances placed on the ground plane.
-#include "PlaceSteps.h"
-
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AGeometryElement.h>
@@ -48,10 +46,7 @@ int APlaceEditor::OnStart()
     std::shared_ptr<AGeometryElement> element = scene ? LoadComponent(true) : nullptr;
     if (!AcAssert::Assert(element != nullptr, "Failed to load type!", __FILE__, __LINE__))
         return AbortFlag;
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    m_pTransaction.reset(new AUndoTransaction(document, L"Add Component"));
-    m_StepCounter = document->GetId();
-    m_pTransaction->Start();
+    OpenStep(document, L"Add Component", m_pTransaction, m_StepCounter);
     m_TypeElementId = document->AddElement(element, true);
     m_TypeName = element->GetName();
     AModelContext context;
@@ -59,53 +54,29 @@ int APlaceEditor::OnStart()
     if (!AcAssert::Assert(entity != nullptr, "Failed to create entity!", __FILE__, __LINE__))
         return AbortFlag;
     m_pPreviewNode->SetEntity(entity);
-    scene->RemoveNode(m_pPreviewNode, ASceneManager::OverlayLayer);
-    scene->AddNode(m_pPreviewNode, ASceneManager::OverlayLayer);
+    ShowPreview(scene, m_pPreviewNode);
     return HandledFlag;
 }
 
 int APlaceEditor::OnLButtonDown(AContextEvent& event)
 {
-    SetLastPoint(event);
-    ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
-    AMath::Vector3 point;
-    if (!document || !m_pTransaction || !GroundPoint(event, point))
-        return HandledFlag;
-    auto instance = std::make_shared<AGeometryInstanceElement>();
-    instance->SetName(m_TypeName);
-    instance->SetTypeElementId(m_TypeElementId);
-    instance->SetTranslation(point);
-    instance->SetRotation(AMath::Vector3(0, 0, m_TurnAngle));
-    document->AddElement(instance, true);
-    NotifyPlaced(instance);
-    m_pTransaction->Commit();
-    m_StepCounter = document->GetId();
-    m_pTransaction->Start();
-    GetViewContext()->RequestDraw();
-    return DrawFlag;
+    return PlaceOnGround(event, m_TypeName, m_TurnAngle, m_pTransaction, m_StepCounter,
+                         [this]
+                         {
+                             auto instance = std::make_shared<AGeometryInstanceElement>();
+                             instance->SetTypeElementId(m_TypeElementId);
+                             return instance;
+                         });
 }
 
 int APlaceEditor::OnMouseMove(AContextEvent& event)
 {
-    if (event.flags & AContextEvent::MiddleButton)
-    {
-        AViewEditor::OnMouseMove(event);
-        return DrawFlag;
-    }
-    TakeFirstPoint(event);
-    AMath::Vector3 point;
-    if (!GroundPoint(event, point))
-        return HandledFlag;
-    m_pPreviewNode->SetTransform(PreviewTransform(point, m_TurnAngle));
-    GetViewContext()->RequestDraw();
-    return DrawFlag;
+    return MovePreview(event, *m_pPreviewNode, m_TurnAngle);
 }
 
 int APlaceEditor::OnChar(AContextEvent& event)
 {
-    if (event.keyCode == 32)
-        m_TurnAngle = NextTurn(m_TurnAngle);
-    return HandledFlag;
+    return TurnOnSpace(event, m_TurnAngle);
 }
 
 int APlaceEditor::OnFinish()

@@ -10,9 +10,11 @@
 #include <ZymDataView/AContextEvent.h>
 #include <ZymDataView/APlaceAssemblyReactor.h>
 #include <ZymDataView/APlaceEditorBase.h>
+#include "PlaceSteps.h"
 #include <ZymDataView/AViewContext.h>
 #include <ZymVizCore/ARenderWindow.h>
 #include <ZymVizData/ASceneManager.h>
+#include <ZymVizData/ASceneNode.h>
 #include <ZymVizData/GrphUtil.h>
 
 #include <AMath/Plane.h>
@@ -210,6 +212,66 @@ void APlaceEditorBase::AbortOpenStep(std::unique_ptr<AUndoTransaction>& transact
         if (document->FindElement(id))
             return;
     document->SetId(counter);
+}
+
+void APlaceEditorBase::OpenStep(ADocument* document, const std::wstring& name,
+                                std::unique_ptr<AUndoTransaction>& transaction, AObjectId& counter)
+{
+    AbortOpenStep(transaction, counter);
+    transaction.reset(new AUndoTransaction(document, name));
+    counter = document->GetId();
+    transaction->Start();
+}
+
+void APlaceEditorBase::ShowPreview(ASceneManager* scene, const std::shared_ptr<ASceneNode>& preview)
+{
+    scene->RemoveNode(preview, ASceneManager::OverlayLayer);
+    scene->AddNode(preview, ASceneManager::OverlayLayer);
+}
+
+int APlaceEditorBase::MovePreview(AContextEvent& event, ASceneNode& preview, double angle)
+{
+    if (event.flags & AContextEvent::MiddleButton)
+    {
+        AViewEditor::OnMouseMove(event);
+        return DrawFlag;
+    }
+    TakeFirstPoint(event);
+    AMath::Vector3 point;
+    if (!GroundPoint(event, point))
+        return HandledFlag;
+    preview.SetTransform(PreviewTransform(point, angle));
+    GetViewContext()->RequestDraw();
+    return DrawFlag;
+}
+
+int APlaceEditorBase::TurnOnSpace(const AContextEvent& event, double& angle)
+{
+    if (event.keyCode == 32)
+        angle = NextTurn(angle);
+    return HandledFlag;
+}
+
+int APlaceEditorBase::PlaceOnGround(AContextEvent& event, const std::wstring& name, double angle,
+                                    std::unique_ptr<AUndoTransaction>& transaction, AObjectId& counter,
+                                    const std::function<std::shared_ptr<AInstanceElement>()>& make)
+{
+    SetLastPoint(event);
+    ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
+    AMath::Vector3 point;
+    if (!document || !transaction || !GroundPoint(event, point))
+        return HandledFlag;
+    std::shared_ptr<AInstanceElement> instance = make();
+    instance->SetName(name);
+    instance->SetTranslation(point);
+    instance->SetRotation(AMath::Vector3(0, 0, angle));
+    document->AddElement(instance, true);
+    NotifyPlaced(instance);
+    transaction->Commit();
+    counter = document->GetId();
+    transaction->Start();
+    GetViewContext()->RequestDraw();
+    return DrawFlag;
 }
 
 } // namespace ZymCore

@@ -7,6 +7,7 @@
 
 #include <AMath/Vector3.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,11 @@ namespace ZymCore
 {
 
 class AAssemblyElement;
+class ADocument;
 class AGeometryElement;
 class AInstanceElement;
+class ASceneManager;
+class ASceneNode;
 class AUndoTransaction;
 
 // Lists no parameters and accepts every parameter change without acting; the right button's
@@ -70,6 +74,23 @@ protected:
     // document's id counter as the step began, the counter goes back to it: the document is then as
     // it was before the step, its saved text included.
     void AbortOpenStep(std::unique_ptr<AUndoTransaction>& transaction, AObjectId counter);
+    // Aborts the open step, then opens a new one named `name`, `counter` taking the document's id
+    // counter as it begins.
+    void OpenStep(ADocument* document, const std::wstring& name,
+                  std::unique_ptr<AUndoTransaction>& transaction, AObjectId& counter);
+    // Shows the preview in node layer 1, once.
+    static void ShowPreview(ASceneManager* scene, const std::shared_ptr<ASceneNode>& preview);
+    // With the middle button down the view moves; otherwise the first point is taken and the preview
+    // follows the ground point, turned by `angle` degrees. Answers as OnMouseMove does.
+    int MovePreview(AContextEvent& event, ASceneNode& preview, double angle);
+    // Space turns `angle` by 45 degrees (360 is 0 again).
+    static int TurnOnSpace(const AContextEvent& event, double& angle);
+    // Adds the instance `make` builds, named `name`, at the ground point turned by `angle` degrees,
+    // tells the reactor, commits the open step and opens the next; without a document, an open step
+    // or a ground point it adds nothing and builds nothing.
+    int PlaceOnGround(AContextEvent& event, const std::wstring& name, double angle,
+                      std::unique_ptr<AUndoTransaction>& transaction, AObjectId& counter,
+                      const std::function<std::shared_ptr<AInstanceElement>()>& make);
 
 private:
     void _internal_test_super() override {}
