@@ -1,4 +1,6 @@
 // The select editors: picking under the cursor with commit on click, and selection by a rubber band.
+#include "Editor/SelectionDrag.h"
+
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/ASelectElementEvent.h>
 #include <ZymDataView/AContextEvent.h>
@@ -67,14 +69,8 @@ int ASelectEditor::OnMouseMove(AContextEvent& event)
         AViewEditor::OnMouseMove(event);
         return DrawFlag;
     }
-    ASceneManager* scene = SceneOf(*this);
-    ARenderWindow* window = scene ? WindowOf(*this) : nullptr;
-    if (window)
-    {
-        ASelectContext pick(window, scene);
-        pick.HitTest(int(event.x), int(event.y));
-        pick.PreSelect();
-    }
+    if (GetViewContext())
+        SelectionDrag::PreSelect(*GetViewContext(), event.x, event.y);
     SetLastPoint(event);
     RequestDraw(*this);
     return DrawFlag;

@@ -1,6 +1,8 @@
 // The connection editor: connectors placed between a first and a second device picked in the view.
 #include <ZymDataView/AConnect2Editor.h>
 
+#include "Editor/SelectionDrag.h"
+
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreService/AcAssert.h>
@@ -14,7 +16,6 @@
 #include <ZymDataView/AViewContext.h>
 #include <ZymVizCore/AFlagNode.h>
 #include <ZymVizCore/ARenderWindow.h>
-#include <ZymVizCore/ASelectContext.h>
 #include <ZymVizData/AFaceStyle.h>
 #include <ZymVizData/ASceneManager.h>
 #include <ZymVizData/ASelectedNode.h>
@@ -144,11 +145,7 @@ int AConnect2Editor::OnMouseMove(AContextEvent& event)
     if (!window)
         return HandledFlag;
     if (m_Step == 0 || m_Step == 1)
-    {
-        ASelectContext pick(window, scene);
-        pick.HitTest(int(event.x), int(event.y));
-        pick.PreSelect();
-    }
+        SelectionDrag::PreSelect(*context, event.x, event.y);
     context->RequestDraw();
     return DrawFlag;
 }

@@ -1,4 +1,6 @@
 // The plain placement editor: a packed model's instances placed on the ground plane.
+#include "Editor/SelectionDrag.h"
+
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AGeometryElement.h>
@@ -20,10 +22,7 @@ APlaceEditor::APlaceEditor(const std::wstring& path)
       m_pPreviewNode(std::make_shared<AEntitySceneNode>()), m_TurnAngle(0),
       m_StepCounter(AObjectId::InvalidObjectId)
 {
-    auto style = std::make_shared<AFaceStyle>();
-    style->SetColor(AMath::ColourValue(1, 1, 0, 0.5f));
-    style->SetTransparent(true);
-    m_pPreviewNode->SetStyle(FaceStyleIndex, style);
+    m_pPreviewNode->SetStyle(FaceStyleIndex, SelectionDrag::PreviewStyle());
 }
 
 APlaceEditor::~APlaceEditor() {}
