@@ -12,18 +12,6 @@
 namespace ZymCore
 {
 
-namespace
-{
-
-// Switches recording on when it ends, also when an observer throws out of an undo or redo.
-struct RecordingOnAtEnd
-{
-    AUndoManager& manager;
-    ~RecordingOnAtEnd() { manager.EnableUndo(true); }
-};
-
-} // namespace
-
 AUndoManager::AUndoManager(ADocument* document) : m_Enabled(true), m_pDocument(document) {}
 
 AUndoManager::~AUndoManager()
@@ -67,8 +55,8 @@ void AUndoManager::Undo()
         return;
     const std::shared_ptr<AUndoItem> step = m_UndoList.back();
     m_UndoList.pop_back();
-    RecordingOnAtEnd on{*this};
-    m_Enabled = false;
+    // Recording is switched on again at the end, also when an observer throws out of the step.
+    AUndoSetter off(this);
     step->Undo(m_pDocument);
     m_RedoList.push_back(step);
 }
@@ -79,8 +67,8 @@ void AUndoManager::Redo()
         return;
     const std::shared_ptr<AUndoItem> step = m_RedoList.back();
     m_RedoList.pop_back();
-    RecordingOnAtEnd on{*this};
-    m_Enabled = false;
+    // Recording is switched on again at the end, also when an observer throws out of the step.
+    AUndoSetter off(this);
     step->Redo(m_pDocument);
     m_UndoList.push_back(step);
 }
@@ -175,10 +163,8 @@ void AUndoTransaction::ForgetManager()
     m_pManager = nullptr;
 }
 
-AUndoSetter::AUndoSetter(ADocument* document) : m_pManager(document ? document->GetUndoManager() : nullptr)
+AUndoSetter::AUndoSetter(ADocument* document) : AUndoSetter(document ? document->GetUndoManager() : nullptr)
 {
-    if (m_pManager)
-        m_pManager->EnableUndo(false);
 }
 
 AUndoSetter::AUndoSetter(AUndoManager* manager) : m_pManager(manager)
