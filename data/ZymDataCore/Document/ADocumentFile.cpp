@@ -1,7 +1,8 @@
 // ADocument: saving into and loading from an archive under the root "Zymora".
 #include <ZymDataCore/ADocument.h>
 
-#include <ZymCoreData/AProductSettings.h>
+#include "Serialize/PackedFile.h"
+
 #include <ZymCoreData/Serialize/AArchive.h>
 #include <ZymCoreData/Serialize/AIStreamXML.h>
 #include <ZymCoreData/Serialize/AOStreamXML.h>
@@ -9,6 +10,7 @@
 #include <ZymCoreData/Serialize/ASerializationXML.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymDataCore/ALoadDocumentEvent.h>
+#include <ZymDataCore/ARegenHint.h>
 #include <ZymDataCore/AUndoSetter.h>
 
 namespace ZymCore
@@ -17,11 +19,11 @@ namespace ZymCore
 namespace
 {
 
-const wchar_t* const kRoot = L"Zymora";
 const wchar_t* const kDocumentNode = L"Document";
 const wchar_t* const kVersion = L"3.0";
 // Regenerating a loaded document rebuilds geometry, styles, placements and what was never built.
-const unsigned int kLoadHints = 30;
+const unsigned int kLoadHints =
+    ARegenHint::Geometry | ARegenHint::Style | ARegenHint::Transform | ARegenHint::Unbuilt;
 
 } // namespace
 
@@ -29,9 +31,7 @@ bool ADocument::Save(AArchive& archive)
 {
     ASerializationXML xml(SERIALIZE_SAVE);
     AOStreamXML out(xml);
-    out.Initialize(kRoot);
-    out.Attribute(L"version", kVersion);
-    out.Attribute(L"support", AProductSettings::SupportAddress);
+    PackedFile::WriteRoot(out, kVersion);
     SerializePointer(out, kDocumentNode, this);
     out.Pop();
     return archive.Save(xml);
@@ -45,7 +45,7 @@ bool ADocument::Load(AArchive& archive)
     if (!archive.Load(xml))
         return false;
     AIStreamXML in(xml);
-    if (!in.Initialize(kRoot))
+    if (!in.Initialize(PackedFile::Root))
     {
         ALogEvent(LOG_ERROR, L"Invalid document!").Raise();
         return false;

@@ -13,16 +13,9 @@ namespace ZymCore
 namespace PackedFile
 {
 
-namespace
-{
-
-const wchar_t* const kRoot = L"Zymora";
-
-} // namespace
-
 void WriteRoot(AOStreamXML& out, const wchar_t* version)
 {
-    out.Initialize(kRoot);
+    out.Initialize(Root);
     out.Attribute(L"version", version);
     out.Attribute(L"support", AProductSettings::SupportAddress);
 }
@@ -52,7 +45,7 @@ bool Read(const std::wstring& path, ASerializationXML& xml)
 
 bool Enter(AIStreamXML& in, const wchar_t* node)
 {
-    if (!in.Initialize(kRoot))
+    if (!in.Initialize(Root))
         return false;
     if (in.Push(node))
         return true;

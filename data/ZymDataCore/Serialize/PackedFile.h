@@ -1,4 +1,5 @@
-// PackedFile: what packed model and packed assembly files share: the root, and the compressed file.
+// PackedFile: what packed model and packed assembly files share with each other (the compressed file)
+// and with the document file (the root).
 #pragma once
 
 #include <string>
@@ -12,6 +13,9 @@ class ASerializationXML;
 
 namespace PackedFile
 {
+
+// The root element of every file the document model writes.
+inline constexpr const wchar_t* Root = L"Zymora";
 
 // Starts the document with the root "Zymora" and its attributes "version" and "support".
 void WriteRoot(AOStreamXML& out, const wchar_t* version);
