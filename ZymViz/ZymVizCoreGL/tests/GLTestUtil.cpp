@@ -1,6 +1,8 @@
 // GLTestUtil: X windows, the flat test scene and tolerant image comparison.
 #include "GLTestUtil.h"
 
+#include "../Utility/AXDisplay.h"
+
 #include <ZymCoreImage/AImage.h>
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -12,12 +14,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -32,24 +32,9 @@ bool HasDisplay()
     return display && *display;
 }
 
-Display* OpenTestDisplay()
-{
-    // Parallel tests connecting at once can fill the server's listening queue; a refused connection
-    // succeeds when asked again a little later.
-    if (!HasDisplay())
-        return nullptr;
-    for (int attempt = 0; attempt < 50; ++attempt)
-    {
-        if (Display* display = XOpenDisplay(nullptr))
-            return display;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return nullptr;
-}
-
 TestWindow::TestWindow(int width, int height, unsigned long visualId)
 {
-    Display* display = OpenTestDisplay();
+    Display* display = OpenXDisplay();
     m_Record.m_pDisplay = display;
     if (!display)
     {

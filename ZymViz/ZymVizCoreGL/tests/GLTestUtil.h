@@ -7,8 +7,6 @@
 
 #include <string>
 
-struct _XDisplay;
-
 namespace ZymCore
 {
 class ARenderTarget;
@@ -23,10 +21,6 @@ namespace ZymTestGL
     GTEST_SKIP() << "no X display"
 
 bool HasDisplay();
-
-// A connection of the test's own to the X display, retried while the server is busy; null without
-// a display. Closed by the caller.
-_XDisplay* OpenTestDisplay();
 
 // A mapped top-level X window on a connection of its own, as a toolkit would hand one over.
 class TestWindow

@@ -2,6 +2,8 @@
 #include "GlTestContext.h"
 #include "GLTestUtil.h"
 
+#include "../Utility/AXDisplay.h"
+
 #include <GL/glew.h>
 #include <GL/glx.h>
 
@@ -21,7 +23,7 @@ GlTestContext::GlTestContext(int width, int height) : m_Width(width), m_Height(h
 {
     // One connection for the whole program: the GL library keeps per-display records that outlive a
     // closed connection, and reconnecting for every test is what the X server likes least.
-    static Display* const shared = ZymTestGL::OpenTestDisplay();
+    static Display* const shared = ZymCore::OpenXDisplay();
     Display* display = shared;
     if (!display)
     {
