@@ -61,8 +61,8 @@ int ARegenGraph::Regenerate(std::shared_ptr<AElement> element, unsigned int hint
     const unsigned int widened = hints | ARegenHint::Geometry | ARegenHint::Style;
     element->Regenerate(hints);
     ADocument* const document = element->GetDocument();
-    // A copy: regenerating dependents may change the graph.
-    AAtomRelation relation = m_Relations[element->GetId()];
+    // A copy: regenerating dependents may change the graph. Reading adds no entries.
+    AAtomRelation relation = GetRelation(element->GetId());
     relation.Regenerate(AAtomRelation::InstanceOf, document, hints);
     relation.Regenerate(AAtomRelation::ConnectedTo, document, widened);
 
@@ -70,7 +70,7 @@ int ARegenGraph::Regenerate(std::shared_ptr<AElement> element, unsigned int hint
     for (const AObjectId& instance : relation.GetDependency(AAtomRelation::InstanceOf))
     {
         const std::set<AObjectId>& connected =
-            m_Relations[instance].GetDependency(AAtomRelation::ConnectedTo);
+            GetRelation(instance).GetDependency(AAtomRelation::ConnectedTo);
         second.insert(connected.begin(), connected.end());
     }
     for (const AObjectId& id : second)
