@@ -26,6 +26,7 @@
 #include <ZymVizData/AWorkingPlane.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ZymCore
@@ -359,22 +360,15 @@ void ARenderDeviceGL::SetRenderFunction(ARenderFunction::Enum function, unsigned
 
 void ARenderDeviceGL::Draw(const AMath::AxisAlignedBox& box)
 {
-    const AMath::Vector3& lo = box.getMinimum();
-    const AMath::Vector3& hi = box.getMaximum();
-    const GLfloat x0 = static_cast<GLfloat>(lo.x), y0 = static_cast<GLfloat>(lo.y),
-                  z0 = static_cast<GLfloat>(lo.z);
-    const GLfloat x1 = static_cast<GLfloat>(hi.x), y1 = static_cast<GLfloat>(hi.y),
-                  z1 = static_cast<GLfloat>(hi.z);
-    const GLfloat corners[8 * 3] = {
-        x0, y0, z0, // 0
-        x0, y1, z0, // 1
-        x1, y1, z0, // 2
-        x1, y0, z0, // 3
-        x1, y1, z1, // 4
-        x0, y1, z1, // 5
-        x0, y0, z1, // 6
-        x1, y0, z1, // 7
-    };
+    // The box's corners in the numbering the indices use.
+    GLfloat corners[8 * 3];
+    const std::array<AMath::Vector3, 8> points = box.getAllCorners();
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        corners[i * 3] = static_cast<GLfloat>(points[i].x);
+        corners[i * 3 + 1] = static_cast<GLfloat>(points[i].y);
+        corners[i * 3 + 2] = static_cast<GLfloat>(points[i].z);
+    }
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glDisable(GL_LIGHTING);
     glEnableClientState(GL_VERTEX_ARRAY);
