@@ -1,5 +1,6 @@
 // Fuzz target of the document reader: the bytes as a document's XML text and as a compressed document
 // file, each opened over a document that holds elements.
+#include "DocumentText.h"
 #include "FuzzSupport.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -17,38 +18,11 @@
 #include <ZymDataCore/AUndoSetter.h>
 
 using namespace ZymCore;
+using ZymFuzz::Saved;
+using ZymFuzz::TextArchive;
 
 namespace
 {
-
-// The document's text kept in memory; reading parses it, so parse errors pass as they do from files.
-class TextArchive : public AArchive
-{
-public:
-    explicit TextArchive(std::vector<char> text = {}) : m_Text(std::move(text)) {}
-    bool Save(ASerializationXML& xml) override
-    {
-        m_Text.clear();
-        xml.WriteMemory(m_Text);
-        return true;
-    }
-    bool Load(ASerializationXML& xml) override
-    {
-        xml.ReadMemory(m_Text);
-        return true;
-    }
-    const std::vector<char>& Text() const { return m_Text; }
-
-private:
-    std::vector<char> m_Text;
-};
-
-std::vector<char> Saved(ADocument& document)
-{
-    TextArchive archive;
-    document.Save(archive);
-    return archive.Text();
-}
 
 // A new document with a type carrying parameters, a script, the stable flag and a GUID, a generic
 // element and a plain one.

@@ -1,5 +1,6 @@
 // Fuzz target of packed assembly files: the bytes as a file, and as the text of a validly packed file,
 // each placed into a document that holds elements.
+#include "DocumentText.h"
 #include "FuzzSupport.h"
 #include "PackedRecord.h"
 
@@ -21,32 +22,10 @@
 #include <ZymDataCore/AUndoTransaction.h>
 
 using namespace ZymCore;
+using ZymFuzz::Saved;
 
 namespace
 {
-
-// The document's text kept in memory.
-class TextArchive : public AArchive
-{
-public:
-    bool Save(ASerializationXML& xml) override
-    {
-        m_Text.clear();
-        xml.WriteMemory(m_Text);
-        return true;
-    }
-    const std::vector<char>& Text() const { return m_Text; }
-
-private:
-    std::vector<char> m_Text;
-};
-
-std::vector<char> Saved(ADocument& document)
-{
-    TextArchive archive;
-    document.Save(archive);
-    return archive.Text();
-}
 
 // A document as a user places assemblies into: a type with parameters and a GUID, one instance of
 // it, a plain element. Its counter is 100004.
