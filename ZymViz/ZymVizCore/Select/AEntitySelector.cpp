@@ -14,14 +14,6 @@ namespace ZymCore
 namespace
 {
 
-// The node's box under the node's transform (already in the context's world matrix) and the ray.
-std::pair<bool, double> TestNode(ASelectBBoxContext& context, const ASceneNode& node)
-{
-    AMath::AxisAlignedBox box = node.GetBBox();
-    box.transform(context.WorldMatrix());
-    return context.TestBox(box);
-}
-
 // A record for the node hit at the distance, filled by a scene-node visitor and added to the hits.
 void Record(ASelectBBoxContext& context, const std::shared_ptr<ASceneNode>& node, int id, double distance)
 {
@@ -45,7 +37,7 @@ int AEntitySelector::Select(const std::list<std::shared_ptr<ASceneNode>>& nodes)
         AMath::Matrix4 saved;
         m_Context.PushMatrix(saved);
         m_Context.MultiMatrix(node->GetTransform());
-        const std::pair<bool, double> hit = TestNode(m_Context, *node);
+        const std::pair<bool, double> hit = m_Context.TestPlacedBox(node->GetBBox());
         if (hit.first)
         {
             ++count;
@@ -73,7 +65,7 @@ int AEntitySelector::Select(const std::shared_ptr<ASceneNode>& node)
     AMath::Matrix4 saved;
     m_Context.PushMatrix(saved);
     m_Context.MultiMatrix(node->GetTransform());
-    const std::pair<bool, double> hit = TestNode(m_Context, *node);
+    const std::pair<bool, double> hit = m_Context.TestPlacedBox(node->GetBBox());
     if (hit.first)
         Record(m_Context, node, 1, hit.second);
     m_Context.PopMatrix(saved);

@@ -75,6 +75,13 @@ std::pair<bool, double> ASelectBBoxContext::TestBox(const AMath::AxisAlignedBox&
     return m_PickRay.intersects(box);
 }
 
+std::pair<bool, double> ASelectBBoxContext::TestPlacedBox(const AMath::AxisAlignedBox& box) const
+{
+    AMath::AxisAlignedBox placed = box;
+    placed.transform(WorldMatrix());
+    return m_PickRay.intersects(placed);
+}
+
 void ASelectBBoxContext::AddHitNode(std::shared_ptr<ASelectedNode> record)
 {
     m_HitNodes.push_back(record);

@@ -76,9 +76,7 @@ void ASelectSceneNodeVisitor::OnVisit(AGroupSceneNode* node)
         AMath::Matrix4 saved;
         m_Context.PushMatrix(saved);
         m_Context.MultiMatrix(child->GetTransform());
-        AMath::AxisAlignedBox box = child->GetBBox();
-        box.transform(m_Context.WorldMatrix());
-        const std::pair<bool, double> hit = m_Context.TestBox(box);
+        const std::pair<bool, double> hit = m_Context.TestPlacedBox(child->GetBBox());
         if (hit.first)
         {
             auto record = std::make_shared<ASelectedNode>(child);
@@ -104,9 +102,7 @@ ASelectEntityVisitor::~ASelectEntityVisitor() {}
 
 bool ASelectEntityVisitor::IsHit(const AMath::AxisAlignedBox& box) const
 {
-    AMath::AxisAlignedBox placed = box;
-    placed.transform(m_Context.WorldMatrix());
-    return m_Context.TestBox(placed).first;
+    return m_Context.TestPlacedBox(box).first;
 }
 
 bool ASelectEntityVisitor::OnVisit(const std::shared_ptr<ASubText>&)

@@ -28,14 +28,6 @@ const ArrowSetup Arrows[] = {
     {2, AMath::ColourValue(0.0f, 0.0f, 1.0f, 0.3f), AMath::Vector3(0, -90, 0)},
 };
 
-// The arrow's node box under the context's world matrix, against the pick ray.
-std::pair<bool, double> TestPlaced(ASelectBBoxContext& context, const AMath::AxisAlignedBox& box)
-{
-    AMath::AxisAlignedBox placed = box;
-    placed.transform(context.WorldMatrix());
-    return context.TestBox(placed);
-}
-
 } // namespace
 
 AAxesWidget::AAxesWidget()
@@ -92,7 +84,7 @@ int AAxesWidget::Select(ASelectBBoxContext& context, ASelectedNode* record)
     AMath::Matrix4 saved;
     context.PushMatrix(saved);
     context.MultiMatrix(m_Transform * context.GetViewScale());
-    const std::pair<bool, double> widgetHit = TestPlaced(context, m_BBox);
+    const std::pair<bool, double> widgetHit = context.TestPlacedBox(m_BBox);
     if (!widgetHit.first)
     {
         context.PopMatrix(saved);
@@ -105,7 +97,7 @@ int AAxesWidget::Select(ASelectBBoxContext& context, ASelectedNode* record)
         AMath::Matrix4 outer;
         context.PushMatrix(outer);
         context.MultiMatrix(arrow->GetTransform());
-        const std::pair<bool, double> hit = TestPlaced(context, arrow->GetBBox());
+        const std::pair<bool, double> hit = context.TestPlacedBox(arrow->GetBBox());
         if (hit.first)
         {
             auto child = std::make_shared<ASelectedNode>(arrow);

@@ -41,6 +41,8 @@ public:
     // The pick ray against the box as it stands (no transform): hit, and the distance along the ray,
     // 0 when the ray starts inside.
     std::pair<bool, double> TestBox(const AMath::AxisAlignedBox& box) const;
+    // The same for a box in the current node's space: placed by the world matrix first.
+    std::pair<bool, double> TestPlacedBox(const AMath::AxisAlignedBox& box) const;
 
     void AddHitNode(std::shared_ptr<ASelectedNode> record);
     HitList& GetHitedNodes() { return m_HitNodes; }
