@@ -36,11 +36,6 @@ bool IsFinite(const AMath::Vector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-bool Differs(const AMath::Vector3& a, const AMath::Vector3& b)
-{
-    return a.x != b.x || a.y != b.y || a.z != b.z;
-}
-
 AdParamDef MakeDef(const std::wstring& groupId, const std::wstring& caption)
 {
     AdParamDef def;
@@ -347,34 +342,30 @@ void AInstanceElement::OnUpdateConnectPoints()
 
 void AInstanceElement::OnApplyNodeStyle() {}
 
+void AInstanceElement::SetPlacement(AMath::Vector3& member, const std::wstring& id,
+                                    const AMath::Vector3& value)
+{
+    if (!AcAssert::Assert(IsFinite(value), "Invalid vector!", __FILE__, __LINE__))
+        return;
+    if (value == member)
+        return;
+    PreModifyParameter(id, ARegenHint::Transform);
+    member = value;
+}
+
 void AInstanceElement::SetTranslation(const AMath::Vector3& translation)
 {
-    if (!AcAssert::Assert(IsFinite(translation), "Invalid vector!", __FILE__, __LINE__))
-        return;
-    if (!Differs(translation, m_Translate))
-        return;
-    PreModifyParameter(Translate, ARegenHint::Transform);
-    m_Translate = translation;
+    SetPlacement(m_Translate, Translate, translation);
 }
 
 void AInstanceElement::SetRotation(const AMath::Vector3& rotation)
 {
-    if (!AcAssert::Assert(IsFinite(rotation), "Invalid vector!", __FILE__, __LINE__))
-        return;
-    if (!Differs(rotation, m_Rotation))
-        return;
-    PreModifyParameter(Rotate, ARegenHint::Transform);
-    m_Rotation = rotation;
+    SetPlacement(m_Rotation, Rotate, rotation);
 }
 
 void AInstanceElement::SetScale(const AMath::Vector3& scale)
 {
-    if (!AcAssert::Assert(IsFinite(scale), "Invalid vector!", __FILE__, __LINE__))
-        return;
-    if (!Differs(scale, m_Scale))
-        return;
-    PreModifyParameter(Scale, ARegenHint::Transform);
-    m_Scale = scale;
+    SetPlacement(m_Scale, Scale, scale);
 }
 
 void AInstanceElement::SetRelativeTranslation(const AMath::Vector3& delta)

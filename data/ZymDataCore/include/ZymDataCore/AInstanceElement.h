@@ -112,6 +112,9 @@ protected:
     static AObjectId MapTypeId(const std::map<AObjectId, AObjectId>& idMap, AObjectId id);
 
 private:
+    // Stores a finite, changed value of one placement vector, recorded under the parameter id.
+    void SetPlacement(AMath::Vector3& member, const std::wstring& id, const AMath::Vector3& value);
+
     std::shared_ptr<AGroupSceneNode> m_SceneNode;
     AMath::Vector3 m_Translate;
     AMath::Vector3 m_Rotation;
