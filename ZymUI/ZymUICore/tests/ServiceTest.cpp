@@ -1,0 +1,133 @@
+// The modal services: what a missing service answers, and the file dialog's filter and extension rules.
+#include "UICoreTestUtil.h"
+
+#include <ZymCoreService/AFileDialogService.h>
+#include <ZymTestSupport/CaseName.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymUICore/AuFileDialogService.h>
+#include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPromptService.h>
+
+#include <wx/dialog.h>
+
+namespace ZymUITest
+{
+namespace
+{
+
+using namespace ZymCore;
+using ZymTest::LogCapture;
+
+TEST(ServiceTest, WithoutAServiceEveryPromptIsAnsweredAsCancelled)
+{
+    ZYM_REQUIRE_WX();
+    AuPromptService::SetService(nullptr);
+    AuModalService::SetService(nullptr);
+    AFileDialogService::SetService(nullptr);
+    {
+        LogCapture log;
+        EXPECT_TRUE(
+            ZymTest::FailedWith(AuPromptService::Message(L"Save?", L"Zymora", AuPromptService::OkCancel) ==
+                                    AuPromptService::AnswerCancel,
+                                log, {"Prompt service is NULL!"}));
+    }
+    {
+        LogCapture log;
+        EXPECT_TRUE(ZymTest::FailedWith(AuPromptService::Ask(L"Open", L"", {L"A", L"B"}) == -1, log,
+                                        {"Prompt service is NULL!"}));
+    }
+    {
+        LogCapture log;
+        wxDialog dialog(nullptr, wxID_ANY, "Never shown");
+        EXPECT_TRUE(
+            ZymTest::FailedWith(AuModalService::Run(dialog) == wxID_CANCEL, log, {"Modal service is NULL!"}));
+        EXPECT_FALSE(dialog.IsShown());
+    }
+    {
+        LogCapture log;
+        AFileDialogService::Request request;
+        request.mode = AFileDialogService::Folder;
+        std::wstring path = L"unchanged";
+        EXPECT_TRUE(ZymTest::FailedWith(!AFileDialogService::Ask(request, path), log,
+                                        {"File dialog service is NULL!"}));
+    }
+}
+
+TEST(ServiceTest, RegisteredServicesAnswer)
+{
+    ZYM_REQUIRE_WX();
+    auto prompts = std::make_shared<ScriptedPromptService>();
+    prompts->messageAnswers = {AuPromptService::AnswerOk};
+    prompts->choiceAnswers = {1};
+    auto modal = std::make_shared<ScriptedModalService>();
+    modal->answers = {wxID_OK};
+    AuPromptService::SetService(prompts);
+    AuModalService::SetService(modal);
+    wxDialog dialog(nullptr, wxID_ANY, "Scripted");
+    EXPECT_EQ(AuPromptService::Message(L"Save?", L"Zymora", AuPromptService::OkCancel),
+              AuPromptService::AnswerOk);
+    EXPECT_EQ(AuPromptService::Ask(L"Open", L"", {L"A", L"B"}), 1);
+    EXPECT_EQ(AuModalService::Run(dialog), wxID_OK);
+    EXPECT_EQ(prompts->asked, (std::vector<std::wstring>{L"Save?", L"Open"}));
+    EXPECT_EQ(modal->shown, 1);
+    AuPromptService::SetService(nullptr);
+    AuModalService::SetService(nullptr);
+}
+
+struct FilterCase
+{
+    std::string name;
+    std::wstring filter;
+    std::wstring wx;
+};
+
+class FilterTest : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+TEST_P(FilterTest, BecomesWxsForm)
+{
+    EXPECT_EQ(AuFileDialogService::ToWxFilter(GetParam().filter).ToStdWstring(), GetParam().wx);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterTest,
+    ::testing::Values(FilterCase{"OnePair", L"Iges Files (*.Iges)|*.Iges||", L"Iges Files (*.Iges)|*.Iges"},
+                      FilterCase{"TwoPairs", L"Model (*.zsmm)|*.zsmm|All Files (*.*)|*.*||",
+                                 L"Model (*.zsmm)|*.zsmm|All Files (*.*)|*.*"},
+                      FilterCase{"SeveralGlobs", L"Images|*.png;*.jpg||", L"Images|*.png;*.jpg"},
+                      FilterCase{"WithoutClosingBars", L"Step|*.stp", L"Step|*.stp"},
+                      FilterCase{"DescriptionOnly", L"Anything||", L"Anything|*"},
+                      FilterCase{"Empty", L"", L"*"}, FilterCase{"OnlyBars", L"||", L"*"}),
+    ZymTest::CaseName());
+
+struct ExtensionCase
+{
+    std::string name;
+    std::wstring path;
+    std::wstring extension;
+    std::wstring completed;
+};
+
+class ExtensionTest : public ::testing::TestWithParam<ExtensionCase>
+{
+};
+
+TEST_P(ExtensionTest, IsAddedOnlyToANameWithoutOne)
+{
+    EXPECT_EQ(AuFileDialogService::WithDefaultExtension(GetParam().path, GetParam().extension),
+              GetParam().completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExtensionTest,
+    ::testing::Values(ExtensionCase{"Bare", L"/tmp/valve", L"zsmm", L"/tmp/valve.zsmm"},
+                      ExtensionCase{"HasOne", L"/tmp/valve.step", L"zsmm", L"/tmp/valve.step"},
+                      ExtensionCase{"PointInFolder", L"/tmp/v1.0/valve", L"zsmm", L"/tmp/v1.0/valve.zsmm"},
+                      ExtensionCase{"Hidden", L"/tmp/.valve", L"zsmm", L"/tmp/.valve.zsmm"},
+                      ExtensionCase{"TrailingPoint", L"/tmp/valve.", L"zsmm", L"/tmp/valve.zsmm"},
+                      ExtensionCase{"NoExtensionToAdd", L"/tmp/valve", L"", L"/tmp/valve"}),
+    ZymTest::CaseName());
+
+} // namespace
+} // namespace ZymUITest
