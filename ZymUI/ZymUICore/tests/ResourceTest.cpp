@@ -1,11 +1,21 @@
 // Resource libraries: loading them, switching the current one, and reading their records.
 #include "UICoreTestUtil.h"
 
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
 #include <ZymUICore/ASwitchRes.h>
 #include <ZymUICore/AuDllObject.h>
 #include <ZymUICore/AuResource.h>
 #include <ZymUICore/AuResourceManager.h>
+
+#include <filesystem>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace ZymUITest
 {
@@ -138,6 +148,56 @@ TEST(ResourceManagerTest, LendsTheUIResourceLibrary)
     ASSERT_TRUE(icon.IsOk());
     EXPECT_EQ(icon.GetDefaultSize(), wxSize(32, 32));
     EXPECT_EQ(AuResource::LoadString(manager.GetResourceHandler(), 1), L"Zymora Component Designer");
+}
+
+// Run by the next test in a copy of this program whose folder lacks the UI resource library.
+TEST(ResourceManagerWithoutLibrary, AssertsAndLendsNothing)
+{
+    if (!std::getenv("ZYM_UI_RESOURCES_REMOVED"))
+        GTEST_SKIP() << "runs inside ResourceManagerTest.WithoutItsLibraryAssertsAndFindsNothing";
+    LogCapture log;
+    AuResourceManager manager;
+    EXPECT_EQ(manager.GetResourceHandler(), nullptr);
+    EXPECT_TRUE(ZymTest::LoggedExactly(
+        log, {"Failed to load DLL: ZymUIRes.dll", "Failed to load ZymUIRes.dll"}, LOG_CRITICAL));
+    EXPECT_FALSE(manager.LoadIcon(128, 16).IsOk());
+}
+
+TEST(ResourceManagerTest, WithoutItsLibraryAssertsAndFindsNothing)
+{
+    // The program folder again, with this program copied (it finds its folder from its own file) and
+    // every other file linked, but for the UI resource library.
+    namespace fs = std::filesystem;
+    const fs::path programs = AStringUtil::W2Utf8(AFileUtil::moduleDirectory());
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    ZymTest::TempFolder folder;
+    const fs::path copy = fs::path(folder.File("")) / self.filename();
+    for (const fs::directory_entry& entry : fs::directory_iterator(programs))
+    {
+        const fs::path name = entry.path().filename();
+        if (name == "libZymUIRes.so")
+            continue;
+        if (name == self.filename())
+            fs::copy_file(entry.path(), copy);
+        else
+            fs::create_symlink(entry.path(), fs::path(folder.File("")) / name);
+    }
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.push_back(*variable);
+    environment.push_back("ZYM_UI_RESOURCES_REMOVED=1");
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(&variable[0]);
+    envp.push_back(nullptr);
+    std::string program = copy.string();
+    std::string filter = "--gtest_filter=ResourceManagerWithoutLibrary.AssertsAndLendsNothing";
+    char* argv[] = {&program[0], &filter[0], nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run without the library failed";
 }
 
 } // namespace
