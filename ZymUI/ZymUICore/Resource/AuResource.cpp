@@ -4,6 +4,7 @@
 
 #include <ZymCoreStr/AStringUtil.h>
 
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <dlfcn.h>
@@ -47,6 +48,8 @@ wxImage DecodePng(const AResourceRecord& record)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
+    // A record that is no PNG gives no image, without wx's error box.
+    wxLogNull quiet;
     wxMemoryInputStream stream(record.data, record.length);
     wxImage image;
     if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG))

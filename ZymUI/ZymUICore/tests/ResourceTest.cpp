@@ -70,7 +70,7 @@ TEST(DllObjectTest, AMissingLibraryIsReportedByItsName)
 }
 
 // The test library: string 100, icon 200 at 16 and 32 px, image strip 300 of three 16 px cells
-// (red, green, blue), toolbar 400.
+// (red, green, blue), image 301 that is no PNG, toolbar 400.
 class ResourceLookupTest : public ::testing::Test
 {
 protected:
@@ -127,6 +127,8 @@ TEST_F(ResourceLookupTest, FindsNothingOutsideAScopeOrUnderAnotherId)
     EXPECT_FALSE(AuResource::LoadIcon(100, 16).IsOk());
     EXPECT_FALSE(AuResource::LoadImage(200).IsOk());
     EXPECT_FALSE(AuResource::LoadIcon(200, 0).IsOk());
+    // A record whose bytes are no PNG.
+    EXPECT_FALSE(AuResource::LoadImage(301).IsOk());
 }
 
 TEST_F(ResourceLookupTest, ALibraryWithoutATableGivesNothing)
