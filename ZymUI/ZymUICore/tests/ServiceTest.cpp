@@ -8,7 +8,10 @@
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuPromptService.h>
 
+#include <wx/app.h>
+#include <wx/commandlinkbutton.h>
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
 
 namespace ZymUITest
 {
@@ -72,6 +75,58 @@ TEST(ServiceTest, RegisteredServicesAnswer)
     EXPECT_EQ(modal->shown, 1);
     AuPromptService::SetService(nullptr);
     AuModalService::SetService(nullptr);
+}
+
+// The modal dialog on screen, once its loop runs.
+wxDialog* ModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Clicks the command link of the label in the modal dialog, or cancels it without a label.
+void AnswerChoice(const wxString& label)
+{
+    wxTheApp->CallAfter(
+        [label]
+        {
+            wxDialog* dialog = ModalDialog();
+            if (!dialog)
+            {
+                ADD_FAILURE() << "no modal dialog";
+                return;
+            }
+            for (wxWindow* child : dialog->GetChildren())
+            {
+                auto* link = wxDynamicCast(child, wxCommandLinkButton);
+                if (link && link->GetMainLabel() == label)
+                {
+                    wxCommandEvent click(wxEVT_BUTTON, link->GetId());
+                    click.SetEventObject(link);
+                    link->ProcessWindowEvent(click);
+                    return;
+                }
+            }
+            dialog->EndModal(wxID_CANCEL);
+        });
+}
+
+TEST(ServiceTest, TheWxChoiceAnswersTheIndexOfTheClickedLink)
+{
+    ZYM_REQUIRE_WX();
+    AuWxPromptService prompts;
+    const std::vector<std::wstring> links = {L"New component", L"Open component", L"Open recent"};
+    AnswerChoice("Open component");
+    EXPECT_EQ(prompts.Choose(L"Start", L"What next?", links), 1);
+    AnswerChoice("Open recent");
+    EXPECT_EQ(prompts.Choose(L"Start", L"", links), 2);
+    AnswerChoice("");
+    EXPECT_EQ(prompts.Choose(L"Start", L"What next?", links), -1);
 }
 
 struct FilterCase
