@@ -1,7 +1,8 @@
 # Writes the C++ source of a resource library's table from its manifest (cmake -P).
 # -DMANIFEST=<file> -DOUTPUT=<file>. Manifest lines, paths relative to the manifest's folder:
 #   string <id> <text>            icon <id> <size> <file.png>
-#   image <id> <cell size> <file.png>    toolbar <id> <command id or 0> ...
+#   image <id> <cell size or 0> <file.png>    toolbar <id> <command id or 0> ...
+# A text runs to the end of its line and holds no ";" (CMake reads lines as lists).
 # Blank lines and lines starting with # are skipped.
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(folder "${MANIFEST}" DIRECTORY)

@@ -7,8 +7,8 @@ namespace ZymCore
 namespace
 {
 
-// Runs before the start-up code of every library that links this one. Commands of their own
-// (the New Procedural Element command) are filed here first, then the view commands.
+// Runs before the start-up code of every library that links this one, in the order written: a
+// command of this library that must own its name before the view commands is filed above them.
 struct Startup
 {
     Startup() { static ARegisterCommands s_Commands; }
