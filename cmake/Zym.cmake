@@ -131,3 +131,29 @@ function(zym_write_untrusted_targets)
   list(JOIN targets "\n" lines)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/untrusted-targets.txt CONTENT "${lines}\n")
 endfunction()
+
+# zym_resource_library(NAME MANIFEST file): a data-only shared library that exports the one
+# resource table built from the manifest and the files it names (cmake/ZymResourceTable.cmake). It
+# links nothing; the record layout is the header-only <ZymUICore/AResourceTable.h>.
+function(zym_resource_library name)
+  cmake_parse_arguments(ARG "" "MANIFEST" "" ${ARGN})
+  set(manifest ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_MANIFEST})
+  get_filename_component(folder ${manifest} DIRECTORY)
+  # The files the manifest names, so that the table is rebuilt when one of them changes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+  file(STRINGS ${manifest} lines)
+  set(inputs ${manifest})
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^(icon|image)[ \t]+[0-9]+[ \t]+[0-9]+[ \t]+(.+)$")
+      list(APPEND inputs ${folder}/${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}Table.cpp)
+  add_custom_command(OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -DOUTPUT=${source}
+            -P ${PROJECT_SOURCE_DIR}/cmake/ZymResourceTable.cmake
+    DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/ZymResourceTable.cmake
+    COMMENT "Resource table of ${name}")
+  add_library(${name} SHARED ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/ZymUI/ZymUICore/include)
+endfunction()

@@ -42,7 +42,7 @@ TABLE = {
     "ZymDataCore": ["ZymCoreService", "ZymCoreData", "ZymGeomData", "ZymVizData", "ZymVizGeom"],
     "ZymDataView": ["ZymCoreService", "ZymCoreData", "ZymGeomCore", "ZymVizData", "ZymVizCore",
                     "ZymVizGeom", "ZymDataCore"],
-    "ZymUICore": ["ZymCoreStr", "ZymCoreService", "ZymCoreData"],
+    "ZymUICore": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymCoreMath"],
     "ZymDataUI": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymUICore", "ZymDataCore",
                   "ZymDataView"],
     "ZymoraFoundation": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymGeomCore", "ZymVizData",
@@ -57,6 +57,10 @@ TABLE = {
     "ZymGeomStl": ["ZymCoreStr", "ZymCoreService", "ZymGeomCore"],
     "ZymViz3DS": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymVizData"],
     "ZymVizSkp": ["ZymCoreService", "ZymCoreData", "ZymVizData"],
+    # The resource libraries: data only, each one table in the layout of ZymUICore/AResourceTable.h.
+    "ZymUIRes": [],
+    "ZymDataUIRes": [],
+    "ZymCoreRes": [],
 }
 ANYONE_MAY_LINK = "ZymCoreStr"
 LINKS_NOTHING = {"ZymCoreThread"}
@@ -82,9 +86,10 @@ PARTS = {
     "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
 }
 
-# Header-only templates that any library may compile in without linking the library that holds
-# them: they depend on nothing but the standard library.
-HEADER_TEMPLATES = {"ZymCoreService/TSingleton.h", "ZymCoreService/TObjectPtrManager.h"}
+# Header-only templates and record layouts that any library may compile in without linking the
+# library that holds them: they depend on nothing but the standard library.
+HEADER_TEMPLATES = {"ZymCoreService/TSingleton.h", "ZymCoreService/TObjectPtrManager.h",
+                    "ZymUICore/AResourceTable.h"}
 
 # Third-party headers and the imported targets (name patterns) that declare them.
 THIRD_PARTY = [
@@ -103,6 +108,7 @@ THIRD_PARTY = [
     (r"^X11/", r"^X11::"),
     (r"^ft2build\.h$", r"^Freetype::"),
     (r"^freetype/", r"^Freetype::"),
+    (r"^wx/", r"^wxWidgets::"),
 ]
 
 # C and POSIX headers a public header may include without declaring anything.

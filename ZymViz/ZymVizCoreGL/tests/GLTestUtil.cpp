@@ -175,7 +175,12 @@ bool LoadPixels(const std::string& path, AImage& image)
 ::testing::AssertionResult ImageMatchesGolden(const std::string& actualPath, const std::string& goldenName,
                                               int tolerance)
 {
-    const std::string golden = ZymTest::GoldenPath(goldenName);
+    return ImageMatchesGoldenFile(actualPath, ZymTest::GoldenPath(goldenName), tolerance);
+}
+
+::testing::AssertionResult ImageMatchesGoldenFile(const std::string& actualPath, const std::string& golden,
+                                                  int tolerance)
+{
     const char* update = std::getenv("ZYM_UPDATE_GOLDEN");
     if (update && std::string(update) == "1")
     {

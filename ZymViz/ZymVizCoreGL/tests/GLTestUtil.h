@@ -49,7 +49,11 @@ private:
 void DrawFlatScene(ZymCore::ARenderTarget& target, int width, int height);
 
 // The two image files hold images of one size whose channels differ by at most `tolerance`. With
-// ZYM_UPDATE_GOLDEN=1 the golden file is rewritten from the actual one.
+// ZYM_UPDATE_GOLDEN=1 the golden file is rewritten from the actual one. The golden file is the
+// caller's own, by path.
+::testing::AssertionResult ImageMatchesGoldenFile(const std::string& actualPath,
+                                                  const std::string& goldenPath, int tolerance = 2);
+// The same with the golden file of this library's tests, by name.
 ::testing::AssertionResult ImageMatchesGolden(const std::string& actualPath, const std::string& goldenName,
                                               int tolerance = 2);
 

@@ -12,10 +12,12 @@ namespace ZymCore
 class AFileDialogService
 {
 public:
+    // Folder asks for an existing folder; it ignores the filter and the default extension.
     enum Mode
     {
         Open,
-        Save
+        Save,
+        Folder
     };
 
     // What the dialog asks. The filter is pairs of description and pattern separated by "|" and

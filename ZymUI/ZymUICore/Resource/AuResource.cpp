@@ -1,0 +1,152 @@
+// AuResource: reading records of a resource library's table.
+#include <ZymUICore/AResourceTable.h>
+#include <ZymUICore/AuResource.h>
+
+#include <ZymCoreStr/AStringUtil.h>
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// The table of the library, or null when it exports none or one of another layout.
+const AResourceTable* TableOf(ASwitchRes::ResourceHandle library)
+{
+    if (!library)
+        return nullptr;
+    const auto* table = static_cast<const AResourceTable*>(::dlsym(library, ZYM_RESOURCE_TABLE_SYMBOL));
+    if (!table || table->version != AResourceTable::CurrentVersion || !table->records ||
+        table->count > AResourceTable::MaxRecords)
+        return nullptr;
+    return table;
+}
+
+template <class Visit>
+void ForEach(ASwitchRes::ResourceHandle library, AResourceKind kind, unsigned int id, Visit visit)
+{
+    const AResourceTable* table = TableOf(library);
+    if (!table)
+        return;
+    for (std::uint32_t i = 0; i < table->count; ++i)
+    {
+        const AResourceRecord& record = table->records[i];
+        if (record.kind == kind && record.id == id && record.data)
+            visit(record);
+    }
+}
+
+wxImage DecodePng(const AResourceRecord& record)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    // A record that is no PNG gives no image, without wx's error box.
+    wxLogNull quiet;
+    wxMemoryInputStream stream(record.data, record.length);
+    wxImage image;
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG))
+        return wxImage();
+    return image;
+}
+
+} // namespace
+
+std::wstring AuResource::LoadString(unsigned int id)
+{
+    return LoadString(ASwitchRes::GetCurrent(), id);
+}
+
+std::wstring AuResource::LoadString(ASwitchRes::ResourceHandle library, unsigned int id)
+{
+    std::wstring text;
+    bool found = false;
+    ForEach(library, AResourceKind::String, id,
+            [&](const AResourceRecord& record)
+            {
+                if (found)
+                    return;
+                found = true;
+                text = AStringUtil::Utf82W(std::string(static_cast<const char*>(record.data), record.length));
+            });
+    return text;
+}
+
+wxBitmapBundle AuResource::LoadIcon(unsigned int id, int size)
+{
+    return LoadIcon(ASwitchRes::GetCurrent(), id, size);
+}
+
+wxBitmapBundle AuResource::LoadIcon(ASwitchRes::ResourceHandle library, unsigned int id, int size)
+{
+    if (size <= 0)
+        return wxBitmapBundle();
+    const AResourceRecord* nearest = nullptr;
+    long distance = std::numeric_limits<long>::max();
+    ForEach(library, AResourceKind::Icon, id,
+            [&](const AResourceRecord& record)
+            {
+                const long d = std::labs(long(record.size) - long(size));
+                if (d < distance)
+                {
+                    distance = d;
+                    nearest = &record;
+                }
+            });
+    if (!nearest)
+        return wxBitmapBundle();
+    wxImage image = DecodePng(*nearest);
+    if (!image.IsOk())
+        return wxBitmapBundle();
+    if (image.GetWidth() != size || image.GetHeight() != size)
+        image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
+    return wxBitmapBundle::FromBitmap(wxBitmap(image));
+}
+
+wxImage AuResource::LoadImage(unsigned int id)
+{
+    return LoadImage(ASwitchRes::GetCurrent(), id);
+}
+
+wxImage AuResource::LoadImage(ASwitchRes::ResourceHandle library, unsigned int id)
+{
+    wxImage image;
+    ForEach(library, AResourceKind::Image, id,
+            [&](const AResourceRecord& record)
+            {
+                if (!image.IsOk())
+                    image = DecodePng(record);
+            });
+    return image;
+}
+
+std::vector<int> AuResource::LoadToolbar(unsigned int id)
+{
+    return LoadToolbar(ASwitchRes::GetCurrent(), id);
+}
+
+std::vector<int> AuResource::LoadToolbar(ASwitchRes::ResourceHandle library, unsigned int id)
+{
+    std::vector<int> commands;
+    bool found = false;
+    ForEach(library, AResourceKind::Toolbar, id,
+            [&](const AResourceRecord& record)
+            {
+                if (found)
+                    return;
+                found = true;
+                const auto* values = static_cast<const std::uint32_t*>(record.data);
+                for (std::uint32_t i = 0; i < record.length / sizeof(std::uint32_t); ++i)
+                    commands.push_back(static_cast<int>(values[i]));
+            });
+    return commands;
+}
+
+} // namespace ZymCore

@@ -1,0 +1,35 @@
+// AuResource: strings, icons, images and toolbars read from a resource library's table.
+#pragma once
+
+#include <ZymUICore/ASwitchRes.h>
+
+#include <wx/bmpbndl.h>
+#include <wx/image.h>
+
+#include <string>
+#include <vector>
+
+namespace ZymCore
+{
+
+// Each lookup reads the library of the handle, or the current one of ASwitchRes; a missing library,
+// a library without a readable table or an unknown id gives the empty result.
+class AuResource
+{
+public:
+    AuResource() = delete;
+
+    static std::wstring LoadString(unsigned int id);
+    static std::wstring LoadString(ASwitchRes::ResourceHandle library, unsigned int id);
+    // The icon at size x size pixels: the record of that size, else the nearest one scaled.
+    static wxBitmapBundle LoadIcon(unsigned int id, int size);
+    static wxBitmapBundle LoadIcon(ASwitchRes::ResourceHandle library, unsigned int id, int size);
+    // A bitmap or image strip.
+    static wxImage LoadImage(unsigned int id);
+    static wxImage LoadImage(ASwitchRes::ResourceHandle library, unsigned int id);
+    // The command ids of a toolbar's buttons, 0 for a separator.
+    static std::vector<int> LoadToolbar(unsigned int id);
+    static std::vector<int> LoadToolbar(ASwitchRes::ResourceHandle library, unsigned int id);
+};
+
+} // namespace ZymCore

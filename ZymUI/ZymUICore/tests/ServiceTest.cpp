@@ -1,0 +1,188 @@
+// The modal services: what a missing service answers, and the file dialog's filter and extension rules.
+#include "UICoreTestUtil.h"
+
+#include <ZymCoreService/AFileDialogService.h>
+#include <ZymTestSupport/CaseName.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymUICore/AuFileDialogService.h>
+#include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPromptService.h>
+
+#include <wx/app.h>
+#include <wx/commandlinkbutton.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+namespace ZymUITest
+{
+namespace
+{
+
+using namespace ZymCore;
+using ZymTest::LogCapture;
+
+TEST(ServiceTest, WithoutAServiceEveryPromptIsAnsweredAsCancelled)
+{
+    ZYM_REQUIRE_WX();
+    AuPromptService::SetService(nullptr);
+    AuModalService::SetService(nullptr);
+    AFileDialogService::SetService(nullptr);
+    {
+        LogCapture log;
+        EXPECT_TRUE(
+            ZymTest::FailedWith(AuPromptService::Message(L"Save?", L"Zymora", AuPromptService::OkCancel) ==
+                                    AuPromptService::AnswerCancel,
+                                log, {"Prompt service is NULL!"}));
+    }
+    {
+        LogCapture log;
+        EXPECT_TRUE(ZymTest::FailedWith(AuPromptService::Ask(L"Open", L"", {L"A", L"B"}) == -1, log,
+                                        {"Prompt service is NULL!"}));
+    }
+    {
+        LogCapture log;
+        wxDialog dialog(nullptr, wxID_ANY, "Never shown");
+        EXPECT_TRUE(
+            ZymTest::FailedWith(AuModalService::Run(dialog) == wxID_CANCEL, log, {"Modal service is NULL!"}));
+        EXPECT_FALSE(dialog.IsShown());
+    }
+    {
+        LogCapture log;
+        AFileDialogService::Request request;
+        request.mode = AFileDialogService::Folder;
+        std::wstring path = L"unchanged";
+        EXPECT_TRUE(ZymTest::FailedWith(!AFileDialogService::Ask(request, path), log,
+                                        {"File dialog service is NULL!"}));
+    }
+}
+
+TEST(ServiceTest, RegisteredServicesAnswer)
+{
+    ZYM_REQUIRE_WX();
+    auto prompts = std::make_shared<ScriptedPromptService>();
+    prompts->messageAnswers = {AuPromptService::AnswerOk};
+    prompts->choiceAnswers = {1};
+    auto modal = std::make_shared<ScriptedModalService>();
+    modal->answers = {wxID_OK};
+    AuPromptService::SetService(prompts);
+    AuModalService::SetService(modal);
+    wxDialog dialog(nullptr, wxID_ANY, "Scripted");
+    EXPECT_EQ(AuPromptService::Message(L"Save?", L"Zymora", AuPromptService::OkCancel),
+              AuPromptService::AnswerOk);
+    EXPECT_EQ(AuPromptService::Ask(L"Open", L"", {L"A", L"B"}), 1);
+    EXPECT_EQ(AuModalService::Run(dialog), wxID_OK);
+    EXPECT_EQ(prompts->asked, (std::vector<std::wstring>{L"Save?", L"Open"}));
+    EXPECT_EQ(modal->shown, 1);
+    AuPromptService::SetService(nullptr);
+    AuModalService::SetService(nullptr);
+}
+
+// The modal dialog on screen, once its loop runs.
+wxDialog* ModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Clicks the command link of the label in the modal dialog, or cancels it without a label.
+void AnswerChoice(const wxString& label)
+{
+    wxTheApp->CallAfter(
+        [label]
+        {
+            wxDialog* dialog = ModalDialog();
+            if (!dialog)
+            {
+                ADD_FAILURE() << "no modal dialog";
+                return;
+            }
+            for (wxWindow* child : dialog->GetChildren())
+            {
+                auto* link = wxDynamicCast(child, wxCommandLinkButton);
+                if (link && link->GetMainLabel() == label)
+                {
+                    wxCommandEvent click(wxEVT_BUTTON, link->GetId());
+                    click.SetEventObject(link);
+                    link->ProcessWindowEvent(click);
+                    return;
+                }
+            }
+            dialog->EndModal(wxID_CANCEL);
+        });
+}
+
+TEST(ServiceTest, TheWxChoiceAnswersTheIndexOfTheClickedLink)
+{
+    ZYM_REQUIRE_WX();
+    AuWxPromptService prompts;
+    const std::vector<std::wstring> links = {L"New component", L"Open component", L"Open recent"};
+    AnswerChoice("Open component");
+    EXPECT_EQ(prompts.Choose(L"Start", L"What next?", links), 1);
+    AnswerChoice("Open recent");
+    EXPECT_EQ(prompts.Choose(L"Start", L"", links), 2);
+    AnswerChoice("");
+    EXPECT_EQ(prompts.Choose(L"Start", L"What next?", links), -1);
+}
+
+struct FilterCase
+{
+    std::string name;
+    std::wstring filter;
+    std::wstring wx;
+};
+
+class FilterTest : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+TEST_P(FilterTest, BecomesWxsForm)
+{
+    EXPECT_EQ(AuFileDialogService::ToWxFilter(GetParam().filter).ToStdWstring(), GetParam().wx);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterTest,
+    ::testing::Values(FilterCase{"OnePair", L"Iges Files (*.Iges)|*.Iges||", L"Iges Files (*.Iges)|*.Iges"},
+                      FilterCase{"TwoPairs", L"Model (*.zsmm)|*.zsmm|All Files (*.*)|*.*||",
+                                 L"Model (*.zsmm)|*.zsmm|All Files (*.*)|*.*"},
+                      FilterCase{"SeveralGlobs", L"Images|*.png;*.jpg||", L"Images|*.png;*.jpg"},
+                      FilterCase{"WithoutClosingBars", L"Step|*.stp", L"Step|*.stp"},
+                      FilterCase{"DescriptionOnly", L"Anything||", L"Anything|*"},
+                      FilterCase{"Empty", L"", L"*"}, FilterCase{"OnlyBars", L"||", L"*"}),
+    ZymTest::CaseName());
+
+struct ExtensionCase
+{
+    std::string name;
+    std::wstring path;
+    std::wstring extension;
+    std::wstring completed;
+};
+
+class ExtensionTest : public ::testing::TestWithParam<ExtensionCase>
+{
+};
+
+TEST_P(ExtensionTest, IsAddedOnlyToANameWithoutOne)
+{
+    EXPECT_EQ(AuFileDialogService::WithDefaultExtension(GetParam().path, GetParam().extension),
+              GetParam().completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExtensionTest,
+    ::testing::Values(ExtensionCase{"Bare", L"/tmp/valve", L"zsmm", L"/tmp/valve.zsmm"},
+                      ExtensionCase{"HasOne", L"/tmp/valve.step", L"zsmm", L"/tmp/valve.step"},
+                      ExtensionCase{"PointInFolder", L"/tmp/v1.0/valve", L"zsmm", L"/tmp/v1.0/valve.zsmm"},
+                      ExtensionCase{"Hidden", L"/tmp/.valve", L"zsmm", L"/tmp/.valve.zsmm"},
+                      ExtensionCase{"TrailingPoint", L"/tmp/valve.", L"zsmm", L"/tmp/valve.zsmm"},
+                      ExtensionCase{"NoExtensionToAdd", L"/tmp/valve", L"", L"/tmp/valve"}),
+    ZymTest::CaseName());
+
+} // namespace
+} // namespace ZymUITest

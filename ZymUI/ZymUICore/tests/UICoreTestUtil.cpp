@@ -1,0 +1,147 @@
+// The UI test kit: the wx application, capture, golden images and scripted services.
+#include "UICoreTestUtil.h"
+
+#include "GLTestUtil.h"
+
+#include <ZymTestSupport/TempFolder.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/init.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace ZymUITest
+{
+
+namespace
+{
+
+void StopWxApp()
+{
+    wxEntryCleanup();
+}
+
+} // namespace
+
+bool StartWxApp()
+{
+    static int s_Started = -1;
+    if (s_Started >= 0)
+        return s_Started == 1;
+    s_Started = 0;
+    if (!ZymTestGL::HasDisplay())
+        return false;
+    // The same look on every machine: the X11 backend, GTK's built-in theme, no scaling.
+    setenv("GDK_BACKEND", "x11", 1);
+    setenv("GTK_THEME", "Adwaita", 1);
+    setenv("GDK_SCALE", "1", 1);
+    setenv("GDK_DPI_SCALE", "1", 1);
+    setenv("GTK_CSD", "0", 1);
+    static int s_Argc = 1;
+    static char s_Name[] = "ZymUITests";
+    static char* s_Argv[] = {s_Name, nullptr};
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(s_Argc, s_Argv))
+        return false;
+    if (!wxTheApp->CallOnInit())
+    {
+        wxEntryCleanup();
+        return false;
+    }
+    wxInitAllImageHandlers();
+    std::atexit(StopWxApp);
+    s_Started = 1;
+    return true;
+}
+
+void Idle()
+{
+    wxTheApp->ProcessIdle();
+}
+
+void ShowAndSettle(wxWindow& window)
+{
+    window.Show();
+    window.Raise();
+    // Mapping and the first paint are asynchronous; give the server and the toolkit time for both.
+    for (int i = 0; i < 20; ++i)
+    {
+        wxTheApp->Yield(true);
+        window.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+wxImage CaptureWindow(wxWindow& window)
+{
+    const wxRect rect = window.GetClientRect();
+    const wxPoint origin = window.ClientToScreen(rect.GetTopLeft());
+    wxBitmap bitmap(rect.GetWidth(), rect.GetHeight(), 24);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+void ExpectImageNear(const wxImage& image, const std::string& goldenPath, int tolerance)
+{
+    ZymTest::TempFolder folder;
+    const std::string actual = folder.File("actual.png");
+    ASSERT_TRUE(image.IsOk()) << "no image to compare with " << goldenPath;
+    ASSERT_TRUE(image.SaveFile(actual, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(ZymTestGL::ImageMatchesGoldenFile(actual, goldenPath, tolerance));
+}
+
+ZymCore::AuPromptService::Answer ScriptedPromptService::ShowMessage(const std::wstring& text,
+                                                                    const std::wstring&, Buttons)
+{
+    asked.push_back(text);
+    if (messageAnswers.empty())
+        return AnswerCancel;
+    const Answer answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedPromptService::Choose(const std::wstring& title, const std::wstring&,
+                                  const std::vector<std::wstring>&)
+{
+    asked.push_back(title);
+    if (choiceAnswers.empty())
+        return -1;
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedModalService::RunModal(wxDialog& dialog)
+{
+    ++shown;
+    if (drive)
+        drive(dialog);
+    if (answers.empty())
+        return wxID_CANCEL;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+bool ScriptedFileDialogService::Show(const Request& request, std::wstring& path)
+{
+    asked.push_back(request);
+    if (paths.empty())
+        return false;
+    path = paths.front();
+    paths.pop_front();
+    return true;
+}
+
+} // namespace ZymUITest
