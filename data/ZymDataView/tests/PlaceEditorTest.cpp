@@ -3,8 +3,6 @@
 #include "PlaceEditorTestUtil.h"
 #include "PlaceEditor/PlaceSteps.h"
 
-#include <ZymCoreData/Serialize/AArchive.h>
-#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/AAssemblyInstanceElement.h>
 #include <ZymDataCore/AUndoItemGroup.h>
@@ -30,28 +28,6 @@ namespace ZymTest
 {
 namespace
 {
-
-// The document's saved XML text.
-class TextArchive : public AArchive
-{
-public:
-    bool Save(ASerializationXML& xml) override
-    {
-        std::vector<char> bytes;
-        xml.WriteMemory(bytes);
-        text.assign(bytes.begin(), bytes.end());
-        return true;
-    }
-    bool Load(ASerializationXML&) override { return false; }
-    std::string text;
-};
-
-std::string SavedText(ADocument& document)
-{
-    TextArchive archive;
-    document.Save(archive);
-    return archive.text;
-}
 
 std::string Text(const AMath::Vector3& v)
 {
@@ -433,6 +409,49 @@ TEST_F(PlaceEditorTest, AnAssemblyIsMergedOnceAndItsInstancesRecordedByTheTarget
     EXPECT_EQ(Steps(), "Add Leg, Add , Add Table, Add Table | Add Table");
     EXPECT_EQ(SavedText(document.document), before);
 }
+
+// Undo right after the first click takes the placed instance back and, with it, the type its step
+// added; the next click must not place an instance of a type that is gone.
+struct UndoneTypeCase
+{
+    std::string name;
+    std::string file;
+};
+
+class PlaceAfterUndoTest : public PlaceEditorTest, public ::testing::WithParamInterface<UndoneTypeCase>
+{
+};
+
+TEST_P(PlaceAfterUndoTest, TheNextClickPlacesOnATypeThatIsThereAndUndoingAllRestoresTheDocument)
+{
+    ASSERT_TRUE(SaveTableAssembly(Path("table.zsam")));
+    const size_t startSteps = document.document.GetUndoManager()->GetUndoList().size();
+    const std::string start = SavedElements(document.document);
+    ASSERT_TRUE(Place(Path(GetParam().file)));
+    EXPECT_EQ(Down(300, 100), 8);
+    document.document.GetUndoManager()->Undo();
+    EXPECT_EQ(ElementsOf<AInstanceElement>().size(), 3u);
+
+    EXPECT_EQ(Down(150, 350), 8);
+    EXPECT_NE(Manager().TopEditor(), nullptr);
+    size_t placed = 0;
+    for (const auto& instance : ElementsOf<AInstanceElement>())
+    {
+        EXPECT_NE(document.document.FindElement(instance->GetTypeElementId()), nullptr)
+            << long(instance->GetId()) << " names the type " << long(instance->GetTypeElementId());
+        placed += Text(instance->GetTranslation()) == "-50 -150 0";
+    }
+    EXPECT_EQ(placed, 1u);
+
+    EXPECT_EQ(RightUp(), 4);
+    UndoDownTo(document.document, startSteps);
+    EXPECT_EQ(SavedElements(document.document), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlaceAfterUndoTest,
+                         ::testing::Values(UndoneTypeCase{"Model", "box.zsmm"},
+                                           UndoneTypeCase{"Assembly", "table.zsam"}),
+                         CaseName());
 
 // The start-end model "pipe.zsmm" beside the box model.
 class StartEndTest : public PlaceEditorTest
