@@ -17,9 +17,12 @@
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
+#include <ZymVizCore/ACameraOperator.h>
 #include <ZymVizCore/ALineNode.h>
+#include <ZymVizCore/ARenderWindow.h>
 #include <ZymVizData/AEntitySceneNode.h>
 #include <ZymVizData/AGroupSceneNode.h>
+#include <ZymVizData/AViewport.h>
 
 #include <cmath>
 #include <filesystem>
@@ -236,6 +239,26 @@ TEST_F(PlaceEditorTest, AViewAlongTheGroundPlacesNothingAndKeepsThePreview)
     EXPECT_EQ(editor->GetPreviewNode()->GetTransform(), shown);
     EXPECT_EQ(Scene().GetNodes(ASceneManager::OverlayLayer).size(), 1u);
     EXPECT_EQ(Top<APlaceEditor>(), editor);
+    EXPECT_EQ(Steps(), "");
+}
+
+// Looking above the horizon, the pick ray meets the ground only behind the eye: that is no point the
+// cursor shows.
+TEST_F(PlaceEditorTest, AViewAboveTheHorizonPlacesNothingBehindTheEye)
+{
+    ASSERT_TRUE(Place(Path("box.zsmm")));
+    APlaceEditor* editor = Top<APlaceEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Move(300, 100), 8);
+    const AMath::Matrix4 shown = editor->GetPreviewNode()->GetTransform();
+    AViewport* viewport = Window().GetViewport();
+    viewport->SetType(AViewport::PT_PERSPECTIVE);
+    ACameraOperator(Scene().GetCamera(), viewport)
+        .InitializeCamera(AMath::Vector3(0, 0, 100), AMath::Vector3(0, 1000, 1100));
+    EXPECT_EQ(Move(200, 200), 2);
+    EXPECT_EQ(Down(200, 200), 2);
+    EXPECT_TRUE(InstancesOf(editor->GetTypeElementId()).empty());
+    EXPECT_EQ(editor->GetPreviewNode()->GetTransform(), shown);
     EXPECT_EQ(Steps(), "");
 }
 
