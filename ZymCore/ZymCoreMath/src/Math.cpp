@@ -29,8 +29,25 @@ bool Math::intersects(const Plane& plane, const AxisAlignedBox& box)
     return plane.getSide(box) == Plane::BOTH_SIDE;
 }
 
+namespace
+{
+
+// A ray with an infinite or NaN coordinate meets nothing: its comparisons would all be false, and a
+// slab test that compares nothing reports a hit at 0.
+bool IsFiniteRay(const Ray& ray)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(ray.getOrigin()[i]) || !std::isfinite(ray.getDirection()[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::pair<bool, double> Math::intersects(const Ray& ray, const Plane& plane)
 {
+    if (!IsFiniteRay(ray))
+        return {false, 0.0};
     const double denom = plane.normal.dotProduct(ray.getDirection());
     if (std::fabs(denom) < std::numeric_limits<double>::epsilon())
         return {false, 0.0};
@@ -40,7 +57,7 @@ std::pair<bool, double> Math::intersects(const Ray& ray, const Plane& plane)
 
 std::pair<bool, double> Math::intersects(const Ray& ray, const AxisAlignedBox& box)
 {
-    if (box.isNull())
+    if (box.isNull() || !IsFiniteRay(ray))
         return {false, 0.0};
     if (box.isInfinite())
         return {true, 0.0};

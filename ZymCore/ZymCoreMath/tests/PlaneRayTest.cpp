@@ -2,6 +2,7 @@
 #include "MathTestUtil.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace AMath;
 
@@ -178,6 +179,28 @@ TEST(RayTest, NullBoxIsNeverHitAndInfiniteBoxAlways)
     const Ray ray(Vector3(5, 5, 5), Vector3::UNIT_X);
     EXPECT_EQ(ray.intersects(AxisAlignedBox::BOX_NULL), std::make_pair(false, 0.0));
     EXPECT_EQ(ray.intersects(AxisAlignedBox::BOX_INFINITE), std::make_pair(true, 0.0));
+}
+
+// A pick ray made from a broken camera or cursor must not hit everything at its origin.
+TEST(RayTest, ARayWithANonFiniteCoordinateMeetsNoPlaneAndNoBox)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Ray rays[] = {
+        Ray(Vector3(nan, nan, nan), Vector3::NEGATIVE_UNIT_Z), Ray(Vector3(1, 1, 10), Vector3(nan, nan, nan)),
+        Ray(Vector3(1, nan, 10), Vector3::NEGATIVE_UNIT_Z),    Ray(Vector3(1, 1, 10), Vector3(0, 0, -inf)),
+        Ray(Vector3(inf, 1, 1), Vector3::NEGATIVE_UNIT_X),     Ray(Vector3(1, 1, 10), Vector3(0, nan, -1)),
+    };
+    const Plane ground(Vector3::UNIT_Z, Vector3::ZERO);
+    const AxisAlignedBox boxes[] = {AxisAlignedBox(Vector3(0, 0, 0), Vector3(2, 2, 2)),
+                                    AxisAlignedBox::BOX_INFINITE};
+    for (const Ray& ray : rays)
+    {
+        SCOPED_TRACE(&ray - rays);
+        EXPECT_EQ(ray.intersects(ground), std::make_pair(false, 0.0));
+        for (const AxisAlignedBox& box : boxes)
+            EXPECT_EQ(ray.intersects(box), std::make_pair(false, 0.0));
+    }
 }
 
 } // namespace

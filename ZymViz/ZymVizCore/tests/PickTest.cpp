@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,19 @@ TEST_F(Pick, ARayStartingInsideABoxHitsItAtDistanceZero)
     EXPECT_TRUE(inside.first);
     EXPECT_EQ(inside.second, 0.0);
     EXPECT_FALSE(context.TestBox(AMath::AxisAlignedBox()).first);
+}
+
+// A camera that a broken matrix reached gives a pick ray of NaN, which must not hit every box at 0.
+TEST_F(Pick, ANonFinitePickRayHitsNothing)
+{
+    Add(BoxNode(1, Box(-1e6, -1e6, -1e6, 1e6, 1e6, 1e6)));
+    Add(BoxNode(2, Slab(0, 1)));
+    AMath::Matrix4 broken = m_Scene.GetCamera()->ViewMatrix();
+    broken[0][0] = std::numeric_limits<double>::quiet_NaN();
+    m_Scene.GetCamera()->ViewMatrix(broken);
+    ASelectBBoxContext context(&m_Window, &m_Scene);
+    EXPECT_EQ(context.HitTest(kCentre, kCentre), 0);
+    EXPECT_TRUE(context.GetHitedNodes().empty());
 }
 
 TEST_F(Pick, InvisibleNodesAreNotHitAtTheTopNorInsideAGroup)

@@ -49,9 +49,10 @@ Bool LookAtEvent(Display*, XEvent* event, XPointer argument)
     switch (event->type)
     {
     case MotionNotify:
-        // The first waiting motion decides.
-        pending.decided = true;
-        pending.found = (event->xmotion.state & (Button1Mask | Button2Mask)) != 0;
+        // A drag with the left or middle button decides; a plain move does not hide a key press or
+        // wheel turn queued behind it.
+        if ((event->xmotion.state & (Button1Mask | Button2Mask)) != 0)
+            pending.decided = pending.found = true;
         break;
     case ButtonPress:
         if (event->xbutton.button >= 4 && event->xbutton.button <= 7)

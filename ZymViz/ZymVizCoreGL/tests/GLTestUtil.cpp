@@ -122,6 +122,14 @@ void TestWindow::QueueKeyPress()
     QueueEvent(m_Record, event);
 }
 
+void TestWindow::QueueButtonPress(unsigned int button)
+{
+    XEvent event = {};
+    event.type = ButtonPress;
+    event.xbutton.button = button;
+    QueueEvent(m_Record, event);
+}
+
 namespace
 {
 

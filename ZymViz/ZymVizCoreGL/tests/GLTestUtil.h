@@ -35,9 +35,12 @@ public:
     ZymCore::AWindowHandle Handle() { return &m_Record; }
     // Paints the whole window black through X, as another program covering it would.
     void PaintOver();
-    // Queues an event for the window on its own connection, as the server would deliver it.
+    // Puts an event for the window at the head of its own connection's queue, as the server would
+    // deliver it next.
     void QueueMotion(unsigned int state);
     void QueueKeyPress();
+    // A press of the button the wheel sends (4 to 7).
+    void QueueButtonPress(unsigned int button);
 
 private:
     ZymCore::AWindowRecord m_Record;

@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -106,21 +107,39 @@ TEST(RenderWindowGL, AWindowInTheChosenVisualSavesTheSameFrame)
     window.Destroy();
 }
 
-TEST(RenderWindowGL, WaitsForPointerMotionWithLeftOrMiddleButtonAndForKeys)
+TEST(RenderWindowGL, WaitsForPointerMotionWithLeftOrMiddleButtonAndForKeysAndWheelTurns)
 {
     ZYM_REQUIRE_DISPLAY();
+    // An event of the queue: a key press, a button press (4 to 7 are wheel turns) or a motion with
+    // the button state.
+    struct Event
+    {
+        enum Kind
+        {
+            Key,
+            Button,
+            Motion
+        } kind;
+        unsigned int detail;
+    };
+    const Event key{Event::Key, 0}, wheel{Event::Button, 4}, click{Event::Button, 1},
+        plainMove{Event::Motion, 0}, rightDrag{Event::Motion, Button3Mask};
     struct Case
     {
         const char* name;
-        bool key;
-        unsigned int state;
+        std::vector<Event> queue; // in the order the window would receive them
         bool waiting;
     } cases[] = {
-        {"left button motion", false, Button1Mask, true},
-        {"middle button motion", false, Button2Mask, true},
-        {"right button motion", false, Button3Mask, false},
-        {"motion without buttons", false, 0, false},
-        {"key press", true, 0, true},
+        {"left button motion", {{Event::Motion, Button1Mask}}, true},
+        {"middle button motion", {{Event::Motion, Button2Mask}}, true},
+        {"right button motion", {rightDrag}, false},
+        {"motion without buttons", {plainMove}, false},
+        {"key press", {key}, true},
+        {"wheel turn", {wheel}, true},
+        {"left click", {click}, false},
+        {"key press behind plain moves", {plainMove, rightDrag, key}, true},
+        {"wheel turn behind a plain move", {plainMove, {Event::Button, 5}}, true},
+        {"plain moves and a click", {plainMove, plainMove, click}, false},
     };
     for (const Case& c : cases)
     {
@@ -128,13 +147,20 @@ TEST(RenderWindowGL, WaitsForPointerMotionWithLeftOrMiddleButtonAndForKeys)
         TestWindow x11(10, 10);
         ARenderWindowGL window(x11.Handle());
         EXPECT_FALSE(window.WaitForMouseMessage());
-        if (c.key)
-            x11.QueueKeyPress();
-        else
-            x11.QueueMotion(c.state);
+        // Each event goes to the head of the queue: the last to be received is put there first.
+        for (auto event = c.queue.rbegin(); event != c.queue.rend(); ++event)
+        {
+            if (event->kind == Event::Key)
+                x11.QueueKeyPress();
+            else if (event->kind == Event::Button)
+                x11.QueueButtonPress(event->detail);
+            else
+                x11.QueueMotion(event->detail);
+        }
         EXPECT_EQ(window.WaitForMouseMessage(), c.waiting);
         // Nothing was taken from the queue.
-        EXPECT_EQ(XEventsQueued(static_cast<Display*>(x11.Handle()->m_pDisplay), QueuedAlready), 1);
+        EXPECT_EQ(XEventsQueued(static_cast<Display*>(x11.Handle()->m_pDisplay), QueuedAlready),
+                  static_cast<int>(c.queue.size()));
     }
 }
 

@@ -1,4 +1,5 @@
 // The camera editors: pan, free rotation, orbit about a visible centre, drag zoom, zoom window and walk.
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymDataView/ACameraEditorConstraiedObit.h>
 #include <ZymDataView/ACameraEditorPan.h>
 #include <ZymDataView/ACameraEditorRotate.h>
@@ -13,21 +14,8 @@
 #include <ZymVizCore/ASoftOcclusionQueryTest.h>
 #include <ZymVizData/ASceneManager.h>
 
+#include <algorithm>
 #include <cmath>
-
-#define ZYM_WIDE_TEXT(text) L##text
-#define ZYM_WIDE(text) ZYM_WIDE_TEXT(text)
-// The class id of an editor is built from the class's name alone.
-#define ZYM_EDITOR_CLASS_ID(Class)                                                                           \
-    const AClassId& Class::GetClassId()                                                                      \
-    {                                                                                                        \
-        static const AClassId s_ClassId(ZYM_WIDE(#Class));                                                   \
-        return s_ClassId;                                                                                    \
-    }                                                                                                        \
-    const AClassId& Class::GetRuntimeClassId() const                                                         \
-    {                                                                                                        \
-        return GetClassId();                                                                                 \
-    }
 
 namespace ZymCore
 {
@@ -48,12 +36,12 @@ void RequestDraw(const AEditor& editor)
 
 } // namespace
 
-ZYM_EDITOR_CLASS_ID(ACameraEditorPan)
-ZYM_EDITOR_CLASS_ID(ACameraEditorRotate)
-ZYM_EDITOR_CLASS_ID(ACameraEditorConstraiedObit)
-ZYM_EDITOR_CLASS_ID(ACameraEditorZoom)
-ZYM_EDITOR_CLASS_ID(ACameraEditorZoomRect)
-ZYM_EDITOR_CLASS_ID(ACameraEditorWalk)
+ZYM_OBJECT_IDENTITY_IMPL(ACameraEditorPan, L"ACameraEditorPan")
+ZYM_OBJECT_IDENTITY_IMPL(ACameraEditorRotate, L"ACameraEditorRotate")
+ZYM_OBJECT_IDENTITY_IMPL(ACameraEditorConstraiedObit, L"ACameraEditorConstraiedObit")
+ZYM_OBJECT_IDENTITY_IMPL(ACameraEditorZoom, L"ACameraEditorZoom")
+ZYM_OBJECT_IDENTITY_IMPL(ACameraEditorZoomRect, L"ACameraEditorZoomRect")
+ZYM_OBJECT_IDENTITY_IMPL(ACameraEditorWalk, L"ACameraEditorWalk")
 
 ACameraEditorPan::ACameraEditorPan() {}
 ACameraEditorPan::~ACameraEditorPan() {}
@@ -210,6 +198,20 @@ int ACameraEditorZoomRect::OnLButtonUp(AContextEvent& event)
     m_Dragging = false;
     RequestDraw(*this);
     return DrawFlag;
+}
+
+int ACameraEditorZoomRect::OnAbort()
+{
+    m_Dragging = false;
+    ASceneManager* scene = GetViewContext() ? GetViewContext()->GetSceneManager() : nullptr;
+    if (!scene)
+        return HandledFlag;
+    const ASceneManager::NodeList& overlay = scene->GetNodes(ASceneManager::OverlayLayer);
+    if (std::find(overlay.begin(), overlay.end(), m_pBand) == overlay.end())
+        return HandledFlag;
+    scene->RemoveNode(m_pBand, ASceneManager::OverlayLayer);
+    RequestDraw(*this);
+    return DrawFlag | HandledFlag;
 }
 
 ACameraEditorWalk::ACameraEditorWalk() {}

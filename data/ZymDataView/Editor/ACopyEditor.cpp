@@ -1,6 +1,8 @@
 // The copy editor: pick one geometry instance, preview its type on the ground, place copies by clicks.
+#include "HeldElement.h"
 #include "SelectionDrag.h"
 
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AGeometryElement.h>
@@ -11,18 +13,13 @@
 #include <ZymDataView/ACopyEditor.h>
 #include <ZymDataView/AViewContext.h>
 #include <ZymVizCore/ALineNode.h>
-#include <ZymVizCore/ARenderWindow.h>
-#include <ZymVizData/ACamera.h>
 #include <ZymVizData/AEntitySceneNode.h>
 #include <ZymVizData/AFaceStyle.h>
 #include <ZymVizData/AGroupSceneNode.h>
 #include <ZymVizData/ASceneManager.h>
 #include <ZymVizData/ASelectedNode.h>
-#include <ZymVizData/GrphUtil.h>
 
 #include <AMath/Matrix4.h>
-#include <AMath/Plane.h>
-#include <AMath/Ray.h>
 
 namespace ZymCore
 {
@@ -35,16 +32,7 @@ ACopyEditor::ACopyEditor()
 
 ACopyEditor::~ACopyEditor() {}
 
-const AClassId& ACopyEditor::GetClassId()
-{
-    static const AClassId s_ClassId(L"ACopyEditor");
-    return s_ClassId;
-}
-
-const AClassId& ACopyEditor::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(ACopyEditor, L"ACopyEditor")
 
 int ACopyEditor::OnStart()
 {
@@ -93,35 +81,25 @@ bool ACopyEditor::GetSelectedNodes()
     return false;
 }
 
-bool ACopyEditor::GroundPoint(double x, double y, AMath::Vector3& point) const
+bool ACopyEditor::HoldsSource()
 {
     AViewContext* context = GetViewContext().get();
-    ASceneManager* scene = context ? context->GetSceneManager() : nullptr;
-    ARenderWindow* window = scene ? context->GetRenderWindow() : nullptr;
-    if (!window || !scene->GetCamera() || !window->GetViewport())
-        return false;
-    const ACamera& camera = *scene->GetCamera();
-    const AMath::Ray ray = GrphUtil::ComputeScreenRay(SelectionDrag::Pixel(x), SelectionDrag::Pixel(y),
-                                                      camera, *window->GetViewport());
-    const std::pair<bool, double> hit =
-        ray.intersects(AMath::Plane(AMath::Vector3::UNIT_Z, AMath::Vector3::ZERO));
-    if (!hit.first)
-        return false;
-    const AMath::Vector3 onGround = ray.getPoint(hit.second);
-    // The pick ray starts behind the eye: a ground point there is not what the cursor shows.
-    if ((onGround - camera.Position()).dotProduct(camera.Direction()) <= 0.0)
-        return false;
-    point = onGround;
-    return true;
+    ADocument* document = context ? context->GetDocument() : nullptr;
+    if (IsHeld(document, m_pSource) &&
+        std::dynamic_pointer_cast<AGeometryElement>(document->FindElement(m_pSource->GetTypeElementId())))
+        return true;
+    m_pSource.reset();
+    CleanUp();
+    OnStart();
+    if (context)
+        context->RequestDraw();
+    return false;
 }
 
 int ACopyEditor::OnMouseMove(AContextEvent& event)
 {
-    if (event.flags & AContextEvent::MiddleButton)
-    {
-        AViewEditor::OnMouseMove(event);
+    if (PanWithMiddleButton(event))
         return DrawFlag;
-    }
     TakeFirstPoint(event);
     AViewContext* context = GetViewContext().get();
     if (!context)
@@ -133,8 +111,10 @@ int ACopyEditor::OnMouseMove(AContextEvent& event)
         context->RequestDraw();
         return DrawFlag;
     }
+    if (!HoldsSource())
+        return DrawFlag;
     AMath::Vector3 point;
-    if (!GroundPoint(event.x, event.y, point))
+    if (!context->GroundPoint(SelectionDrag::Pixel(event.x), SelectionDrag::Pixel(event.y), point))
         return HandledFlag;
     m_pGroup->SetVisible(true);
     m_pLine->SetVisible(true);
@@ -158,9 +138,12 @@ int ACopyEditor::OnLButtonDown(AContextEvent& event)
         context->RequestDraw();
         return DrawFlag;
     }
+    if (!HoldsSource())
+        return DrawFlag;
     AMath::Vector3 point;
     ADocument* document = context->GetDocument();
-    if (!m_pSource || !document || !GroundPoint(event.x, event.y, point))
+    if (!m_pSource || !document ||
+        !context->GroundPoint(SelectionDrag::Pixel(event.x), SelectionDrag::Pixel(event.y), point))
         return HandledFlag;
     auto copy = std::make_shared<AGeometryInstanceElement>();
     copy->SetName(L"Copy of " + m_pSource->GetName());

@@ -7,6 +7,8 @@
 #include <ZymDataView/AView.h>
 #include <ZymDataView/AViewContext.h>
 
+#include <cmath>
+
 namespace ZymCore
 {
 
@@ -126,34 +128,42 @@ int AEditorMgr::Dispatch(Handler handler, AContextEvent& event, bool canFinish, 
     return answer;
 }
 
+int AEditorMgr::DispatchPointer(Handler handler, AContextEvent& event, bool canFinish)
+{
+    const auto onWindow = [](double v) { return std::isfinite(v) && std::fabs(v) <= PixelReach; };
+    if (!onWindow(event.x) || !onWindow(event.y))
+        return 0;
+    return Dispatch(handler, event, canFinish, false);
+}
+
 int AEditorMgr::OnLButtonDown(AContextEvent& event)
 {
-    return Dispatch(&AEditor::OnLButtonDown, event, true, false);
+    return DispatchPointer(&AEditor::OnLButtonDown, event, true);
 }
 
 int AEditorMgr::OnLButtonUp(AContextEvent& event)
 {
-    return Dispatch(&AEditor::OnLButtonUp, event, true, false);
+    return DispatchPointer(&AEditor::OnLButtonUp, event, true);
 }
 
 int AEditorMgr::OnMouseMove(AContextEvent& event)
 {
-    return Dispatch(&AEditor::OnMouseMove, event, false, false);
+    return DispatchPointer(&AEditor::OnMouseMove, event, false);
 }
 
 int AEditorMgr::OnRButtonDown(AContextEvent& event)
 {
-    return Dispatch(&AEditor::OnRButtonDown, event, true, false);
+    return DispatchPointer(&AEditor::OnRButtonDown, event, true);
 }
 
 int AEditorMgr::OnRButtonUp(AContextEvent& event)
 {
-    return Dispatch(&AEditor::OnRButtonUp, event, true, false);
+    return DispatchPointer(&AEditor::OnRButtonUp, event, true);
 }
 
 int AEditorMgr::OnMouseWheel(AContextEvent& event)
 {
-    return Dispatch(&AEditor::OnMouseWheel, event, false, false);
+    return DispatchPointer(&AEditor::OnMouseWheel, event, false);
 }
 
 int AEditorMgr::OnKeyDown(AContextEvent& event)

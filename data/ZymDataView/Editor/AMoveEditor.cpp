@@ -1,6 +1,7 @@
 // The move editor: pick, hover an arrow, drag a translucent preview, commit one "Move" step.
 #include "SelectionDrag.h"
 
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymDataView/AContextEvent.h>
 #include <ZymDataView/AMoveEditor.h>
 #include <ZymDataView/AViewContext.h>
@@ -14,16 +15,7 @@ AMoveEditor::AMoveEditor() : m_pDrag(new SelectionDrag::Session()) {}
 
 AMoveEditor::~AMoveEditor() {}
 
-const AClassId& AMoveEditor::GetClassId()
-{
-    static const AClassId s_ClassId(L"AMoveEditor");
-    return s_ClassId;
-}
-
-const AClassId& AMoveEditor::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(AMoveEditor, L"AMoveEditor")
 
 void AMoveEditor::ListParameters(std::shared_ptr<AParameterItemSet>&, int) {}
 
@@ -40,11 +32,8 @@ bool AMoveEditor::GetSelectedNodes()
 
 int AMoveEditor::OnMouseMove(AContextEvent& event)
 {
-    if (event.flags & AContextEvent::MiddleButton)
-    {
-        AViewEditor::OnMouseMove(event);
+    if (PanWithMiddleButton(event))
         return DrawFlag;
-    }
     TakeFirstPoint(event);
     AViewContext* context = GetViewContext().get();
     std::shared_ptr<ASceneNode> hovered;

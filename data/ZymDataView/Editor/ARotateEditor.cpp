@@ -1,6 +1,7 @@
 // The rotate editor: the move editor's pick, hover and drag, with the axis line of the hovered arrow.
 #include "SelectionDrag.h"
 
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymDataView/AContextEvent.h>
 #include <ZymDataView/ARotateEditor.h>
 #include <ZymDataView/AViewContext.h>
@@ -33,16 +34,7 @@ ARotateEditor::ARotateEditor() : m_pDrag(new SelectionDrag::Session()), m_pAxisL
 
 ARotateEditor::~ARotateEditor() {}
 
-const AClassId& ARotateEditor::GetClassId()
-{
-    static const AClassId s_ClassId(L"ARotateEditor");
-    return s_ClassId;
-}
-
-const AClassId& ARotateEditor::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(ARotateEditor, L"ARotateEditor")
 
 int ARotateEditor::OnStart()
 {
@@ -59,11 +51,8 @@ bool ARotateEditor::GetSelectedNodes()
 
 int ARotateEditor::OnMouseMove(AContextEvent& event)
 {
-    if (event.flags & AContextEvent::MiddleButton)
-    {
-        AViewEditor::OnMouseMove(event);
+    if (PanWithMiddleButton(event))
         return DrawFlag;
-    }
     TakeFirstPoint(event);
     AViewContext* context = GetViewContext().get();
     if (!context)

@@ -1,6 +1,7 @@
 // The select editors: picking under the cursor with commit on click, and selection by a rubber band.
 #include "Editor/SelectionDrag.h"
 
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/ASelectElementEvent.h>
 #include <ZymDataView/AContextEvent.h>
@@ -24,11 +25,6 @@ namespace ZymCore
 namespace
 {
 
-bool MiddleHeld(const AContextEvent& event)
-{
-    return (event.flags & AContextEvent::MiddleButton) != 0;
-}
-
 void RequestDraw(const AEditor& editor)
 {
     if (editor.GetViewContext())
@@ -47,16 +43,7 @@ ARenderWindow* WindowOf(const AEditor& editor)
 
 } // namespace
 
-const AClassId& ASelectEditor::GetClassId()
-{
-    static const AClassId s_ClassId(L"ASelectEditor");
-    return s_ClassId;
-}
-
-const AClassId& ASelectEditor::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(ASelectEditor, L"ASelectEditor")
 
 ASelectEditor::ASelectEditor() {}
 
@@ -64,11 +51,8 @@ ASelectEditor::~ASelectEditor() {}
 
 int ASelectEditor::OnMouseMove(AContextEvent& event)
 {
-    if (MiddleHeld(event))
-    {
-        AViewEditor::OnMouseMove(event);
+    if (PanWithMiddleButton(event))
         return DrawFlag;
-    }
     if (GetViewContext())
         SelectionDrag::PreSelect(*GetViewContext(), event.x, event.y);
     SetLastPoint(event);
@@ -98,16 +82,7 @@ int ASelectEditor::OnLButtonDown(AContextEvent& event)
     return DrawFlag;
 }
 
-const AClassId& ASelectEditorByRect::GetClassId()
-{
-    static const AClassId s_ClassId(L"ASelectEditorByRect");
-    return s_ClassId;
-}
-
-const AClassId& ASelectEditorByRect::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(ASelectEditorByRect, L"ASelectEditorByRect")
 
 ASelectEditorByRect::ASelectEditorByRect()
     : m_pBand(new ARectangleWidget()), m_Dragging(false), m_pSceneManager(nullptr)
@@ -154,11 +129,8 @@ int ASelectEditorByRect::OnLButtonDown(AContextEvent& event)
 
 int ASelectEditorByRect::OnMouseMove(AContextEvent& event)
 {
-    if (MiddleHeld(event))
-    {
-        AViewEditor::OnMouseMove(event);
+    if (PanWithMiddleButton(event))
         return DrawFlag;
-    }
     if (!m_Dragging)
     {
         SetLastPoint(event);

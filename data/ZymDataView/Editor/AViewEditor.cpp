@@ -65,6 +65,14 @@ int AViewEditor::OnMouseMove(AContextEvent& event)
     return DrawFlag | HandledFlag;
 }
 
+bool AViewEditor::PanWithMiddleButton(AContextEvent& event)
+{
+    if ((event.flags & AContextEvent::MiddleButton) == 0)
+        return false;
+    AViewEditor::OnMouseMove(event);
+    return true;
+}
+
 int AViewEditor::OnMouseWheel(AContextEvent& event)
 {
     TakeFirstPoint(event);

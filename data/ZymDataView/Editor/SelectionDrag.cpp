@@ -1,6 +1,8 @@
 // The pick stage, selection collection, arrow hover and constrained drag of the move and rotate editors.
 #include "SelectionDrag.h"
 
+#include "HeldElement.h"
+
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AInstanceElement.h>
@@ -247,6 +249,12 @@ bool Session::Press(AViewContext* context)
         context->RequestDraw();
         return true;
     }
+    // A drag starts only on instances that are still there.
+    if (state == 1 && context && !KeepHeld(*context))
+    {
+        context->RequestDraw();
+        return true;
+    }
     if (state == 1)
         state = 2;
     return false;
@@ -267,6 +275,12 @@ bool Session::Release(AViewContext* context, const AMath::Vector2& press, double
     state = 1;
     if (!context)
         return false;
+    if (!KeepHeld(*context))
+    {
+        HideDrag();
+        context->RequestDraw();
+        return true;
+    }
     // A drag that came back to the press pixel moves nothing and leaves no preview behind.
     if (x != press.x || y != press.y)
     {
@@ -278,6 +292,26 @@ bool Session::Release(AViewContext* context, const AMath::Vector2& press, double
     HideDrag();
     context->RequestDraw();
     return true;
+}
+
+bool Session::KeepHeld(AViewContext& context)
+{
+    const ADocument* document = context.GetDocument();
+    const bool allHeld = std::all_of(instances.begin(), instances.end(),
+                                     [document](const std::shared_ptr<AInstanceElement>& instance)
+                                     { return IsHeld(document, instance); });
+    if (allHeld)
+        return true;
+    // The view has dropped the selection records of what was removed.
+    if (!Collect(&context) || instances.empty())
+    {
+        instances.clear();
+        group->ClearChildren();
+        axes->SetVisible(false);
+        state = 0;
+        axis = -1;
+    }
+    return false;
 }
 
 void Session::RemoveGuides()

@@ -97,6 +97,10 @@ struct Session
     bool Release(AViewContext* context, const AMath::Vector2& press, double x, double y);
     // Hides the drag preview and puts the widget back at the origin.
     void HideDrag();
+    // Keeps the held instances the document still holds (Delete or Undo may have taken some out
+    // meanwhile). When one is gone, the selection that remains is held anew, or, with no instance in
+    // it, the session goes back to picking with the widget hidden; the answer is then false.
+    bool KeepHeld(AViewContext& context);
     // Takes the guides out of node layer 1.
     void RemoveGuides();
 

@@ -1,4 +1,5 @@
 // The connection editor: connectors placed between a first and a second device picked in the view.
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymDataView/AConnect2Editor.h>
 
 #include "Editor/SelectionDrag.h"
@@ -41,22 +42,13 @@ double BoxHeight(const ASceneNode& node)
 
 AConnect2Editor::AConnect2Editor(const std::wstring& path)
     : APlaceEditorBase(path), m_pConnectorPoints(std::make_shared<AParameterItemSet>()), m_Step(0),
-      m_TypeElementId(AObjectId::InvalidObjectId), m_StepCounter(AObjectId::InvalidObjectId)
+      m_TypeElementId(AObjectId::InvalidObjectId)
 {
 }
 
 AConnect2Editor::~AConnect2Editor() {}
 
-const AClassId& AConnect2Editor::GetClassId()
-{
-    static const AClassId s_ClassId(L"AConnect2Editor");
-    return s_ClassId;
-}
-
-const AClassId& AConnect2Editor::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(AConnect2Editor, L"AConnect2Editor")
 
 int AConnect2Editor::OnStart()
 {
@@ -110,20 +102,6 @@ int AConnect2Editor::OnStart()
     return HandledFlag;
 }
 
-int AConnect2Editor::OnFinish()
-{
-    const int answer = APlaceEditorBase::OnFinish();
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    return answer;
-}
-
-int AConnect2Editor::OnAbort()
-{
-    const int answer = APlaceEditorBase::OnAbort();
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    return answer;
-}
-
 int AConnect2Editor::CleanUp()
 {
     m_pConnectorPoints->RemoveAll();
@@ -133,11 +111,8 @@ int AConnect2Editor::CleanUp()
 
 int AConnect2Editor::OnMouseMove(AContextEvent& event)
 {
-    if (event.flags & AContextEvent::MiddleButton)
-    {
-        AViewEditor::OnMouseMove(event);
+    if (PanWithMiddleButton(event))
         return DrawFlag;
-    }
     TakeFirstPoint(event);
     const std::shared_ptr<AViewContext>& context = GetViewContext();
     ASceneManager* scene = context ? context->GetSceneManager() : nullptr;

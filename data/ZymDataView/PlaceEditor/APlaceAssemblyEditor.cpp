@@ -1,5 +1,6 @@
 // The assembly placement editor: a packed assembly merged into the document, its instances placed on
 // the ground plane.
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataCore/AAssemblyInstanceElement.h>
@@ -17,23 +18,13 @@ namespace ZymCore
 
 APlaceAssemblyEditor::APlaceAssemblyEditor(const std::wstring& path)
     : APlaceEditorBase(path), m_TypeElementId(AObjectId::InvalidObjectId),
-      m_pPreviewNode(std::make_shared<AGroupSceneNode>()), m_TurnAngle(0),
-      m_StepCounter(AObjectId::InvalidObjectId)
+      m_pPreviewNode(std::make_shared<AGroupSceneNode>()), m_TurnAngle(0)
 {
 }
 
 APlaceAssemblyEditor::~APlaceAssemblyEditor() {}
 
-const AClassId& APlaceAssemblyEditor::GetClassId()
-{
-    static const AClassId s_ClassId(L"APlaceAssemblyEditor");
-    return s_ClassId;
-}
-
-const AClassId& APlaceAssemblyEditor::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(APlaceAssemblyEditor, L"APlaceAssemblyEditor")
 
 int APlaceAssemblyEditor::OnStart()
 {
@@ -42,11 +33,12 @@ int APlaceAssemblyEditor::OnStart()
     if (!AcAssert::Assert(scene != nullptr, "Failed to load type!", __FILE__, __LINE__))
         return AbortFlag;
     // Opened first, so that the merge of the file belongs to the step.
-    OpenStep(document, L"Add Assembly", m_pTransaction, m_StepCounter);
+    OpenStep(document, L"Add Assembly");
     std::shared_ptr<AAssemblyElement> assembly = LoadAssembly();
     if (!AcAssert::Assert(assembly != nullptr, "Failed to load type!", __FILE__, __LINE__))
         return AbortFlag;
     m_TypeElementId = assembly->GetId();
+    m_pType = assembly;
     m_TypeName = assembly->GetName();
     AModelContext context;
     const std::shared_ptr<ASceneNode>& node = assembly->GetSceneNode(context);
@@ -60,7 +52,9 @@ int APlaceAssemblyEditor::OnStart()
 
 int APlaceAssemblyEditor::OnLButtonDown(AContextEvent& event)
 {
-    return PlaceOnGround(event, m_TypeName, m_TurnAngle, m_pTransaction, m_StepCounter,
+    if (!KeepType(m_pType))
+        return FinishFlag | DrawFlag;
+    return PlaceOnGround(event, m_TypeName, m_TurnAngle,
                          [this]
                          {
                              auto instance = std::make_shared<AAssemblyInstanceElement>();
@@ -77,20 +71,6 @@ int APlaceAssemblyEditor::OnMouseMove(AContextEvent& event)
 int APlaceAssemblyEditor::OnChar(AContextEvent& event)
 {
     return TurnOnSpace(event, m_TurnAngle);
-}
-
-int APlaceAssemblyEditor::OnFinish()
-{
-    const int answer = APlaceEditorBase::OnFinish();
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    return answer;
-}
-
-int APlaceAssemblyEditor::OnAbort()
-{
-    const int answer = APlaceEditorBase::OnAbort();
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    return answer;
 }
 
 } // namespace ZymCore

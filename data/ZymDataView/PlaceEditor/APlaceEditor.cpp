@@ -1,6 +1,7 @@
 // The plain placement editor: a packed model's instances placed on the ground plane.
 #include "Editor/SelectionDrag.h"
 
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AGeometryElement.h>
@@ -19,24 +20,14 @@ namespace ZymCore
 
 APlaceEditor::APlaceEditor(const std::wstring& path)
     : APlaceEditorBase(path), m_TypeElementId(AObjectId::InvalidObjectId),
-      m_pPreviewNode(std::make_shared<AEntitySceneNode>()), m_TurnAngle(0),
-      m_StepCounter(AObjectId::InvalidObjectId)
+      m_pPreviewNode(std::make_shared<AEntitySceneNode>()), m_TurnAngle(0)
 {
     m_pPreviewNode->SetStyle(FaceStyleIndex, SelectionDrag::PreviewStyle());
 }
 
 APlaceEditor::~APlaceEditor() {}
 
-const AClassId& APlaceEditor::GetClassId()
-{
-    static const AClassId s_ClassId(L"APlaceEditor");
-    return s_ClassId;
-}
-
-const AClassId& APlaceEditor::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(APlaceEditor, L"APlaceEditor")
 
 int APlaceEditor::OnStart()
 {
@@ -45,8 +36,9 @@ int APlaceEditor::OnStart()
     std::shared_ptr<AGeometryElement> element = scene ? LoadComponent(true) : nullptr;
     if (!AcAssert::Assert(element != nullptr, "Failed to load type!", __FILE__, __LINE__))
         return AbortFlag;
-    OpenStep(document, L"Add Component", m_pTransaction, m_StepCounter);
+    OpenStep(document, L"Add Component");
     m_TypeElementId = document->AddElement(element, true);
+    m_pType = element;
     m_TypeName = element->GetName();
     AModelContext context;
     const std::shared_ptr<AEntity>& entity = element->GetEntity(context);
@@ -59,7 +51,9 @@ int APlaceEditor::OnStart()
 
 int APlaceEditor::OnLButtonDown(AContextEvent& event)
 {
-    return PlaceOnGround(event, m_TypeName, m_TurnAngle, m_pTransaction, m_StepCounter,
+    if (!KeepType(m_pType))
+        return FinishFlag | DrawFlag;
+    return PlaceOnGround(event, m_TypeName, m_TurnAngle,
                          [this]
                          {
                              auto instance = std::make_shared<AGeometryInstanceElement>();
@@ -76,20 +70,6 @@ int APlaceEditor::OnMouseMove(AContextEvent& event)
 int APlaceEditor::OnChar(AContextEvent& event)
 {
     return TurnOnSpace(event, m_TurnAngle);
-}
-
-int APlaceEditor::OnFinish()
-{
-    const int answer = APlaceEditorBase::OnFinish();
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    return answer;
-}
-
-int APlaceEditor::OnAbort()
-{
-    const int answer = APlaceEditorBase::OnAbort();
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    return answer;
 }
 
 } // namespace ZymCore

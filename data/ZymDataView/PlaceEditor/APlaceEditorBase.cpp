@@ -1,4 +1,5 @@
 // The placement editors' base and the placement reactors: loading packed models and assemblies.
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/AAssemblyElemSerializer.h>
 #include <ZymDataCore/AAssemblyElement.h>
@@ -10,15 +11,11 @@
 #include <ZymDataView/AContextEvent.h>
 #include <ZymDataView/APlaceAssemblyReactor.h>
 #include <ZymDataView/APlaceEditorBase.h>
+#include "Editor/HeldElement.h"
 #include "PlaceSteps.h"
 #include <ZymDataView/AViewContext.h>
-#include <ZymVizCore/ARenderWindow.h>
 #include <ZymVizData/ASceneManager.h>
 #include <ZymVizData/ASceneNode.h>
-#include <ZymVizData/GrphUtil.h>
-
-#include <AMath/Plane.h>
-#include <AMath/Ray.h>
 
 namespace ZymCore
 {
@@ -62,20 +59,14 @@ void APlaceAssemblyReactor::OnComponentPlaced(const std::shared_ptr<AViewContext
         m_pAssembly->AddInstance(instance->GetId());
 }
 
-APlaceEditorBase::APlaceEditorBase(const std::wstring& path) : m_ModelPath(path) {}
+APlaceEditorBase::APlaceEditorBase(const std::wstring& path)
+    : m_StepCounter(AObjectId::InvalidObjectId), m_ModelPath(path)
+{
+}
 
 APlaceEditorBase::~APlaceEditorBase() {}
 
-const AClassId& APlaceEditorBase::GetClassId()
-{
-    static const AClassId s_ClassId(L"APlaceEditorBase");
-    return s_ClassId;
-}
-
-const AClassId& APlaceEditorBase::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(APlaceEditorBase, L"APlaceEditorBase")
 
 void APlaceEditorBase::SetReactor(std::unique_ptr<APlaceReactor> reactor)
 {
@@ -152,12 +143,16 @@ int APlaceEditorBase::OnStart()
 
 int APlaceEditorBase::OnFinish()
 {
-    return CleanUp();
+    const int answer = CleanUp();
+    AbortOpenStep();
+    return answer;
 }
 
 int APlaceEditorBase::OnAbort()
 {
-    return CleanUp();
+    const int answer = CleanUp();
+    AbortOpenStep();
+    return answer;
 }
 
 int APlaceEditorBase::OnRestart()
@@ -179,20 +174,7 @@ int APlaceEditorBase::CleanUp()
 bool APlaceEditorBase::GroundPoint(const AContextEvent& event, AMath::Vector3& point) const
 {
     const std::shared_ptr<AViewContext>& context = GetViewContext();
-    ASceneManager* scene = context ? context->GetSceneManager() : nullptr;
-    ARenderWindow* window = scene ? context->GetRenderWindow() : nullptr;
-    if (!scene || !window || !scene->GetCamera() || !window->GetViewport())
-        return false;
-    const AMath::Ray ray =
-        GrphUtil::ComputeScreenRay(int(event.x), int(event.y), *scene->GetCamera(), *window->GetViewport());
-    // A ray parallel to the ground, or meeting it behind its origin, would put the point at the eye
-    // or behind it.
-    const std::pair<bool, double> hit =
-        ray.intersects(AMath::Plane(AMath::Vector3::UNIT_Z, AMath::Vector3::ZERO));
-    if (!hit.first)
-        return false;
-    point = ray.getPoint(hit.second);
-    return true;
+    return context && context->GroundPoint(int(event.x), int(event.y), point);
 }
 
 void APlaceEditorBase::NotifyPlaced(const std::shared_ptr<AInstanceElement>& instance)
@@ -201,10 +183,11 @@ void APlaceEditorBase::NotifyPlaced(const std::shared_ptr<AInstanceElement>& ins
         m_pReactor->OnComponentPlaced(GetViewContext(), instance);
 }
 
-void APlaceEditorBase::AbortOpenStep(std::unique_ptr<AUndoTransaction>& transaction, AObjectId counter)
+void APlaceEditorBase::AbortOpenStep()
 {
-    const bool open = transaction && transaction->GetUndoGroup();
-    transaction.reset();
+    const bool open = m_pTransaction && m_pTransaction->GetUndoGroup();
+    m_pTransaction.reset();
+    const AObjectId counter = m_StepCounter;
     ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
     if (!open || !document || counter == AObjectId::InvalidObjectId || !(document->GetId() > counter))
         return;
@@ -214,13 +197,20 @@ void APlaceEditorBase::AbortOpenStep(std::unique_ptr<AUndoTransaction>& transact
     document->SetId(counter);
 }
 
-void APlaceEditorBase::OpenStep(ADocument* document, const std::wstring& name,
-                                std::unique_ptr<AUndoTransaction>& transaction, AObjectId& counter)
+void APlaceEditorBase::OpenStep(ADocument* document, const std::wstring& name)
 {
-    AbortOpenStep(transaction, counter);
-    transaction.reset(new AUndoTransaction(document, name));
-    counter = document->GetId();
-    transaction->Start();
+    AbortOpenStep();
+    m_pTransaction.reset(new AUndoTransaction(document, name));
+    m_StepCounter = document->GetId();
+    m_pTransaction->Start();
+}
+
+bool APlaceEditorBase::KeepType(const std::shared_ptr<AElement>& type)
+{
+    const std::shared_ptr<AViewContext>& context = GetViewContext();
+    if (IsHeld(context ? context->GetDocument() : nullptr, type))
+        return true;
+    return (OnStart() & AbortFlag) == 0;
 }
 
 void APlaceEditorBase::ShowPreview(ASceneManager* scene, const std::shared_ptr<ASceneNode>& preview)
@@ -231,11 +221,8 @@ void APlaceEditorBase::ShowPreview(ASceneManager* scene, const std::shared_ptr<A
 
 int APlaceEditorBase::MovePreview(AContextEvent& event, ASceneNode& preview, double angle)
 {
-    if (event.flags & AContextEvent::MiddleButton)
-    {
-        AViewEditor::OnMouseMove(event);
+    if (PanWithMiddleButton(event))
         return DrawFlag;
-    }
     TakeFirstPoint(event);
     AMath::Vector3 point;
     if (!GroundPoint(event, point))
@@ -253,13 +240,12 @@ int APlaceEditorBase::TurnOnSpace(const AContextEvent& event, double& angle)
 }
 
 int APlaceEditorBase::PlaceOnGround(AContextEvent& event, const std::wstring& name, double angle,
-                                    std::unique_ptr<AUndoTransaction>& transaction, AObjectId& counter,
                                     const std::function<std::shared_ptr<AInstanceElement>()>& make)
 {
     SetLastPoint(event);
     ADocument* document = GetViewContext() ? GetViewContext()->GetDocument() : nullptr;
     AMath::Vector3 point;
-    if (!document || !transaction || !GroundPoint(event, point))
+    if (!document || !m_pTransaction || !GroundPoint(event, point))
         return HandledFlag;
     std::shared_ptr<AInstanceElement> instance = make();
     instance->SetName(name);
@@ -267,9 +253,9 @@ int APlaceEditorBase::PlaceOnGround(AContextEvent& event, const std::wstring& na
     instance->SetRotation(AMath::Vector3(0, 0, angle));
     document->AddElement(instance, true);
     NotifyPlaced(instance);
-    transaction->Commit();
-    counter = document->GetId();
-    transaction->Start();
+    m_pTransaction->Commit();
+    m_StepCounter = document->GetId();
+    m_pTransaction->Start();
     GetViewContext()->RequestDraw();
     return DrawFlag;
 }

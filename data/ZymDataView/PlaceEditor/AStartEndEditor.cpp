@@ -1,6 +1,7 @@
 // The start-end editor: components defined by two points on the ground plane, each its own type.
 #include "PlaceSteps.h"
 
+#include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreService/AcAssert.h>
@@ -26,22 +27,13 @@ typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Point
 
 AStartEndEditor::AStartEndEditor(const std::wstring& path)
     : APlaceEditorBase(path), m_Step(0), m_pLineNode(std::make_shared<ALineNode>()),
-      m_TypeElementId(AObjectId::InvalidObjectId), m_StepCounter(AObjectId::InvalidObjectId)
+      m_TypeElementId(AObjectId::InvalidObjectId)
 {
 }
 
 AStartEndEditor::~AStartEndEditor() {}
 
-const AClassId& AStartEndEditor::GetClassId()
-{
-    static const AClassId s_ClassId(L"AStartEndEditor");
-    return s_ClassId;
-}
-
-const AClassId& AStartEndEditor::GetRuntimeClassId() const
-{
-    return GetClassId();
-}
+ZYM_OBJECT_IDENTITY_IMPL(AStartEndEditor, L"AStartEndEditor")
 
 int AStartEndEditor::OnStart()
 {
@@ -56,7 +48,7 @@ int AStartEndEditor::OnStart()
         return AbortFlag;
     // A restart in the middle of a component takes back the type loaded for it.
     if (m_pTransaction && m_pTransaction->GetUndoGroup())
-        AbortOpenStep(m_pTransaction, m_StepCounter);
+        AbortOpenStep();
     if (!m_pTransaction)
         m_pTransaction.reset(new AUndoTransaction(document, L"Add"));
     m_StepCounter = document->GetId();
@@ -120,11 +112,8 @@ int AStartEndEditor::OnLButtonDown(AContextEvent& event)
 
 int AStartEndEditor::OnMouseMove(AContextEvent& event)
 {
-    if (event.flags & AContextEvent::MiddleButton)
-    {
-        AViewEditor::OnMouseMove(event);
+    if (PanWithMiddleButton(event))
         return DrawFlag;
-    }
     TakeFirstPoint(event);
     if (m_Step == 0)
         return HandledFlag;
@@ -137,20 +126,6 @@ int AStartEndEditor::OnMouseMove(AContextEvent& event)
     m_pLineNode->Set(start, point);
     GetViewContext()->RequestDraw();
     return DrawFlag;
-}
-
-int AStartEndEditor::OnFinish()
-{
-    const int answer = APlaceEditorBase::OnFinish();
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    return answer;
-}
-
-int AStartEndEditor::OnAbort()
-{
-    const int answer = APlaceEditorBase::OnAbort();
-    AbortOpenStep(m_pTransaction, m_StepCounter);
-    return answer;
 }
 
 } // namespace ZymCore

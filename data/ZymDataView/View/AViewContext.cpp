@@ -8,6 +8,7 @@
 #include <ZymDataView/AView3d.h>
 #include <ZymDataView/AViewContext.h>
 #include <ZymVizCore/ARenderWindow.h>
+#include <ZymVizData/ACamera.h>
 #include <ZymVizData/ASceneManager.h>
 #include <ZymVizData/GrphUtil.h>
 
@@ -52,14 +53,48 @@ ASceneManager* AViewContext::GetSceneManager() const
     return view->GetSceneManager();
 }
 
+namespace
+{
+
+// The pick ray through the pixel and the camera it starts from; false without a 3D view or window.
+bool PickRay(AViewContext& context, int x, int y, AMath::Ray& ray, const ACamera*& camera)
+{
+    ASceneManager* scene = context.GetSceneManager();
+    ARenderWindow* window = scene ? context.GetRenderWindow() : nullptr;
+    camera = scene ? scene->GetCamera() : nullptr;
+    if (!camera || !window || !window->GetViewport())
+        return false;
+    ray = GrphUtil::ComputeScreenRay(x, y, *camera, *window->GetViewport());
+    return true;
+}
+
+} // namespace
+
 AMath::Vector3 AViewContext::ScreenToScene(int x, int y, const AMath::Plane& plane)
 {
-    ASceneManager* scene = GetSceneManager();
-    ARenderWindow* window = scene ? GetRenderWindow() : nullptr;
-    if (!scene || !window || !scene->GetCamera() || !window->GetViewport())
+    AMath::Ray ray;
+    const ACamera* camera = nullptr;
+    if (!PickRay(*this, x, y, ray, camera))
         return AMath::Vector3::ZERO;
-    const AMath::Ray ray = GrphUtil::ComputeScreenRay(x, y, *scene->GetCamera(), *window->GetViewport());
     return ray.getPoint(ray.intersects(plane).second);
+}
+
+bool AViewContext::GroundPoint(int x, int y, AMath::Vector3& point)
+{
+    AMath::Ray ray;
+    const ACamera* camera = nullptr;
+    if (!PickRay(*this, x, y, ray, camera))
+        return false;
+    const std::pair<bool, double> hit =
+        ray.intersects(AMath::Plane(AMath::Vector3::UNIT_Z, AMath::Vector3::ZERO));
+    if (!hit.first)
+        return false;
+    const AMath::Vector3 onGround = ray.getPoint(hit.second);
+    // The pick ray starts behind the eye: a ground point there is not what the cursor shows.
+    if ((onGround - camera->Position()).dotProduct(camera->Direction()) <= 0.0)
+        return false;
+    point = onGround;
+    return true;
 }
 
 AMath::Vector2 AViewContext::SceneToScreen(const AMath::Vector3& point)

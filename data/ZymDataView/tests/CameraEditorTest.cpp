@@ -250,6 +250,38 @@ INSTANTIATE_TEST_SUITE_P(
                    1}),
     CaseName());
 
+// Another command replacing the zoom-window editor takes its band with it, also one a pan left behind.
+struct BandLeftCase
+{
+    std::string name;
+    std::vector<Input> inputs;
+};
+
+class ZoomRectReplacedTest : public SceneViewTest, public ::testing::WithParamInterface<BandLeftCase>
+{
+};
+
+TEST_P(ZoomRectReplacedTest, RemovesTheBandAndDrawsTheViewWithoutIt)
+{
+    Manager().PushEditor(std::make_shared<ACameraEditorZoomRect>());
+    for (const Input& input : GetParam().inputs)
+        input.kind == 'd' ? Down(input.x, input.y, input.flags) : Move(input.x, input.y, input.flags);
+    ASSERT_EQ(Scene().GetNodes(ASceneManager::OverlayLayer).size(), 1u);
+    const int frames = Frames(*view);
+
+    Manager().ClearAllEditors();
+    Manager().PushEditor(std::make_shared<ACameraEditorPan>());
+    EXPECT_TRUE(Scene().GetNodes(ASceneManager::OverlayLayer).empty());
+    EXPECT_EQ(Frames(*view), frames + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, ZoomRectReplacedTest,
+                         ::testing::Values(BandLeftCase{"MidBand", {{'d', 100, 100, L}, {'m', 120, 130, L}}},
+                                           BandLeftCase{
+                                               "AfterAMiddlePan",
+                                               {{'d', 100, 100, L}, {'m', 120, 130, L}, {'m', 130, 125, M}}}),
+                         CaseName());
+
 // The orbit centre is chosen once per press from the scene box and the view frustum.
 class OrbitEditorTest : public SceneViewTest
 {

@@ -1,6 +1,8 @@
 // The views library's test fixtures.
 #include "DataViewTestUtil.h"
 
+#include <ZymCoreData/Serialize/AArchive.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataView/ACommandManager.h>
@@ -13,6 +15,7 @@
 #include <ZymVizGeom/AEntityTools.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace ZymTest
@@ -265,6 +268,44 @@ std::string SelectedIds(const ASceneManager& scene, ASceneManager::SelectedLayer
         text += (text.empty() ? "" : " ") +
                 (record->GetSceneNode() ? std::to_string(record->GetSceneNode()->GetId()) : std::string("-"));
     return text;
+}
+
+namespace
+{
+
+class TextArchive : public AArchive
+{
+public:
+    bool Save(ASerializationXML& xml) override
+    {
+        std::vector<char> bytes;
+        xml.WriteMemory(bytes);
+        text.assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    bool Load(ASerializationXML&) override { return false; }
+    std::string text;
+};
+
+} // namespace
+
+std::string SavedText(ADocument& document)
+{
+    TextArchive archive;
+    document.Save(archive);
+    return archive.text;
+}
+
+std::string SavedElements(ADocument& document)
+{
+    static const std::regex counter("(m_ObjectId[^0-9]*)[0-9]+");
+    return std::regex_replace(SavedText(document), counter, "$1", std::regex_constants::format_first_only);
+}
+
+void UndoDownTo(ADocument& document, size_t steps)
+{
+    while (document.GetUndoManager()->GetUndoList().size() > steps)
+        document.GetUndoManager()->Undo();
 }
 
 AContextEvent MouseAt(double x, double y, uint32_t flags)

@@ -189,6 +189,14 @@ public:
 std::string LayerIds(const ASceneManager& scene, ASceneManager::NodeLayer layer);
 std::string SelectedIds(const ASceneManager& scene, ASceneManager::SelectedLayer layer);
 
+// The document's saved XML text.
+std::string SavedText(ADocument& document);
+// The saved text without the value of the document's id counter: what undoing every step brings
+// back, for Undo takes elements back but not the numbers they were given.
+std::string SavedElements(ADocument& document);
+// Undoes the newest steps until the document's undo list holds `steps` steps.
+void UndoDownTo(ADocument& document, size_t steps);
+
 // Event helpers: a mouse event at (x, y) with the flags, and a key event of the code.
 AContextEvent MouseAt(double x, double y, uint32_t flags = 0);
 AContextEvent Key(uint32_t code);

@@ -11,12 +11,14 @@
 #include <ZymTestSupport/CaseName.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymVizCore/ALineNode.h>
+#include <ZymVizData/ACamera.h>
 #include <ZymVizData/AFaceStyle.h>
 #include <ZymVizData/AGroupSceneNode.h>
 #include <ZymVizData/ASelectedNode.h>
 #include <ZymVizGeom/AAxesWidget.h>
 
 #include <functional>
+#include <limits>
 
 namespace ZymTest
 {
@@ -359,6 +361,85 @@ TEST_F(RotateEditorTest, ARightReleaseEndsTheEditorKeepingTheSelection)
     EXPECT_NE(Manager().TopEditor(), rotate);
     EXPECT_EQ(journal, Journal({"load Select", "start 6000"}));
 }
+
+// Pointer events at no window position, in the middle of a drag on the X arrow of a selected box.
+struct OffWindowCase
+{
+    std::string name;
+    std::function<int(AEditorMgr&, AContextEvent&)> send;
+    double x, y;
+    uint32_t flags;
+};
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+int SendMove(AEditorMgr& manager, AContextEvent& event)
+{
+    return manager.OnMouseMove(event);
+}
+int SendWheel(AEditorMgr& manager, AContextEvent& event)
+{
+    event.wheelDelta = AContextEvent::WheelNotch;
+    return manager.OnMouseWheel(event);
+}
+int SendDown(AEditorMgr& manager, AContextEvent& event)
+{
+    return manager.OnLButtonDown(event);
+}
+int SendUp(AEditorMgr& manager, AContextEvent& event)
+{
+    return manager.OnLButtonUp(event);
+}
+int SendRightDown(AEditorMgr& manager, AContextEvent& event)
+{
+    return manager.OnRButtonDown(event);
+}
+int SendRightUp(AEditorMgr& manager, AContextEvent& event)
+{
+    return manager.OnRButtonUp(event);
+}
+
+const OffWindowCase OffWindowCases[] = {
+    {"WheelAtNaN", SendWheel, NaN, 100, 0},
+    {"WheelAtInfinity", SendWheel, 100, Inf, 0},
+    {"MiddleDragToNaN", SendMove, NaN, NaN, AContextEvent::MiddleButton},
+    {"LeftDragToInfinity", SendMove, -Inf, 100, AContextEvent::LeftButton},
+    {"ReleaseAtNaN", SendUp, NaN, 100, 0},
+    {"ReleaseFarBeyondAnyWindow", SendUp, 1e300, 100, 0},
+    {"PressAtNaN", SendDown, 100, NaN, AContextEvent::LeftButton},
+    {"RightPressAtNaN", SendRightDown, NaN, 0, 0},
+    {"RightReleaseAtNaN", SendRightUp, NaN, 0, 0},
+};
+
+class OffWindowPointer : public EditorViewTest, public ::testing::WithParamInterface<OffWindowCase>
+{
+};
+
+TEST_P(OffWindowPointer, ReachesNoEditorAndLeavesCameraAndDocumentAlone)
+{
+    auto box = AddBox(AMath::Vector3::ZERO);
+    SelectNodes({box});
+    Push(std::make_shared<AMoveEditor>());
+    Move(110, 100);
+    Down(110, 100);
+    const AMath::Matrix4 camera = Scene().GetCamera()->ViewMatrix();
+
+    const OffWindowCase& c = GetParam();
+    AContextEvent event = MouseAt(c.x, c.y, c.flags);
+    EXPECT_EQ(c.send(Manager(), event), 0);
+    EXPECT_EQ(Scene().GetCamera()->ViewMatrix(), camera);
+    EXPECT_EQ(Text(box->GetTranslation()), "0.000 0.000 0.000");
+    EXPECT_EQ(Steps(), 0u);
+
+    // The drag goes on as if the event had not come.
+    Move(160, 100, AContextEvent::LeftButton);
+    Up(160, 100);
+    EXPECT_EQ(Text(box->GetTranslation()), "100.000 0.000 0.000");
+    EXPECT_EQ(Steps(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveEditor, OffWindowPointer, ::testing::ValuesIn(OffWindowCases), CaseName());
 
 } // namespace
 } // namespace ZymTest

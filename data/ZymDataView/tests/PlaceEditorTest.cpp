@@ -3,8 +3,6 @@
 #include "PlaceEditorTestUtil.h"
 #include "PlaceEditor/PlaceSteps.h"
 
-#include <ZymCoreData/Serialize/AArchive.h>
-#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/AAssemblyInstanceElement.h>
 #include <ZymDataCore/AUndoItemGroup.h>
@@ -19,9 +17,12 @@
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
+#include <ZymVizCore/ACameraOperator.h>
 #include <ZymVizCore/ALineNode.h>
+#include <ZymVizCore/ARenderWindow.h>
 #include <ZymVizData/AEntitySceneNode.h>
 #include <ZymVizData/AGroupSceneNode.h>
+#include <ZymVizData/AViewport.h>
 
 #include <cmath>
 #include <filesystem>
@@ -30,28 +31,6 @@ namespace ZymTest
 {
 namespace
 {
-
-// The document's saved XML text.
-class TextArchive : public AArchive
-{
-public:
-    bool Save(ASerializationXML& xml) override
-    {
-        std::vector<char> bytes;
-        xml.WriteMemory(bytes);
-        text.assign(bytes.begin(), bytes.end());
-        return true;
-    }
-    bool Load(ASerializationXML&) override { return false; }
-    std::string text;
-};
-
-std::string SavedText(ADocument& document)
-{
-    TextArchive archive;
-    document.Save(archive);
-    return archive.text;
-}
 
 std::string Text(const AMath::Vector3& v)
 {
@@ -263,6 +242,26 @@ TEST_F(PlaceEditorTest, AViewAlongTheGroundPlacesNothingAndKeepsThePreview)
     EXPECT_EQ(Steps(), "");
 }
 
+// Looking above the horizon, the pick ray meets the ground only behind the eye: that is no point the
+// cursor shows.
+TEST_F(PlaceEditorTest, AViewAboveTheHorizonPlacesNothingBehindTheEye)
+{
+    ASSERT_TRUE(Place(Path("box.zsmm")));
+    APlaceEditor* editor = Top<APlaceEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Move(300, 100), 8);
+    const AMath::Matrix4 shown = editor->GetPreviewNode()->GetTransform();
+    AViewport* viewport = Window().GetViewport();
+    viewport->SetType(AViewport::PT_PERSPECTIVE);
+    ACameraOperator(Scene().GetCamera(), viewport)
+        .InitializeCamera(AMath::Vector3(0, 0, 100), AMath::Vector3(0, 1000, 1100));
+    EXPECT_EQ(Move(200, 200), 2);
+    EXPECT_EQ(Down(200, 200), 2);
+    EXPECT_TRUE(InstancesOf(editor->GetTypeElementId()).empty());
+    EXPECT_EQ(editor->GetPreviewNode()->GetTransform(), shown);
+    EXPECT_EQ(Steps(), "");
+}
+
 // A model that does not load leaves the current mode alone; an editor that refuses to start gives
 // false and brings the mode it replaced back; finishing a placement brings it back too.
 TEST_F(PlaceEditorTest, TheModeBeforePlacementComesBackAfterAFailedStartAndAfterFinishing)
@@ -433,6 +432,49 @@ TEST_F(PlaceEditorTest, AnAssemblyIsMergedOnceAndItsInstancesRecordedByTheTarget
     EXPECT_EQ(Steps(), "Add Leg, Add , Add Table, Add Table | Add Table");
     EXPECT_EQ(SavedText(document.document), before);
 }
+
+// Undo right after the first click takes the placed instance back and, with it, the type its step
+// added; the next click must not place an instance of a type that is gone.
+struct UndoneTypeCase
+{
+    std::string name;
+    std::string file;
+};
+
+class PlaceAfterUndoTest : public PlaceEditorTest, public ::testing::WithParamInterface<UndoneTypeCase>
+{
+};
+
+TEST_P(PlaceAfterUndoTest, TheNextClickPlacesOnATypeThatIsThereAndUndoingAllRestoresTheDocument)
+{
+    ASSERT_TRUE(SaveTableAssembly(Path("table.zsam")));
+    const size_t startSteps = document.document.GetUndoManager()->GetUndoList().size();
+    const std::string start = SavedElements(document.document);
+    ASSERT_TRUE(Place(Path(GetParam().file)));
+    EXPECT_EQ(Down(300, 100), 8);
+    document.document.GetUndoManager()->Undo();
+    EXPECT_EQ(ElementsOf<AInstanceElement>().size(), 3u);
+
+    EXPECT_EQ(Down(150, 350), 8);
+    EXPECT_NE(Manager().TopEditor(), nullptr);
+    size_t placed = 0;
+    for (const auto& instance : ElementsOf<AInstanceElement>())
+    {
+        EXPECT_NE(document.document.FindElement(instance->GetTypeElementId()), nullptr)
+            << long(instance->GetId()) << " names the type " << long(instance->GetTypeElementId());
+        placed += Text(instance->GetTranslation()) == "-50 -150 0";
+    }
+    EXPECT_EQ(placed, 1u);
+
+    EXPECT_EQ(RightUp(), 4);
+    UndoDownTo(document.document, startSteps);
+    EXPECT_EQ(SavedElements(document.document), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlaceAfterUndoTest,
+                         ::testing::Values(UndoneTypeCase{"Model", "box.zsmm"},
+                                           UndoneTypeCase{"Assembly", "table.zsam"}),
+                         CaseName());
 
 // The start-end model "pipe.zsmm" beside the box model.
 class StartEndTest : public PlaceEditorTest

@@ -36,12 +36,12 @@ public:
 
     // Whether the ray meets the plane at or ahead of its origin, and the ray parameter t of the meeting
     // point (origin + direction * t). A ray parallel to the plane gives (false, 0); a plane behind the
-    // origin gives false with its negative t.
+    // origin gives false with its negative t. A ray with a non-finite coordinate gives (false, 0).
     static std::pair<bool, double> intersects(const Ray& ray, const Plane& plane);
 
     // Whether the ray meets the box, and the ray parameter of the first point of the box along the ray:
     // 0 when the origin lies in the box (the boundary counts). A null box is never met (false, 0); an
-    // infinite box is met at 0.
+    // infinite box is met at 0. A ray with a non-finite coordinate meets no box (false, 0).
     static std::pair<bool, double> intersects(const Ray& ray, const AxisAlignedBox& box);
 };
 

@@ -2,6 +2,7 @@
 // scene.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 #include <AMath/Vector3.h>
@@ -14,12 +15,11 @@ namespace ZymCore
 // it, refusing turns over the pole. Never finishes; the middle-button pan and the wheel zoom stay.
 class ACameraEditorConstraiedObit : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ACameraEditorConstraiedObit, AViewEditor)
+
 public:
     ACameraEditorConstraiedObit();
     ~ACameraEditorConstraiedObit() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     int OnLButtonDown(AContextEvent& event) override;
     int OnMouseMove(AContextEvent& event) override;
@@ -29,8 +29,6 @@ public:
     const AMath::Vector3& GetOrbitCenter() const { return m_OrbitCenter; }
 
 private:
-    void _internal_test_super() override {}
-
     AMath::Vector3 m_OrbitCenter;
 };
 

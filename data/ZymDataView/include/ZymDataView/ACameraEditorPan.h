@@ -1,6 +1,7 @@
 // ACameraEditorPan: the pan camera editor: the scene follows the cursor while the left button is held.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 namespace ZymCore
@@ -10,18 +11,14 @@ namespace ZymCore
 // Never finishes; the middle-button pan and the wheel zoom of AViewEditor stay.
 class ACameraEditorPan : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ACameraEditorPan, AViewEditor)
+
 public:
     ACameraEditorPan();
     ~ACameraEditorPan() override;
 
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
-
     int OnMouseMove(AContextEvent& event) override;
     int OnLButtonUp(AContextEvent& event) override;
-
-private:
-    void _internal_test_super() override {}
 };
 
 } // namespace ZymCore

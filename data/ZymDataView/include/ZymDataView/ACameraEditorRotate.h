@@ -1,6 +1,7 @@
 // ACameraEditorRotate: the free-rotation camera editor: left-button drags turn the camera about the origin.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 namespace ZymCore
@@ -11,18 +12,14 @@ namespace ZymCore
 // of AViewEditor stay.
 class ACameraEditorRotate : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ACameraEditorRotate, AViewEditor)
+
 public:
     ACameraEditorRotate();
     ~ACameraEditorRotate() override;
 
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
-
     int OnMouseMove(AContextEvent& event) override;
     int OnLButtonUp(AContextEvent& event) override;
-
-private:
-    void _internal_test_super() override {}
 };
 
 } // namespace ZymCore

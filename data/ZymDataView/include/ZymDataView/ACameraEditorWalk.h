@@ -1,6 +1,7 @@
 // ACameraEditorWalk: the walk camera editor: keys walk the camera, left-button drags look around.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 namespace ZymCore
@@ -11,19 +12,15 @@ namespace ZymCore
 // HandledFlag and draw nothing. Never finishes; the middle-button pan and the wheel zoom of AViewEditor stay.
 class ACameraEditorWalk : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ACameraEditorWalk, AViewEditor)
+
 public:
     ACameraEditorWalk();
     ~ACameraEditorWalk() override;
 
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
-
     int OnMouseMove(AContextEvent& event) override;
     int OnLButtonUp(AContextEvent& event) override;
     int OnKeyDown(AContextEvent& event) override;
-
-private:
-    void _internal_test_super() override {}
 };
 
 } // namespace ZymCore

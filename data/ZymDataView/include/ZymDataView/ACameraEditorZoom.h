@@ -1,6 +1,7 @@
 // ACameraEditorZoom: the drag-zoom camera editor: vertical left-button drags zoom.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 namespace ZymCore
@@ -10,18 +11,14 @@ namespace ZymCore
 // finishes; the middle-button pan and the wheel zoom of AViewEditor stay.
 class ACameraEditorZoom : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ACameraEditorZoom, AViewEditor)
+
 public:
     ACameraEditorZoom();
     ~ACameraEditorZoom() override;
 
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
-
     int OnMouseMove(AContextEvent& event) override;
     int OnLButtonUp(AContextEvent& event) override;
-
-private:
-    void _internal_test_super() override {}
 };
 
 } // namespace ZymCore

@@ -2,6 +2,7 @@
 // to.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 #include <memory>
@@ -14,15 +15,15 @@ class ARectangleWidget;
 // A left-button press starts the band at the press point; the band follows the cursor in node layer 1
 // until the release, which fits the view to it when the release lies more than 5 pixels from the
 // press, and removes it in any case. A middle-button pan during a band ends the band state and leaves
-// the band where it is, as does removing the editor mid-band. Never finishes.
+// the band where it is until the next band or the editor's removal, which takes it away. Never
+// finishes.
 class ACameraEditorZoomRect : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ACameraEditorZoomRect, AViewEditor)
+
 public:
     ACameraEditorZoomRect();
     ~ACameraEditorZoomRect() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     int OnLButtonDown(AContextEvent& event) override;
     int OnMouseMove(AContextEvent& event) override;
@@ -31,9 +32,12 @@ public:
     bool IsDragging() const { return m_Dragging; }
     const std::shared_ptr<ARectangleWidget>& GetBand() const { return m_pBand; }
 
-private:
-    void _internal_test_super() override {}
+protected:
+    // Takes a band still shown out of node layer 1 and asks for a draw (DrawFlag | HandledFlag);
+    // HandledFlag when none is shown.
+    int OnAbort() override;
 
+private:
     bool m_Dragging;
     std::shared_ptr<ARectangleWidget> m_pBand;
 };

@@ -1,6 +1,7 @@
 // AConnect2Editor: places connectors between two devices picked in the view, matched by their point names.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/APlaceEditorBase.h>
 
 #include <ZymCoreData/AObjectId.h>
@@ -16,7 +17,6 @@ namespace ZymCore
 
 class AFlagNode;
 class AParameterItemSet;
-class AUndoTransaction;
 
 // Each connector gets a fresh type element, loaded from the model and regenerated, inside an open
 // undo step "Connect"; its connect points (an even, non-zero number) name the device points they
@@ -30,12 +30,11 @@ class AUndoTransaction;
 // and, when nothing newer was filed, puts the document's id counter back.
 class AConnect2Editor : public APlaceEditorBase
 {
+    ZYM_OBJECT_IDENTITY(AConnect2Editor, APlaceEditorBase)
+
 public:
     explicit AConnect2Editor(const std::wstring& path);
     ~AConnect2Editor() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     int OnLButtonDown(AContextEvent& event) override;
     int OnMouseMove(AContextEvent& event) override;
@@ -52,24 +51,16 @@ protected:
     // Answers AbortFlag with "Failed to load type!", "Not valid connector!" (no connect points) or
     // "Not valid connector! Connect Points count is not valid!" (an odd number).
     int OnStart() override;
-    // Clean up, then abort the open step.
-    int OnFinish() override;
-    int OnAbort() override;
     // Also forgets the connector's points and the connection map.
     int CleanUp() override;
 
 private:
-    void _internal_test_super() override {}
-
     std::map<std::wstring, AObjectId> m_Connection;
     std::shared_ptr<AParameterItemSet> m_pConnectorPoints;
     int32_t m_Step;
     AObjectId m_TypeElementId;
     std::wstring m_TypeName;
     std::vector<std::shared_ptr<AFlagNode>> m_Flags;
-    std::unique_ptr<AUndoTransaction> m_pTransaction;
-    // The document's id counter when the open step began.
-    AObjectId m_StepCounter;
 };
 
 } // namespace ZymCore

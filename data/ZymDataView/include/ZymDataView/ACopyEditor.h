@@ -1,6 +1,7 @@
 // ACopyEditor: places copies of one selected geometry instance on the ground plane.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 #include <AMath/Vector3.h>
@@ -19,16 +20,16 @@ class ASceneManager;
 // as the source. In state 1 a translucent preview of the type follows the cursor on the plane z = 0
 // with a guide line from the anchor (the source, then the last copy); every left click adds a new
 // geometry instance "Copy of <name>" there in an undo step "Copy <name>". A cursor whose ray does not
-// meet the ground in front of the eye places nothing and leaves the preview where it was. The guide
-// nodes live in node layer 1 between OnStart and CleanUp.
+// meet the ground in front of the eye places nothing and leaves the preview where it was. A source
+// that Delete or Undo took away is dropped, and the editor picks again. The guide nodes live in node
+// layer 1 between OnStart and CleanUp.
 class ACopyEditor : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ACopyEditor, AViewEditor)
+
 public:
     ACopyEditor();
     ~ACopyEditor() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     int OnLButtonDown(AContextEvent& event) override;
     int OnLButtonUp(AContextEvent& event) override;
@@ -49,10 +50,10 @@ protected:
     int OnAbort() override;
 
 private:
-    void _internal_test_super() override {}
-    // The point of the pixel on the ground plane z = 0; false when its ray does not meet the ground
-    // in front of the eye.
-    bool GroundPoint(double x, double y, AMath::Vector3& point) const;
+    // True while the document still holds the source and its geometry type. Once Delete or Undo has
+    // taken either out, the editor starts over in the pick stage, as a right click does, and the
+    // answer is false.
+    bool HoldsSource();
 
     int m_State;
     std::shared_ptr<AInstanceElement> m_pSource;

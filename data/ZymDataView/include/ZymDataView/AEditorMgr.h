@@ -45,6 +45,9 @@ public:
     // default command id, whose answer is not looked at.
     void ResumeMode();
 
+    // A mouse or wheel event at a position no window has (x or y not finite, or beyond PixelReach
+    // from the origin) reaches no editor and answers 0: the editors turn positions into whole pixels
+    // and camera motion.
     int OnLButtonDown(AContextEvent& event);
     int OnLButtonUp(AContextEvent& event);
     int OnMouseMove(AContextEvent& event);
@@ -56,6 +59,10 @@ public:
     // Answer 0.
     int OnKeyUp(AContextEvent& event);
     int OnChar(AContextEvent& event);
+
+    // The farthest a cursor position may lie from the window origin, in pixels; the difference of
+    // two such positions still fits an int.
+    static constexpr double PixelReach = 1 << 30;
 
     unsigned int GetLastCommandId() const { return m_LastCommandId; }
     unsigned int GetCurCommandId() const { return m_CurCommandId; }
@@ -70,6 +77,8 @@ private:
     // Calls the handler of the top editor and acts on its answer: finishes on any FinishFlag bit
     // (`exactFinish`: only on an answer of exactly FinishFlag), then draws on the DrawFlag bit.
     int Dispatch(Handler handler, AContextEvent& event, bool canFinish, bool exactFinish);
+    // Dispatch of a mouse or wheel event; one at no window position answers 0.
+    int DispatchPointer(Handler handler, AContextEvent& event, bool canFinish);
     void DrawView();
 
     std::deque<std::shared_ptr<AEditor>> m_Editors;

@@ -1,6 +1,7 @@
 // AMoveEditor: moves the selected instances along an arrow of the axes widget or freely on the ground.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 #include <memory>
@@ -20,12 +21,11 @@ struct Session;
 // between OnStart and CleanUp.
 class AMoveEditor : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(AMoveEditor, AViewEditor)
+
 public:
     AMoveEditor();
     ~AMoveEditor() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     // Lists nothing: the property grid stays empty while the editor is on top.
     void ListParameters(std::shared_ptr<AParameterItemSet>& set, int kind) override;
@@ -48,7 +48,6 @@ protected:
     int OnAbort() override;
 
 private:
-    void _internal_test_super() override {}
     std::unique_ptr<SelectionDrag::Session> m_pDrag;
 };
 

@@ -1,6 +1,7 @@
 // APlaceEditorBase: the common base of the placement editors: the model path, the reactor, loading.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymCoreData/AObjectId.h>
 #include <ZymDataView/APlaceReactor.h>
 #include <ZymDataView/AViewEditor.h>
@@ -16,6 +17,7 @@ namespace ZymCore
 
 class AAssemblyElement;
 class ADocument;
+class AElement;
 class AGeometryElement;
 class AInstanceElement;
 class ASceneManager;
@@ -23,16 +25,16 @@ class ASceneNode;
 class AUndoTransaction;
 
 // Lists no parameters and accepts every parameter change without acting; the right button's
-// release finishes the editor; finishing and aborting clean up node layer 1. The ground plane is
-// z = 0; a pixel whose pick ray does not meet it ahead of its origin has no ground point.
+// release finishes the editor; finishing and aborting clean up node layer 1 and take back what the
+// open undo step holds. The ground plane is z = 0; a pixel whose pick ray does not meet it ahead of
+// the eye has no ground point.
 class APlaceEditorBase : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(APlaceEditorBase, AViewEditor)
+
 public:
     explicit APlaceEditorBase(const std::wstring& path);
     ~APlaceEditorBase() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     // The editor owns the reactor from now on; a null one removes it.
     void SetReactor(std::unique_ptr<APlaceReactor> reactor);
@@ -59,25 +61,28 @@ public:
 
 protected:
     int OnStart() override;
+    // Clean up, then abort the open step (AbortOpenStep).
     int OnFinish() override;
     int OnAbort() override;
     int OnRestart() override;
     // Empties node layer 1, requests a draw, answers DrawFlag | HandledFlag.
     virtual int CleanUp();
 
-    // Where the pick ray through the event's pixel (truncated) meets the ground plane; false when it
-    // does not meet it ahead of its origin, or the view has no camera or window.
+    // The view's ground point under the event's pixel, truncated (AViewContext::GroundPoint).
     bool GroundPoint(const AContextEvent& event, AMath::Vector3& point) const;
     // Tells the reactor, if any, of the placed instance.
     void NotifyPlaced(const std::shared_ptr<AInstanceElement>& instance);
-    // Ends the transaction, aborting its open step. When that leaves no element above `counter`, the
-    // document's id counter as the step began, the counter goes back to it: the document is then as
-    // it was before the step, its saved text included.
-    void AbortOpenStep(std::unique_ptr<AUndoTransaction>& transaction, AObjectId counter);
-    // Aborts the open step, then opens a new one named `name`, `counter` taking the document's id
-    // counter as it begins.
-    void OpenStep(ADocument* document, const std::wstring& name,
-                  std::unique_ptr<AUndoTransaction>& transaction, AObjectId& counter);
+    // Ends the transaction, aborting its open step. When that leaves no element above the step
+    // counter, the document's id counter as the step began, the counter goes back to it: the
+    // document is then as it was before the step, its saved text included.
+    void AbortOpenStep();
+    // Aborts the open step, then opens a new one named `name`, the step counter taking the document's
+    // id counter as it begins.
+    void OpenStep(ADocument* document, const std::wstring& name);
+    // True while the document holds the type the editor places. Once Delete or Undo has taken it
+    // out, the editor starts again (OnStart), loading the type into a fresh step; false when that
+    // fails.
+    bool KeepType(const std::shared_ptr<AElement>& type);
     // Shows the preview in node layer 1, once.
     static void ShowPreview(ASceneManager* scene, const std::shared_ptr<ASceneNode>& preview);
     // With the middle button down the view moves; otherwise the first point is taken and the preview
@@ -89,12 +94,14 @@ protected:
     // tells the reactor, commits the open step and opens the next; without a document, an open step
     // or a ground point it adds nothing and builds nothing.
     int PlaceOnGround(AContextEvent& event, const std::wstring& name, double angle,
-                      std::unique_ptr<AUndoTransaction>& transaction, AObjectId& counter,
                       const std::function<std::shared_ptr<AInstanceElement>()>& make);
 
-private:
-    void _internal_test_super() override {}
+    // The undo step the editor adds to, open from OnStart on, and the document's id counter when the
+    // step began.
+    std::unique_ptr<AUndoTransaction> m_pTransaction;
+    AObjectId m_StepCounter;
 
+private:
     std::wstring m_ModelPath;
     std::unique_ptr<APlaceReactor> m_pReactor;
 };

@@ -2,6 +2,7 @@
 // does and shows the line through the widget along the arrow under the cursor.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 #include <memory>
@@ -21,12 +22,11 @@ struct Session;
 // leaves the selection as it is. The guide nodes live in node layer 1 between OnStart and CleanUp.
 class ARotateEditor : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ARotateEditor, AViewEditor)
+
 public:
     ARotateEditor();
     ~ARotateEditor() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     int OnLButtonDown(AContextEvent& event) override;
     // Only a drag commits, in one undo step "Move"; a release at the press pixel moves nothing.
@@ -46,7 +46,6 @@ protected:
     int OnAbort() override;
 
 private:
-    void _internal_test_super() override {}
     std::unique_ptr<SelectionDrag::Session> m_pDrag;
     std::shared_ptr<ALineNode> m_pAxisLine;
 };

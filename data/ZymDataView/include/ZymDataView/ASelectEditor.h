@@ -1,6 +1,7 @@
 // ASelectEditor: selection by pointing: the node under the cursor is pre-selected, a left click commits it.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 namespace ZymCore
@@ -13,18 +14,14 @@ namespace ZymCore
 // A middle-button move pans instead of picking; the wheel zooms.
 class ASelectEditor : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ASelectEditor, AViewEditor)
+
 public:
     ASelectEditor();
     ~ASelectEditor() override;
 
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
-
     int OnLButtonDown(AContextEvent& event) override;
     int OnMouseMove(AContextEvent& event) override;
-
-private:
-    void _internal_test_super() override {}
 };
 
 } // namespace ZymCore

@@ -1,6 +1,7 @@
 // ASelectEditorByRect: selection by a rubber band: nodes whose whole box lies in the band are selected.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/AViewEditor.h>
 
 #include <list>
@@ -21,15 +22,14 @@ class NodePrj2d;
 // no selection event is raised. Moves without a band only move the anchor and draw nothing.
 class ASelectEditorByRect : public AViewEditor
 {
+    ZYM_OBJECT_IDENTITY(ASelectEditorByRect, AViewEditor)
+
 public:
     typedef std::list<std::shared_ptr<NodePrj2d>> ProjectionList;
 
     ASelectEditorByRect();
     // The band is not taken out of node layer 1.
     ~ASelectEditorByRect() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     int OnLButtonDown(AContextEvent& event) override;
     int OnLButtonUp(AContextEvent& event) override;
@@ -44,7 +44,6 @@ protected:
     int OnStart() override;
 
 private:
-    void _internal_test_super() override {}
     // Selected layer 1 becomes the nodes inside the band from the anchor to (x, y).
     void PreSelectInside(double x, double y);
 

@@ -1,6 +1,7 @@
 // AStartEndEditor: places components defined by a start and an end point clicked on the ground plane.
 #pragma once
 
+#include <ZymCoreData/AObject.h>
 #include <ZymDataView/APlaceEditorBase.h>
 
 #include <ZymCoreData/AObjectId.h>
@@ -13,7 +14,6 @@ namespace ZymCore
 {
 
 class ALineNode;
-class AUndoTransaction;
 
 // Each component gets a fresh type element loaded from the model (unregenerated) inside an open undo
 // step "Add". The first click starts a rubber band at its ground point; moves stretch it, Shift
@@ -24,12 +24,11 @@ class AUndoTransaction;
 // Destroying the editor aborts the open step, which takes back the type no instance uses.
 class AStartEndEditor : public APlaceEditorBase
 {
+    ZYM_OBJECT_IDENTITY(AStartEndEditor, APlaceEditorBase)
+
 public:
     explicit AStartEndEditor(const std::wstring& path);
     ~AStartEndEditor() override;
-
-    static const AClassId& GetClassId();
-    const AClassId& GetRuntimeClassId() const override;
 
     int OnLButtonDown(AContextEvent& event) override;
     int OnMouseMove(AContextEvent& event) override;
@@ -42,19 +41,11 @@ public:
 protected:
     // Answers AbortFlag with "Failed to load model!".
     int OnStart() override;
-    // Clean up, then take back what the open step holds.
-    int OnFinish() override;
-    int OnAbort() override;
 
 private:
-    void _internal_test_super() override {}
-
     int32_t m_Step;
     std::shared_ptr<ALineNode> m_pLineNode;
     AObjectId m_TypeElementId;
-    std::unique_ptr<AUndoTransaction> m_pTransaction;
-    // The document's id counter when the open step began.
-    AObjectId m_StepCounter;
 };
 
 } // namespace ZymCore

@@ -41,6 +41,10 @@ public:
     // The point where the pick ray through the window pixel meets the plane; the hit itself is not
     // checked, so a ray parallel to the plane gives its start. The origin without a 3D view or window.
     AMath::Vector3 ScreenToScene(int x, int y, const AMath::Plane& plane);
+    // The point where the pick ray through the window pixel meets the ground plane z = 0 in front of
+    // the eye: what the cursor shows on the ground. False when the ray runs parallel to the ground or
+    // meets it at or behind the eye, and without a 3D view or window.
+    bool GroundPoint(int x, int y, AMath::Vector3& point);
     // The window pixel of the scene point; the origin without a 3D view or window.
     AMath::Vector2 SceneToScreen(const AMath::Vector3& point);
     // The document's element of the id; empty without a document.

@@ -39,6 +39,9 @@ public:
     ACameraOperator* GetCameraOp() const { return m_pCameraOp.get(); }
 
 protected:
+    // With the middle button held the view pans as OnMouseMove does and the answer is true: the
+    // editors that handle mouse moves themselves give the middle button to the view first.
+    bool PanWithMiddleButton(AContextEvent& event);
     // Stores the event's position as the last point when none is stored yet.
     void TakeFirstPoint(const AContextEvent& event);
     // Stores the event's position as the last point.
