@@ -29,7 +29,7 @@ TABLE = {
     "ZymCoreStr": [],
     "ZymCoreService": ["ZymCoreStr"],
     "ZymCoreThread": [],
-    "ZymCoreImage": ["ZymCoreStr"],
+    "ZymCoreImage": ["ZymCoreStr", "ZymCoreService"],
     "ZymCoreMath": [],
     "ZymCoreZip": [],
     "ZymCoreData": ["ZymCoreStr", "ZymCoreService", "ZymCoreMath", "ZymCoreZip"],
@@ -42,11 +42,11 @@ TABLE = {
     "ZymDataCore": ["ZymCoreService", "ZymCoreData", "ZymGeomData", "ZymVizData", "ZymVizGeom"],
     "ZymDataView": ["ZymCoreService", "ZymCoreData", "ZymGeomCore", "ZymVizData", "ZymVizCore",
                     "ZymVizGeom", "ZymDataCore"],
-    "ZymUICore": ["ZymCoreStr", "ZymCoreService", "ZymCoreData"],
+    "ZymUICore": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymCoreMath"],
     "ZymDataUI": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymUICore", "ZymDataCore",
                   "ZymDataView"],
     "ZymoraFoundation": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymGeomCore", "ZymVizData",
-                         "ZymVizCore", "ZymDataCore", "ZymDataView", "ZymDataUI"],
+                         "ZymVizCore", "ZymDataCore", "ZymDataView", "ZymDataUI", "ZymCoreMath"],
     "ZymScriptLua": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymoraFoundation"],
     "ZymoraFoundationLua": ["ZymoraFoundation"],
     "ZymCoreUI": ["ZymCoreService", "ZymCoreData", "ZymUICore", "ZymDataCore", "ZymDataView",
@@ -55,8 +55,8 @@ TABLE = {
     "ZymGeomIges": ["ZymCoreStr", "ZymCoreService", "ZymGeomCore"],
     "ZymGeomStep": ["ZymCoreStr", "ZymCoreService", "ZymGeomCore"],
     "ZymGeomStl": ["ZymCoreStr", "ZymCoreService", "ZymGeomCore"],
-    "ZymViz3DS": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymVizData"],
-    "ZymVizSkp": ["ZymCoreService", "ZymCoreData", "ZymVizData"],
+    "ZymViz3DS": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymVizData", "ZymCoreMath"],
+    "ZymVizSkp": ["ZymCoreService", "ZymCoreData", "ZymVizData", "ZymCoreMath"],
 }
 ANYONE_MAY_LINK = "ZymCoreStr"
 LINKS_NOTHING = {"ZymCoreThread"}

@@ -3,6 +3,7 @@
 
 #include "ImageDecode.h"
 
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <FreeImage.h>
@@ -40,6 +41,13 @@ bool Fail(const std::string& reason)
 {
     t_LastError = AStringUtil::Utf82W(reason);
     return false;
+}
+
+// A file that is not loaded is logged with the reason (which names the file), as well as kept.
+bool Refuse(const std::string& reason)
+{
+    ALogEvent(LOG_ERROR, L"Image not loaded: " + AStringUtil::Utf82W(reason)).Raise();
+    return Fail(reason);
 }
 
 bool Succeed()
@@ -238,10 +246,10 @@ bool AImage::LoadImage(const std::wstring& path)
     std::vector<unsigned char> bytes;
     std::string error;
     if (!ReadWholeFile(file, bytes, error))
-        return Fail(error);
+        return Refuse(error);
     FIBITMAP* bitmap = DecodeImage(bytes.data(), bytes.size(), error);
     if (!bitmap)
-        return Fail(file + ": " + error);
+        return Refuse(file + ": " + error);
     m_pData = new AImageData(bitmap);
     return Succeed();
 }
