@@ -43,7 +43,8 @@ bool Fail(const std::string& reason)
     return false;
 }
 
-// A file that is not loaded is logged with the reason (which names the file), as well as kept.
+// A file whose contents are refused is logged with the reason (which names the file), as well as
+// kept: unlike a missing file, a refused one is present and looks right to its user.
 bool Refuse(const std::string& reason)
 {
     ALogEvent(LOG_ERROR, L"Image not loaded: " + AStringUtil::Utf82W(reason)).Raise();
@@ -246,7 +247,7 @@ bool AImage::LoadImage(const std::wstring& path)
     std::vector<unsigned char> bytes;
     std::string error;
     if (!ReadWholeFile(file, bytes, error))
-        return Refuse(error);
+        return Fail(error);
     FIBITMAP* bitmap = DecodeImage(bytes.data(), bytes.size(), error);
     if (!bitmap)
         return Refuse(file + ": " + error);

@@ -34,8 +34,9 @@ class AImageData;
 // of the accepted ones, and its header is checked (each side at most MaxSide pixels, at most
 // MaxPixels in all, the pixel rows at most MaxPixelBytes) before any pixel memory is allocated, so
 // no conversion of a loaded image needs more than a few bytes a pixel. Every failure leaves the image
-// empty and gives false; LastError() then says why. A file that LoadImage does not load (a format
-// outside the accepted ones among the reasons) is also logged, with its path and the reason.
+// empty and gives false; LastError() then says why. A file that LoadImage reads but refuses (a
+// format outside the accepted ones, a broken header or broken pixels) is also logged, with its path
+// and the reason.
 class AImage
 {
 public:
