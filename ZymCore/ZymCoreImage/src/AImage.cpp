@@ -35,16 +35,28 @@ namespace
 {
 
 thread_local std::wstring t_LastError;
+thread_local bool t_LastRefused = false;
 
 bool Fail(const std::string& reason)
 {
     t_LastError = AStringUtil::Utf82W(reason);
+    t_LastRefused = false;
+    return false;
+}
+
+// A file that was read but whose contents are refused: unlike a missing file, it is present and
+// looks right to its user, so callers that report failures say why (LastRefusal).
+bool Refuse(const std::string& reason)
+{
+    Fail(reason);
+    t_LastRefused = true;
     return false;
 }
 
 bool Succeed()
 {
     t_LastError.clear();
+    t_LastRefused = false;
     return true;
 }
 
@@ -241,7 +253,7 @@ bool AImage::LoadImage(const std::wstring& path)
         return Fail(error);
     FIBITMAP* bitmap = DecodeImage(bytes.data(), bytes.size(), error);
     if (!bitmap)
-        return Fail(file + ": " + error);
+        return Refuse(file + ": " + error);
     m_pData = new AImageData(bitmap);
     return Succeed();
 }
@@ -488,6 +500,11 @@ bool AImage::CopyBitmap(const RgbBitmap& bitmap)
 std::wstring AImage::LastError()
 {
     return t_LastError;
+}
+
+std::wstring AImage::LastRefusal()
+{
+    return t_LastRefused ? t_LastError : std::wstring();
 }
 
 } // namespace ZymCore

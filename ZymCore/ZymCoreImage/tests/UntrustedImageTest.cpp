@@ -1,4 +1,5 @@
-// Hostile image files: forged headers, truncated data and refused formats give an empty image.
+// Hostile image files: forged headers, truncated data and refused formats give an empty image and
+// a log line saying why.
 #include "ImageTestFiles.h"
 
 #include <ZymCoreImage/AImage.h>
@@ -83,7 +84,9 @@ std::vector<HostileCase> HostileCases()
                          Append(gif, Bytes{0, 0, 0, ';'});
                          return gif;
                      },
-                     "is not accepted"});
+                     "image format GIF is not accepted"});
+    cases.push_back({"RefusedFormatTiff", [] { return Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0}; },
+                     "image format TIFF is not accepted"});
     // Headers announcing more pixels than allowed: refused before any pixel memory is made.
     cases.push_back({"PngHugeSides", [] { return Png(100000, 100000, 8, 6, false); }, "too large"});
     cases.push_back(
@@ -182,8 +185,10 @@ TEST_P(UntrustedImage, GivesAnEmptyImageAndSaysWhy)
     EXPECT_FALSE(image.LoadImage(folder.WFile("hostile.png")));
     EXPECT_FALSE(image.IsValid());
     const std::string reason = AStringUtil::W2Utf8(AImage::LastError());
-    EXPECT_NE(reason.find("hostile.png"), std::string::npos) << reason;
+    EXPECT_NE(reason.find(folder.File("hostile.png")), std::string::npos) << reason;
     EXPECT_NE(reason.find(GetParam().reason), std::string::npos) << reason;
+    // A file that was read and refused says so, for the callers that report why.
+    EXPECT_EQ(AImage::LastRefusal(), AImage::LastError());
 
     EXPECT_FALSE(AImageLibrary::Instance().LoadImage(folder.WFile("hostile.png")));
     EXPECT_FALSE(AImageLibrary::Instance().FindImage(folder.WFile("hostile.png")));

@@ -218,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Reason: uncaught exception", "runtime_error", "probe failure"}},
         CrashCase{"Abort", "abort", {SIGABRT}, {"Signal: 6 (SIGABRT)"}},
         CrashCase{"StackOverflow", "stack-overflow", {SIGSEGV}, {"Signal: 11 (SIGSEGV)"}},
+        CrashCase{"StackOverflowOnATaskWorker", "worker-stack-overflow", {SIGSEGV}, {"Signal: 11 (SIGSEGV)"}},
         // The handler itself faults (an exception whose what() faults) and is not run again.
         CrashCase{"FaultWhileHandling",
                   "fault-while-handling",

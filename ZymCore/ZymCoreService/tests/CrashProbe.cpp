@@ -3,12 +3,15 @@
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcCrashHandler.h>
+#include <ZymCoreThread/ATaskManager.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <stdexcept>
 #include <string>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace ZymCore;
@@ -40,6 +43,16 @@ struct Poisoned : std::exception
         WriteToNull();
         return "never";
     }
+};
+
+class OverflowTask : public ATaskItem
+{
+public:
+    explicit OverflowTask(int limit) : m_Limit(limit) {}
+    void Execute() override { Recurse(0, m_Limit); }
+
+private:
+    int m_Limit;
 };
 
 bool ReportStarted(const char* folder)
@@ -79,6 +92,15 @@ int main(int argc, char** argv)
         std::abort();
     else if (how == "stack-overflow")
         return Recurse(0, std::atoi(argv[1]) - 1);
+    else if (how == "worker-stack-overflow")
+    {
+        // A worker of the task library, which installs nothing but its own alternate stack.
+        ATaskManager manager;
+        manager.AddTask(std::make_shared<OverflowTask>(std::atoi(argv[1]) - 1));
+        manager.BeginThreads(1);
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     else if (how == "fault-while-handling")
         throw Poisoned();
     else if (how == "second-thread-faults")

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace ZymCore;
 
 namespace
@@ -56,6 +58,42 @@ INSTANTIATE_TEST_SUITE_P(DebugOutput, DebugConsole,
                                                        kBanner + kWideLine + kLines},
                                            ConsoleCase{"AfterTheProgramWroteWideText", "after-wide-stream",
                                                        "from the wide stream\n" + kBanner + kLines}),
+                         ZymTest::CaseName());
+
+struct ClosedPipeCase
+{
+    std::string name;
+    std::string how;
+    std::string state; // the signal state the child reports after its lines
+};
+
+void PrintTo(const ClosedPipeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DebugConsoleOnAClosedPipe : public ::testing::TestWithParam<ClosedPipeCase>
+{
+};
+
+// Lines to a standard output nobody reads are dropped: the program lives on, and its SIGPIPE
+// handling, its mask and a SIGPIPE it had pending itself are as before.
+TEST_P(DebugConsoleOnAClosedPipe, DropsTheLinesAndLeavesTheSignalStateAlone)
+{
+    const ServiceTest::ChildResult run =
+        ServiceTest::RunChild(AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/ZymDebugOutputProbe",
+                              {GetParam().how}, {"LANG=C.UTF-8"});
+    ASSERT_TRUE(run.started);
+    EXPECT_FALSE(run.Signalled(SIGPIPE));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, GetParam().state + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(DebugOutput, DebugConsoleOnAClosedPipe,
+                         ::testing::Values(ClosedPipeCase{"SignalUnblocked", "closed-pipe",
+                                                          "handler default, blocked no, pending no"},
+                                           ClosedPipeCase{"SignalBlockedAndPending", "closed-pipe-pending",
+                                                          "handler default, blocked yes, pending yes"}),
                          ZymTest::CaseName());
 
 TEST(DebugOutput, TheBannerLinesAreSixtyCharactersWide)

@@ -3,8 +3,6 @@
 
 #include "TaskRun.h"
 
-#include <boost/bind/bind.hpp>
-
 namespace ZymCore
 {
 
@@ -63,7 +61,12 @@ void ATaskManager::BeginThreads(int count)
     if (!m_pThreads)
         m_pThreads.reset(new boost::thread_group);
     for (int i = 0; i < count; ++i)
-        m_pThreads->create_thread(boost::bind(&ATaskManager::Process, this));
+        m_pThreads->create_thread(
+            [this]
+            {
+                const WorkerSignalStack stack;
+                Process();
+            });
 }
 
 void ATaskManager::EndThreads()

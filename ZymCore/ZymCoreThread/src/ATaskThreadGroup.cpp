@@ -1,7 +1,7 @@
 // ATaskThreadGroup: runs each task list on a thread of its own and waits for all.
 #include <ZymCoreThread/ATaskThreadGroup.h>
 
-#include <boost/bind/bind.hpp>
+#include "TaskRun.h"
 
 namespace ZymCore
 {
@@ -26,9 +26,21 @@ std::shared_ptr<ATaskThread> ATaskThreadGroup::At(int index)
 
 void ATaskThreadGroup::Join()
 {
+    std::vector<boost::thread*> started;
     for (const std::shared_ptr<ATaskThread>& list : m_Threads)
-        m_Group.create_thread(boost::bind(&ATaskThread::Process, list));
+        started.push_back(m_Group.create_thread(
+            [list]
+            {
+                const WorkerSignalStack stack;
+                list->Process();
+            }));
     m_Group.join_all();
+    // The group holds only running threads: a finished one is dropped, so Joins do not pile up.
+    for (boost::thread* thread : started)
+    {
+        m_Group.remove_thread(thread);
+        delete thread;
+    }
 }
 
 } // namespace ZymCore

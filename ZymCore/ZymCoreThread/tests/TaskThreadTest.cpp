@@ -1,4 +1,5 @@
-// Task threads: the shared queue and its workers, failing tasks, shutdown, and thread groups.
+// Task threads: the shared queue and its workers, failing tasks, shutdown, thread groups, and what
+// every worker thread carries.
 #include <ZymCoreThread/ATaskManager.h>
 #include <ZymCoreThread/ATaskThreadGroup.h>
 
@@ -6,8 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <functional>
+#include <malloc.h>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -276,4 +279,91 @@ TEST(TaskThreadGroup, AThrowingTaskStopsOnlyItsOwnList)
     group.Join();
     EXPECT_EQ(journal.order, (std::vector<int>{2, 3}));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown exception"), std::string::npos);
+}
+
+namespace
+{
+
+// The alternate signal stack of the thread that runs it: its size, 0 when it has none.
+size_t AlternateStackSize()
+{
+    stack_t stack{};
+    if (::sigaltstack(nullptr, &stack) != 0 || (stack.ss_flags & SS_DISABLE))
+        return 0;
+    return stack.ss_size;
+}
+
+struct WorkerKind
+{
+    std::string name;
+    // Runs the work once on a worker of its kind and returns when it has run.
+    std::function<void(std::function<void()>)> run;
+};
+
+void PrintTo(const WorkerKind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
+
+class EveryWorker : public ::testing::TestWithParam<WorkerKind>
+{
+};
+
+} // namespace
+
+// A crash handler that runs on the alternate stack can report a stack overflow on a worker too.
+TEST_P(EveryWorker, HasAnAlternateSignalStackOfItsOwn)
+{
+    std::vector<size_t> sizes;
+    std::mutex mutex;
+    for (int round = 0; round < 2; ++round)
+        GetParam().run(
+            [&]
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                sizes.push_back(AlternateStackSize());
+            });
+    ASSERT_EQ(sizes.size(), 2u);
+    for (size_t size : sizes)
+        EXPECT_GE(size, 64u * 1024u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TaskThreads, EveryWorker,
+                         ::testing::Values(WorkerKind{"QueueWorker",
+                                                      [](std::function<void()> work)
+                                                      {
+                                                          Counter done;
+                                                          ATaskManager manager;
+                                                          manager.BeginThreads(1);
+                                                          manager.AddTask(Task(
+                                                              [&]
+                                                              {
+                                                                  work();
+                                                                  done.Add();
+                                                              }));
+                                                          ASSERT_TRUE(done.WaitFor(1));
+                                                      }},
+                                           WorkerKind{"GroupThread",
+                                                      [](std::function<void()> work)
+                                                      {
+                                                          ATaskThreadGroup group(1);
+                                                          group.At(0)->AddTask(Task(work));
+                                                          group.Join();
+                                                      }}),
+                         [](const ::testing::TestParamInfo<WorkerKind>& info) { return info.param.name; });
+
+// Each Join starts new threads; the thread objects of the ones that finished do not stay behind.
+TEST(TaskThreadGroup, RepeatedJoinsKeepNoFinishedThreads)
+{
+    ATaskThreadGroup group(3);
+    for (int list = 0; list < 3; ++list)
+        group.At(list)->AddTask(Task([] {}));
+    group.Join(); // the first threads set up what every later one reuses
+    const size_t before = mallinfo2().uordblks;
+    const int joins = 2000;
+    for (int i = 0; i < joins; ++i)
+        group.Join();
+    const size_t after = mallinfo2().uordblks;
+    // Keeping them costs some 64 bytes a thread, 384 KB here; a little slack for the allocator.
+    EXPECT_LT(after, before + 64 * 1024) << (after - before) / (3 * joins) << " bytes kept per thread";
 }

@@ -11,6 +11,7 @@
 
 #include <ZymCoreImage/AImage.h>
 #include <ZymCoreImage/AImageLibrary.h>
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymVizData/AEnvironment.h>
 #include <ZymVizData/AFaceStyle.h>
@@ -672,6 +673,11 @@ unsigned int ARenderDeviceGL::LoadTexture(const std::shared_ptr<ATexture>& textu
     {
         texture->SetTag(0);
         AcAssert::Assert(false, L"Failed to load " + fileName, __FILE__, __LINE__);
+        // A file that is there but refused (a format outside the accepted ones, broken contents)
+        // looks right to its user: say why.
+        const std::wstring refusal = AImage::LastRefusal();
+        if (!refusal.empty())
+            ALogEvent(LOG_ERROR, L"Image not loaded: " + refusal).Raise();
         return 0;
     }
 

@@ -568,6 +568,20 @@ TEST_F(GlDevice, AMissingTextureImageIsReportedOnceAndDrawsUntextured)
     glColor3f(0.0f, 0.0f, 1.0f);
     EXPECT_TRUE(Near(TexturedSquare(texture), Rgb(0, 0, 255)));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+    // A file that is there but of a refused format also says why.
+    const std::string gif = m_Folder.File("paint.gif");
+    const std::string gifBytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
+    std::ofstream(gif, std::ios::binary)
+        .write(gifBytes.data(), static_cast<std::streamsize>(gifBytes.size()));
+    log.Clear();
+    EXPECT_EQ(m_Device.LoadTexture(Texture(L"refused", gif)), 0u);
+    ASSERT_EQ(log.Messages().size(), 2u);
+    EXPECT_EQ(log.Messages()[0], "Failed to load " + gif);
+    EXPECT_EQ(log.Messages()[1].rfind("Image not loaded: " + gif + ": image format GIF is not accepted", 0),
+              0u)
+        << log.Messages()[1];
+    EXPECT_EQ(log.Levels()[1], ZymCore::LOG_ERROR);
 }
 
 // Pixels reach the texture in their own colours whatever the image's layout.

@@ -1,8 +1,12 @@
-// ASceneFileService: the texts and the per-path cache of loads of a scene file service.
+// ASceneFileService: the scene kind of file service, and its instantiation of the service base.
 #include <ZymVizData/ASceneFileService.h>
+
+#include "FileServiceMembers.h"
 
 namespace ZymCore
 {
+
+template class TFileService<ASceneNode>;
 
 ASceneFileService::ASceneFileService() {}
 
@@ -11,15 +15,5 @@ ASceneFileService::ASceneFileService(const ASceneFileService& other) = default;
 ASceneFileService& ASceneFileService::operator=(const ASceneFileService& other) = default;
 
 ASceneFileService::~ASceneFileService() {}
-
-std::shared_ptr<ASceneNode> ASceneFileService::LoadFile(const std::wstring& fileName)
-{
-    const auto cached = m_LoadCache.find(fileName);
-    if (cached != m_LoadCache.end())
-        return cached->second;
-    std::shared_ptr<ASceneNode> loaded = OnLoadFile(fileName);
-    m_LoadCache.emplace(fileName, loaded);
-    return loaded;
-}
 
 } // namespace ZymCore

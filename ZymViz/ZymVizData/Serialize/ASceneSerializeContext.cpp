@@ -8,7 +8,9 @@
 #include <ZymCoreStr/AFile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <type_traits>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the scene stream stores numbers as they lie in memory");
@@ -200,14 +202,31 @@ void ASceneSerializeContext::Field(int32_t& value)
     Raw(value);
 }
 
+template <class T> void ASceneSerializeContext::Number(T& value)
+{
+    if (m_bStoring)
+    {
+        Write(&value, sizeof(T));
+        return;
+    }
+    T read = value;
+    Read(&read, sizeof(T));
+    if (m_bFailed)
+        return;
+    if (!std::isfinite(read))
+        Fail("Non-finite number in scene stream");
+    else
+        value = read;
+}
+
 void ASceneSerializeContext::Field(float& value)
 {
-    Raw(value);
+    Number(value);
 }
 
 void ASceneSerializeContext::Field(double& value)
 {
-    Raw(value);
+    Number(value);
 }
 
 void ASceneSerializeContext::Field(bool& value)
@@ -270,8 +289,15 @@ template <class T> void ASceneSerializeContext::Buffer(std::vector<T>& buffer)
     if (count <= 0)
         return;
     std::vector<T> read(static_cast<size_t>(count));
-    if (ReadBlock(read.data(), read.size() * sizeof(T)))
-        buffer.swap(read);
+    if (!ReadBlock(read.data(), read.size() * sizeof(T)))
+        return;
+    if (std::is_floating_point<T>::value &&
+        !std::all_of(read.begin(), read.end(), [](T element) { return std::isfinite(double(element)); }))
+    {
+        Fail("Non-finite number in scene stream");
+        return;
+    }
+    buffer.swap(read);
 }
 
 void ASceneSerializeContext::Field(std::vector<float>& buffer)

@@ -1,11 +1,17 @@
-// Mesh and scene file services: the per-path load cache, the texts, and the registries by name.
+// Mesh and scene file services: the per-path load cache and the files it follows, the texts, and
+// the registries by name.
 #include "VizDataTestUtil.h"
+
+#include <ZymTestSupport/CaseName.h>
 
 #include <ZymVizData/AMeshFileServiceManager.h>
 #include <ZymVizData/ASceneFileServiceManager.h>
 
 #include <map>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ZymCore;
 using namespace ZymTest;
@@ -93,10 +99,10 @@ TYPED_TEST(FileServiceCache, EachPathIsReadOnce)
     EXPECT_EQ(service.LoadFile(L"/models/a.3ds"), first);
     EXPECT_EQ(service.Reads(L"/models/a.3ds"), 1);
 
-    // An unreadable file answers empty, and is not read again either.
+    // An unreadable file answers empty, and is tried again on the next load.
     EXPECT_FALSE(service.LoadFile(L"/models/broken.bad"));
     EXPECT_FALSE(service.LoadFile(L"/models/broken.bad"));
-    EXPECT_EQ(service.Reads(L"/models/broken.bad"), 1);
+    EXPECT_EQ(service.Reads(L"/models/broken.bad"), 2);
 
     // Another spelling of a path is another entry.
     for (const wchar_t* spelling :
@@ -106,7 +112,7 @@ TYPED_TEST(FileServiceCache, EachPathIsReadOnce)
         EXPECT_TRUE(other && other != first);
         EXPECT_EQ(service.Reads(spelling), 1);
     }
-    EXPECT_EQ(service.AllReads(), 6);
+    EXPECT_EQ(service.AllReads(), 7);
 }
 
 TYPED_TEST(FileServiceCache, CopiesShareTheCache)
@@ -133,6 +139,137 @@ TYPED_TEST(FileServiceCache, CopiesShareTheCache)
     service.LoadFile(L"b.cnt");
     EXPECT_EQ(service.Reads(L"b.cnt"), 2);
 }
+
+namespace
+{
+
+// Reads a real file: one that holds "bad" or is missing cannot be read.
+template <class Kind> class FileReadingService : public Kind::Service
+{
+public:
+    int reads = 0;
+
+protected:
+    std::shared_ptr<typename Kind::Result> OnLoadFile(const std::wstring& path) override
+    {
+        ++reads;
+        const std::vector<char> bytes = ReadFileBytes(AStringUtil::W2Utf8(path));
+        return bytes.empty() || std::string(bytes.begin(), bytes.end()) == "bad" ? nullptr : Kind::Make();
+    }
+};
+
+// One step on the file, or a load and what it should give: a result read anew, the result of the
+// load before, or nothing.
+enum class Step
+{
+    WriteGood,   // "good"
+    WriteBad,    // "bad"
+    WriteOther,  // "gold": as long as "good"
+    WriteLonger, // "better"
+    MoveTimeOn,  // the modification time ten seconds on
+    Remove,
+    LoadsNew,
+    LoadsSame,
+    LoadsNothing
+};
+
+struct FollowCase
+{
+    std::string name;
+    std::vector<Step> steps;
+    int reads;
+};
+
+const FollowCase kFollowCases[] = {
+    {"UnchangedFileIsReadOnce", {Step::WriteGood, Step::LoadsNew, Step::LoadsSame, Step::LoadsSame}, 1},
+    {"MendedFileIsReadAfterAFailure",
+     {Step::WriteBad, Step::LoadsNothing, Step::LoadsNothing, Step::WriteGood, Step::LoadsNew,
+      Step::LoadsSame},
+     3},
+    {"FileOfAnotherSizeIsReadAgain", {Step::WriteGood, Step::LoadsNew, Step::WriteLonger, Step::LoadsNew}, 2},
+    {"FileOfTheSameSizeWithANewTimeIsReadAgain",
+     {Step::WriteGood, Step::LoadsNew, Step::WriteOther, Step::MoveTimeOn, Step::LoadsNew, Step::LoadsSame},
+     2},
+    {"FileThatBrokeGivesNothingThenItsMend",
+     {Step::WriteGood, Step::LoadsNew, Step::WriteBad, Step::LoadsNothing, Step::WriteGood, Step::LoadsNew},
+     3},
+    {"RemovedFileGivesNothing", {Step::WriteGood, Step::LoadsNew, Step::Remove, Step::LoadsNothing}, 2},
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <class Kind> void FollowSteps(const FollowCase& c)
+{
+    TempFolder folder;
+    const std::string path = folder.File("model.cnt");
+    FileReadingService<Kind> service;
+    std::shared_ptr<typename Kind::Result> last;
+    int index = 0;
+    for (Step step : c.steps)
+    {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        const auto write = [&](const std::string& text)
+        { ASSERT_TRUE(WriteFileBytes(path, std::vector<char>(text.begin(), text.end()))); };
+        switch (step)
+        {
+        case Step::WriteGood:
+            write("good");
+            break;
+        case Step::WriteBad:
+            write("bad");
+            break;
+        case Step::WriteOther:
+            write("gold");
+            break;
+        case Step::WriteLonger:
+            write("better");
+            break;
+        case Step::MoveTimeOn:
+        {
+            struct stat status;
+            ASSERT_EQ(::stat(path.c_str(), &status), 0);
+            timespec times[2] = {status.st_atim, status.st_mtim};
+            times[1].tv_sec += 10;
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+            break;
+        }
+        case Step::Remove:
+            ASSERT_EQ(::unlink(path.c_str()), 0);
+            break;
+        case Step::LoadsNew:
+        {
+            const auto loaded = service.LoadFile(folder.WFile("model.cnt"));
+            EXPECT_TRUE(loaded && loaded != last);
+            last = loaded;
+            break;
+        }
+        case Step::LoadsSame:
+            EXPECT_EQ(service.LoadFile(folder.WFile("model.cnt")), last);
+            break;
+        case Step::LoadsNothing:
+            EXPECT_FALSE(service.LoadFile(folder.WFile("model.cnt")));
+            break;
+        }
+    }
+    EXPECT_EQ(service.reads, c.reads);
+}
+
+class FileServiceFollowsTheFile : public ::testing::TestWithParam<FollowCase>
+{
+};
+
+} // namespace
+
+TEST_P(FileServiceFollowsTheFile, KeepsOnlyGoodReadsOfTheFileAsItIs)
+{
+    FollowSteps<MeshKind>(GetParam());
+    FollowSteps<SceneKind>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cache, FileServiceFollowsTheFile, ::testing::ValuesIn(kFollowCases), CaseName());
 
 template <class Kind> class FileServiceRegistry : public ::testing::Test
 {

@@ -6,6 +6,7 @@
 #include <ZymVizData/ASceneNodeVisitor.h>
 #include <ZymVizData/ASelectedNode.h>
 
+#include <limits>
 #include <set>
 
 using namespace ZymCore;
@@ -95,6 +96,19 @@ StreamBytes TextureOfAMaterial()
         .Colour(0, 0, 0, 1)
         .Float(5);
 }
+
+// A group node whose fields have the value at index (0 to 15: the transform, 16 to 21: the box).
+StreamBytes GroupNodeWith(int index, double value)
+{
+    StreamBytes bytes;
+    bytes.Header().Object(1, L"AGroupSceneNode").Int32(-1).Byte(1);
+    for (int i = 0; i < 22; ++i)
+        bytes.Double(i == index ? value : i < 16 && i % 5 == 0 ? 1.0 : 0.0);
+    return bytes.Int32(4).Text(L"vector").Int32(0).Int32(0).Int32(0).Int32(0).Int32(0);
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInfinity = std::numeric_limits<double>::infinity();
 
 StreamBytes NestedGroupNodes(int depth)
 {
@@ -206,6 +220,38 @@ const ForgedStreamCase kForgedNodes[] = {
     {"ReferenceToAnAncestorBeingRead",
      GroupNode().Int32(1).Int32(1).Bytes(),
      {"Unexpected end of scene stream"}},
+    // Numbers that are not finite.
+    {"TransformNaN", GroupNodeWith(5, kNaN).Bytes(), {"Non-finite number in scene stream"}},
+    {"TransformTranslationInfinite",
+     GroupNodeWith(3, kInfinity).Bytes(),
+     {"Non-finite number in scene stream"}},
+    {"BoxMinimumInfinite", GroupNodeWith(16, -kInfinity).Bytes(), {"Non-finite number in scene stream"}},
+    {"BoxMaximumNaN", GroupNodeWith(21, kNaN).Bytes(), {"Non-finite number in scene stream"}},
+    {"MaterialShininessNaN",
+     MaterialOfAFaceStyle()
+         .Object(3, L"AMaterial")
+         .Colour(0, 0, 0, 1)
+         .Colour(0, 0, 0, 1)
+         .Colour(0, 0, 0, 1)
+         .Colour(0, 0, 0, 1)
+         .Float(float(kNaN))
+         .Int32(0)
+         .Bytes(),
+     {"Non-finite number in scene stream"}},
+    {"MaterialShininessInfinite",
+     MaterialOfAFaceStyle()
+         .Object(3, L"AMaterial")
+         .Colour(0, 0, 0, 1)
+         .Colour(0, 0, 0, 1)
+         .Colour(0, 0, 0, 1)
+         .Colour(0, 0, 0, 1)
+         .Float(float(kInfinity))
+         .Int32(0)
+         .Bytes(),
+     {"Non-finite number in scene stream"}},
+    {"LineStyleWidthInfinite",
+     FaceSlot().Object(2, L"ALineStyle").Colour(0, 0, 1, 1).Float(float(kInfinity)).Byte(0).Bytes(),
+     {"Non-finite number in scene stream"}},
     {"GroupNodesNestedBeyondTheCap",
      NestedGroupNodes(ASceneSerializeContext::MaxNesting + 1).Int32(0).Bytes(),
      {"Scene objects nested too deeply"}},

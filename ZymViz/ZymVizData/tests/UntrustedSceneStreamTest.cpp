@@ -3,6 +3,8 @@
 
 #include <ZymTestSupport/CaseName.h>
 
+#include <limits>
+
 using namespace ZymCore;
 using namespace ZymTest;
 
@@ -60,6 +62,19 @@ StreamBytes MeshDataOfAMeshEntity()
     bytes.Header().Object(1, L"AMeshEntity").BasePart().Object(2, L"ASubMesh").BasePart();
     return bytes;
 }
+
+// A mesh entity whose base part has the value at index (0 to 5: the box's minimum, then maximum).
+StreamBytes EntityBoxWith(int index, double value)
+{
+    StreamBytes bytes;
+    bytes.Header().Object(1, L"AMeshEntity").Int32(-1);
+    for (int i = 0; i < 6; ++i)
+        bytes.Double(i == index ? value : 0.0);
+    return bytes;
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInfinity = std::numeric_limits<double>::infinity();
 
 StreamBytes Nested(int depth)
 {
@@ -143,6 +158,38 @@ const ForgedStreamCase kForged[] = {
     {"ReferenceToAnObjectNotYetRead",
      StreamBytes().Header().Object(1, L"AGroupEntity").BasePart().Int32(1).Int32(1).Bytes(),
      {"Unexpected end of scene stream"}},
+    // Numbers that are not finite.
+    {"EntityBoxMinimumNaN", EntityBoxWith(1, kNaN).Int32(0).Bytes(), {"Non-finite number in scene stream"}},
+    {"EntityBoxMaximumInfinite",
+     EntityBoxWith(5, -kInfinity).Int32(0).Bytes(),
+     {"Non-finite number in scene stream"}},
+    {"SubMeshBoxInfinite",
+     StreamBytes()
+         .Header()
+         .Object(1, L"AMeshEntity")
+         .BasePart()
+         .Object(2, L"ASubMesh")
+         .Int32(0)
+         .Double(kInfinity)
+         .Bytes(),
+     {"Non-finite number in scene stream"}},
+    {"MeshVertexNaN",
+     MeshDataOfAMeshEntity().Int32(3).Float(0).Float(float(kNaN)).Float(1).Int32(0).Int32(0).Int32(0).Bytes(),
+     {"Non-finite number in scene stream"}},
+    {"TextPositionInfinite",
+     StreamBytes()
+         .Header()
+         .Object(1, L"ATextListEntity")
+         .BasePart()
+         .Int32(1)
+         .Object(2, L"ASubText")
+         .BasePart()
+         .Int32(0)
+         .Double(0)
+         .Double(kInfinity)
+         .Double(0)
+         .Bytes(),
+     {"Non-finite number in scene stream"}},
     {"GroupsNestedBeyondTheCap",
      Nested(ASceneSerializeContext::MaxNesting + 1).Int32(0).Bytes(),
      {"Scene objects nested too deeply"}},

@@ -15,7 +15,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,42 +79,29 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 }
 
 // The file's bytes: only a regular file (a device or a pipe could be read without end, and the
-// open itself must not wait on a FIFO), of at most the file cap.
-bool ReadRegularFile(const std::string& file, std::string& text)
+// open itself must not wait on a FIFO), of at most the file cap; a file that grows while it is
+// read is read as it comes, up to the cap.
+bool ReadRegularFile(const std::wstring& path, std::string& text)
 {
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat st;
-    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<unsigned long long>(st.st_size) > kBrepFileCap)
-        return false;
-    text.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t size = 0;
-    while (size < text.size())
+    try
     {
-        const ssize_t n = ::read(fd.Get(), &text[size], text.size() - size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+        AFile file;
+        if (!file.Open(path, AFile::modeRead) || file.GetLength() > kBrepFileCap)
             return false;
-        if (n == 0)
-            break;
-        size += static_cast<std::size_t>(n);
+        text.resize(static_cast<std::size_t>(file.GetLength()));
+        text.resize(file.Read(&text[0], static_cast<unsigned>(text.size())));
+        char more[1 << 16];
+        while (const unsigned n = file.Read(more, sizeof more))
+        {
+            if (text.size() + n > kBrepFileCap)
+                return false;
+            text.append(more, n);
+        }
+        return true;
     }
-    text.resize(size);
-    // A file that grows while it is read: the rest as it comes, up to the cap.
-    char more[1 << 16];
-    for (;;)
+    catch (const AFileException&)
     {
-        const ssize_t n = ::read(fd.Get(), more, sizeof more);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        if (text.size() + static_cast<std::size_t>(n) > kBrepFileCap)
-            return false;
-        text.append(more, static_cast<std::size_t>(n));
+        return false;
     }
 }
 
@@ -261,7 +247,7 @@ bool WriteBrepText(const TopoDS_Shape& shape, const std::wstring& path)
 bool ReadBrepText(const std::wstring& path, TopoDS_Shape& shape)
 {
     std::string text;
-    if (!ReadRegularFile(AStringUtil::W2Utf8(path), text) || text.empty() || !ParsesInChecker(text))
+    if (!ReadRegularFile(path, text) || text.empty() || !ParsesInChecker(text))
         return false;
     try
     {

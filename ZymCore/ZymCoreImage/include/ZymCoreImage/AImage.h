@@ -34,7 +34,8 @@ class AImageData;
 // of the accepted ones, and its header is checked (each side at most MaxSide pixels, at most
 // MaxPixels in all, the pixel rows at most MaxPixelBytes) before any pixel memory is allocated, so
 // no conversion of a loaded image needs more than a few bytes a pixel. Every failure leaves the image
-// empty and gives false; LastError() then says why.
+// empty and gives false; LastError() then says why, and LastRefusal() too when LoadImage read the
+// file but refused it (a format outside the accepted ones, a broken header or broken pixels).
 class AImage
 {
 public:
@@ -95,6 +96,9 @@ public:
 
     // Why the last load, save or copy on this thread failed; empty after a success.
     static std::wstring LastError();
+    // LastError() when the last failure on this thread was a file that was read and refused; empty
+    // otherwise (a missing or unreadable file, or a success).
+    static std::wstring LastRefusal();
 
 private:
     AImageData* m_pData;

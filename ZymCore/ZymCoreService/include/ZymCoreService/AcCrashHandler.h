@@ -23,6 +23,10 @@ public:
 
     // Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT and as the terminate
     // handler, replacing those installed before, and makes this run's log if it is not made yet.
+    // The handler runs on the faulting thread's alternate signal stack, so that a stack overflow is
+    // reported too. Setup gives the calling thread one; the worker threads of the task library have
+    // their own. Any other thread needs one of its own as well (sigaltstack, 64 KiB at least, kept
+    // until the thread ends), or its stack overflow ends the process without a report.
     static void Setup();
 
     // The report's file name for a local time, numbers without leading zeros:

@@ -19,6 +19,7 @@ namespace ZymCore
 // queue, after the next task queued. Destroying the manager stops every worker: running tasks
 // finish, waiting workers wake without a task, all are joined, and tasks still queued are
 // dropped without running. A manager must not be destroyed from one of its own tasks.
+// Every worker thread (here and in ATaskThreadGroup) has an alternate signal stack of its own.
 class ATaskManager
 {
 public:

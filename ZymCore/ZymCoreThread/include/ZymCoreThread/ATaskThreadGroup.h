@@ -21,7 +21,8 @@ public:
 
     // The task list of one thread; an empty pointer for an index outside 0..count-1.
     std::shared_ptr<ATaskThread> At(int index);
-    // Runs every list on a thread of its own and returns when all have finished.
+    // Runs every list on a thread of its own and returns when all have finished; the finished
+    // threads are then dropped from the group.
     void Join();
 
 private:

@@ -26,11 +26,12 @@ class AFile;
 //
 // Reading treats the file as untrusted. Counts and lengths are checked against the bytes left before
 // anything is allocated, and nesting is capped. The first fault (a short read, an impossible count,
-// an object that cannot be made, a flag that is neither 0 nor 1, nesting beyond MaxNesting) is
-// asserted once and fails the stream: from then on every read reads nothing, so counts and keys come
-// back 0, and a reference whose object was cut short comes back empty. A storing stream fails on a
-// cyclic reference or on nesting beyond MaxNesting; End() then abandons the file and leaves a
-// previous file of that name as it was.
+// an object that cannot be made, a flag that is neither 0 nor 1, a number that is not finite in a
+// field or a float buffer, nesting beyond MaxNesting) is asserted once and fails the stream: from
+// then on every read reads nothing, so counts and keys come back 0, and a reference whose object
+// was cut short comes back empty. A storing stream fails on a cyclic reference or on nesting
+// beyond MaxNesting; End() then abandons the file and leaves a previous file of that name as it
+// was.
 class ASceneSerializeContext : public ASerializeContext
 {
 public:
@@ -146,6 +147,8 @@ public:
 
 private:
     template <class T> void Raw(T& value);
+    // A float or double field; a non-finite one read fails the stream and leaves the field.
+    template <class T> void Number(T& value);
     template <class T> void Buffer(std::vector<T>& buffer);
     void WriteBlock(const void* data, size_t size);
     bool ReadBlock(void* buffer, size_t size);
