@@ -1,0 +1,219 @@
+// Exchange files from outside: empty, cut short, garbled, oversized and special files give a log
+// line and no shape through the services "Iges", "Step" and "Stl", never a crash or a hang.
+#include "ExchangeTestUtil.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+using namespace ExchangeTest;
+using namespace ZymCore;
+
+namespace
+{
+
+struct Format
+{
+    const char* plugin;
+    const char* service;
+    const char* label; // as the log lines name it
+    const char* extension;
+};
+
+const Format kIges = {"ZymGeomIges", "Iges", "IGES", "igs"};
+const Format kStep = {"ZymGeomStep", "Step", "STEP", "step"};
+const Format kStl = {"ZymGeomStl", "Stl", "STL", "stl"};
+
+class UntrustedExchangeFile;
+
+// One file that must not give a shape; `make` writes it (or names it) and gives its path.
+struct HostileCase
+{
+    std::string name;
+    const Format* format;
+    std::function<std::wstring(UntrustedExchangeFile&)> make;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostileCase& c)
+{
+    return out << c.name;
+}
+
+std::wstring W(const Format& f)
+{
+    return AStringUtil::Utf82W(f.service);
+}
+
+class UntrustedExchangeFile : public ::testing::TestWithParam<HostileCase>
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.IsMade());
+        for (const Format* f : {&kIges, &kStep, &kStl})
+        {
+            const std::wstring id = AStringUtil::Utf82W(f->plugin);
+            ASSERT_NE(ZymTest::RegisterTestPlugin(id, f->plugin), nullptr);
+            ASSERT_TRUE(ADllManager::Instance().LoadDll(id));
+        }
+    }
+
+    std::shared_ptr<ABrepFileService> Service(const Format& f) const
+    {
+        return ABrepFileServiceManager::Instance().GetObject(W(f));
+    }
+    std::wstring Path(const std::string& leaf) const { return m_Folder.WFile(leaf); }
+    std::wstring WriteFile(const std::string& leaf, const std::string& bytes) const
+    {
+        const std::wstring path = Path(leaf);
+        ZymTest::WriteFileBytes(AStringUtil::W2Utf8(path), std::vector<char>(bytes.begin(), bytes.end()));
+        return path;
+    }
+    // The bytes of a good file of the format: a box written by its own service.
+    std::string GoodFile(const Format& f) const
+    {
+        const std::wstring path = Path(std::string("good.") + f.extension);
+        if (!Service(f)->SaveFile({Box102030()}, path))
+            return std::string();
+        const std::vector<char> bytes = ZymTest::ReadFileBytes(AStringUtil::W2Utf8(path));
+        ::unlink(AStringUtil::W2Utf8(path).c_str());
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // A file of that many bytes, all but the head unwritten (a sparse file).
+    std::wstring SparseFile(const std::string& leaf, const std::string& head, uint64_t size) const
+    {
+        const std::wstring path = WriteFile(leaf, head);
+        return ::truncate(AStringUtil::W2Utf8(path).c_str(), static_cast<off_t>(size)) == 0 ? path : L"";
+    }
+
+    TempFolder m_Folder;
+};
+
+std::string RandomBytes(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+// A binary STL header: 80 bytes of text and the little-endian triangle count.
+std::string StlHeader(uint32_t count)
+{
+    std::string header(80, ' ');
+    header.replace(0, 11, "binary mesh");
+    for (int i = 0; i < 4; ++i)
+        header += static_cast<char>((count >> (8 * i)) & 0xFF);
+    return header;
+}
+
+// A text STL file of one triangle with the given first coordinate.
+std::string StlText(const std::string& x)
+{
+    return "solid t\n facet normal 0 0 1\n  outer loop\n   vertex " + x +
+           " 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n  endloop\n endfacet\nendsolid t\n";
+}
+
+const uint64_t kCap = static_cast<uint64_t>(512) << 20;
+const uint32_t kStlTriangleCap = 1000000;
+
+std::vector<HostileCase> HostileCases()
+{
+    std::vector<HostileCase> cases;
+    for (const Format* f : {&kIges, &kStep, &kStl})
+    {
+        const std::string prefix = f->service;
+        const std::string extension = f->extension;
+        cases.push_back({prefix + "Empty", f, [extension](UntrustedExchangeFile& t) {
+                             return t.WriteFile("empty." + extension, "");
+                         }});
+        cases.push_back({prefix + "RandomBytes", f, [extension](UntrustedExchangeFile& t) {
+                             return t.WriteFile("random." + extension, RandomBytes(4000, 11));
+                         }});
+        cases.push_back({prefix + "Folder", f,
+                         [](UntrustedExchangeFile& t) { return AStringUtil::Utf82W(t.m_Folder.Path()); }});
+        cases.push_back({prefix + "Fifo", f,
+                         [extension](UntrustedExchangeFile& t)
+                         {
+                             const std::wstring path = t.Path("fifo." + extension);
+                             return ::mkfifo(AStringUtil::W2Utf8(path).c_str(), 0600) == 0 ? path : L"";
+                         }});
+        cases.push_back(
+            {prefix + "DevZero", f, [](UntrustedExchangeFile&) { return std::wstring(L"/dev/zero"); }});
+        cases.push_back({prefix + "LargerThan512MiB", f, [f, extension](UntrustedExchangeFile& t) {
+                             return t.SparseFile("large." + extension, t.GoodFile(*f), kCap + 1);
+                         }});
+        cases.push_back({prefix + "Missing", f,
+                         [extension](UntrustedExchangeFile& t) { return t.Path("missing." + extension); }});
+    }
+    cases.push_back({"IgesCutMidFile", &kIges,
+                     [](UntrustedExchangeFile& t)
+                     {
+                         const std::string good = t.GoodFile(kIges);
+                         return t.WriteFile("cut.igs", good.substr(0, good.size() / 2));
+                     }});
+    cases.push_back({"StepCutMidFile", &kStep,
+                     [](UntrustedExchangeFile& t)
+                     {
+                         const std::string good = t.GoodFile(kStep);
+                         return t.WriteFile("cut.step", good.substr(0, good.size() / 2));
+                     }});
+    cases.push_back({"StlTruncatedBinary", &kStl,
+                     [](UntrustedExchangeFile& t)
+                     {
+                         const std::string good = t.GoodFile(kStl);
+                         return t.WriteFile("cut.stl", good.substr(0, 84 + 50 * 5 + 17));
+                     }});
+    cases.push_back({"StlCountAllOnes", &kStl, [](UntrustedExchangeFile& t) {
+                         return t.WriteFile("count.stl", StlHeader(0xFFFFFFFFu) + std::string(50, '\x7f'));
+                     }});
+    cases.push_back({"StlBinaryPastTheTriangleCap", &kStl,
+                     [](UntrustedExchangeFile& t)
+                     {
+                         return t.SparseFile("many.stl",
+                                             StlHeader(kStlTriangleCap + 1) + std::string(50, '\xff'),
+                                             84 + 50 * static_cast<uint64_t>(kStlTriangleCap + 1));
+                     }});
+    cases.push_back({"StlTextPastTheTriangleCap", &kStl,
+                     [](UntrustedExchangeFile& t)
+                     {
+                         std::string text = "solid many\n";
+                         for (uint32_t i = 0; i <= kStlTriangleCap; ++i)
+                             text += "facet\n";
+                         return t.WriteFile("many-text.stl", text);
+                     }});
+    cases.push_back({"StlTextNan", &kStl,
+                     [](UntrustedExchangeFile& t) { return t.WriteFile("nan.stl", StlText("nan")); }});
+    cases.push_back({"StlTextInfinity", &kStl,
+                     [](UntrustedExchangeFile& t) { return t.WriteFile("inf.stl", StlText("1e999")); }});
+    cases.push_back({"StlBinaryNan", &kStl,
+                     [](UntrustedExchangeFile& t)
+                     {
+                         std::string facet(50, '\0');
+                         const float values[12] = {0, 0, 1, std::nanf(""), 0, 0, 1, 0, 0, 0, 1, 0};
+                         std::memcpy(&facet[0], values, sizeof values);
+                         return t.WriteFile("nan-binary.stl", StlHeader(1) + facet);
+                     }});
+    return cases;
+}
+
+} // namespace
+
+TEST_P(UntrustedExchangeFile, GivesNoShapeAndALogLine)
+{
+    const HostileCase& c = GetParam();
+    const std::shared_ptr<ABrepFileService> service = Service(*c.format);
+    ASSERT_TRUE(service);
+    const std::wstring path = c.make(*this);
+    ASSERT_FALSE(path.empty());
+    LogCapture log;
+    const ShapePtr shape = service->LoadFile(path);
+    // A file whose roots transfer to nothing gives a handle holding a null shape.
+    EXPECT_TRUE(RefusedToRead(shape, log, c.format->label, path, shape && shape->IsNull()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UntrustedExchangeFile, ::testing::ValuesIn(HostileCases()), CaseName());
