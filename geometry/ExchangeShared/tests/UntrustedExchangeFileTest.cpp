@@ -29,12 +29,14 @@ const Format kStl = {"ZymGeomStl", "Stl", "STL", "stl"};
 
 class UntrustedExchangeFile;
 
-// One file that must not give a shape; `make` writes it (or names it) and gives its path.
+// One file that must not give a shape; `make` writes it (or names it) and gives its path. The log
+// line ends with the reason, when the refusal is the service's own (empty: the translator's).
 struct HostileCase
 {
     std::string name;
     const Format* format;
     std::function<std::wstring(UntrustedExchangeFile&)> make;
+    std::string reason;
 };
 
 std::ostream& operator<<(std::ostream& out, const HostileCase& c)
@@ -121,83 +123,96 @@ std::string StlText(const std::string& x)
 const uint64_t kCap = static_cast<uint64_t>(512) << 20;
 const uint32_t kStlTriangleCap = 1000000;
 
+const std::string kMismatch = "the length of the binary file does not match its triangle count";
+const std::string kTooMany = "more than 1000000 triangles";
+
 std::vector<HostileCase> HostileCases()
 {
+    typedef UntrustedExchangeFile T;
     std::vector<HostileCase> cases;
     for (const Format* f : {&kIges, &kStep, &kStl})
     {
         const std::string prefix = f->service;
-        const std::string extension = f->extension;
-        cases.push_back({prefix + "Empty", f, [extension](UntrustedExchangeFile& t) {
-                             return t.WriteFile("empty." + extension, "");
-                         }});
-        cases.push_back({prefix + "RandomBytes", f, [extension](UntrustedExchangeFile& t) {
-                             return t.WriteFile("random." + extension, RandomBytes(4000, 11));
-                         }});
-        cases.push_back({prefix + "Folder", f,
-                         [](UntrustedExchangeFile& t) { return AStringUtil::Utf82W(t.m_Folder.Path()); }});
-        cases.push_back({prefix + "Fifo", f,
-                         [extension](UntrustedExchangeFile& t)
-                         {
-                             const std::wstring path = t.Path("fifo." + extension);
-                             return ::mkfifo(AStringUtil::W2Utf8(path).c_str(), 0600) == 0 ? path : L"";
-                         }});
+        const std::string leaf = std::string("file.") + f->extension;
+        const bool stl = f == &kStl;
         cases.push_back(
-            {prefix + "DevZero", f, [](UntrustedExchangeFile&) { return std::wstring(L"/dev/zero"); }});
-        cases.push_back({prefix + "LargerThan512MiB", f, [f, extension](UntrustedExchangeFile& t) {
-                             return t.SparseFile("large." + extension, t.GoodFile(*f), kCap + 1);
-                         }});
-        cases.push_back({prefix + "Missing", f,
-                         [extension](UntrustedExchangeFile& t) { return t.Path("missing." + extension); }});
+            {prefix + "Empty", f, [leaf](T& t) { return t.WriteFile(leaf, ""); }, "the file is empty"});
+        // STL files with bytes above '~' are binary, and the count in their header is checked first.
+        cases.push_back({prefix + "RandomBytes", f,
+                         [leaf](T& t) { return t.WriteFile(leaf, RandomBytes(4000, 11)); },
+                         stl ? kMismatch : "not a readable file of the format"});
+        cases.push_back({prefix + "Folder", f, [](T& t) { return AStringUtil::Utf82W(t.m_Folder.Path()); },
+                         "not a regular file"});
+        cases.push_back({prefix + "Fifo", f,
+                         [leaf](T& t)
+                         {
+                             const std::wstring path = t.Path(leaf);
+                             return ::mkfifo(AStringUtil::W2Utf8(path).c_str(), 0600) == 0 ? path : L"";
+                         },
+                         "not a regular file"});
+        cases.push_back(
+            {prefix + "DevZero", f, [](T&) { return std::wstring(L"/dev/zero"); }, "not a regular file"});
+        cases.push_back({prefix + "LargerThan512MiB", f,
+                         [f, leaf](T& t) { return t.SparseFile(leaf, t.GoodFile(*f), kCap + 1); },
+                         "larger than 512 MiB"});
+        cases.push_back({prefix + "Missing", f, [leaf](T& t) { return t.Path(leaf); }, "no such file"});
     }
+    // What the translators make of the rest is theirs to say.
     cases.push_back({"IgesCutMidFile", &kIges,
-                     [](UntrustedExchangeFile& t)
+                     [](T& t)
                      {
                          const std::string good = t.GoodFile(kIges);
                          return t.WriteFile("cut.igs", good.substr(0, good.size() / 2));
-                     }});
+                     },
+                     ""});
     cases.push_back({"StepCutMidFile", &kStep,
-                     [](UntrustedExchangeFile& t)
+                     [](T& t)
                      {
                          const std::string good = t.GoodFile(kStep);
                          return t.WriteFile("cut.step", good.substr(0, good.size() / 2));
-                     }});
+                     },
+                     ""});
     cases.push_back({"StlTruncatedBinary", &kStl,
-                     [](UntrustedExchangeFile& t)
+                     [](T& t)
                      {
                          const std::string good = t.GoodFile(kStl);
                          return t.WriteFile("cut.stl", good.substr(0, 84 + 50 * 5 + 17));
-                     }});
-    cases.push_back({"StlCountAllOnes", &kStl, [](UntrustedExchangeFile& t) {
-                         return t.WriteFile("count.stl", StlHeader(0xFFFFFFFFu) + std::string(50, '\x7f'));
-                     }});
+                     },
+                     kMismatch});
+    cases.push_back({"StlCountAllOnes", &kStl,
+                     [](T& t)
+                     { return t.WriteFile("count.stl", StlHeader(0xFFFFFFFFu) + std::string(50, '\x7f')); },
+                     kMismatch});
     cases.push_back({"StlBinaryPastTheTriangleCap", &kStl,
-                     [](UntrustedExchangeFile& t)
+                     [](T& t)
                      {
                          return t.SparseFile("many.stl",
                                              StlHeader(kStlTriangleCap + 1) + std::string(50, '\xff'),
                                              84 + 50 * static_cast<uint64_t>(kStlTriangleCap + 1));
-                     }});
+                     },
+                     kTooMany});
     cases.push_back({"StlTextPastTheTriangleCap", &kStl,
-                     [](UntrustedExchangeFile& t)
+                     [](T& t)
                      {
                          std::string text = "solid many\n";
                          for (uint32_t i = 0; i <= kStlTriangleCap; ++i)
                              text += "facet\n";
                          return t.WriteFile("many-text.stl", text);
-                     }});
-    cases.push_back({"StlTextNan", &kStl,
-                     [](UntrustedExchangeFile& t) { return t.WriteFile("nan.stl", StlText("nan")); }});
-    cases.push_back({"StlTextInfinity", &kStl,
-                     [](UntrustedExchangeFile& t) { return t.WriteFile("inf.stl", StlText("1e999")); }});
+                     },
+                     kTooMany});
+    cases.push_back({"StlTextNan", &kStl, [](T& t) { return t.WriteFile("nan.stl", StlText("nan")); }, ""});
+    // The translator raises on the point at infinity.
+    cases.push_back(
+        {"StlTextInfinity", &kStl, [](T& t) { return t.WriteFile("inf.stl", StlText("1e999")); }, ""});
     cases.push_back({"StlBinaryNan", &kStl,
-                     [](UntrustedExchangeFile& t)
+                     [](T& t)
                      {
                          std::string facet(50, '\0');
                          const float values[12] = {0, 0, 1, std::nanf(""), 0, 0, 1, 0, 0, 0, 1, 0};
                          std::memcpy(&facet[0], values, sizeof values);
                          return t.WriteFile("nan-binary.stl", StlHeader(1) + facet);
-                     }});
+                     },
+                     ""});
     return cases;
 }
 
@@ -213,7 +228,9 @@ TEST_P(UntrustedExchangeFile, GivesNoShapeAndALogLine)
     LogCapture log;
     const ShapePtr shape = service->LoadFile(path);
     // A file whose roots transfer to nothing gives a handle holding a null shape.
-    EXPECT_TRUE(RefusedToRead(shape, log, c.format->label, path, shape && shape->IsNull()));
+    ASSERT_TRUE(RefusedToRead(shape, log, c.format->label, path, shape && shape->IsNull()));
+    const std::string& line = log.Messages()[0];
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.reason.size())), c.reason) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UntrustedExchangeFile, ::testing::ValuesIn(HostileCases()), CaseName());
