@@ -77,6 +77,51 @@ bool InputFile::Open(const std::wstring& path, std::string& reason)
     return true;
 }
 
+bool InputFile::TakeIntoMemory(std::string& reason)
+{
+    const int copy = ::memfd_create("zym-exchange-input", MFD_CLOEXEC);
+    if (copy < 0)
+    {
+        reason = "no memory for it";
+        return false;
+    }
+    std::vector<char> chunk(1 << 20);
+    uint64_t copied = 0;
+    for (;;)
+    {
+        const ssize_t n = ::pread(m_Fd, chunk.data(), chunk.size(), static_cast<off_t>(copied));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            break;
+        // A file that grew past the cap since it was opened is refused all the same.
+        if (n < 0 || copied + static_cast<uint64_t>(n) > kFileCap)
+        {
+            ::close(copy);
+            reason = n < 0 ? "cannot read it" : "larger than 512 MiB";
+            return false;
+        }
+        for (ssize_t done = 0; done < n;)
+        {
+            const ssize_t w = ::write(copy, chunk.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+            {
+                ::close(copy);
+                reason = "no memory for it";
+                return false;
+            }
+            done += w;
+        }
+        copied += static_cast<uint64_t>(n);
+    }
+    ::close(m_Fd);
+    m_Fd = copy;
+    m_Size = copied;
+    return true;
+}
+
 std::string InputFile::TranslatorPath() const
 {
     return DescriptorPath(m_Fd);

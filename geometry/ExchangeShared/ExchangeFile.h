@@ -37,6 +37,10 @@ public:
     // False, with the reason, for a file that must not be read.
     bool Open(const std::wstring& path, std::string& reason);
 
+    // Replaces the file by a copy in memory, so that everything that reads it afterwards, a
+    // checking program and the translator, reads the same bytes.
+    bool TakeIntoMemory(std::string& reason);
+
     int Descriptor() const { return m_Fd; }
     uint64_t Size() const { return m_Size; }
     // The name under which the open descriptor's file opens again.

@@ -1,6 +1,7 @@
 // XsReading: one file through an IGES or STEP reader, opened and checked first.
 #include "XsReading.h"
 #include "ExchangeFile.h"
+#include "TranslatorCheck.h"
 
 #include <XSControl_Reader.hxx>
 
@@ -10,11 +11,13 @@ namespace Exchange
 {
 
 std::shared_ptr<ATopoShape> LoadWithReader(const std::function<XSControl_Reader*()>& makeReader,
-                                           const std::wstring& format, const std::wstring& path)
+                                           const char* checker, const std::wstring& format,
+                                           const std::wstring& path)
 {
     std::string reason;
     InputFile file;
-    if (!file.Open(path, reason))
+    if (!file.Open(path, reason) || !file.TakeIntoMemory(reason) ||
+        !TranslatesInChecker(checker, file.Descriptor(), file.Size(), reason))
     {
         ReportReadFailure(format, path, reason);
         return std::shared_ptr<ATopoShape>();

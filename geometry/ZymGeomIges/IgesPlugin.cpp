@@ -64,7 +64,8 @@ public:
 protected:
     std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) override
     {
-        return Exchange::LoadWithReader([] { return new IGESControl_Reader(); }, L"IGES", path);
+        return Exchange::LoadWithReader([] { return new IGESControl_Reader(); }, "ZymIgesCheck", L"IGES",
+                                        path);
     }
 };
 

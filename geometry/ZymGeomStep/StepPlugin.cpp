@@ -57,7 +57,8 @@ public:
 protected:
     std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) override
     {
-        return Exchange::LoadWithReader([] { return new STEPControl_Reader(); }, L"STEP", path);
+        return Exchange::LoadWithReader([] { return new STEPControl_Reader(); }, "ZymStepCheck", L"STEP",
+                                        path);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -74,11 +75,11 @@ public:
         ZymTest::WriteFileBytes(AStringUtil::W2Utf8(path), std::vector<char>(bytes.begin(), bytes.end()));
         return path;
     }
-    // The bytes of a good file of the format: a box written by its own service.
-    std::string GoodFile(const Format& f) const
+    // The bytes of a good file of the format: the shape (a box unless given) written by its own service.
+    std::string GoodFile(const Format& f, const ShapePtr& shape = Box102030()) const
     {
         const std::wstring path = Path(std::string("good.") + f.extension);
-        if (!Service(f)->SaveFile({Box102030()}, path))
+        if (!Service(f)->SaveFile({shape}, path))
             return std::string();
         const std::vector<char> bytes = ZymTest::ReadFileBytes(AStringUtil::W2Utf8(path));
         ::unlink(AStringUtil::W2Utf8(path).c_str());
@@ -172,6 +173,49 @@ std::vector<HostileCase> HostileCases()
                          return t.WriteFile("cut.step", good.substr(0, good.size() / 2));
                      },
                      ""});
+    // Numbers beyond the range of double read as infinite coordinates.
+    cases.push_back({"StepInfiniteCoordinates", &kStep,
+                     [](T& t)
+                     {
+                         std::string text = t.GoodFile(kStep);
+                         for (size_t at = text.find("20."); at != std::string::npos;
+                              at = text.find("20.", at))
+                             text.replace(at, 3, "1.E999");
+                         return t.WriteFile("inf.step", text);
+                     },
+                     ""});
+    // Found by fuzzing: files the translators crash on, refused because their checker died.
+    const std::string kCrashed = "the translator fails on it";
+    cases.push_back({"StepVectorWithoutDirection", &kStep,
+                     [](T& t)
+                     {
+                         // The direction of a line's vector given an unknown entity type.
+                         std::string text = t.GoodFile(kStep, ABrepTools::MakeCylinder(O, Y, 5, 12, 90));
+                         const size_t vector = text.find("VECTOR('',#");
+                         if (vector == std::string::npos)
+                             return std::wstring();
+                         const std::string direction =
+                             "#" + std::to_string(std::atoi(text.c_str() + vector + 11)) + " = DIRECTION";
+                         const size_t at = text.find(direction);
+                         if (at == std::string::npos)
+                             return std::wstring();
+                         text.replace(at + direction.size() - 9, 9, "DIRXECTION");
+                         return t.WriteFile("vector.step", text);
+                     },
+                     kCrashed});
+    cases.push_back({"IgesCurveOnSurfaceWithoutCurve", &kIges,
+                     [](T& t)
+                     {
+                         // The directory entry of the composite curve that a curve on the sphere's
+                         // surface names, garbled.
+                         std::string text = t.GoodFile(kIges, ABrepTools::MakeSphere(O, 3));
+                         const size_t entry = text.find("\n     102 ");
+                         if (entry == std::string::npos)
+                             return std::wstring();
+                         text.insert(entry + 1 + 23, "(");
+                         return t.WriteFile("curve.igs", text);
+                     },
+                     kCrashed});
     cases.push_back({"StlTruncatedBinary", &kStl,
                      [](T& t)
                      {
