@@ -74,9 +74,12 @@ void ZymFuzz::WriteSeeds(const std::string& folder)
          ABrepTools::MakeBox(Vector3(1, 2, 3), Vector3(0, 0, 1), Vector3(10, 20, 30)));
     save("cylinder." ZYM_EXCHANGE_EXTENSION,
          ABrepTools::MakeCylinder(Vector3(0, 0, 0), Vector3(0, 1, 0), 5, 12, 90));
-    save("sphere." ZYM_EXCHANGE_EXTENSION, ABrepTools::MakeSphere(Vector3(0, 0, 0), 3));
-    // The text form of STL, which the service reads but does not write.
-    if (std::string(ZYM_EXCHANGE_EXTENSION) == "stl")
+    // A tessellated sphere has thousands of triangles, each read into a face of its own: an input
+    // that slow would leave the STL reader's fuzzing few runs. The text form of STL, which the
+    // service reads but does not write, takes its place.
+    if (std::string(ZYM_EXCHANGE_EXTENSION) != "stl")
+        save("sphere." ZYM_EXCHANGE_EXTENSION, ABrepTools::MakeSphere(Vector3(0, 0, 0), 3));
+    else
         WriteSeed(folder, "text.stl",
                   std::string("solid t\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0 0\n"
                               "   vertex 0 1 0\n  endloop\n endfacet\nendsolid t\n"));

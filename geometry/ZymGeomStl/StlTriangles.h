@@ -9,8 +9,9 @@ namespace ZymCore
 namespace Exchange
 {
 
-// The translator makes one face per triangle; a file holding more is refused before it is read.
-const uint64_t kStlTriangleCap = 1000000;
+// The translator makes one face per triangle, at about 10 KB and a few milliseconds each: a file
+// holding more (some 2 GB and minutes of work) is refused before it is read.
+const uint64_t kStlTriangleCap = 200000;
 
 // False, with the reason, for a file of `size` bytes on the descriptor that must not be read: a
 // binary file whose length is not that of the count in its header, or one (binary or text) with

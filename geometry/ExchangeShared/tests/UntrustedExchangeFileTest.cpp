@@ -122,10 +122,10 @@ std::string StlText(const std::string& x)
 }
 
 const uint64_t kCap = static_cast<uint64_t>(512) << 20;
-const uint32_t kStlTriangleCap = 1000000;
+const uint32_t kStlTriangleCap = 200000;
 
 const std::string kMismatch = "the length of the binary file does not match its triangle count";
-const std::string kTooMany = "more than 1000000 triangles";
+const std::string kTooMany = "more than 200000 triangles";
 
 std::vector<HostileCase> HostileCases()
 {
