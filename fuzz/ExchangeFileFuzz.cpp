@@ -85,6 +85,27 @@ void ZymFuzz::WriteSeeds(const std::string& folder)
                               "   vertex 0 1 0\n  endloop\n endfacet\nendsolid t\n"));
 }
 
+namespace
+{
+
+// The translators set up their static settings on first use, and lose hold of a few of the
+// blocks they allocate for them: done here, once, before the first input, that is not charged to
+// an input as a leak.
+struct WarmUp
+{
+    WarmUp()
+    {
+        const std::wstring path = ZymFuzz::ScratchPath("warm-up." ZYM_EXCHANGE_EXTENSION);
+        const std::shared_ptr<ABrepFileService> service = FreshService();
+        service->SaveFile({ABrepTools::MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, 1))}, path);
+        service->LoadFile(path);
+    }
+};
+
+const WarmUp s_WarmUp;
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::wstring path = ZymFuzz::WriteScratch("input." ZYM_EXCHANGE_EXTENSION, data, size);
