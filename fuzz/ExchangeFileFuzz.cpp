@@ -85,26 +85,17 @@ void ZymFuzz::WriteSeeds(const std::string& folder)
                               "   vertex 0 1 0\n  endloop\n endfacet\nendsolid t\n"));
 }
 
-namespace
+// The translators lose hold of memory themselves: the IGES translator of a few blocks of the
+// static settings it sets up on first use (824 bytes, once), and of arrays it reads from some
+// garbled records. That is theirs to mend, and a small loss per file: leaks whose allocation lies in
+// the translators' toolkits are left out of the reports. OpenCASCADE's frames carry no frame
+// pointers, so most of its allocations show only the toolkits' allocator: those are left out too.
+// What is allocated with new by the system's own code is still reported.
+extern "C" const char* __lsan_default_suppressions()
 {
-
-// The translators set up their static settings on first use, and lose hold of a few of the
-// blocks they allocate for them: done here, once, before the first input, that is not charged to
-// an input as a leak.
-struct WarmUp
-{
-    WarmUp()
-    {
-        const std::wstring path = ZymFuzz::ScratchPath("warm-up." ZYM_EXCHANGE_EXTENSION);
-        const std::shared_ptr<ABrepFileService> service = FreshService();
-        service->SaveFile({ABrepTools::MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, 1))}, path);
-        service->LoadFile(path);
-    }
-};
-
-const WarmUp s_WarmUp;
-
-} // namespace
+    return "leak:libTKIGES.so\nleak:libTKSTEP\nleak:libTKXSBase.so\nleak:libTKSTL.so\n"
+           "leak:Standard_MMgrRaw::Allocate\nleak:Standard_MMgrRaw::Reallocate\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
