@@ -1,0 +1,280 @@
+// Exchange files from outside: empty, cut short, garbled, oversized and special files give a log
+// line and no shape through the services "Iges", "Step" and "Stl", never a crash or a hang.
+#include "ExchangeTestUtil.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+using namespace ExchangeTest;
+using namespace ZymCore;
+
+namespace
+{
+
+struct Format
+{
+    const char* plugin;
+    const char* service;
+    const char* label; // as the log lines name it
+    const char* extension;
+};
+
+const Format kIges = {"ZymGeomIges", "Iges", "IGES", "igs"};
+const Format kStep = {"ZymGeomStep", "Step", "STEP", "step"};
+const Format kStl = {"ZymGeomStl", "Stl", "STL", "stl"};
+
+class UntrustedExchangeFile;
+
+// One file that must not give a shape; `make` writes it (or names it) and gives its path. The log
+// line ends with the reason, when the refusal is the service's own (empty: the translator's).
+struct HostileCase
+{
+    std::string name;
+    const Format* format;
+    std::function<std::wstring(UntrustedExchangeFile&)> make;
+    std::string reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostileCase& c)
+{
+    return out << c.name;
+}
+
+std::wstring W(const Format& f)
+{
+    return AStringUtil::Utf82W(f.service);
+}
+
+class UntrustedExchangeFile : public ::testing::TestWithParam<HostileCase>
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.IsMade());
+        for (const Format* f : {&kIges, &kStep, &kStl})
+        {
+            const std::wstring id = AStringUtil::Utf82W(f->plugin);
+            ASSERT_NE(ZymTest::RegisterTestPlugin(id, f->plugin), nullptr);
+            ASSERT_TRUE(ADllManager::Instance().LoadDll(id));
+        }
+    }
+
+    std::shared_ptr<ABrepFileService> Service(const Format& f) const
+    {
+        return ABrepFileServiceManager::Instance().GetObject(W(f));
+    }
+    std::wstring Path(const std::string& leaf) const { return m_Folder.WFile(leaf); }
+    std::wstring WriteFile(const std::string& leaf, const std::string& bytes) const
+    {
+        const std::wstring path = Path(leaf);
+        ZymTest::WriteFileBytes(AStringUtil::W2Utf8(path), std::vector<char>(bytes.begin(), bytes.end()));
+        return path;
+    }
+    // The bytes of a good file of the format: the shape (a box unless given) written by its own service.
+    std::string GoodFile(const Format& f, const ShapePtr& shape = Box102030()) const
+    {
+        const std::wstring path = Path(std::string("good.") + f.extension);
+        if (!Service(f)->SaveFile({shape}, path))
+            return std::string();
+        const std::vector<char> bytes = ZymTest::ReadFileBytes(AStringUtil::W2Utf8(path));
+        ::unlink(AStringUtil::W2Utf8(path).c_str());
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // A file of that many bytes, all but the head unwritten (a sparse file).
+    std::wstring SparseFile(const std::string& leaf, const std::string& head, uint64_t size) const
+    {
+        const std::wstring path = WriteFile(leaf, head);
+        return ::truncate(AStringUtil::W2Utf8(path).c_str(), static_cast<off_t>(size)) == 0 ? path : L"";
+    }
+
+    TempFolder m_Folder;
+};
+
+std::string RandomBytes(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+// A binary STL header: 80 bytes of text and the little-endian triangle count.
+std::string StlHeader(uint32_t count)
+{
+    std::string header(80, ' ');
+    header.replace(0, 11, "binary mesh");
+    for (int i = 0; i < 4; ++i)
+        header += static_cast<char>((count >> (8 * i)) & 0xFF);
+    return header;
+}
+
+// A text STL file of one triangle with the given first coordinate.
+std::string StlText(const std::string& x)
+{
+    return "solid t\n facet normal 0 0 1\n  outer loop\n   vertex " + x +
+           " 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n  endloop\n endfacet\nendsolid t\n";
+}
+
+const uint64_t kCap = static_cast<uint64_t>(512) << 20;
+const uint32_t kStlTriangleCap = 200000;
+
+const std::string kMismatch = "the length of the binary file does not match its triangle count";
+const std::string kTooMany = "more than 200000 triangles";
+
+std::vector<HostileCase> HostileCases()
+{
+    typedef UntrustedExchangeFile T;
+    std::vector<HostileCase> cases;
+    for (const Format* f : {&kIges, &kStep, &kStl})
+    {
+        const std::string prefix = f->service;
+        const std::string leaf = std::string("file.") + f->extension;
+        const bool stl = f == &kStl;
+        cases.push_back(
+            {prefix + "Empty", f, [leaf](T& t) { return t.WriteFile(leaf, ""); }, "the file is empty"});
+        // STL files with bytes above '~' are binary, and the count in their header is checked first.
+        cases.push_back({prefix + "RandomBytes", f,
+                         [leaf](T& t) { return t.WriteFile(leaf, RandomBytes(4000, 11)); },
+                         stl ? kMismatch : "not a readable file of the format"});
+        cases.push_back({prefix + "Folder", f, [](T& t) { return AStringUtil::Utf82W(t.m_Folder.Path()); },
+                         "not a regular file"});
+        cases.push_back({prefix + "Fifo", f,
+                         [leaf](T& t)
+                         {
+                             const std::wstring path = t.Path(leaf);
+                             return ::mkfifo(AStringUtil::W2Utf8(path).c_str(), 0600) == 0 ? path : L"";
+                         },
+                         "not a regular file"});
+        cases.push_back(
+            {prefix + "DevZero", f, [](T&) { return std::wstring(L"/dev/zero"); }, "not a regular file"});
+        cases.push_back({prefix + "LargerThan512MiB", f,
+                         [f, leaf](T& t) { return t.SparseFile(leaf, t.GoodFile(*f), kCap + 1); },
+                         "larger than 512 MiB"});
+        cases.push_back({prefix + "Missing", f, [leaf](T& t) { return t.Path(leaf); }, "no such file"});
+    }
+    // What the translators make of the rest is theirs to say.
+    cases.push_back({"IgesCutMidFile", &kIges,
+                     [](T& t)
+                     {
+                         const std::string good = t.GoodFile(kIges);
+                         return t.WriteFile("cut.igs", good.substr(0, good.size() / 2));
+                     },
+                     ""});
+    cases.push_back({"StepCutMidFile", &kStep,
+                     [](T& t)
+                     {
+                         const std::string good = t.GoodFile(kStep);
+                         return t.WriteFile("cut.step", good.substr(0, good.size() / 2));
+                     },
+                     ""});
+    // Numbers beyond the range of double read as infinite coordinates.
+    cases.push_back({"StepInfiniteCoordinates", &kStep,
+                     [](T& t)
+                     {
+                         std::string text = t.GoodFile(kStep);
+                         for (size_t at = text.find("20."); at != std::string::npos;
+                              at = text.find("20.", at))
+                             text.replace(at, 3, "1.E999");
+                         return t.WriteFile("inf.step", text);
+                     },
+                     ""});
+    // Found by fuzzing: files the translators crash on, refused because their checker died.
+    const std::string kCrashed = "the translator fails on it";
+    cases.push_back({"StepVectorWithoutDirection", &kStep,
+                     [](T& t)
+                     {
+                         // The direction of a line's vector given an unknown entity type.
+                         std::string text = t.GoodFile(kStep, ABrepTools::MakeCylinder(O, Y, 5, 12, 90));
+                         const size_t vector = text.find("VECTOR('',#");
+                         if (vector == std::string::npos)
+                             return std::wstring();
+                         const std::string direction =
+                             "#" + std::to_string(std::atoi(text.c_str() + vector + 11)) + " = DIRECTION";
+                         const size_t at = text.find(direction);
+                         if (at == std::string::npos)
+                             return std::wstring();
+                         text.replace(at + direction.size() - 9, 9, "DIRXECTION");
+                         return t.WriteFile("vector.step", text);
+                     },
+                     kCrashed});
+    cases.push_back({"IgesCurveOnSurfaceWithoutCurve", &kIges,
+                     [](T& t)
+                     {
+                         // The directory entry of the composite curve that a curve on the sphere's
+                         // surface names, garbled.
+                         std::string text = t.GoodFile(kIges, ABrepTools::MakeSphere(O, 3));
+                         const size_t entry = text.find("\n     102 ");
+                         if (entry == std::string::npos)
+                             return std::wstring();
+                         text.insert(entry + 1 + 23, "(");
+                         return t.WriteFile("curve.igs", text);
+                     },
+                     kCrashed});
+    cases.push_back({"StlTruncatedBinary", &kStl,
+                     [](T& t)
+                     {
+                         const std::string good = t.GoodFile(kStl);
+                         return t.WriteFile("cut.stl", good.substr(0, 84 + 50 * 5 + 17));
+                     },
+                     kMismatch});
+    cases.push_back({"StlCountAllOnes", &kStl,
+                     [](T& t)
+                     { return t.WriteFile("count.stl", StlHeader(0xFFFFFFFFu) + std::string(50, '\x7f')); },
+                     kMismatch});
+    cases.push_back({"StlBinaryPastTheTriangleCap", &kStl,
+                     [](T& t)
+                     {
+                         return t.SparseFile("many.stl",
+                                             StlHeader(kStlTriangleCap + 1) + std::string(50, '\xff'),
+                                             84 + 50 * static_cast<uint64_t>(kStlTriangleCap + 1));
+                     },
+                     kTooMany});
+    cases.push_back({"StlTextPastTheTriangleCap", &kStl,
+                     [](T& t)
+                     {
+                         std::string text = "solid many\n";
+                         for (uint32_t i = 0; i <= kStlTriangleCap; ++i)
+                             text += "facet\n";
+                         return t.WriteFile("many-text.stl", text);
+                     },
+                     kTooMany});
+    cases.push_back({"StlTextNan", &kStl, [](T& t) { return t.WriteFile("nan.stl", StlText("nan")); }, ""});
+    // The translator raises on the point at infinity.
+    cases.push_back(
+        {"StlTextInfinity", &kStl, [](T& t) { return t.WriteFile("inf.stl", StlText("1e999")); }, ""});
+    cases.push_back({"StlBinaryNan", &kStl,
+                     [](T& t)
+                     {
+                         std::string facet(50, '\0');
+                         const float values[12] = {0, 0, 1, std::nanf(""), 0, 0, 1, 0, 0, 0, 1, 0};
+                         std::memcpy(&facet[0], values, sizeof values);
+                         return t.WriteFile("nan-binary.stl", StlHeader(1) + facet);
+                     },
+                     ""});
+    return cases;
+}
+
+} // namespace
+
+TEST_P(UntrustedExchangeFile, GivesNoShapeAndALogLine)
+{
+    const HostileCase& c = GetParam();
+    const std::shared_ptr<ABrepFileService> service = Service(*c.format);
+    ASSERT_TRUE(service);
+    const std::wstring path = c.make(*this);
+    ASSERT_FALSE(path.empty());
+    LogCapture log;
+    const ShapePtr shape = service->LoadFile(path);
+    // A file whose roots transfer to nothing gives a handle holding a null shape.
+    ASSERT_TRUE(RefusedToRead(shape, log, c.format->label, path, shape && shape->IsNull()));
+    const std::string& line = log.Messages()[0];
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.reason.size())), c.reason) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UntrustedExchangeFile, ::testing::ValuesIn(HostileCases()), CaseName());

@@ -1,0 +1,97 @@
+// ZymGeomIges: the plug-in that files the B-rep file service "Iges", reading and writing IGES files.
+#include "../ExchangeShared/ExchangeFile.h"
+#include "../ExchangeShared/ServiceSlot.h"
+#include "../ExchangeShared/XsReading.h"
+
+#include <ZymCoreService/ADllManager.h>
+
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
+#include <Interface_Static.hxx>
+
+#include <sstream>
+
+namespace ZymCore
+{
+
+// Writes all shapes into one model, with the translator's own unit and B-rep mode; a file is
+// written whole or not at all.
+class ABrepFileServiceIges : public ABrepFileService
+{
+public:
+    ABrepFileServiceIges()
+    {
+        SetName(L"Iges");
+        SetTitle(L"Iges");
+        SetFileFilter(L"Iges Files (*.Iges)|*.Iges||");
+    }
+
+    bool SaveFile(const std::list<std::shared_ptr<ATopoShape>>& shapes, const std::wstring& path) override
+    {
+        using namespace Exchange;
+        const std::vector<TopoDS_Shape> kernel = KernelShapes(shapes);
+        if (kernel.empty())
+            return ReportWriteFailure(L"IGES", path, "nothing to write");
+        ClassicNumbers classic;
+        std::ostringstream text;
+        std::string reason;
+        const bool ran = RunTranslator(
+            [&]
+            {
+                // Registers the translator and its settings before they are read.
+                IGESControl_Controller::Init();
+                IGESControl_Writer writer(Interface_Static::CVal("XSTEP.iges.unit"),
+                                          Interface_Static::IVal("XSTEP.iges.writebrep.mode"));
+                for (const TopoDS_Shape& shape : kernel)
+                    if (!writer.AddShape(shape))
+                    {
+                        reason = "a shape cannot be written";
+                        return;
+                    }
+                writer.ComputeModel();
+                if (!writer.Write(text, Standard_False))
+                    reason = "the translator could not write the file";
+            },
+            reason);
+        if (!ran || !reason.empty())
+            return ReportWriteFailure(L"IGES", path, reason);
+        if (!CommitFile(path, text.str(), reason))
+            return ReportWriteFailure(L"IGES", path, reason);
+        return true;
+    }
+
+protected:
+    std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) override
+    {
+        return Exchange::LoadWithReader([] { return new IGESControl_Reader(); }, "ZymIgesCheck", L"IGES",
+                                        path);
+    }
+};
+
+class ADymObjectIges : public ADynamicObject
+{
+public:
+    ADymObjectIges() { SetId(L"ZymGeomIges"); }
+
+    bool OnLoad() override { return m_Service.File(); }
+    void OnUnload() override { m_Service.Remove(); }
+
+private:
+    Exchange::ServiceSlot<ABrepFileServiceIges> m_Service;
+};
+
+namespace
+{
+
+// Files the dynamic object while the library is being loaded, before the manager calls OnLoad.
+struct Registrar
+{
+    Registrar() { ADllManager::Instance().RegisterDynamicObject(std::make_shared<ADymObjectIges>()); }
+};
+
+const Registrar s_Registrar;
+
+} // namespace
+
+} // namespace ZymCore

@@ -1,0 +1,163 @@
+// ZymGeomStl: the plug-in that files the B-rep file service "Stl", reading and writing binary STL files.
+#include "StlTriangles.h"
+#include "../ExchangeShared/ExchangeFile.h"
+#include "../ExchangeShared/ServiceSlot.h"
+
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
+
+#include <ZymCoreService/ADllManager.h>
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Poly_Triangulation.hxx>
+#include <StlAPI_Reader.hxx>
+#include <StlAPI_Writer.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// The tessellation written: deflections relative to the size of what is written.
+const double kLinearDeflectionPerDiagonal = 0.001;
+const double kAngularDeflection = 0.5;
+
+int64_t TriangleCount(const TopoDS_Shape& shape)
+{
+    int64_t triangles = 0;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+    {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh =
+            BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+        if (!mesh.IsNull())
+            triangles += mesh->NbTriangles();
+    }
+    return triangles;
+}
+
+} // namespace
+
+// Writes one compound of all shapes as binary STL. The compound is meshed as a copy of its
+// topology, so the shapes given keep the triangulations they have.
+class ABrepFileServiceStl : public ABrepFileService
+{
+public:
+    ABrepFileServiceStl()
+    {
+        SetName(L"Stl");
+        SetTitle(L"Stl");
+        SetFileFilter(L"Stl Files (*.Stl)|*.Stl||");
+    }
+
+    bool SaveFile(const std::list<std::shared_ptr<ATopoShape>>& shapes, const std::wstring& path) override
+    {
+        using namespace Exchange;
+        const std::shared_ptr<ATopoShape> compound = ABrepTools::MakeCompound(shapes);
+        if (!compound || compound->IsNull())
+            return ReportWriteFailure(L"STL", path, "nothing to write");
+        ScratchFile scratch;
+        std::string reason, bytes;
+        const bool ran = RunTranslator(
+            [&]
+            {
+                const TopoDS_Shape& whole = ATopoShapeImpl::GetShape(compound.get());
+                Bnd_Box box;
+                BRepBndLib::Add(whole, box);
+                if (box.IsVoid())
+                {
+                    reason = "nothing to write";
+                    return;
+                }
+                const TopoDS_Shape copy = BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
+                BRepMesh_IncrementalMesh(copy, kLinearDeflectionPerDiagonal * std::sqrt(box.SquareExtent()),
+                                         Standard_False, kAngularDeflection, Standard_True);
+                if (TriangleCount(copy) == 0)
+                {
+                    reason = "nothing to write";
+                    return;
+                }
+                StlAPI_Writer writer;
+                writer.ASCIIMode() = Standard_False;
+                if (!scratch.IsMade() || !writer.Write(copy, scratch.TranslatorPath().c_str()) ||
+                    !scratch.ReadAll(bytes))
+                    reason = "the translator could not write the file";
+            },
+            reason);
+        if (!ran || !reason.empty())
+            return ReportWriteFailure(L"STL", path, reason);
+        if (!CommitFile(path, bytes, reason))
+            return ReportWriteFailure(L"STL", path, reason);
+        return true;
+    }
+
+protected:
+    std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) override
+    {
+        using namespace Exchange;
+        std::string reason;
+        InputFile file;
+        if (!file.Open(path, reason) || !CheckStlTriangles(file.Descriptor(), file.Size(), reason))
+        {
+            ReportReadFailure(L"STL", path, reason);
+            return std::shared_ptr<ATopoShape>();
+        }
+        ClassicNumbers classic;
+        TopoDS_Shape shape;
+        bool read = false;
+        if (!RunTranslator([&] { read = StlAPI_Reader().Read(shape, file.TranslatorPath().c_str()); },
+                           reason))
+        {
+            ReportReadFailure(L"STL", path, reason);
+            return std::shared_ptr<ATopoShape>();
+        }
+        if (!read || shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More())
+        {
+            ReportReadFailure(L"STL", path,
+                              read ? "the file holds no triangle" : "not a readable file of the format");
+            return std::shared_ptr<ATopoShape>();
+        }
+        if (!HasFiniteVertices(shape))
+        {
+            ReportReadFailure(L"STL", path, "coordinates that are not finite numbers");
+            return std::shared_ptr<ATopoShape>();
+        }
+        return MakeTopoShape(shape);
+    }
+};
+
+class ADymObjectStl : public ADynamicObject
+{
+public:
+    ADymObjectStl() { SetId(L"ZymGeomStl"); }
+
+    bool OnLoad() override { return m_Service.File(); }
+    void OnUnload() override { m_Service.Remove(); }
+
+private:
+    Exchange::ServiceSlot<ABrepFileServiceStl> m_Service;
+};
+
+namespace
+{
+
+// Files the dynamic object while the library is being loaded, before the manager calls OnLoad.
+struct Registrar
+{
+    Registrar() { ADllManager::Instance().RegisterDynamicObject(std::make_shared<ADymObjectStl>()); }
+};
+
+const Registrar s_Registrar;
+
+} // namespace
+
+} // namespace ZymCore

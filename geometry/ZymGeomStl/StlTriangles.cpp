@@ -1,0 +1,134 @@
+// StlTriangles: the triangle count of binary STL headers and of text STL facets.
+#include "StlTriangles.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace ZymCore
+{
+namespace Exchange
+{
+
+namespace
+{
+
+const uint64_t kHeaderSize = 84;
+const uint64_t kFacetSize = 50;
+const uint64_t kProbeSize = kHeaderSize + kFacetSize;
+
+// Reads up to `count` bytes at the offset; the count read, or -1.
+ssize_t ReadAt(int fd, char* buffer, size_t count, uint64_t offset)
+{
+    size_t done = 0;
+    while (done < count)
+    {
+        const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool IsLineSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The lines whose first word starts with "facet": the triangles the text reader takes.
+bool CountTextFacets(int fd, uint64_t size, uint64_t& facets)
+{
+    static const char kWord[] = "facet";
+    const size_t wordLength = sizeof(kWord) - 1;
+    // -1: skipping the line's leading space; 0..4: letters of the word matched; 5: in the line's rest.
+    int state = -1;
+    std::vector<char> chunk(1 << 20);
+    facets = 0;
+    for (uint64_t offset = 0; offset < size;)
+    {
+        const ssize_t n = ReadAt(fd, chunk.data(), chunk.size(), offset);
+        if (n <= 0)
+            return n == 0;
+        for (ssize_t i = 0; i < n; ++i)
+        {
+            const char c = chunk[static_cast<size_t>(i)];
+            if (c == '\n')
+                state = -1;
+            else if (state == -1 && IsLineSpace(c))
+                continue;
+            else if (state < static_cast<int>(wordLength))
+            {
+                const int at = state < 0 ? 0 : state;
+                state = c == kWord[at] ? at + 1 : static_cast<int>(wordLength) + 1;
+                if (state == static_cast<int>(wordLength))
+                {
+                    ++facets;
+                    state = static_cast<int>(wordLength) + 1;
+                }
+            }
+        }
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckStlTriangles(int fd, uint64_t size, std::string& reason)
+{
+    char probe[kProbeSize];
+    const ssize_t probed = ReadAt(fd, probe, sizeof probe, 0);
+    if (probed < 0)
+    {
+        reason = "cannot read it";
+        return false;
+    }
+    bool binary = false;
+    if (static_cast<uint64_t>(probed) == kProbeSize)
+        for (const char c : probe)
+            binary = binary || static_cast<unsigned char>(c) > static_cast<unsigned char>('~');
+
+    // A text file of the right length could still be taken as binary: its count is checked too.
+    bool lengthMatches = false;
+    uint64_t count = 0;
+    if (static_cast<uint64_t>(probed) >= kHeaderSize)
+    {
+        const unsigned char* c = reinterpret_cast<const unsigned char*>(probe) + 80;
+        count = uint64_t(c[0]) | uint64_t(c[1]) << 8 | uint64_t(c[2]) << 16 | uint64_t(c[3]) << 24;
+        lengthMatches = size == kHeaderSize + kFacetSize * count;
+    }
+    if (binary && !lengthMatches)
+    {
+        reason = "the length of the binary file does not match its triangle count";
+        return false;
+    }
+    if (lengthMatches && count > kStlTriangleCap)
+    {
+        reason = "more than " + std::to_string(kStlTriangleCap) + " triangles";
+        return false;
+    }
+    if (binary)
+        return true;
+    uint64_t facets = 0;
+    if (!CountTextFacets(fd, size, facets))
+    {
+        reason = "cannot read it";
+        return false;
+    }
+    if (facets > kStlTriangleCap)
+    {
+        reason = "more than " + std::to_string(kStlTriangleCap) + " triangles";
+        return false;
+    }
+    return true;
+}
+
+} // namespace Exchange
+} // namespace ZymCore

@@ -1,0 +1,23 @@
+// StlTriangles: how many triangles an STL file holds, told from its bytes before the translator reads it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ZymCore
+{
+namespace Exchange
+{
+
+// The translator makes one face per triangle, at about 10 KB and a few milliseconds each: a file
+// holding more (some 2 GB and minutes of work) is refused before it is read.
+const uint64_t kStlTriangleCap = 200000;
+
+// False, with the reason, for a file of `size` bytes on the descriptor that must not be read: a
+// binary file whose length is not that of the count in its header, or one (binary or text) with
+// more than kStlTriangleCap triangles. The translator takes a file as binary when a byte of its
+// first 134 lies above '~', and as text otherwise.
+bool CheckStlTriangles(int fd, uint64_t size, std::string& reason);
+
+} // namespace Exchange
+} // namespace ZymCore
