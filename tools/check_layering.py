@@ -80,6 +80,7 @@ HELPERS = {
 # tests. Their links and their sources' includes are checked as the library's own.
 PARTS = {
     "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
+    "ZymViz3DSObjects": "ZymViz3DS",        # the 3ds importer plug-in's classes
 }
 
 # Header-only templates that any library may compile in without linking the library that holds
@@ -103,6 +104,7 @@ THIRD_PARTY = [
     (r"^X11/", r"^X11::"),
     (r"^ft2build\.h$", r"^Freetype::"),
     (r"^freetype/", r"^Freetype::"),
+    (r"^lib3ds/", r"^Lib3ds::"),
 ]
 
 # C and POSIX headers a public header may include without declaring anything.

@@ -1,0 +1,51 @@
+// Fuzz target of the 3ds scene import: the bounded chunk check, then lib3ds, then the scene reader;
+// what comes back must be drawable.
+#include "FuzzSupport.h"
+
+#include "Fixture3ds.h"
+#include "SceneCheck3ds.h"
+
+#include <ZymViz3DS/ASceneReader3ds.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+void ZymFuzz::WriteSeeds(const std::string& folder)
+{
+    for (const auto& [name, bytes] : Fixture3ds::SampleFiles())
+        WriteSeed(folder, name, bytes);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::wstring path = ZymFuzz::WriteScratch("input.3ds", data, size);
+    ZymCore::ASceneReader3ds reader;
+    reader.Load(path);
+    for (const auto& node : SceneCheck3ds::EntityNodes(reader.GetSceneNode()))
+    {
+        const std::shared_ptr<ZymCore::ASubMesh> mesh = SceneCheck3ds::SubMeshOf(node);
+        if (!mesh)
+            ZymFuzz::Fail("every imported node shows one mesh");
+        const size_t vertices = mesh->VertexBuffer().size() / 3;
+        if (vertices == 0 || mesh->VertexBuffer().size() != 3 * vertices)
+            ZymFuzz::Fail("a mesh has whole vertices");
+        for (unsigned int index : mesh->IndexBuffer())
+        {
+            if (index >= vertices)
+                ZymFuzz::Fail("indices name vertices of their mesh");
+        }
+        if (mesh->NormalBuffer().size() != 3 * mesh->IndexBuffer().size())
+            ZymFuzz::Fail("a mesh has one normal per face corner");
+        if (!mesh->TexCoordBuffer().empty() && mesh->TexCoordBuffer().size() != 2 * vertices)
+            ZymFuzz::Fail("texture coordinates are one pair per vertex");
+        for (float value : mesh->VertexBuffer())
+        {
+            if (!std::isfinite(value))
+                ZymFuzz::Fail("vertices are finite");
+        }
+        if (!mesh->GetBBox().isFinite())
+            ZymFuzz::Fail("a mesh's box is finite");
+    }
+    return 0;
+}
