@@ -94,6 +94,7 @@ bool ASceneReader3ds::Load(const std::wstring& fileName)
         m_MaterialMap[material->name] = style;
     }
 
+    m_PlacedLeft = MaxPlaced;
     if (!file->nodes)
         Lib3ds::CreateNodesForMeshes(file, meshNames);
     else
@@ -143,6 +144,17 @@ std::shared_ptr<AEntitySceneNode> ASceneReader3ds::CreateSubMesh(Lib3dsFile* fil
                          __FILE__, __LINE__);
         mesh->faces = kept;
     }
+
+    const size_t placed = size_t(mesh->points) + 3 * size_t(mesh->faces);
+    if (placed > m_PlacedLeft)
+    {
+        if (m_PlacedLeft > 0)
+            AcAssert::Assert(false, "3ds file: the scene is too large, further meshes are left out", __FILE__,
+                             __LINE__);
+        m_PlacedLeft = 0;
+        return nullptr;
+    }
+    m_PlacedLeft -= placed;
 
     Lib3dsMatrix inverse;
     lib3ds_matrix_copy(inverse, mesh->matrix);

@@ -22,17 +22,20 @@ using namespace Fixture3ds;
 using SceneCheck3ds::EntityNodes;
 using SceneCheck3ds::SubMeshOf;
 
+bool AllFinite(const std::vector<float>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
 // What reaches the renderer is in range and finite.
 void ExpectDrawable(const std::shared_ptr<ASubMesh>& mesh)
 {
     ASSERT_NE(mesh, nullptr);
     const size_t vertices = mesh->VertexBuffer().size() / 3;
-    for (unsigned int index : mesh->IndexBuffer())
-        EXPECT_LT(index, vertices);
-    for (float value : mesh->VertexBuffer())
-        EXPECT_TRUE(std::isfinite(value));
-    for (float value : mesh->NormalBuffer())
-        EXPECT_TRUE(std::isfinite(value));
+    EXPECT_TRUE(std::all_of(mesh->IndexBuffer().begin(), mesh->IndexBuffer().end(),
+                            [&](unsigned int index) { return index < vertices; }));
+    EXPECT_TRUE(AllFinite(mesh->VertexBuffer()));
+    EXPECT_TRUE(AllFinite(mesh->NormalBuffer()));
     EXPECT_TRUE(mesh->GetBBox().isFinite());
 }
 
@@ -104,6 +107,12 @@ std::vector<HostileCase> HostileCases()
     Chunk deep{0x4D4D, "", {Chunk{0x3D3D, "", {triangle}}}};
     for (int i = 0; i < 100; ++i)
         deep = Chunk{0x4D4D, "", {deep}};
+    // One mesh placed far more often than a scene may hold.
+    Mesh big{"big", std::vector<Vec3>(40000, Vec3{1, 2, 3}), {}, {}, {}, {}};
+    std::vector<Node> everywhere;
+    for (uint16_t i = 0; i < 230; ++i)
+        everywhere.push_back(Node{i, "big"});
+    const size_t placeable = ASceneReader3ds::MaxPlaced / big.vertices.size();
     Chunk manyKeys = Scene({triangle});
     manyKeys.children.push_back(Chunk{0xB000, "", {ManyKeysNode()}});
 
@@ -134,6 +143,7 @@ std::vector<HostileCase> HostileCases()
          Editor({Chunk{0x4000, std::string(80, 'x'), Object(Triangle("tri")).children}}), false, 0, true, 0,
          true},
         {"NonFiniteVertex", Editor({Object(notFinite)}), true, 0, true, 0, true},
+        {"OneMeshPlacedTooOften", File({Object(big)}, everywhere), true, placeable, true, 0, false},
         {"ContainersNestedDeep", Bytes(deep), true, 0, false, 0, true},
     };
 }

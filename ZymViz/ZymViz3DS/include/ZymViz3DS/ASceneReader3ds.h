@@ -19,10 +19,13 @@ namespace ZymCore
 // Every mesh instance of the file's node hierarchy becomes one entity node, a direct child of one
 // group node, in file order; camera and light subtrees are left out. A file is checked before lib3ds
 // sees it: a file that is not a regular file of bounded size, or whose chunks lib3ds could not read
-// safely, is refused with a log line. Copies share the styles and the node.
+// safely, is refused with a log line. One load places at most MaxPlaced vertices and face corners;
+// the instances beyond are left out with a log line. Copies share the styles and the node.
 class ASceneReader3ds
 {
 public:
+    static constexpr size_t MaxPlaced = size_t(8) << 20;
+
     ASceneReader3ds();
     ASceneReader3ds(const ASceneReader3ds& other);
     ASceneReader3ds& operator=(const ASceneReader3ds& other);
@@ -43,6 +46,9 @@ protected:
 private:
     std::map<std::string, std::shared_ptr<AFaceStyle>> m_MaterialMap;
     std::shared_ptr<ASceneNode> m_SceneNode;
+    // What the current load may still place, in vertices and face corners: a small file can place
+    // one large mesh thousands of times.
+    size_t m_PlacedLeft = 0;
 };
 
 } // namespace ZymCore
