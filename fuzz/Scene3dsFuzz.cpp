@@ -5,11 +5,15 @@
 #include "Fixture3ds.h"
 #include "SceneCheck3ds.h"
 
+#include <Reader/Lib3dsAdaptor.h>
+#include <Reader/Precheck3ds.h>
 #include <ZymViz3DS/ASceneReader3ds.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 void ZymFuzz::WriteSeeds(const std::string& folder)
 {
@@ -19,6 +23,19 @@ void ZymFuzz::WriteSeeds(const std::string& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // lib3ds keeps a record of the chunks it is inside for the life of the process, and a read that
+    // fails half-way leaves it behind: every file the check passes must read through.
+    std::vector<unsigned char> bytes(data, data + size);
+    std::vector<std::string> meshNames;
+    std::string why;
+    if (ZymCore::Precheck3ds(bytes, meshNames, why))
+    {
+        Lib3dsFile* file = ZymCore::Lib3ds::LoadFile(bytes);
+        if (!file)
+            ZymFuzz::Fail("lib3ds reads every file the check passes");
+        ZymCore::Lib3ds::FreeFile(file);
+    }
+
     const std::wstring path = ZymFuzz::WriteScratch("input.3ds", data, size);
     ZymCore::ASceneReader3ds reader;
     reader.Load(path);

@@ -300,8 +300,9 @@ bool Checker::Node(const Chunk& chunk, uint16_t sequence)
     if (++m_Nodes > MaxNodes)
         return Fail("the file holds too many nodes");
     const bool object = chunk.id == ObjectNode;
+    // lib3ds makes nodes zeroed: a node without a header has parent 0.
     uint16_t id = sequence;
-    uint16_t parent = 0xFFFF;
+    uint16_t parent = 0;
     const bool ok =
         Children(chunk, chunk.data,
                  [&](const Chunk& child)

@@ -113,6 +113,9 @@ std::vector<HostileCase> HostileCases()
     for (uint16_t i = 0; i < 230; ++i)
         everywhere.push_back(Node{i, "big"});
     const size_t placeable = ASceneReader3ds::MaxPlaced / big.vertices.size();
+    // A node without a header has parent 0, which is itself when its id is 0.
+    Chunk headless = Scene({triangle});
+    headless.children.push_back(Chunk{0xB000, "", {Chunk{0xB002, "", {Chunk{0xB030, U16(0), {}}}}}});
     Chunk manyKeys = Scene({triangle});
     manyKeys.children.push_back(Chunk{0xB000, "", {ManyKeysNode()}});
 
@@ -136,6 +139,7 @@ std::vector<HostileCase> HostileCases()
         {"NodeIsItsOwnParent", File({triangle}, {Node{0, "tri", 0}}), false, 0, true, 1, false},
         {"NodesAreEachOthersParents", File({triangle}, {Node{0, "tri", 1}, Node{1, "tri", 0}}), false, 0,
          true, 1, false},
+        {"NodeWithoutAHeader", Bytes(headless), false, 0, true, 1, false},
         {"TwoNodesWithOneId", File({triangle}, {Node{4, "tri"}, Node{4, "tri"}}), false, 0, true, 1, false},
         {"KeyCountPastItsChunk", Bytes(manyKeys), false, 0, true, 1, false},
         {"ManyFacesAtOneSmoothedVertex", Editor({SmoothFan(200)}), true, 1, false, 1, false},
