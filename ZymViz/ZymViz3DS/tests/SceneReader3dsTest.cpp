@@ -60,6 +60,28 @@ Mesh WithMaterial(Mesh mesh, const std::string& material)
     return mesh;
 }
 
+// A scene as modelling programs write it, with a texture map, a camera object, a viewport, point flags
+// and a box map around the one mesh and material.
+std::string WithUnusedChunks()
+{
+    Chunk material = Material("red", {1, 0, 0});
+    material.children.push_back(
+        Chunk{0xA200, "", {Chunk{0x0030, U16(100), {}}, Chunk{0xA300, Text("wood.jpg"), {}}}});
+    Chunk object = Object(WithMaterial(Triangle("tri"), "red"));
+    Chunk& mesh = object.children[0];
+    mesh.children.push_back(Chunk{0x4111, U16(3) + U16(0) + U16(0) + U16(0), {}});
+    for (Chunk& child : mesh.children)
+    {
+        if (child.id == 0x4120)
+            child.children.push_back(
+                Chunk{0x4190, Text("a") + Text("b") + Text("c") + Text("d") + Text("e") + Text("f"), {}});
+    }
+    const Chunk camera{
+        0x4000, Text("cam"), {Chunk{0x4700, Vector({0, 0, 10}) + Vector({0, 0, 0}) + F32(0) + F32(45), {}}}};
+    const Chunk viewport{0x7001, U16(0) + U16(0) + U16(0) + U16(0) + U16(0) + U16(0) + U16(0), {}};
+    return File({viewport, material, camera, object});
+}
+
 std::vector<SceneCase> SceneCases()
 {
     const Mesh quad{"quad",
@@ -122,6 +144,9 @@ std::vector<SceneCase> SceneCases()
                Object(Triangle("low", {-20000, -20000, -20000}))}),
          {{TriangleAt(200000, -20000, 200000), kTriangle, std::nullopt, {}},
           {TriangleAt(-20000, -20000, -20000), kTriangle, std::nullopt, {}}}},
+        {"ChunksTheReaderDoesNotUseAreSkipped",
+         WithUnusedChunks(),
+         {{TriangleAt(0, 0, 0), kTriangle, StyleExpect{{1, 0, 0, 0}, false}, {}}}},
         {"MissingTextureCoordinatesAreZero",
          File({Object(textured)}),
          {{TriangleAt(0, 0, 0), kTriangle, std::nullopt, {0.25f, 0.5f, 0.75f, 1.0f, 0.0f, 0.0f}}}},
