@@ -86,6 +86,7 @@ HELPERS = {
 # tests. Their links and their sources' includes are checked as the library's own.
 PARTS = {
     "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
+    "ZymViz3DSObjects": "ZymViz3DS",        # the 3ds importer plug-in's classes
 }
 
 # Header-only templates and record layouts that any library may compile in without linking the
@@ -111,6 +112,7 @@ THIRD_PARTY = [
     (r"^ft2build\.h$", r"^Freetype::"),
     (r"^freetype/", r"^Freetype::"),
     (r"^wx/", r"^wxWidgets::"),
+    (r"^lib3ds/", r"^Lib3ds::"),
 ]
 
 # C and POSIX headers a public header may include without declaring anything.
