@@ -1,12 +1,16 @@
 // Calls that a script makes on empty wrappers: each posts one nil-object message and gives the
 // neutral result instead of reaching a missing core object.
+#include <ZymoraFoundation/BrepTools.h>
 #include <ZymoraFoundation/FaceStyle.h>
 #include <ZymoraFoundation/LineStyle.h>
 #include <ZymoraFoundation/Material.h>
 #include <ZymoraFoundation/ParameterItem.h>
 #include <ZymoraFoundation/ParameterItemSet.h>
 #include <ZymoraFoundation/ParameterIterator.h>
+#include <ZymoraFoundation/ReturnShapes.h>
+#include <ZymoraFoundation/SceneNode.h>
 #include <ZymoraFoundation/Texture.h>
+#include <ZymoraFoundation/TopoShape.h>
 
 #include <ZymTestSupport/LogCapture.h>
 
@@ -41,6 +45,11 @@ bool Zero(const ColorValue& c)
     return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
 }
 
+bool Zero(const AABox& box)
+{
+    return Zero(box.minPt) && Zero(box.maxPt);
+}
+
 bool Empty(const char* text)
 {
     return text && *text == '\0';
@@ -69,6 +78,11 @@ Material NilMaterial()
 Texture NilTexture()
 {
     return Texture(std::shared_ptr<ZymCore::ATexture>());
+}
+
+TopoShape Cube()
+{
+    return BrepTools().MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, 1));
 }
 
 std::vector<NilCase> Cases()
@@ -147,6 +161,14 @@ std::vector<NilCase> Cases()
         {"Texture::GetFileName", [] { return NilTexture().GetFileName().empty(); }},
         {"Texture::SetEnableMask", [] { return NilTexture().SetEnableMask(true), true; }},
         {"Texture::IsEnableMask", [] { return !NilTexture().IsEnableMask(); }},
+        {"TopoShape::IsNull", [] { return TopoShape().IsNull(); }},
+        {"TopoShape::GetBBox", [] { return Zero(TopoShape().GetBBox()); }},
+        {"SceneNode::IsNull", [] { return SceneNode().IsNull(); }},
+        {"SceneNode::GetBBox", [] { return Zero(SceneNode().GetBBox()); }},
+        {"ReturnShapes::AddShape", [] { return ReturnShapes().AddShape(Cube()) == -1; }},
+        {"ReturnShapes::SetFaceStyle", [] { return ReturnShapes().SetFaceStyle(0, FaceStyle()), true; }},
+        {"ReturnShapes::SetLineStyle", [] { return ReturnShapes().SetLineStyle(0, LineStyle()), true; }},
+        {"ReturnShapes::AddAnnotation", [] { return ReturnShapes().AddAnnotation(SceneNode()), true; }},
     };
 }
 
