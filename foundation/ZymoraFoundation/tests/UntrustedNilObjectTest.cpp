@@ -1,6 +1,12 @@
 // Calls that a script makes on empty wrappers: each posts one nil-object message and gives the
 // neutral result instead of reaching a missing core object.
+#include <ZymoraFoundation/AssemblyScriptContext.h>
 #include <ZymoraFoundation/BrepTools.h>
+#include <ZymoraFoundation/Element.h>
+#include <ZymoraFoundation/GeometryElement.h>
+#include <ZymoraFoundation/InstanceElement.h>
+#include <ZymoraFoundation/ScriptContext.h>
+#include <ZymoraFoundation/TypeElement.h>
 #include <ZymoraFoundation/FaceStyle.h>
 #include <ZymoraFoundation/LineStyle.h>
 #include <ZymoraFoundation/Material.h>
@@ -12,6 +18,9 @@
 #include <ZymoraFoundation/Texture.h>
 #include <ZymoraFoundation/TopoShape.h>
 
+#include <ZymDataCore/AGeometryInstanceElement.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AAssemblyScriptContext.h>
 #include <ZymTestSupport/LogCapture.h>
 
 #include <gtest/gtest.h>
@@ -83,6 +92,22 @@ Texture NilTexture()
 TopoShape Cube()
 {
     return BrepTools().MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, 1));
+}
+
+// An element wrapper whose element is of another class than the wrapper expects, as a script gets
+// from AsInstanceElement of a type element held in an InstanceElement variable.
+InstanceElement NotAnInstance()
+{
+    InstanceElement wrong;
+    wrong.SetImpl(std::make_shared<ZymCore::AProceduralElement>());
+    return wrong;
+}
+
+TypeElement NotAType()
+{
+    TypeElement wrong;
+    wrong.SetImpl(std::make_shared<ZymCore::AGeometryInstanceElement>());
+    return wrong;
 }
 
 std::vector<NilCase> Cases()
@@ -169,6 +194,59 @@ std::vector<NilCase> Cases()
         {"ReturnShapes::SetFaceStyle", [] { return ReturnShapes().SetFaceStyle(0, FaceStyle()), true; }},
         {"ReturnShapes::SetLineStyle", [] { return ReturnShapes().SetLineStyle(0, LineStyle()), true; }},
         {"ReturnShapes::AddAnnotation", [] { return ReturnShapes().AddAnnotation(SceneNode()), true; }},
+        {"Element::GetId", [] { return Element().GetId() == -1; }},
+        {"Element::GetName", [] { return Empty(Element().GetName()); }},
+        {"Element::SetName", [] { return Element().SetName("x"), true; }},
+        {"Element::AsTypeElement", [] { return Element().AsTypeElement().GetImpl() == nullptr; }},
+        {"Element::AsInstanceElement", [] { return Element().AsInstanceElement().GetImpl() == nullptr; }},
+        {"TypeElement::GetParameters", [] { return TypeElement().GetParameters().IsNull(); }},
+        {"TypeElement::GetParameters", [] { return NotAType().GetParameters().IsNull(); }},
+        {"TypeElement::Regenerate", [] { return TypeElement().Regenerate(2), true; }},
+        {"TypeElement::Regenerate", [] { return NotAType().Regenerate(2), true; }},
+        {"GeometryElement::GetParameters", [] { return GeometryElement().GetParameters().IsNull(); }},
+        {"InstanceElement::AsElement", [] { return InstanceElement().AsElement().GetImpl() == nullptr; }},
+        {"InstanceElement::GetTypeElementId", [] { return NotAnInstance().GetTypeElementId() == -1; }},
+        {"InstanceElement::GetPosition", [] { return Zero(InstanceElement().GetPosition()); }},
+        {"InstanceElement::SetPosition", [] { return NotAnInstance().SetPosition(Vector3(1, 1, 1)), true; }},
+        {"InstanceElement::GetScale", [] { return Zero(NotAnInstance().GetScale()); }},
+        {"InstanceElement::SetScale", [] { return InstanceElement().SetScale(Vector3(1, 1, 1)), true; }},
+        {"InstanceElement::GetRotation", [] { return Zero(InstanceElement().GetRotation()); }},
+        {"InstanceElement::SetRotation", [] { return NotAnInstance().SetRotation(Vector3(1, 1, 1)), true; }},
+        {"InstanceElement::GetSize", [] { return Zero(NotAnInstance().GetSize()); }},
+        {"InstanceElement::SetSize", [] { return InstanceElement().SetSize(Vector3(1, 1, 1)), true; }},
+        {"InstanceElement::TransformPoint",
+         [] { return Zero(NotAnInstance().TransformPoint(Vector3(1, 1, 1))); }},
+        {"InstanceElement::Regenerate", [] { return InstanceElement().Regenerate(8), true; }},
+        {"InstanceElement::GetBBox", [] { return Zero(NotAnInstance().GetBBox()); }},
+        {"InstanceElement::GetFaceStyle",
+         [] { return InstanceElement().GetFaceStyle().GetImpl() == nullptr; }},
+        {"InstanceElement::SetFaceStyle", [] { return NotAnInstance().SetFaceStyle(FaceStyle()), true; }},
+        {"InstanceElement::GetLineStyle", [] { return NotAnInstance().GetLineStyle().GetImpl() == nullptr; }},
+        {"InstanceElement::SetLineStyle", [] { return InstanceElement().SetLineStyle(LineStyle()), true; }},
+        {"InstanceElement::GetParameters", [] { return NotAnInstance().GetParameters().IsNull(); }},
+        {"InstanceElement::GetConnections",
+         []
+         {
+             ObjectIdSet ids;
+             InstanceElement().GetConnections(ids);
+             return ids.Size() == 0;
+         }},
+        {"InstanceElement::GetSubInstances",
+         []
+         {
+             ObjectIdSet ids;
+             ids.Add(7);
+             NotAnInstance().GetSubInstances(ids);
+             return ids.Size() == 1;
+         }},
+        {"ScriptContext::Succeed", [] { return ScriptContext().Succeed(), true; }},
+        {"ScriptContext::Failed", [] { return ScriptContext().Failed(), true; }},
+        {"AssemblyScriptContext::Succeed", [] { return AssemblyScriptContext().Succeed(), true; }},
+        {"AssemblyScriptContext::Failed", [] { return AssemblyScriptContext().Failed(), true; }},
+        {"AssemblyScriptContext::FindInstance",
+         [] { return AssemblyScriptContext().FindInstance("Door").GetImpl() == nullptr; }},
+        {"AssemblyScriptContext::FindElement",
+         [] { return AssemblyScriptContext().FindElement(1).GetImpl() == nullptr; }},
     };
 }
 
@@ -203,4 +281,19 @@ TEST(UntrustedNilObjectTest, IteratorWithoutPositionIsSilent)
     EXPECT_FALSE(it.Next());
     EXPECT_TRUE(it.Current().IsNull());
     EXPECT_TRUE(log.Messages().empty());
+}
+
+// What a script writes when the assembly has no instance of that name: the look-up is silent, the
+// call on its result says what went wrong, and the document is left alone.
+TEST(UntrustedNilObjectTest, CallOnAMissedInstance)
+{
+    auto core = std::make_shared<ZymCore::AAssemblyScriptContext>();
+    AssemblyScriptContext context(core);
+    LogCapture log;
+    InstanceElement door = context.FindInstance("Door");
+    EXPECT_TRUE(log.Messages().empty());
+    door.SetPosition(Vector3(1, 2, 3));
+    EXPECT_TRUE(FailedWith(Zero(door.GetPosition()), log,
+                           {"Attempt to call nil object in Zymora::API::InstanceElement::SetPosition",
+                            "Attempt to call nil object in Zymora::API::InstanceElement::GetPosition"}));
 }
