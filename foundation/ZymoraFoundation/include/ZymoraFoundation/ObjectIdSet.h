@@ -31,8 +31,6 @@ public:
     void next(void* cursor) const;
     void free(void* cursor) const;
 
-    const std::set<long>& GetImpl() const { return m_Impl; }
-
 private:
     std::set<long> m_Impl;
 };
