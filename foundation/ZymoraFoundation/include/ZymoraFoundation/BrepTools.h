@@ -16,10 +16,6 @@ namespace API
 // the kernel cannot build comes back null, so scripts test IsNull. The kernel works on the caller's
 // own shapes and leaves them as they were. Lengths are model units; angles are degrees except for
 // Revol, which takes radians.
-//
-// To cut many holes, cut once with MakeCompound of the tools, not once per hole. Tools must be
-// solids: MakeCylinder and MakeCone give closed shells, so make a hole with
-// Extrude(MakeFace(MakeCircle(...)), ...).
 class BrepTools
 {
 public:
@@ -62,7 +58,9 @@ public:
                        double topRadius, double angle);
 
     TopoShape BooleanAdd(const TopoShape& a, const TopoShape& b);
-    // a minus b.
+    // a minus b. To cut many holes, cut once with MakeCompound of the tools, not once per hole. The
+    // tools must be solids: MakeCylinder and MakeCone give closed shells, so a hole is
+    // Extrude(MakeFace(MakeCircle(...)), ...).
     TopoShape BooleanCut(const TopoShape& a, const TopoShape& b);
     TopoShape BooleanCommon(const TopoShape& a, const TopoShape& b);
     TopoShape SurfaceSection(const TopoShape& a, const TopoShape& b);
