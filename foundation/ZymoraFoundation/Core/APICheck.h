@@ -1,0 +1,57 @@
+// The checks every API operation makes before it touches its core object, and the value conversions
+// between the API's types and the core's.
+#pragma once
+
+#include <ZymoraFoundation/ColorValue.h>
+#include <ZymoraFoundation/Vector3.h>
+
+#include <AMath/ColourValue.h>
+#include <AMath/Vector3.h>
+
+#include <string>
+
+namespace Zymora
+{
+namespace API
+{
+namespace Detail
+{
+
+// True when held; otherwise posts "Attempt to call nil object in Zymora::API::" + method as one
+// level-3 event and gives false, so the caller returns its neutral result.
+bool CheckHeld(bool held, const char* method, const char* source, int line);
+
+// Posts message as one level-3 event when ok is false; gives ok.
+bool Check(bool ok, const char* message, const char* source, int line);
+
+// Narrow API text to the core's wide text; a null pointer reads as an empty text.
+std::wstring Wide(const char* text);
+std::wstring Wide(const std::string& text);
+std::string Narrow(const std::wstring& text);
+
+// Each component narrowed to float going in and widened coming out, never clamped.
+inline AMath::ColourValue ToCore(const ColorValue& c)
+{
+    return AMath::ColourValue(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                              static_cast<float>(c.a));
+}
+inline ColorValue FromCore(const AMath::ColourValue& c)
+{
+    return ColorValue(c.r, c.g, c.b, c.a);
+}
+inline AMath::Vector3 ToCore(const Vector3& v)
+{
+    return AMath::Vector3(v.x, v.y, v.z);
+}
+inline Vector3 FromCore(const AMath::Vector3& v)
+{
+    return Vector3(v.x, v.y, v.z);
+}
+
+} // namespace Detail
+} // namespace API
+} // namespace Zymora
+
+// Used inside an operation of a file that defines kSource: `if (!API_HELD(m_pImpl, "Class::Method"))`.
+#define API_HELD(ptr, method) ::Zymora::API::Detail::CheckHeld((ptr) != nullptr, method, kSource, __LINE__)
+#define API_CHECK(ok, message) ::Zymora::API::Detail::Check(ok, message, kSource, __LINE__)

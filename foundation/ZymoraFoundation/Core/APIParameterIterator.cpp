@@ -1,0 +1,67 @@
+// ParameterIterator: one shared position in a core parameter set's id-ordered map.
+#include <ZymoraFoundation/ParameterIterator.h>
+
+#include "Core/APICheck.h"
+
+#include <ZymCoreData/AParameterItemSet.h>
+
+namespace Zymora
+{
+namespace API
+{
+
+struct ParameterIteratorImpl
+{
+    ZymCore::AParameterItemSet::const_iterator position;
+};
+
+namespace
+{
+const char* const kSource = "..\\Core\\APIParameterIterator";
+}
+
+ParameterIterator::ParameterIterator() {}
+
+ParameterIterator::ParameterIterator(const ParameterItemSet& set) : m_Set(set)
+{
+    if (API_HELD(set.GetImpl(), "ParameterIterator::ParameterIterator"))
+        m_pImpl = std::make_shared<ParameterIteratorImpl>(ParameterIteratorImpl{set.GetImpl()->begin()});
+}
+
+ParameterIterator::ParameterIterator(const ParameterIterator& other) = default;
+ParameterIterator& ParameterIterator::operator=(const ParameterIterator& other) = default;
+ParameterIterator::~ParameterIterator() {}
+
+void ParameterIterator::Begin()
+{
+    const std::shared_ptr<ZymCore::AParameterItemSet>& set = m_Set.GetImpl();
+    if (!API_HELD(set, "ParameterIterator::Begin"))
+        return;
+    if (m_pImpl)
+        m_pImpl->position = set->begin();
+    else
+        m_pImpl = std::make_shared<ParameterIteratorImpl>(ParameterIteratorImpl{set->begin()});
+}
+
+bool ParameterIterator::IsEnd()
+{
+    return !m_pImpl || !m_Set.GetImpl() || m_pImpl->position == m_Set.GetImpl()->end();
+}
+
+bool ParameterIterator::Next()
+{
+    if (IsEnd())
+        return false;
+    ++m_pImpl->position;
+    return true;
+}
+
+ParameterItem ParameterIterator::Current()
+{
+    if (IsEnd())
+        return ParameterItem();
+    return ParameterItem(m_pImpl->position->second);
+}
+
+} // namespace API
+} // namespace Zymora

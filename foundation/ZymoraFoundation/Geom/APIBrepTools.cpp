@@ -1,0 +1,320 @@
+// BrepTools: input checks, conversion to the kernel's types and one kernel call per operation.
+#include <ZymoraFoundation/BrepTools.h>
+
+#include "Core/APICheck.h"
+
+#include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/ABrepToolsEx.h>
+#include <ZymGeomCore/ACurveTools.h>
+#include <ZymGeomCore/AFeatureTools.h>
+#include <ZymGeomCore/APipeShellParam.h>
+
+#include <AMath/Math.h>
+#include <AMath/Quaternion.h>
+
+#include <vector>
+
+namespace Zymora
+{
+namespace API
+{
+
+namespace
+{
+const char* const kSource = "..\\Geom\\APIBrepTools";
+
+using Detail::ToCore;
+using ZymCore::ABrepTools;
+using ZymCore::ABrepToolsEx;
+using ZymCore::AFeatureTools;
+
+std::vector<AMath::Vector3> ToCore(const Vector3List& points)
+{
+    std::vector<AMath::Vector3> out;
+    out.reserve(points.GetImpl().size());
+    for (const Vector3& p : points.GetImpl())
+        out.push_back(Detail::ToCore(p));
+    return out;
+}
+
+// Shapes are tested in argument order and the first null one fails the check, after an empty
+// wrapper's own nil-object message.
+bool NoneNull(const TopoShape& a)
+{
+    return !a.IsNull();
+}
+bool NoneNull(const TopoShape& a, const TopoShape& b)
+{
+    return !a.IsNull() && !b.IsNull();
+}
+
+// The curves and meshes through points: nothing for fewer than 2, the line for exactly 2.
+template <class Make> TopoShape ThroughPoints(BrepTools& tools, const Vector3List& points, Make make)
+{
+    if (points.Size() < 2)
+        return TopoShape();
+    if (points.Size() == 2)
+        return tools.MakeLine(points[0], points[1]);
+    const std::vector<AMath::Vector3> core = ToCore(points);
+    return TopoShape(make(core.data(), static_cast<int>(core.size())));
+}
+
+TopoShape Boolean(const TopoShape& a, const TopoShape& b, ZymCore::ABooleanOp op)
+{
+    if (!API_CHECK(NoneNull(a, b), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::Boolean(a.GetImpl(), b.GetImpl(), op));
+}
+} // namespace
+
+BrepTools::BrepTools() {}
+BrepTools::BrepTools(const BrepTools& other) {}
+BrepTools& BrepTools::operator=(const BrepTools& other)
+{
+    return *this;
+}
+BrepTools::~BrepTools() {}
+
+TopoShape BrepTools::ReadBreapFile(const char* path)
+{
+    return TopoShape(ABrepTools::ReadBrepFile(Detail::Wide(path), nullptr));
+}
+
+TopoShape BrepTools::MakeLine(const Vector3& start, const Vector3& end)
+{
+    return TopoShape(ABrepTools::MakeLine(ToCore(start), ToCore(end)));
+}
+
+TopoShape BrepTools::MakeCircle(const Vector3& centre, double radius, const Vector3& normal)
+{
+    return TopoShape(ABrepTools::MakeCircle(ToCore(centre), radius, ToCore(normal)));
+}
+
+TopoShape BrepTools::MakeEllipse(const Vector3& centre, double majorRadius, double minorRadius,
+                                 const Vector3& normal)
+{
+    return TopoShape(ABrepTools::MakeEllipse(ToCore(centre), majorRadius, minorRadius, ToCore(normal)));
+}
+
+TopoShape BrepTools::MakeArc(const Vector3& start, const Vector3& end, const Vector3& centre)
+{
+    return TopoShape(ABrepTools::MakeArc(ToCore(start), ToCore(end), ToCore(centre)));
+}
+
+TopoShape BrepTools::MakeArc3Pts(const Vector3& start, const Vector3& end, const Vector3& middle)
+{
+    return TopoShape(ABrepTools::MakeArc3Pts(ToCore(start), ToCore(end), ToCore(middle)));
+}
+
+TopoShape BrepTools::MakeSpline(const Vector3List& points)
+{
+    return ThroughPoints(*this, points, ABrepTools::MakeSpline);
+}
+
+TopoShape BrepTools::MakePolyline(const Vector3List& points)
+{
+    return ThroughPoints(*this, points, ABrepTools::MakePolyline);
+}
+
+TopoShape BrepTools::MakePolygon(const Vector3List& points)
+{
+    return ThroughPoints(*this, points, ABrepTools::MakePolygon);
+}
+
+TopoShape BrepTools::MakeMeshShell(const Vector3List& points)
+{
+    return ThroughPoints(*this, points, ABrepToolsEx::MakeMeshShell);
+}
+
+TopoShape BrepTools::MakeWire(const TopoShapeList& edges)
+{
+    if (!API_CHECK(edges.Size() != 0, "Input edges number is 0!"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeWire(edges.GetImpl()));
+}
+
+TopoShape BrepTools::MakeFace(const TopoShape& wire)
+{
+    if (!API_CHECK(NoneNull(wire), "Input wire is NULL!"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeFace(wire.GetImpl()));
+}
+
+TopoShape BrepTools::MakeShell(const TopoShapeList& faces)
+{
+    if (!API_CHECK(faces.Size() != 0, "Input face number is 0"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeShell(faces.GetImpl()));
+}
+
+TopoShape BrepTools::MakeSolid(const TopoShapeList& facesOrShells)
+{
+    if (!API_CHECK(facesOrShells.Size() != 0, "Input face/shell number is 0"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeSolid(facesOrShells.GetImpl()));
+}
+
+TopoShape BrepTools::MakeCompound(const TopoShapeList& shapes)
+{
+    if (!API_CHECK(shapes.Size() != 0, "Input shape number is 0"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeCompound(shapes.GetImpl()));
+}
+
+TopoShape BrepTools::MakeSphere(const Vector3& centre, double radius)
+{
+    if (!API_CHECK(radius > 0.0, "Radius should be greater than 0!"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeSphere(ToCore(centre), radius));
+}
+
+TopoShape BrepTools::MakeBox(const Vector3& origin, const Vector3& direction, const Vector3& size)
+{
+    if (!API_CHECK(size.x > 0.0 && size.y > 0.0 && size.z != 0.0, "Size should be greater than 0"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeBox(ToCore(origin), ToCore(direction), ToCore(size)));
+}
+
+TopoShape BrepTools::MakeBox(const Vector3& start, const Vector3& end, double width, double height)
+{
+    if (!API_CHECK(width != 0.0 && height != 0.0, "Width and height should greater than 0"))
+        return TopoShape();
+    return TopoShape(ABrepToolsEx::MakeBox(ToCore(start), ToCore(end), width, height));
+}
+
+TopoShape BrepTools::MakeCylinder(const Vector3& base, const Vector3& axis, double radius, double height,
+                                  double angle)
+{
+    if (!API_CHECK(radius > 0.0 && height > 0.0, "Radius and Height should be greater than 0"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeCylinder(ToCore(base), ToCore(axis), radius, height, angle));
+}
+
+TopoShape BrepTools::MakeCone(const Vector3& base, const Vector3& axis, double baseRadius, double height,
+                              double topRadius, double angle)
+{
+    if (!API_CHECK(baseRadius > 0.0 && height > 0.0, "Radius and Height should be greater than 0"))
+        return TopoShape();
+    return TopoShape(ABrepTools::MakeCone(ToCore(base), ToCore(axis), baseRadius, height, topRadius, angle));
+}
+
+TopoShape BrepTools::BooleanAdd(const TopoShape& a, const TopoShape& b)
+{
+    return Boolean(a, b, ZymCore::BOOLEAN_FUSE);
+}
+
+TopoShape BrepTools::BooleanCut(const TopoShape& a, const TopoShape& b)
+{
+    return Boolean(a, b, ZymCore::BOOLEAN_CUT);
+}
+
+TopoShape BrepTools::BooleanCommon(const TopoShape& a, const TopoShape& b)
+{
+    return Boolean(a, b, ZymCore::BOOLEAN_COMMON);
+}
+
+TopoShape BrepTools::SurfaceSection(const TopoShape& a, const TopoShape& b)
+{
+    if (!API_CHECK(NoneNull(a, b), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::SurfaceSection(a.GetImpl(), b.GetImpl()));
+}
+
+TopoShape BrepTools::Extrude(const TopoShape& shape, double length, const Vector3& direction)
+{
+    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::Extrude(shape.GetImpl(), length, ToCore(direction)));
+}
+
+TopoShape BrepTools::Revol(const TopoShape& shape, const Vector3& point, const Vector3& direction,
+                           double angle)
+{
+    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::Revol(shape.GetImpl(), ToCore(point), ToCore(direction), angle));
+}
+
+TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
+{
+    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::Fillet(shape.GetImpl(), radius));
+}
+
+TopoShape BrepTools::Chamfer(const TopoShape& shape, double first, double second)
+{
+    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::Chamfer(shape.GetImpl(), first, second));
+}
+
+TopoShape BrepTools::MakeLoft(const TopoShapeList& sections, bool solid)
+{
+    if (!API_CHECK(sections.Size() != 0, "Input is 0"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::MakeLoft(sections.GetImpl(), solid));
+}
+
+TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
+{
+    if (!API_CHECK(NoneNull(profile, path), "Section or path is NULL"))
+        return TopoShape();
+    ZymCore::APipeShellParam param;
+    ZymCore::APipeShellParam::SectionProfile section;
+    section.m_Profile = profile.GetImpl();
+    param.AddProfile(section);
+    param.m_Spine = path.GetImpl();
+    return TopoShape(AFeatureTools::MakePipeShell(param));
+}
+
+TopoShape BrepTools::MakeMirror(const TopoShape& shape, const Vector3& point, const Vector3& normal)
+{
+    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::MakeMirrorPlane(shape.GetImpl(), ToCore(point), ToCore(normal)));
+}
+
+TopoShape BrepTools::Translate(const TopoShape& shape, const Vector3& offset)
+{
+    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::Translate(shape.GetImpl(), ToCore(offset)));
+}
+
+TopoShape BrepTools::Scale(const TopoShape& shape, const Vector3& centre, double factor)
+{
+    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+        return TopoShape();
+    return TopoShape(AFeatureTools::Scale(shape.GetImpl(), ToCore(centre), factor));
+}
+
+TopoShape BrepTools::Rotation(const TopoShape& shape, const Vector3& axis, double angle)
+{
+    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+        return TopoShape();
+    const AMath::Quaternion rotation(AMath::Radian(angle * AMath::Math::fDeg2Rad), ToCore(axis));
+    return TopoShape(AFeatureTools::Rotation(shape.GetImpl(), rotation));
+}
+
+TopoShape BrepTools::MakeRoad(const Vector3& start, const Vector3& end, double width, double sideHeight,
+                              double crownHeight, bool solid)
+{
+    if (!API_CHECK(width != 0.0 && crownHeight != 0.0, "Invalid parameters!"))
+        return TopoShape();
+    return TopoShape(
+        ABrepToolsEx::MakeRoad(ToCore(start), ToCore(end), width, sideHeight, crownHeight, solid));
+}
+
+bool BrepTools::SplineToSegments(const Vector3List& points, int segments, Vector3List& output)
+{
+    std::vector<AMath::Vector3> result;
+    if (!ZymCore::ACurveTools::SplineToSegments(ToCore(points), segments, result))
+        return false;
+    for (const AMath::Vector3& p : result)
+        output.Add(Detail::FromCore(p));
+    return true;
+}
+
+} // namespace API
+} // namespace Zymora

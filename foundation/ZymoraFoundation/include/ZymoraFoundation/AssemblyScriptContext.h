@@ -1,0 +1,40 @@
+// AssemblyScriptContext: what an assembly script sees of its run: its verdict and the assembly's
+// instances and elements.
+#pragma once
+
+#include <ZymoraFoundation/APIObject.h>
+#include <ZymoraFoundation/Element.h>
+#include <ZymoraFoundation/InstanceElement.h>
+
+#include <memory>
+
+namespace ZymCore
+{
+class AAssemblyScriptContext;
+}
+
+namespace Zymora
+{
+namespace API
+{
+
+// Not a ScriptContext: the two wrap different core classes.
+class AssemblyScriptContext : public APIObject<std::shared_ptr<ZymCore::AAssemblyScriptContext>>
+{
+public:
+    AssemblyScriptContext();
+    explicit AssemblyScriptContext(const std::shared_ptr<ZymCore::AAssemblyScriptContext>& impl);
+    AssemblyScriptContext(const AssemblyScriptContext& other);
+    AssemblyScriptContext& operator=(const AssemblyScriptContext& other);
+    ~AssemblyScriptContext() override;
+
+    void Succeed();
+    void Failed();
+    // The first instance of the assembly with exactly this name; empty, silently, when none has it.
+    InstanceElement FindInstance(const char* name) const;
+    // The element of the id in the assembly's document; empty, silently, when there is none.
+    Element FindElement(long id) const;
+};
+
+} // namespace API
+} // namespace Zymora

@@ -1,0 +1,38 @@
+// TopoShape: one B-rep shape of the geometry kernel.
+#pragma once
+
+#include <ZymoraFoundation/AABox.h>
+#include <ZymoraFoundation/APIObject.h>
+
+#include <memory>
+
+namespace ZymCore
+{
+class ATopoShape;
+}
+
+namespace Zymora
+{
+namespace API
+{
+
+// Copies share the kernel shape. A failed construction gives a wrapper that IsNull: either empty
+// or around a null kernel shape.
+class TopoShape : public APIObject<std::shared_ptr<ZymCore::ATopoShape>>
+{
+public:
+    TopoShape();
+    explicit TopoShape(const std::shared_ptr<ZymCore::ATopoShape>& impl);
+    TopoShape(const TopoShape& other);
+    TopoShape& operator=(const TopoShape& other);
+    ~TopoShape() override;
+
+    // True for an empty wrapper (which posts the nil-object message) and, silently, for a null
+    // kernel shape.
+    bool IsNull() const;
+    // The kernel's axis-aligned box of the shape.
+    AABox GetBBox() const;
+};
+
+} // namespace API
+} // namespace Zymora

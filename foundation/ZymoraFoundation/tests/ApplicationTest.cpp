@@ -1,0 +1,57 @@
+// The host program's set-up: plug-in loading by Initialize, and Trace.
+#include <ZymoraFoundation/Application.h>
+
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ADllObject.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymVizCore/ARenderServiceManager.h>
+
+#include <gtest/gtest.h>
+
+using namespace Zymora::API;
+using ZymTest::LogCapture;
+using ZymTest::LoggedExactly;
+
+TEST(ApplicationTest, TraceRaisesOneTraceEvent)
+{
+    LogCapture log;
+    Application::Trace("width = 3 \xc3\x97 4");
+    Application::Trace("");
+    Application::Trace(nullptr);
+    EXPECT_TRUE(LoggedExactly(log, {"width = 3 \xc3\x97 4", "", ""}, ZymCore::LOG_TRACE));
+    EXPECT_EQ(log.WideMessages().front(), L"width = 3 \u00d7 4");
+}
+
+// The manager and the services are process-wide, so the calls are made in order in one test.
+TEST(ApplicationTest, InitializeLoadsEachPluginOnceAndGoesOnWithoutTheScriptEngine)
+{
+    const std::string luaMissing = "Failed to load dll: ZymScriptLua";
+    ZymCore::ADllManager& manager = ZymCore::ADllManager::Instance();
+    ZymCore::ARenderServiceManager& services = ZymCore::ARenderServiceManager::Instance();
+    ASSERT_EQ(manager.FindDll(L"ZymVizCoreGL"), nullptr);
+    Application application;
+    LogCapture log;
+
+    // The Lua engine is not built here: the manager reports it and nothing else fails.
+    EXPECT_TRUE(application.Initialize(true));
+    EXPECT_EQ(log.Count(luaMissing), 1);
+    EXPECT_NE(manager.FindDll(L"ZymScriptLua"), nullptr);
+    EXPECT_EQ(manager.FindDll(L"ZymVizCoreGL"), nullptr);
+    EXPECT_EQ(services.GetObject(L"RenderServiceGL"), nullptr);
+
+    log.Clear();
+    EXPECT_TRUE(application.Initialize(false));
+    EXPECT_EQ(log.Count(luaMissing), 1);
+    const auto renderer = manager.FindDll(L"ZymVizCoreGL");
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->IsLoaded());
+    const auto service = services.GetObject(L"RenderServiceGL");
+    ASSERT_NE(service, nullptr);
+
+    log.Clear();
+    EXPECT_TRUE(application.Initialize(false));
+    EXPECT_EQ(log.Count(luaMissing), 1);
+    EXPECT_EQ(manager.FindDll(L"ZymVizCoreGL"), renderer);
+    EXPECT_EQ(services.GetObject(L"RenderServiceGL"), service);
+    application.Destroy();
+}

@@ -1,0 +1,133 @@
+// Input that the B-rep tools refuse before they call the kernel: one message each (after an empty
+// shape wrapper's own), an empty result, and the caller's shapes untouched.
+#include <ZymoraFoundation/BrepTools.h>
+
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymTestSupport/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace Zymora::API;
+using ZymTest::FailedWith;
+using ZymTest::LogCapture;
+
+namespace
+{
+
+const Vector3 O(0, 0, 0), Z(0, 0, 1);
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const std::string kNil = "Attempt to call nil object in Zymora::API::TopoShape::IsNull";
+
+struct RefusedCase
+{
+    const char* name;
+    std::function<TopoShape(BrepTools&, const TopoShape& valid, const TopoShape& empty,
+                            const TopoShape& null)>
+        call;
+    std::vector<std::string> messages;
+};
+
+std::vector<RefusedCase> Cases()
+{
+    typedef const TopoShape& S;
+    const std::string input = "Input is NULL!";
+    const std::string size = "Size should be greater than 0";
+    const std::string width = "Width and height should greater than 0";
+    const std::string radius = "Radius and Height should be greater than 0";
+    return {
+        {"MakeWire",
+         [](BrepTools& b, S, S, S) { return b.MakeWire(TopoShapeList()); },
+         {"Input edges number is 0!"}},
+        {"MakeFace empty",
+         [](BrepTools& b, S, S e, S) { return b.MakeFace(e); },
+         {kNil, "Input wire is NULL!"}},
+        {"MakeFace null", [](BrepTools& b, S, S, S n) { return b.MakeFace(n); }, {"Input wire is NULL!"}},
+        {"MakeShell",
+         [](BrepTools& b, S, S, S) { return b.MakeShell(TopoShapeList()); },
+         {"Input face number is 0"}},
+        {"MakeSolid",
+         [](BrepTools& b, S, S, S) { return b.MakeSolid(TopoShapeList()); },
+         {"Input face/shell number is 0"}},
+        {"MakeCompound",
+         [](BrepTools& b, S, S, S) { return b.MakeCompound(TopoShapeList()); },
+         {"Input shape number is 0"}},
+        {"MakeSphere 0",
+         [](BrepTools& b, S, S, S) { return b.MakeSphere(O, 0); },
+         {"Radius should be greater than 0!"}},
+        {"MakeSphere nan",
+         [](BrepTools& b, S, S, S) { return b.MakeSphere(O, kNaN); },
+         {"Radius should be greater than 0!"}},
+        {"MakeBox x", [](BrepTools& b, S, S, S) { return b.MakeBox(O, Z, Vector3(0, 10, 10)); }, {size}},
+        {"MakeBox y", [](BrepTools& b, S, S, S) { return b.MakeBox(O, Z, Vector3(10, -1, 10)); }, {size}},
+        {"MakeBox z", [](BrepTools& b, S, S, S) { return b.MakeBox(O, Z, Vector3(10, 10, 0)); }, {size}},
+        {"MakeBox width",
+         [](BrepTools& b, S, S, S) { return b.MakeBox(O, Vector3(10, 0, 0), 0, 3); },
+         {width}},
+        {"MakeBox height",
+         [](BrepTools& b, S, S, S) { return b.MakeBox(O, Vector3(10, 0, 0), 3, 0); },
+         {width}},
+        {"MakeCylinder radius",
+         [](BrepTools& b, S, S, S) { return b.MakeCylinder(O, Z, 0, 10, 360); },
+         {radius}},
+        {"MakeCylinder height",
+         [](BrepTools& b, S, S, S) { return b.MakeCylinder(O, Z, 5, -1, 360); },
+         {radius}},
+        {"MakeCone radius", [](BrepTools& b, S, S, S) { return b.MakeCone(O, Z, -5, 10, 2, 360); }, {radius}},
+        {"MakeCone height", [](BrepTools& b, S, S, S) { return b.MakeCone(O, Z, 5, 0, 2, 360); }, {radius}},
+        {"BooleanAdd empty first",
+         [](BrepTools& b, S v, S e, S) { return b.BooleanAdd(e, v); },
+         {kNil, input}},
+        {"BooleanAdd both empty", [](BrepTools& b, S, S e, S) { return b.BooleanAdd(e, e); }, {kNil, input}},
+        {"BooleanAdd null second", [](BrepTools& b, S v, S, S n) { return b.BooleanAdd(v, n); }, {input}},
+        {"BooleanCut", [](BrepTools& b, S v, S e, S) { return b.BooleanCut(v, e); }, {kNil, input}},
+        {"BooleanCommon", [](BrepTools& b, S v, S, S n) { return b.BooleanCommon(n, v); }, {input}},
+        {"SurfaceSection", [](BrepTools& b, S v, S e, S) { return b.SurfaceSection(v, e); }, {kNil, input}},
+        {"Extrude", [](BrepTools& b, S, S e, S) { return b.Extrude(e, 1, Z); }, {kNil, input}},
+        {"Revol", [](BrepTools& b, S, S, S n) { return b.Revol(n, O, Z, 1); }, {input}},
+        {"Fillet", [](BrepTools& b, S, S e, S) { return b.Fillet(e, 1); }, {kNil, input}},
+        {"Chamfer", [](BrepTools& b, S, S, S n) { return b.Chamfer(n, 1, 1); }, {input}},
+        {"MakeLoft", [](BrepTools& b, S, S, S) { return b.MakeLoft(TopoShapeList(), true); }, {"Input is 0"}},
+        {"Sweep profile",
+         [](BrepTools& b, S v, S, S n) { return b.Sweep(n, v); },
+         {"Section or path is NULL"}},
+        {"Sweep path",
+         [](BrepTools& b, S v, S e, S) { return b.Sweep(v, e); },
+         {kNil, "Section or path is NULL"}},
+        {"MakeMirror", [](BrepTools& b, S, S e, S) { return b.MakeMirror(e, O, Z); }, {kNil, input}},
+        {"Translate", [](BrepTools& b, S, S, S n) { return b.Translate(n, Z); }, {input}},
+        {"Scale", [](BrepTools& b, S, S e, S) { return b.Scale(e, O, 2); }, {kNil, input}},
+        {"Rotation", [](BrepTools& b, S, S, S n) { return b.Rotation(n, Z, 90); }, {input}},
+        {"MakeRoad width",
+         [](BrepTools& b, S, S, S) { return b.MakeRoad(O, Vector3(10, 0, 0), 0, 1, 2, true); },
+         {"Invalid parameters!"}},
+        {"MakeRoad crown",
+         [](BrepTools& b, S, S, S) { return b.MakeRoad(O, Vector3(10, 0, 0), 4, 1, 0, true); },
+         {"Invalid parameters!"}},
+    };
+}
+
+} // namespace
+
+TEST(UntrustedBrepInputTest, RefusedInputPostsItsMessageAndCallsNoKernelOperation)
+{
+    BrepTools tools;
+    const TopoShape valid = tools.MakeBox(O, Z, Vector3(1, 2, 3));
+    ASSERT_FALSE(valid.IsNull());
+    const std::shared_ptr<ZymCore::ATopoShape> before = valid.GetImpl();
+    for (const RefusedCase& c : Cases())
+    {
+        SCOPED_TRACE(c.name);
+        const TopoShape null(std::make_shared<ZymCore::ATopoShape>());
+        LogCapture log;
+        const TopoShape result = c.call(tools, valid, TopoShape(), null);
+        // Not even a null kernel shape: nothing came back from the kernel.
+        EXPECT_TRUE(FailedWith(result.GetImpl() == nullptr, log, c.messages));
+        EXPECT_EQ(valid.GetImpl(), before);
+        EXPECT_EQ(valid.GetImpl()->GetShapeType(), ZymCore::TOPO_SOLID);
+    }
+}
