@@ -80,6 +80,7 @@ HELPERS = {
 # tests. Their links and their sources' includes are checked as the library's own.
 PARTS = {
     "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
+    "ZymScriptLuaObjects": "ZymScriptLua",  # the sandboxed Lua state
 }
 
 # Header-only templates that any library may compile in without linking the library that holds
@@ -103,6 +104,8 @@ THIRD_PARTY = [
     (r"^X11/", r"^X11::"),
     (r"^ft2build\.h$", r"^Freetype::"),
     (r"^freetype/", r"^Freetype::"),
+    (r"^(lua|lualib|lauxlib|luaconf)\.(h|hpp)$", r"^PkgConfig::Lua$"),
+    (r"^luabind/", r"^PkgConfig::Luabind$"),
 ]
 
 # C and POSIX headers a public header may include without declaring anything.
