@@ -22,6 +22,13 @@
 
 using namespace ZymCore;
 
+// glibc keeps the search path that LOCPATH gives newlocale without freeing it; the leak checker of a
+// sanitizer build must not count that against the decimal-comma test.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
 namespace
 {
 
