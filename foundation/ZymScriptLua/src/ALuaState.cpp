@@ -11,6 +11,7 @@
 #include <lauxlib.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -451,7 +452,9 @@ bool ALuaState::RunString(const std::string& text)
 
 bool ALuaState::RunFile(const std::string& fileName)
 {
+    // A name stored with backslash separators reads like one stored with '/'.
     std::string path = fileName;
+    std::replace(path.begin(), path.end(), '\\', '/');
     if (!path.empty() && path[0] != '/')
         path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + path;
     std::string text, reason;

@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -330,6 +331,12 @@ TEST(UntrustedLuaState, ScriptFiles)
         EXPECT_NE(std::string::npos, message.find("s.lua:2: broken")) << message;
         EXPECT_EQ("from file", Result(state));
     }
+    // Separators stored the other way round.
+    std::string stored = path;
+    std::replace(stored.begin(), stored.end(), '/', '\\');
+    std::ofstream(folder.File("ok.lua")) << "result = 'stored'";
+    EXPECT_TRUE(state.RunFile(stored.substr(0, stored.size() - 5) + "ok.lua"));
+    EXPECT_EQ("stored", Result(state));
     // Only regular files.
     for (const std::string& name : {folder.Path(), folder.File("missing.lua")})
     {
