@@ -87,6 +87,7 @@ HELPERS = {
 PARTS = {
     "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
     "ZymViz3DSObjects": "ZymViz3DS",        # the 3ds importer plug-in's classes
+    "ZymScriptLuaObjects": "ZymScriptLua",  # the sandboxed Lua state
 }
 
 # Header-only templates and record layouts that any library may compile in without linking the
@@ -113,6 +114,8 @@ THIRD_PARTY = [
     (r"^freetype/", r"^Freetype::"),
     (r"^wx/", r"^wxWidgets::"),
     (r"^lib3ds/", r"^Lib3ds::"),
+    (r"^(lua|lualib|lauxlib|luaconf)\.(h|hpp)$", r"^PkgConfig::Lua$"),
+    (r"^luabind/", r"^PkgConfig::Luabind$"),
 ]
 
 # C and POSIX headers a public header may include without declaring anything.

@@ -1,0 +1,75 @@
+// ALuaState: one Lua state for document scripts, sandboxed and bounded in instructions, time and memory.
+#pragma once
+
+#include <luabind/object.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct lua_State;
+
+namespace ZymCore
+{
+
+// The state opens the base library without file access (no dofile, loadfile; load and loadstring
+// take text only), and the table, string, math and package libraries; no io, os, debug or coroutine.
+// Every chunk is text: precompiled code is refused, as the runtime does not verify it.
+//
+// A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
+// instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
+// the limit, raised again at every instruction so that a script's pcall cannot swallow it. Nested
+// runs draw on the budget of the outermost one. While a run lasts, numbers are written and read with
+// a decimal point whatever the thread's locale.
+//
+// Failures are reported as one level-2 log event "<chunk>:<line>: <message>", where the chunk is
+// "script" for text and the file name for a file, and the operation returns false. Not thread-safe:
+// one thread uses a state.
+class ALuaState
+{
+public:
+    static constexpr std::size_t DefaultMemoryLimit = std::size_t(256) << 20;
+    static constexpr std::uint64_t DefaultInstructionLimit = 1000000000;
+    static constexpr double DefaultTimeLimit = 60.0;
+    // A script file larger than this is not read.
+    static constexpr std::size_t MaxFileSize = std::size_t(16) << 20;
+
+    ALuaState();
+    ~ALuaState();
+    ALuaState(const ALuaState&) = delete;
+    ALuaState& operator=(const ALuaState&) = delete;
+
+    lua_State* GetState() const;
+    // The global table.
+    luabind::object Global() const;
+
+    // Runs a text chunk named "script"; false when it failed to load or to run.
+    bool RunString(const std::string& text);
+    // Runs a script file: a relative name resolves against the program folder; only a regular file
+    // of at most MaxFileSize bytes is read.
+    bool RunFile(const std::string& fileName);
+    // A full collection, in protected mode: a failing finalizer is reported and does not end the
+    // process.
+    void GarbageCollect();
+    // Leaves no way to load native code: no package.loadlib, empty package.path and package.cpath,
+    // and require finds only modules filed in package.preload.
+    void CloseNativeLoading();
+
+    // The memory cap counts every byte the state holds and applies at once: growth past it is
+    // refused, shrinking never is. The instruction and time limits bound each outermost run and
+    // what runs nested in it.
+    void SetMemoryLimit(std::size_t bytes);
+    void SetInstructionLimit(std::uint64_t instructions);
+    void SetTimeLimit(double seconds);
+    std::size_t GetMemoryLimit() const;
+    std::uint64_t GetInstructionLimit() const;
+    double GetTimeLimit() const;
+
+    struct Sandbox;
+
+private:
+    std::unique_ptr<Sandbox> m_Sandbox;
+};
+
+} // namespace ZymCore

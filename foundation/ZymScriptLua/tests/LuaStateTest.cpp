@@ -1,0 +1,404 @@
+// The sandboxed Lua state against hostile scripts: its limits, the libraries it leaves out, binary
+// chunks, failing finalizers, the lines of its errors and the way it writes numbers.
+#include <ZymScriptLua/ALuaState.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
+
+#include <luabind/luabind.hpp>
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <locale.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace ZymCore;
+
+// glibc keeps the search path that LOCPATH gives newlocale without freeing it; the leak checker of a
+// sanitizer build must not count that against the decimal-comma test.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
+namespace
+{
+
+// The global `result` as text; "nil" when it is unset.
+std::string Result(const ALuaState& state)
+{
+    const luabind::object value = state.Global()["result"];
+    if (luabind::type(value) == LUA_TNIL)
+        return "nil";
+    return luabind::object_cast<std::string>(value);
+}
+
+// tostring of an expression, evaluated in the state.
+std::string Evaluate(ALuaState& state, const std::string& expression)
+{
+    if (!state.RunString("result = tostring(" + expression + ")"))
+        return "(failed)";
+    return Result(state);
+}
+
+// A function of ours that raises an error without a position, as C++ code does.
+int Fail(lua_State* L)
+{
+    lua_pushliteral(L, "broken");
+    return lua_error(L);
+}
+
+double MakeBox(double x, double y, double z)
+{
+    return x * y * z;
+}
+
+void Throw()
+{
+    throw std::runtime_error("the box has no size");
+}
+
+// Runs its argument as a run nested in the current one; answers what the run returned.
+int Nested(lua_State* L)
+{
+    auto* state = static_cast<ALuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
+    lua_pushboolean(L, state->RunString(luaL_checkstring(L, 1)));
+    return 1;
+}
+
+void Register(ALuaState& state)
+{
+    lua_State* L = state.GetState();
+    lua_register(L, "fail", Fail);
+    lua_pushlightuserdata(L, &state);
+    lua_pushcclosure(L, Nested, 1);
+    lua_setglobal(L, "nested");
+    luabind::module(L)[luabind::def("MakeBox", &MakeBox), luabind::def("Throw", &Throw)];
+}
+
+TEST(UntrustedLuaState, OpensOnlyTheSafeLibraries)
+{
+    ALuaState state;
+    struct Case
+    {
+        const char* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"io", "nil"},
+        {"os", "nil"},
+        {"debug", "nil"},
+        {"coroutine", "nil"},
+        {"dofile", "nil"},
+        {"loadfile", "nil"},
+        {"type(string.format)", "function"},
+        {"type(table.concat)", "function"},
+        {"type(math.sin)", "function"},
+        {"type(pcall)", "function"},
+        // Scripts written for 5.1 keep these.
+        {"type(loadstring)", "function"},
+        {"type(unpack)", "function"},
+        {"type(math.pow)", "function"},
+        {"type(module)", "function"},
+        {"type(require)", "function"},
+        {"loadstring('return 1 + 2')()", "3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Evaluate(state, c.expression)) << c.expression;
+}
+
+TEST(UntrustedLuaState, ClosingNativeLoadingLeavesOnlyPreloadedModules)
+{
+    ALuaState state;
+    ASSERT_EQ("function", Evaluate(state, "type(package.loadlib)"));
+    state.CloseNativeLoading();
+    struct Case
+    {
+        const char* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"package.loadlib", "nil"}, {"package.path", ""},
+        {"package.cpath", ""},      {"#package.searchers", "1"},
+        {"#package.loaders", "1"},  {"pcall(require, 'zym_no_such_module')", "false"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Evaluate(state, c.expression)) << c.expression;
+    EXPECT_TRUE(state.RunString("package.preload.bolt = function() return 'M8' end\n"
+                                "result = require('bolt')"));
+    EXPECT_EQ("M8", Result(state));
+}
+
+TEST(UntrustedLuaState, RefusesBinaryChunks)
+{
+    ALuaState state;
+    ASSERT_TRUE(state.RunString("bytes = string.dump(function() result = 'ran' end)"));
+    const std::string bytes = luabind::object_cast<std::string>(state.Global()["bytes"]);
+    {
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString(bytes));
+        ASSERT_EQ(1u, log.Messages().size());
+        EXPECT_NE(std::string::npos, log.Messages()[0].find("binary chunk")) << log.Messages()[0];
+        EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
+    }
+    // Whatever mode a script asks for, and whatever it calls the loader.
+    for (const char* call :
+         {"load(bytes)", "load(bytes, 'x', 'b')", "load(bytes, 'x', 'bt', {})", "loadstring(bytes)"})
+    {
+        ASSERT_TRUE(
+            state.RunString(std::string("local f, e = ") + call + "\nresult = tostring(f) .. ' ' .. e"))
+            << call;
+        EXPECT_EQ("nil attempt to load a binary chunk (mode is 't')", Result(state)) << call;
+    }
+    EXPECT_EQ("nil", Evaluate(state, "rawget(_G, 'ran')"));
+}
+
+// A script that needs too much memory is stopped with the limit and the line, even when it catches
+// the refusal; the state works on afterwards.
+TEST(UntrustedLuaState, MemoryCap)
+{
+    struct Case
+    {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"local t = {}\nfor i = 1, 1e8 do t[i] = i end",
+         "script:2: Script stopped: it needed more than 4 MiB"},
+        {"local s = 'x'\nlocal big = s:rep(1e9)", "script:2: Script stopped: it needed more than 4 MiB"},
+        // Caught on line 1, stopped on line 2.
+        {"local ok = pcall(string.rep, 'x', 1e9)\nsurvived = true",
+         "script:2: Script stopped: it needed more than 4 MiB"},
+        {"while true do pcall(string.rep, 'x', 1e9) end",
+         "script:1: Script stopped: it needed more than 4 MiB"},
+    };
+    for (const Case& c : cases)
+    {
+        ALuaState state;
+        state.SetMemoryLimit(std::size_t(4) << 20);
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString(c.script)) << c.script;
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {c.expected}, LOG_ERROR)) << c.script;
+        EXPECT_EQ("nil", Evaluate(state, "survived")) << c.script;
+        state.GarbageCollect();
+        EXPECT_EQ("6", Evaluate(state, "#string.rep('x', 6)")) << c.script;
+    }
+}
+
+TEST(UntrustedLuaState, InstructionAndTimeBudgets)
+{
+    struct Case
+    {
+        std::uint64_t instructions;
+        double seconds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {100000, ALuaState::DefaultTimeLimit,
+         "script:2: Script stopped: it ran more than 100000 instructions"},
+        {ALuaState::DefaultInstructionLimit, 0.2, "script:2: Script stopped: it ran longer than 0.2 s"},
+    };
+    for (const Case& c : cases)
+    {
+        ALuaState state;
+        state.SetInstructionLimit(c.instructions);
+        state.SetTimeLimit(c.seconds);
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString("local i = 0\nwhile true do i = i + 1 end"));
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {c.expected}, LOG_ERROR));
+        // The next run has a budget of its own.
+        EXPECT_EQ("3", Evaluate(state, "1 + 2"));
+    }
+}
+
+// Once stopped, a script cannot go on by catching the stop.
+TEST(UntrustedLuaState, CatchingTheStopDoesNotContinueTheScript)
+{
+    const char* scripts[] = {
+        "while true do pcall(function() while true do end end) end\nsurvived = true",
+        "while true do xpcall(function() while true do end end, function(e) return e end) end\nsurvived = "
+        "true",
+        "for i = 1, 3 do pcall(function() while true do end end) end\nsurvived = true",
+    };
+    for (const char* script : scripts)
+    {
+        ALuaState state;
+        state.SetTimeLimit(0.2);
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString(script)) << script;
+        ASSERT_EQ(1u, log.Messages().size()) << script;
+        EXPECT_NE(std::string::npos, log.Messages()[0].find("Script stopped: it ran longer than 0.2 s"))
+            << script;
+        EXPECT_EQ("nil", Evaluate(state, "survived")) << script;
+    }
+}
+
+TEST(UntrustedLuaState, NestedRunsShareTheOutermostBudget)
+{
+    // Each loop alone fits in the budget; the two together do not.
+    const std::string loop = "for i = 1, 70000 do local x = i end";
+    ALuaState state;
+    Register(state);
+    state.SetInstructionLimit(200000);
+    ASSERT_TRUE(state.RunString(loop));
+    ASSERT_TRUE(state.RunString("inner = nested('" + loop + "')"));
+    ASSERT_EQ("true", Evaluate(state, "inner"));
+
+    ZymTest::LogCapture log;
+    EXPECT_FALSE(state.RunString(loop + "\ninner = nested('" + loop + "')\nafter = true"));
+    EXPECT_TRUE(ZymTest::LoggedExactly(log,
+                                       {"script:1: Script stopped: it ran more than 200000 instructions",
+                                        "script:2: Script stopped: it ran more than 200000 instructions"},
+                                       LOG_ERROR));
+    EXPECT_EQ("nil", Evaluate(state, "after"));
+}
+
+TEST(UntrustedLuaState, FailingFinalizerIsReported)
+{
+    ZymTest::LogCapture log;
+    {
+        ALuaState state;
+        ASSERT_TRUE(state.RunString("setmetatable({}, {__gc = function() error('finalizer failed') end})"));
+        state.GarbageCollect();
+        ASSERT_EQ(1u, log.Messages().size());
+        EXPECT_NE(std::string::npos, log.Messages()[0].find("script:1: finalizer failed"))
+            << log.Messages()[0];
+        EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
+        EXPECT_EQ("alive", Evaluate(state, "'alive'"));
+        // Pending at the end: the state closes all the same.
+        ASSERT_TRUE(state.RunString("setmetatable({}, {__gc = function() error('at close') end})"));
+    }
+    EXPECT_EQ(1u, log.Messages().size());
+}
+
+TEST(UntrustedLuaState, ErrorsCarryTheirLine)
+{
+    struct Case
+    {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"local a = 1\nlocal b = 2\nlocal c = = 3", "script:3: unexpected symbol near '='"},
+        {"local t\nreturn t.x", "script:2: attempt to index local 't' (a nil value)"},
+        {"\n\nfail()", "script:3: broken"},
+        {"local function f()\n  fail()\nend\nf()", "script:2: broken"},
+        {"\nerror('plain', 0)", "script:2: plain"},
+        {"error({})", "(error object is a table value)"},
+        {"x = 1\nThrow()", "script:2: std::runtime_error: 'the box has no size'"},
+    };
+    for (const Case& c : cases)
+    {
+        ALuaState state;
+        Register(state);
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString(c.script)) << c.script;
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {c.expected}, LOG_ERROR)) << c.script;
+    }
+
+    // luabind's overload resolution.
+    ALuaState state;
+    Register(state);
+    ZymTest::LogCapture log;
+    EXPECT_FALSE(state.RunString("local size = 2\n\nlocal box = MakeBox(1, size)"));
+    ASSERT_EQ(1u, log.Messages().size());
+    EXPECT_EQ(0u, log.Messages()[0].find("script:3: ")) << log.Messages()[0];
+    EXPECT_NE(std::string::npos, log.Messages()[0].find("MakeBox")) << log.Messages()[0];
+}
+
+TEST(UntrustedLuaState, ScriptFiles)
+{
+    ZymTest::TempFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    const std::string path = folder.File("s.lua");
+    std::ofstream(path) << "result = 'from file'\nfail()";
+    ALuaState state;
+    Register(state);
+    {
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunFile(path));
+        ASSERT_EQ(1u, log.Messages().size());
+        const std::string& message = log.Messages()[0];
+        EXPECT_NE(std::string::npos, message.find("s.lua:2: broken")) << message;
+        EXPECT_EQ("from file", Result(state));
+    }
+    // Separators stored the other way round.
+    std::string stored = path;
+    std::replace(stored.begin(), stored.end(), '/', '\\');
+    std::ofstream(folder.File("ok.lua")) << "result = 'stored'";
+    EXPECT_TRUE(state.RunFile(stored.substr(0, stored.size() - 5) + "ok.lua"));
+    EXPECT_EQ("stored", Result(state));
+    // Only regular files.
+    for (const std::string& name : {folder.Path(), folder.File("missing.lua")})
+    {
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunFile(name)) << name;
+        ASSERT_EQ(1u, log.Messages().size()) << name;
+        EXPECT_EQ(0u, log.Messages()[0].find(name + ": ")) << log.Messages()[0];
+    }
+}
+
+// A decimal-comma locale: the system's de_DE.UTF-8, else one generated from the locale sources into
+// a temporary folder that LOCPATH names for this process.
+class DecimalComma
+{
+public:
+    DecimalComma()
+    {
+        m_Locale = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+        if (m_Locale || !m_Folder.IsMade())
+            return;
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + m_Folder.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return;
+        ::setenv("LOCPATH", m_Folder.Path().c_str(), 1);
+        m_Locale = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+        ::unsetenv("LOCPATH");
+    }
+    ~DecimalComma()
+    {
+        if (m_Locale)
+            ::freelocale(m_Locale);
+    }
+    locale_t Get() const { return m_Locale; }
+
+private:
+    ZymTest::TempFolder m_Folder;
+    locale_t m_Locale = nullptr;
+};
+
+std::string Printed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+TEST(UntrustedLuaState, NumbersKeepTheDecimalPointUnderADecimalCommaLocale)
+{
+    const DecimalComma comma;
+    if (!comma.Get())
+        GTEST_SKIP() << "no de_DE.UTF-8 locale, and localedef could not make one";
+    ALuaState state;
+    const locale_t previous = ::uselocale(comma.Get());
+    ASSERT_EQ("0,5", Printed(0.5)) << "the locale under test has no decimal comma";
+    const bool ran = state.RunString("result = tostring(0.5) .. ' ' .. (1.25 + 0.25) .. ' ' .. "
+                                     "string.format('%.1f', 2.5) .. ' ' .. tonumber('0.75')");
+    const std::string after = Printed(0.5);
+    ::uselocale(previous);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ("0.5 1.5 2.5 0.75", Result(state));
+    EXPECT_EQ("0,5", after) << "the thread's locale is not restored";
+}
+
+} // namespace
