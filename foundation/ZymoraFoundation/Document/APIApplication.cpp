@@ -6,6 +6,7 @@
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ADllObject.h>
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymDataUI/ARegisterCommands.h>
 
 #include <memory>
 
@@ -39,6 +40,9 @@ bool Application::Initialize(bool leaveOutRenderer)
     if (!leaveOutRenderer)
         LoadPlugin(L"ZymVizCoreGL.dll", L"ZymVizCoreGL");
     LoadPlugin(L"ZymScriptLua.dll", L"ZymScriptLua");
+    // The view commands a host's views run; registering is once per process, so a second call
+    // (or the library's own start-up registration) files nothing twice.
+    ZymCore::ARegisterCommands registerCommands;
     return true;
 }
 

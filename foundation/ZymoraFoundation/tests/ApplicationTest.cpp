@@ -3,6 +3,7 @@
 
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ADllObject.h>
+#include <ZymDataView/ACommandManager.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymVizCore/ARenderServiceManager.h>
 
@@ -53,5 +54,13 @@ TEST(ApplicationTest, InitializeLoadsEachPluginOnceAndGoesOnWithoutTheScriptEngi
     EXPECT_EQ(log.Count(luaMissing), 1);
     EXPECT_EQ(manager.FindDll(L"ZymVizCoreGL"), renderer);
     EXPECT_EQ(services.GetObject(L"RenderServiceGL"), service);
+
+    // The view commands a host's views run are filed, once: a second call files nothing more.
+    const ZymCore::ACommandManager& commands = ZymCore::ACommandManager::Instance();
+    EXPECT_NE(commands.findCommand(L"ConstrainedOrbit"), nullptr);
+    EXPECT_NE(commands.findCommand(6006u), nullptr);
+    const size_t filed = commands.GetCommands().size();
+    EXPECT_TRUE(application.Initialize(true));
+    EXPECT_EQ(commands.GetCommands().size(), filed);
     application.Destroy();
 }
