@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -217,6 +218,7 @@ TEST_F(RibbonTest, AssemblyPanelsShowTheirTitlesAndButtonsAndFollowTheView)
     auto* camera = BarWith<AuRibbonButtonBar>(6003);
     auto* views = BarWith<wxRibbonToolBar>(6009);
     ASSERT_TRUE(camera && views);
+    EXPECT_EQ(views->GetToolHelpString(6009), "Front View");
     ClickAt(camera->ClientToScreen(camera->GetItemRect(6003).GetPosition() +
                                    camera->GetItemRect(6003).GetSize() / 2));
     ClickAt(views->ClientToScreen(views->GetToolRect(6009).GetPosition() +
