@@ -1,0 +1,43 @@
+// AParameterPropertyFunctor: the table from a value type code to its property functor.
+#pragma once
+
+#include <ZymCoreService/TSingleton.h>
+#include <ZymUICore/PropertyFunctor.h>
+
+#include <map>
+
+namespace ZymCore
+{
+
+// Holds exactly the entries of the codes 2, 3, 1, 4, 17, 18, 5, 8, 11, 10 and 19 (AValue::AValueType);
+// a value type without an entry cannot be shown or edited. Properties: int and object id as integer
+// properties, bool as a check, double as a float property, string, vector, quaternion and connection
+// point as text, colour as a colour property (red, green and blue; alpha is kept from the stored
+// value), file and folder paths as properties whose button asks the file dialog service. Vectors read
+// "x y z" and quaternions "x y z w" in the classic number form, six significant digits; a vector text
+// must lead with three finite numbers, a quaternion takes what leads and keeps the identity's other
+// components.
+class AParameterPropertyFunctor : public TSingleton<AParameterPropertyFunctor>
+{
+public:
+    AParameterPropertyFunctor();
+    AParameterPropertyFunctor(const AParameterPropertyFunctor& other)
+        : TSingleton(), m_Functors(other.m_Functors)
+    {
+    }
+    AParameterPropertyFunctor& operator=(const AParameterPropertyFunctor& other)
+    {
+        m_Functors = other.m_Functors;
+        return *this;
+    }
+
+    // A copy of the functor of the code; an invalid one when there is none.
+    PropertyFunctor Find(int code) const;
+
+private:
+    std::map<int, PropertyFunctor> m_Functors;
+};
+
+extern template class TSingleton<AParameterPropertyFunctor>;
+
+} // namespace ZymCore
