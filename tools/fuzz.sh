@@ -5,7 +5,7 @@
 # Settings: ZYM_FUZZ_BUILD_DIR (default build-fuzz), ZYM_FUZZ_SECONDS per target (default 30),
 # ZYM_FUZZ_TIMEOUT seconds per input (default 90: above the B-rep reader's own deadline for its
 # checking parse, so that the reader always ends it), ZYM_FUZZ_RSS_MB (default 2048),
-# ZYM_FUZZ_JOBS build jobs (default: the number of processors), ZYM_FUZZ_SCRATCH the folder for the
+# ZYM_FUZZ_JOBS build jobs and targets fuzzed at once (default: the number of processors), ZYM_FUZZ_SCRATCH the folder for the
 # files the readers are given (default /dev/shm when it can be written: saves sync every file).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -45,30 +45,54 @@ artifacts="$build/fuzz-artifacts"
 mkdir -p "$corpora" "$artifacts"
 rm -rf "$seeds"
 
-failed=()
-for target in "${targets[@]}"; do
-  [[ -z "$target" ]] && continue
-  program="$build/bin/$target"
+# Runs one target for the set time; its summary goes to fuzz-TARGET.summary, its log to fuzz-TARGET.log.
+run_target() {
+  local target="$1" program="$build/bin/$1" scratch status=0
   # Scratch files and the log of each run stay in a folder of their own.
   scratch="$(mktemp -d "$scratchBase/zymfuzz.XXXXXX")"
   mkdir -p "$corpora/$target"
   TMPDIR="$scratch" "$program" -write_seeds="$seeds/$target"
-  echo "== $target: ${seconds}s"
-  status=0
   TMPDIR="$scratch" "$program" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" \
     -artifact_prefix="$artifacts/$target-" -print_final_stats=1 \
     "$corpora/$target" "$seeds/$target" > "$build/fuzz-$target.log" 2>&1 || status=$?
   rm -rf "$scratch"
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' "$build/fuzz-$target.log" |
-    tail -n 3 || true
-  if ((status != 0)); then
-    failed+=("$target")
-    echo "!! $target found a fault (exit $status); the report is $build/fuzz-$target.log:" >&2
-    grep -E -m 8 'ERROR|SUMMARY|runtime error|broken promise' "$build/fuzz-$target.log" >&2 ||
-      tail -n 20 "$build/fuzz-$target.log" >&2
-    unit="$(grep -o -m 1 'Test unit written to [^ ]*' "$build/fuzz-$target.log" | cut -d' ' -f5 || true)"
-    [[ -n "$unit" ]] && echo "   reproduce: $program $unit" >&2
-  fi
+  {
+    echo "== $target: ${seconds}s"
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)' "$build/fuzz-$target.log" |
+      tail -n 3 || true
+    if ((status != 0)); then
+      echo "!! $target found a fault (exit $status); the report is $build/fuzz-$target.log:"
+      grep -E -m 8 'ERROR|SUMMARY|runtime error|broken promise' "$build/fuzz-$target.log" ||
+        tail -n 20 "$build/fuzz-$target.log"
+      unit="$(grep -o -m 1 'Test unit written to [^ ]*' "$build/fuzz-$target.log" | cut -d' ' -f5 || true)"
+      [[ -n "$unit" ]] && echo "   reproduce: $program $unit"
+    fi
+  } > "$build/fuzz-$target.summary"
+  return "$status"
+}
+
+# Each target fuzzes on one core: as many run at once as there are build jobs.
+declare -A running=()
+failed=()
+collect() {
+  local pid="$1" target="${running[$1]}"
+  wait "$pid" || failed+=("$target")
+  cat "$build/fuzz-$target.summary"
+  unset "running[$pid]"
+}
+for target in "${targets[@]}"; do
+  [[ -z "$target" ]] && continue
+  while ((${#running[@]} >= jobs)); do
+    for pid in "${!running[@]}"; do
+      kill -0 "$pid" 2>/dev/null || collect "$pid"
+    done
+    ((${#running[@]} >= jobs)) && sleep 1
+  done
+  run_target "$target" &
+  running[$!]="$target"
+done
+for pid in "${!running[@]}"; do
+  collect "$pid"
 done
 
 if ((${#failed[@]})); then
