@@ -5,8 +5,9 @@
 # Settings: ZYM_FUZZ_BUILD_DIR (default build-fuzz), ZYM_FUZZ_SECONDS per target (default 30),
 # ZYM_FUZZ_TIMEOUT seconds per input (default 90: above the B-rep reader's own deadline for its
 # checking parse, so that the reader always ends it), ZYM_FUZZ_RSS_MB (default 2048),
-# ZYM_FUZZ_JOBS build jobs and targets fuzzed at once (default: the number of processors), ZYM_FUZZ_SCRATCH the folder for the
-# files the readers are given (default /dev/shm when it can be written: saves sync every file).
+# ZYM_FUZZ_JOBS build jobs and targets fuzzed at once (default: the number of processors),
+# ZYM_FUZZ_SCRATCH the folder for the files the readers are given (default /dev/shm when it can be
+# written: saves sync every file).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZYM_FUZZ_BUILD_DIR:-$root/build-fuzz}"
