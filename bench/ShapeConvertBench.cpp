@@ -1,5 +1,6 @@
-// ShapeConvertBench: the display conversion of filleted holed plates next to one bare parallel mesher run
-// over the same shape in the same run; the ratios of conversion to bare mesh are printed at the end.
+// ShapeConvertBench: the display conversion of filleted holed plates, spheres and many small faces,
+// each next to one bare parallel mesher run over the same shape in the same run; the ratios of
+// conversion to bare mesh are printed at the end.
 #include "RatioReporter.h"
 
 #include <ZymGeomCore/ABrepTools.h>
@@ -71,38 +72,83 @@ const ShapePtr& FilletedPlate(int count)
     return plate;
 }
 
-void BM_FilletedPlate(benchmark::State& state)
+// A sphere of the radius; made once per radius.
+const ShapePtr& Sphere(int radius)
 {
-    const Road road = static_cast<Road>(state.range(1));
-    const ShapePtr& plate = FilletedPlate(static_cast<int>(state.range(0)));
-    if (!plate)
+    static std::map<int, ShapePtr> spheres;
+    ShapePtr& sphere = spheres[radius];
+    if (!sphere)
+        sphere = ABrepTools::MakeSphere(AMath::Vector3::ZERO, radius);
+    return sphere;
+}
+
+// A compound of 41 x 41 unit boxes side by side: 10,086 small faces.
+const ShapePtr& SmallFaces()
+{
+    static ShapePtr boxes;
+    if (boxes)
+        return boxes;
+    std::list<ShapePtr> solids;
+    for (int i = 0; i < 41; ++i)
+        for (int j = 0; j < 41; ++j)
+            solids.push_back(ABrepTools::MakeBox(AMath::Vector3(2.0 * i, 2.0 * j, 0), AMath::Vector3::UNIT_Z,
+                                                 AMath::Vector3(1, 1, 1)));
+    boxes = ABrepTools::MakeCompound(solids);
+    return boxes;
+}
+
+// Converts the shape, or meshes it with the bare parallel mesher, once per iteration, from a shape
+// without triangulations each time.
+void Measure(benchmark::State& state, const ShapePtr& shape, Road road)
+{
+    if (!shape)
     {
-        state.SkipWithError("the plate could not be made");
+        state.SkipWithError("the shape could not be made");
         return;
     }
-    const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(plate.get());
+    const TopoDS_Shape& kernelShape = ATopoShapeImpl::GetShape(shape.get());
     std::shared_ptr<AEntity> entity;
     for (auto _ : state)
     {
         state.PauseTiming();
-        BRepTools::Clean(shape);
+        BRepTools::Clean(kernelShape);
         entity.reset();
         state.ResumeTiming();
         if (road == kConvert)
-            entity = ATopoShapeConvert::Convert(plate, 0.1);
+            entity = ATopoShapeConvert::Convert(shape, 0.1);
         else
         {
-            BRepMesh_IncrementalMesh mesh(shape, 0.1, Standard_False, 0.5, Standard_True);
+            BRepMesh_IncrementalMesh mesh(kernelShape, 0.1, Standard_False, 0.5, Standard_True);
             benchmark::DoNotOptimize(mesh.IsDone());
         }
     }
     if (const auto topo = std::dynamic_pointer_cast<ATopoEntity>(entity))
     {
+        double triangles = 0;
+        if (topo->GetFaces())
+            for (const auto& mesh : topo->GetFaces()->GetItems())
+                triangles += static_cast<double>(mesh->IndexBuffer().size() / 3);
         state.counters["faces"] =
             topo->GetFaces() ? static_cast<double>(topo->GetFaces()->GetItems().size()) : 0;
         state.counters["edges"] =
             topo->GetEdges() ? static_cast<double>(topo->GetEdges()->GetItems().size()) : 0;
+        state.counters["triangles"] = triangles;
     }
+}
+
+void BM_FilletedPlate(benchmark::State& state)
+{
+    Measure(state, FilletedPlate(static_cast<int>(state.range(0))), static_cast<Road>(state.range(1)));
+}
+
+void BM_Sphere(benchmark::State& state)
+{
+    Measure(state, Sphere(static_cast<int>(state.range(0))), static_cast<Road>(state.range(1)));
+}
+
+void BM_SmallFaces(benchmark::State& state)
+{
+    Measure(state, SmallFaces(), static_cast<Road>(state.range(0)));
 }
 
 } // namespace
@@ -113,6 +159,18 @@ void BM_FilletedPlate(benchmark::State& state)
 BENCHMARK(BM_FilletedPlate)
     ->ArgsProduct({{64, 144}, {kConvert, kBareMesh}})
     ->ArgNames({"holes", "road"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// One face of many triangles: radius 1,000 and 2,500 (about 100,000 and 630,000 triangles).
+BENCHMARK(BM_Sphere)
+    ->ArgsProduct({{1000, 2500}, {kConvert, kBareMesh}})
+    ->ArgNames({"radius", "road"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// Many faces of few triangles.
+BENCHMARK(BM_SmallFaces)
+    ->ArgsProduct({{kConvert, kBareMesh}})
+    ->ArgNames({"road"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

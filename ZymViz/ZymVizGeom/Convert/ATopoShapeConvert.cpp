@@ -16,6 +16,7 @@
 #include <OSD_Parallel.hxx>
 #include <Standard_Failure.hxx>
 
+#include <cmath>
 #include <vector>
 
 namespace ZymCore
@@ -26,19 +27,34 @@ namespace
 
 typedef std::shared_ptr<ATopoShape> ShapePtr;
 
-// The display's fixed tessellation: the face explorer's default deflection, and the angle the face
-// explorer meshes with, so that a face meshed beforehand satisfies the explorer's own request.
+// The display's tessellation: the face explorer's default deflection, and the angle the face explorer
+// meshes with, so that a face meshed beforehand satisfies the explorer's own request.
 const double kDeflection = 0.1;
 const double kAngle = 0.5;
+// Shapes larger than this box diagonal are meshed at a fixed fraction of it instead: at 0.1 units a
+// very large shape would take minutes and millions of triangles for no visible gain.
+const double kFixedUpToDiagonal = 10000.0;
+const double kDeflectionPerDiagonal = 1e-5;
+
+double DisplayDeflection(const ShapePtr& shape)
+{
+    const AMath::AxisAlignedBox box = shape->GetBBox();
+    if (!box.isFinite())
+        return kDeflection;
+    const double diagonal = box.getSize().length();
+    if (!(diagonal > kFixedUpToDiagonal) || !std::isfinite(diagonal))
+        return kDeflection;
+    return diagonal * kDeflectionPerDiagonal;
+}
 
 // Meshes every face of the shape in one parallel mesher run, leaving the triangulations on the faces:
 // the per-face extraction then finds each face's mesh made and only copies it out. Faces the run
 // leaves without a mesh are meshed, or given up, one by one by the face explorer.
-void MeshWholeShape(const ShapePtr& shape)
+void MeshWholeShape(const ShapePtr& shape, double deflection)
 {
     try
     {
-        BRepMesh_IncrementalMesh mesh(ATopoShapeImpl::GetShape(shape.get()), kDeflection, Standard_False,
+        BRepMesh_IncrementalMesh mesh(ATopoShapeImpl::GetShape(shape.get()), deflection, Standard_False,
                                       kAngle, Standard_True);
     }
     catch (const Standard_Failure&)
@@ -46,13 +62,13 @@ void MeshWholeShape(const ShapePtr& shape)
     }
 }
 
-std::shared_ptr<AMeshListEntity> MakeFaces(const ShapePtr& shape)
+std::shared_ptr<AMeshListEntity> MakeFaces(const ShapePtr& shape, double deflection)
 {
     std::list<ShapePtr> faces;
     ATopoFaceExplor::Explor(shape, faces);
     auto list = std::make_shared<AMeshListEntity>();
     ExplorFaceOptions options;
-    options.m_Deflection = kDeflection;
+    options.m_Deflection = deflection;
     options.m_NormalizeUV = true;
     options.m_UVOffset = AMath::Vector2(0, 0);
     options.m_UVScale = AMath::Vector2(1, 1);
@@ -73,7 +89,7 @@ std::shared_ptr<AMeshListEntity> MakeFaces(const ShapePtr& shape)
 
 // Samples the edges on the mesher's thread pool: sampling only reads the shape, and each edge's
 // polyline lands in its own slot, so the list comes out in explorer order as a sequential run makes it.
-std::shared_ptr<AEdgeListEntity> MakeEdges(const ShapePtr& shape)
+std::shared_ptr<AEdgeListEntity> MakeEdges(const ShapePtr& shape, double deflection)
 {
     std::list<ShapePtr> listed;
     ATopoEdgeExplor::Explor(shape, listed);
@@ -84,7 +100,7 @@ std::shared_ptr<AEdgeListEntity> MakeEdges(const ShapePtr& shape)
                       {
                           auto polyline = std::make_shared<ASubEdge>();
                           polyline->SetTag(index);
-                          if (!ATopoEdgeExplor::Explor(edges[index], &polyline->VertexBuffer(), kDeflection))
+                          if (!ATopoEdgeExplor::Explor(edges[index], &polyline->VertexBuffer(), deflection))
                               return;
                           polyline->SetBBox(edges[index]->GetBBox());
                           polylines[index] = polyline;
@@ -105,15 +121,16 @@ std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const ShapePtr& shape, doubl
 
     auto entity = std::make_shared<ATopoEntity>();
     const TopoShapeType kind = shape->GetShapeType();
+    const double deflection = DisplayDeflection(shape);
     if (kind <= TOPO_FACE)
     {
-        MeshWholeShape(shape);
-        if (std::shared_ptr<AMeshListEntity> faces = MakeFaces(shape))
+        MeshWholeShape(shape, deflection);
+        if (std::shared_ptr<AMeshListEntity> faces = MakeFaces(shape, deflection))
             entity->SetFaces(faces);
     }
     if (kind <= TOPO_EDGE)
     {
-        if (std::shared_ptr<AEdgeListEntity> edges = MakeEdges(shape))
+        if (std::shared_ptr<AEdgeListEntity> edges = MakeEdges(shape, deflection))
             entity->SetEdges(edges);
     }
     return entity;

@@ -207,6 +207,27 @@ TEST(ShapeConvert, AFaceCarryingAnUnusableMeshIsMeshedAfresh)
     EXPECT_TRUE(log.Messages().empty());
 }
 
+// A cylinder a thousand times the size of one whose box diagonal is past 10,000 units gets no more
+// triangles: at a fixed deflection of 0.1 it would get millions and take minutes.
+TEST(ShapeConvert, AVeryLargeShapeGetsABoundedMesh)
+{
+    const auto triangles = [](double radius)
+    {
+        const ShapePtr cylinder =
+            ABrepTools::MakeCylinder(AMath::Vector3::ZERO, AMath::Vector3::UNIT_Z, radius, radius, 360);
+        const std::shared_ptr<ATopoEntity> entity = AsTopo(ATopoShapeConvert::Convert(cylinder, 0.1));
+        size_t count = 0;
+        if (entity && entity->GetFaces())
+            for (const std::shared_ptr<ASubMesh>& mesh : entity->GetFaces()->GetItems())
+                count += mesh->IndexBuffer().size() / 3;
+        return count;
+    };
+    const size_t ordinary = triangles(10000);
+    const size_t huge = triangles(10000000);
+    EXPECT_GT(huge, 0u);
+    EXPECT_LE(huge, ordinary);
+}
+
 TEST(ShapeConvert, EmptyShapePointerIsRefused)
 {
     ZymTest::LogCapture log;

@@ -13,8 +13,10 @@ namespace ZymCore
 // Faces become one sub-mesh each (positions, indices, normals, texture coordinates running from 0 to
 // 1 across the face's parameter range), edges one polyline each. Every sub-entity is tagged with the
 // index of its face or edge in the kernel explorer's order; a face or edge that cannot be tessellated
-// is left out and its index stays used, so tags may have gaps. The tessellation settings are fixed:
-// the deflection argument of both forms is accepted and not used.
+// is left out and its index stays used, so tags may have gaps. The tessellation follows the shape's
+// size alone: a deflection of 0.1 model units up to a box diagonal of 10,000 units, the diagonal times
+// 1e-5 beyond, so that the mesh of a very large shape stays bounded. The deflection argument of both
+// forms is accepted and not used.
 class ATopoShapeConvert
 {
 public:
