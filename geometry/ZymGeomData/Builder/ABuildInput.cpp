@@ -117,6 +117,9 @@ bool ABuildInput::IsValid() const
 
 void ABuildInput::Update(ABuildManager* manager, int reader)
 {
+    // Builders taken already (with Add, or by an earlier call) stay as they are.
+    if (!m_Sources.empty())
+        return;
     const std::shared_ptr<ABuildSource> self = manager ? manager->FindBuilder(reader) : nullptr;
     // What one id's walk learnt serves the next: taking an input only adds ways out of the reader,
     // never a way back to it.

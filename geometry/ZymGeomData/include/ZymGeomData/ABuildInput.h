@@ -47,8 +47,8 @@ public:
     // done in memory, wherever the builder stands (reader is the reader's own build id). Refused, so
     // that inputs never form a cycle: the reader itself, an id naming no builder, and a builder that
     // already leads back to the reader through resolved inputs; each asserts "Failed to find source"
-    // and is skipped (it stays in the id list). Meant for a freshly read input: a second call appends
-    // the builders again.
+    // and is skipped (it stays in the id list). Only a freshly read input is resolved: one that holds
+    // builders already (taken with Add, or by an earlier call) is left as it is.
     void Update(ABuildManager* manager, int reader);
     // Appends the shapes of every input's output, input by input.
     void GetOutput(std::list<std::shared_ptr<ATopoShape>>& shapes) const;
