@@ -135,6 +135,11 @@ const ReplayCase kReplayCases[] = {
     {"StepKeptAfterAThrowUndoesLater", {"delete I1", "undo", "throw", "redo", "redo"}, "I2 T", 1, 0},
 };
 
+void PrintTo(const ReplayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UndoReplay : public ::testing::TestWithParam<ReplayCase>
 {
 };
