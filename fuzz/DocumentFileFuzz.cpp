@@ -8,10 +8,12 @@
 #include <ZymCoreData/AScriptContent.h>
 #include <ZymCoreData/Serialize/AArchiveZip.h>
 #include <ZymCoreData/Serialize/ASerializationXML.h>
+#include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AElementTable.h>
 #include <ZymDataCore/AGenericElement.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/ASystemId.h>
 #include <ZymDataCore/ATypeElement.h>
 #include <ZymDataCore/AUndoManager.h>
@@ -25,7 +27,7 @@ namespace
 {
 
 // A new document with a type carrying parameters, a script, the stable flag and a GUID, a generic
-// element and a plain one.
+// element, a plain one, two connected instances of the type and an assembly of them.
 void Fill(ADocument& document)
 {
     document.New();
@@ -45,6 +47,20 @@ void Fill(ADocument& document)
     document.AddElement(type, true);
     document.AddElement(std::make_shared<AGenericElement>(), true);
     document.AddElement(std::make_shared<AElement>(), true);
+    // Two instances of the type, the second connected at the type's point to the first, which is
+    // moved; and an assembly of both.
+    auto first = std::make_shared<AGeometryInstanceElement>();
+    first->SetTypeElementId(type->GetId());
+    first->SetTranslation(AMath::Vector3(0, 1, 2));
+    document.AddElement(first, true);
+    auto second = std::make_shared<AGeometryInstanceElement>();
+    second->SetTypeElementId(type->GetId());
+    second->AddConnectReference(L"Head", first->GetId());
+    document.AddElement(second, true);
+    auto pair = std::make_shared<AAssemblyElement>();
+    pair->AddInstance(first->GetId());
+    pair->AddInstance(second->GetId());
+    document.AddElement(pair, true);
 }
 
 // A loaded document keeps what the document operations rely on, whatever the file said.
@@ -72,11 +88,7 @@ void CheckLoaded(ADocument& document)
             if (!document.FindElement(id))
                 ZymFuzz::Fail("a table lists only filed elements");
     }
-    const std::vector<char> text = Saved(document);
-    ADocument again;
-    TextArchive archive(text);
-    if (!again.Load(archive) || Saved(again) != text)
-        ZymFuzz::Fail("a loaded document re-saves to the text it reads back from");
+    ZymFuzz::CheckReload(document);
 }
 
 // Opens the archive over a filled document: refused or unparsable input leaves it as it was.

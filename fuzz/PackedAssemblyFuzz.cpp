@@ -120,6 +120,8 @@ void Place(const std::wstring& path)
         if (long(id) <= counter || !target.FindElement(id))
             ZymFuzz::Fail("the assembly's instance ids name merged elements");
     CheckFiled(target);
+    ZymFuzz::CheckReferences(target);
+    ZymFuzz::CheckSavedAndReloaded(target);
     if (target.GetUndoManager()->GetUndoList().size() != 1)
         ZymFuzz::Fail("the merge is one undo step");
 

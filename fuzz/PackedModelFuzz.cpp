@@ -1,4 +1,5 @@
 // Fuzz target of packed model files: the bytes as a file, and as the text of a validly packed file.
+#include "DocumentText.h"
 #include "FuzzSupport.h"
 #include "PackedRecord.h"
 
@@ -51,6 +52,7 @@ void Open(const std::wstring& path)
             ZymFuzz::Fail("a loaded element can be placed");
     }
     document.RegenElement(element, 2u);
+    ZymFuzz::CheckSavedAndReloaded(document);
     const std::wstring guid = element->GetTypeGuid();
     const std::wstring again = ZymFuzz::ScratchPath("again.zsmm");
     if (!serializer.Save(again, element) || element->GetTypeGuid() != guid)

@@ -5,10 +5,12 @@
 #include <ZymCoreData/Serialize/ASerializationContainers.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/AAddElementEvent.h>
+#include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataCore/ACloseDocumentEvent.h>
 #include <ZymDataCore/ADBView.h>
 #include <ZymDataCore/ADBViewTable.h>
 #include <ZymDataCore/AElement.h>
+#include <ZymDataCore/AInstanceElement.h>
 #include <ZymDataCore/AInstanceElementTable.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
 #include <ZymDataCore/AStyleElementTable.h>
@@ -19,7 +21,11 @@
 #include <ZymDataCore/AUndoSetter.h>
 #include <ZymDataCore/AUpdateElementEvent.h>
 
+#include <cstdint>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace ZymCore
 {
@@ -97,6 +103,9 @@ AObjectId ADocument::AddElement(const std::shared_ptr<AElement>& element, bool a
         return AObjectId::InvalidObjectId;
     if (!element->GetDocument())
     {
+        // Ids are stored as 32-bit numbers: one past that range would be saved and lost on loading.
+        if (!AcAssert::Assert(long(m_ObjectId) < INT32_MAX, "No element id left!", __FILE__, __LINE__))
+            return AObjectId::InvalidObjectId;
         ++m_ObjectId;
         element->SetId(m_ObjectId);
     }
@@ -120,6 +129,28 @@ AObjectId ADocument::AddElement(const std::shared_ptr<AElement>& element, bool a
 
 void ADocument::RemoveElement(AObjectId id, bool announce)
 {
+    // Depth first, in the order a recursion over the removal maps would take, on a work list: a chain
+    // of connected instances cascades as deep as it is long.
+    std::vector<std::pair<AObjectId, bool>> pending{{id, announce}};
+    while (!pending.empty())
+    {
+        const std::pair<AObjectId, bool> next = pending.back();
+        pending.pop_back();
+        std::map<AObjectId, bool> removals;
+        RemoveOne(next.first, next.second, removals);
+        for (auto removal = removals.rbegin(); removal != removals.rend(); ++removal)
+            pending.push_back(*removal);
+    }
+}
+
+void ADocument::RemoveElementAlone(AObjectId id, bool announce)
+{
+    std::map<AObjectId, bool> removals;
+    RemoveOne(id, announce, removals);
+}
+
+void ADocument::RemoveOne(AObjectId id, bool announce, std::map<AObjectId, bool>& removals)
+{
     const std::shared_ptr<AElement> element = FindElement(id);
     if (!element)
         return;
@@ -127,14 +158,10 @@ void ADocument::RemoveElement(AObjectId id, bool announce)
         ARemoveElementEvent(this, element).Raise();
     UndoRecordRemove(element, announce);
 
-    std::map<AObjectId, bool> removals;
     GraphRemoveElement(element, removals);
     for (auto& entry : m_Tables)
         entry.second->TryRemove(element);
     m_Elements.erase(id);
-
-    for (const auto& removal : removals)
-        RemoveElement(removal.first, removal.second);
 }
 
 std::shared_ptr<AElementTable> ADocument::FindTable(AObjectId id) const
@@ -202,6 +229,49 @@ void ADocument::NormaliseRead()
         m_ObjectId = AObjectId(kFirstCounter);
     if (!m_Elements.empty() && m_ObjectId < m_Elements.rbegin()->first)
         m_ObjectId = m_Elements.rbegin()->first;
+    DropDanglingReferences();
+}
+
+// A reference to an element the file does not hold (one of a class that could not be made, or one
+// never written) would name whatever element later takes that id: it is dropped, and the counter
+// is kept above it, so that no new element takes it either.
+void ADocument::DropDanglingReferences()
+{
+    std::map<AObjectId, AObjectId> filed{{AObjectId::InvalidObjectId, AObjectId::InvalidObjectId}};
+    for (const auto& entry : m_Elements)
+        filed.emplace(entry.first, entry.first);
+    for (const auto& entry : m_Elements)
+    {
+        bool dangling = false;
+        for (const AObjectId& id : ReferencesOf(*entry.second))
+        {
+            if (filed.count(id))
+                continue;
+            dangling = true;
+            if (m_ObjectId < id)
+                m_ObjectId = id;
+            const std::string message = "Element " + std::to_string(long(entry.first)) +
+                                        " names the missing element " + std::to_string(long(id)) +
+                                        "; the reference is dropped.";
+            AcAssert::Assert(false, message.c_str(), __FILE__, __LINE__);
+        }
+        if (dangling)
+            entry.second->RemapElementId(filed);
+    }
+}
+
+std::vector<AObjectId> ADocument::ReferencesOf(const AElement& element)
+{
+    std::vector<AObjectId> ids;
+    if (const auto* instance = dynamic_cast<const AInstanceElement*>(&element))
+    {
+        ids.push_back(instance->GetTypeElementId());
+        for (const auto& ref : instance->GetConnectReferences())
+            ids.push_back(ref.second);
+    }
+    else if (const auto* assembly = dynamic_cast<const AAssemblyElement*>(&element))
+        ids.assign(assembly->GetInstanceIds().begin(), assembly->GetInstanceIds().end());
+    return ids;
 }
 
 AObjectId ADocument::AddTable(const std::shared_ptr<AElementTable>& table)

@@ -15,8 +15,29 @@
 #include <ZymDataCore/ARegenHint.h>
 #include <ZymVizData/AGroupSceneNode.h>
 
+#include <exception>
+
 namespace ZymCore
 {
+
+namespace
+{
+
+// Runs the context; an exception that escapes the engine counts as a failed run, as for a geometry
+// script: it must not leave a document half loaded.
+bool RunScript(const std::shared_ptr<AAssemblyScriptContext>& context)
+{
+    try
+    {
+        return AScriptEngine::Run(context);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+} // namespace
 
 ZYM_OBJECT_IDENTITY_IMPL(AAssemblyElement, L"AAssemblyElement")
 ZYM_OBJECT_SERIALIZE_IMPL(AAssemblyElement)
@@ -91,7 +112,7 @@ std::shared_ptr<ASceneNode> AAssemblyElement::CreateSceneNode(AModelContext& con
         script->m_pParameterSet = GetParameters();
         script->m_pDocument = document;
         // The script's own verdict is not read: the group is built either way.
-        if (!AScriptEngine::Run(script))
+        if (!RunScript(script))
             ALogEvent(LOG_ERROR, L"Faild to run assembly script!").Raise();
     }
 

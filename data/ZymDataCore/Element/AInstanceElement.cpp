@@ -18,6 +18,7 @@
 #include <ZymVizData/AGroupSceneNode.h>
 
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace ZymCore
@@ -67,16 +68,26 @@ template <class V> bool HoldsValue(const AParameterItem& item)
                             "Mismatch value type", __FILE__, __LINE__);
 }
 
-// Whether the node is root or lies below it.
+// Whether the node is root or lies below it. Scene nodes are shared (every instance of a type shows
+// the type's one node), so each node is walked once: the paths through nested assemblies multiply
+// with their depth. A work list, not recursion: a file may nest deeply.
 bool ContainsNode(const std::shared_ptr<ASceneNode>& root, const ASceneNode* node)
 {
-    if (root.get() == node)
-        return true;
-    const auto group = std::dynamic_pointer_cast<AGroupSceneNode>(root);
-    if (group)
+    std::unordered_set<const ASceneNode*> seen{root.get()};
+    std::vector<const ASceneNode*> pending{root.get()};
+    while (!pending.empty())
+    {
+        const ASceneNode* current = pending.back();
+        pending.pop_back();
+        if (current == node)
+            return true;
+        const auto* group = dynamic_cast<const AGroupSceneNode*>(current);
+        if (!group)
+            continue;
         for (const std::shared_ptr<ASceneNode>& child : group->GetChildNodes())
-            if (ContainsNode(child, node))
-                return true;
+            if (child && seen.insert(child.get()).second)
+                pending.push_back(child.get());
+    }
     return false;
 }
 
@@ -311,13 +322,25 @@ void AInstanceElement::OnUpdateConnectPoints()
         if (!AcAssert::Assert(connected != nullptr, "Can't find connected Instance!", __FILE__, __LINE__))
             return;
         std::shared_ptr<AParameterItemSet> points = std::make_shared<AParameterItemSet>();
-        connected->ListConnectPoints(points);
+        // An instance of this same type lists the type's own points moved by its placement: written
+        // back, they would move the type's points again at every regeneration, so every load and
+        // save of the document would change it. Only such an instance's own points are taken.
+        const auto sibling = std::dynamic_pointer_cast<AInstanceElement>(connected);
+        const bool sameType = sibling && sibling->GetTypeElementId() == typeId;
+        if (sameType)
+            sibling->AGenericElement::ListConnectPoints(points);
+        else
+            connected->ListConnectPoints(points);
         for (const std::wstring& name : group.second)
         {
             const std::wstring::size_type hash = name.rfind(L'#');
+            const std::wstring pointName =
+                hash != std::wstring::npos && hash > 0 ? name.substr(0, hash) : name;
+            if (sameType && !points->FindParameter(pointName))
+                continue;
             if (hash != std::wstring::npos && hash > 0)
             {
-                const std::shared_ptr<AParameterItem> point = points->FindParameter(name.substr(0, hash));
+                const std::shared_ptr<AParameterItem> point = points->FindParameter(pointName);
                 if (!AcAssert::Assert(point && point->GetValue(), "Can't find parameter!", __FILE__,
                                       __LINE__))
                     continue;

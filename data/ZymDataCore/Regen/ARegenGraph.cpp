@@ -39,19 +39,36 @@ void ARegenGraph::RemoveElement(std::shared_ptr<AElement> element, std::map<AObj
 
     for (const AObjectId& type : own.GetDependency(AAtomRelation::InstanceOf))
     {
-        AAtomRelation& entry = m_Relations[type];
-        entry.RemoveDependency(AAtomRelation::InstanceOf, id);
+        const auto entry = m_Relations.find(type);
+        if (entry != m_Relations.end())
+            entry->second.RemoveDependency(AAtomRelation::InstanceOf, id);
         // The type goes with its last instance, unannounced.
-        if (entry.GetDependency(AAtomRelation::InstanceOf).empty())
+        if (entry == m_Relations.end() || entry->second.GetDependency(AAtomRelation::InstanceOf).empty())
             removals[type] = false;
+        EraseIfEmpty(type);
     }
     for (const AObjectId& master : own.GetDependency(AAtomRelation::ConnectedTo))
-        m_Relations[master].RemoveDependency(AAtomRelation::ConnectedTo, id);
-    for (const AObjectId& connected : m_Relations[id].GetDependency(AAtomRelation::ConnectedTo))
+    {
+        const auto entry = m_Relations.find(master);
+        if (entry != m_Relations.end())
+            entry->second.RemoveDependency(AAtomRelation::ConnectedTo, id);
+        EraseIfEmpty(master);
+    }
+    for (const AObjectId& connected : GetRelation(id).GetDependency(AAtomRelation::ConnectedTo))
         removals[connected] = true;
     for (const AObjectId& owned : own.GetDependency(AAtomRelation::Owns))
         removals[owned] = false;
-    m_Relations.erase(id);
+    // The element's own entry lists what others reported toward it, and they still do: a type removed
+    // while its instances stay must find them again when undo brings it back. Each of them takes
+    // itself out when it goes.
+    EraseIfEmpty(id);
+}
+
+void ARegenGraph::EraseIfEmpty(const AObjectId& id)
+{
+    const auto entry = m_Relations.find(id);
+    if (entry != m_Relations.end() && entry->second.IsEmpty())
+        m_Relations.erase(entry);
 }
 
 int ARegenGraph::Regenerate(std::shared_ptr<AElement> element, unsigned int hints)

@@ -21,11 +21,14 @@ std::wstring NameOf(const std::shared_ptr<AElement>& element)
     return element ? element->GetName() : std::wstring();
 }
 
+// The step holds every removal its change made, cascaded ones included, each as an item of its own:
+// a replay removes the one element, or undoing the addition of a type's first instance would take the
+// type, which was there before, along.
 void Remove(ADocument* document, const std::shared_ptr<AElement>& element, bool announce)
 {
     if (!document || !element)
         return;
-    document->RemoveElement(element->GetId(), announce);
+    document->RemoveElementAlone(element->GetId(), announce);
     AUpdateDocumentEvent(document).Raise();
 }
 

@@ -5,9 +5,11 @@
 
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AUndoItem.h>
 #include <ZymDataCore/AUndoItemGroup.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace ZymCore
 {
@@ -51,26 +53,31 @@ void AUndoManager::Add(const std::shared_ptr<AUndoItem>& item, bool inTransactio
 
 void AUndoManager::Undo()
 {
-    if (m_UndoList.empty())
-        return;
-    const std::shared_ptr<AUndoItem> step = m_UndoList.back();
-    m_UndoList.pop_back();
-    // Recording is switched on again at the end, also when an observer throws out of the step.
-    AUndoSetter off(this);
-    step->Undo(m_pDocument);
-    m_RedoList.push_back(step);
+    Replay(m_UndoList, m_RedoList, &AUndoItem::Undo);
 }
 
 void AUndoManager::Redo()
 {
-    if (m_RedoList.empty())
+    Replay(m_RedoList, m_UndoList, &AUndoItem::Redo);
+}
+
+void AUndoManager::Replay(StepList& from, StepList& to, void (AUndoItem::*replay)(ADocument*))
+{
+    if (from.empty())
         return;
-    const std::shared_ptr<AUndoItem> step = m_RedoList.back();
-    m_RedoList.pop_back();
-    // Recording is switched on again at the end, also when an observer throws out of the step.
-    AUndoSetter off(this);
-    step->Redo(m_pDocument);
-    m_UndoList.push_back(step);
+    const std::shared_ptr<AUndoItem> step = from.back();
+    {
+        // Recording is switched on again at the end, also when an observer throws out of the step;
+        // the step then stays where it was, so that it is not lost.
+        AUndoSetter off(this);
+        ((*step).*replay)(m_pDocument);
+    }
+    // An observer may have closed the document during the replay, which empties both lists.
+    const auto found = std::find(from.rbegin(), from.rend(), step);
+    if (found == from.rend())
+        return;
+    from.erase(std::next(found).base());
+    to.push_back(step);
 }
 
 void AUndoManager::Push(AUndoTransaction* transaction)

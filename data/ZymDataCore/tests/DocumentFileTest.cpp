@@ -8,7 +8,15 @@
 #include <ZymCoreData/Serialize/AArchiveZipMFC.h>
 #include <ZymCoreStr/AFileArchive.h>
 #include <ZymCoreStr/AMemFile.h>
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymDataCore/AAssemblyElement.h>
+#include <ZymDataCore/AAssemblyInstanceElement.h>
 #include <ZymDataCore/AAtomRelation.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AUndoSetter.h>
+#include "TestScriptService.h"
 #include <ZymDataCore/AElementTable.h>
 #include <ZymDataCore/ASystemId.h>
 #include <ZymDataCore/AUndoManager.h>
@@ -17,6 +25,8 @@
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
+
+#include <functional>
 
 using namespace ZymTest;
 
@@ -234,5 +244,122 @@ const VariantCase kVariants[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadVariant, ::testing::ValuesIn(kVariants), CaseName());
+
+// A document a user saved, and what filling it logged. Loaded and saved, it gives back the text it
+// was saved as, and so does every further load and save.
+struct RoundTripCase
+{
+    std::string name;
+    std::function<void(ADocument&)> fill;
+    std::vector<std::string> fillLogged;
+    std::vector<std::string> loadLogged;
+    std::string golden; // the saved text's golden file, when the layout is pinned
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DocumentRoundTrip : public ::testing::TestWithParam<RoundTripCase>
+{
+};
+
+TEST_P(DocumentRoundTrip, LoadAndSaveGiveBackTheSavedText)
+{
+    const RoundTripCase& c = GetParam();
+    ScopedTestScripts scripts;
+    ADocument document;
+    document.New();
+    LogCapture log;
+    {
+        AUndoSetter quiet(&document);
+        c.fill(document);
+    }
+    EXPECT_TRUE(LoggedExactly(log, c.fillLogged));
+    const std::string saved = SavedText(document);
+    if (!c.golden.empty())
+        ExpectMatchesGolden(saved, c.golden);
+
+    std::string text = saved;
+    for (int round = 1; round <= 2; ++round)
+    {
+        log.Clear();
+        ADocument loaded;
+        TextArchive archive(text);
+        ASSERT_TRUE(loaded.Load(archive)) << "round " << round;
+        EXPECT_TRUE(LoggedExactly(log, c.loadLogged)) << "round " << round;
+        text = SavedText(loaded);
+        EXPECT_EQ(text, saved) << "round " << round;
+    }
+}
+
+const AMath::Vector3 kPoint(10, 0, 0);
+
+typedef AGenericValueT<AMath::Vector3, AdConnectPointTrait> ConnectPointValue;
+
+const RoundTripCase kRoundTrips[] = {
+    // Two instances of one type, the second connected at the type's point to the first, which is
+    // moved: the type's point is derived from itself through the first instance.
+    {"ConnectedInstancesOfOneType",
+     [](ADocument& document)
+     {
+         auto type = std::make_shared<AProceduralElement>();
+         type->SetName(L"Pipe");
+         AParameterItemSet::AddParameterValue<ConnectPointValue>(*type->GetParameters(), L"End", kPoint);
+         type->GetGeometryScript()->m_Language = kTestLanguage;
+         type->GetGeometryScript()->m_Content = L"box 0";
+         document.AddElement(type, true);
+         auto first = std::make_shared<AGeometryInstanceElement>();
+         first->SetTypeElementId(type->GetId());
+         first->SetTranslation(AMath::Vector3(0, 1, 2));
+         document.AddElement(first, true);
+         auto second = std::make_shared<AGeometryInstanceElement>();
+         second->SetTypeElementId(type->GetId());
+         second->AddConnectReference(L"End", first->GetId());
+         document.AddElement(second, true);
+     },
+     {},
+     {},
+     "ConnectedInstancesOfOneType.xml"},
+    // Ids are stored in 32 bits: the last one is handed out, the one after it is refused.
+    {"CounterAtTheEndOfTheIdRange",
+     [](ADocument& document)
+     {
+         document.SetId(2147483646L);
+         EXPECT_EQ(long(document.AddElement(std::make_shared<ATypeElement>(), true)), 2147483647L);
+         const AObjectId refused = document.AddElement(std::make_shared<ATypeElement>(), true);
+         EXPECT_EQ(refused, AObjectId::InvalidObjectId);
+         EXPECT_EQ(long(document.GetId()), 2147483647L);
+     },
+     {"No element id left!"},
+     {},
+     ""},
+    // An engine that throws out of the assembly script fails the run; the document loads whole.
+    {"AssemblyScriptThatThrows",
+     [](ADocument& document)
+     {
+         auto box = std::make_shared<AProceduralElement>();
+         box->GetGeometryScript()->m_Language = kTestLanguage;
+         box->GetGeometryScript()->m_Content = L"box 0";
+         document.AddElement(box, true);
+         auto instance = std::make_shared<AGeometryInstanceElement>();
+         instance->SetTypeElementId(box->GetId());
+         document.AddElement(instance, true);
+         auto assembly = std::make_shared<AAssemblyElement>();
+         assembly->GetGeometryScript()->m_Language = kTestLanguage;
+         assembly->GetGeometryScript()->m_Content = L"throw";
+         assembly->AddInstance(instance->GetId());
+         document.AddElement(assembly, true);
+         auto placed = std::make_shared<AAssemblyInstanceElement>();
+         placed->SetTypeElementId(assembly->GetId());
+         document.AddElement(placed, true);
+     },
+     {},
+     {"Faild to run assembly script!"},
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DocumentRoundTrip, ::testing::ValuesIn(kRoundTrips), CaseName());
 
 } // namespace

@@ -124,13 +124,18 @@ const RemovalCase kRemovalCases[] = {
      {{5, -1, {}, {}}, {6, -1, {5}, {}}, {7, -1, {5, 8}, {}}},
      5,
      {{6, true}, {7, true}},
-     {"8:2:7"}},
-    // Only what the removed element reported leaves the other records.
-    {"TypeLeavesItsInstances", {{5, 1, {}, {}}, {6, 1, {}, {}}}, 1, {}, {}},
+     {"5:2:6,7", "8:2:7"}},
+    // Only what the removed element reported leaves the other records; its own record of instances
+    // stays for an undo that brings it back.
+    {"TypeLeavesItsInstances", {{5, 1, {}, {}}, {6, 1, {}, {}}}, 1, {}, {"1:1:5,6"}},
     // The owner stays in the record of what it owned, which goes with it.
     {"OwnedElementsGoUnannounced", {{5, -1, {}, {6}}}, 5, {{6, false}}, {"6:3:5"}},
-    {"ConnectedTypeIsAnnounced", {{5, 6, {}, {}}, {6, -1, {5}, {}}}, 5, {{6, true}}, {}},
-    {"OwnedAfterConnectedIsUnannounced", {{5, -1, {}, {6}}, {6, -1, {5}, {}}}, 5, {{6, false}}, {"6:3:5"}},
+    {"ConnectedTypeIsAnnounced", {{5, 6, {}, {}}, {6, -1, {5}, {}}}, 5, {{6, true}}, {"5:2:6"}},
+    {"OwnedAfterConnectedIsUnannounced",
+     {{5, -1, {}, {6}}, {6, -1, {5}, {}}},
+     5,
+     {{6, false}},
+     {"5:2:6", "6:3:5"}},
 };
 
 class RemovalCascade : public ::testing::TestWithParam<RemovalCase>

@@ -108,11 +108,12 @@ TEST(Undo, DeleteTakesTypeAndConnectorAndUndoRedoReplayIt)
     EXPECT_EQ(device->regenerations, std::vector<unsigned int>{2});
     EXPECT_EQ(connector->regenerations, std::vector<unsigned int>{6});
 
+    // Redo replays the three recorded removals one by one, each announced as it was recorded.
     events.Clear();
     undo.Redo();
     EXPECT_EQ(events.Lines(),
-              (std::vector<std::string>{"remove 100003 found", "remove 100004 found", "update-document",
-                                        "update-document", "update-document"}));
+              (std::vector<std::string>{"remove 100003 found", "update-document", "update-document",
+                                        "remove 100004 found", "update-document"}));
     EXPECT_EQ(Contents(document), "100001:");
     EXPECT_EQ(TableIds(document, ASystemId::TypeElementTable), "");
     EXPECT_EQ(TableIds(document, ASystemId::InstanceElementTable), "");

@@ -3,9 +3,15 @@
 #include "DataCoreTestUtil.h"
 
 #include <ZymCoreData/Serialize/AArchiveZip.h>
+#include <ZymDataCore/AAssemblyElemSerializer.h>
+#include <ZymDataCore/AAssemblyElement.h>
+#include <ZymDataCore/AAssemblyInstanceElement.h>
+#include <ZymDataCore/AAtomRelation.h>
 #include <ZymDataCore/AElementTable.h>
+#include <ZymDataCore/ASceneNodeInstanceElement.h>
 #include <ZymDataCore/ASystemId.h>
 #include <ZymDataCore/AUndoManager.h>
+#include <ZymDataCore/AUndoSetter.h>
 #include <ZymDataCore/AUndoTransaction.h>
 #include <ZymTestSupport/CaseName.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -14,9 +20,12 @@
 
 #include <zlib.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 
 using namespace ZymTest;
 
@@ -318,8 +327,158 @@ const BadFile kBadFiles[] = {
          EXPECT_NE(dynamic_cast<ADBView*>(d.FindElement(100001).get()), nullptr);
          EXPECT_EQ(long(d.FindElement(100001)->GetId()), 100001);
      }},
+    // References to elements the file does not hold are dropped, and no new element takes their ids.
+    {"DanglingReferences",
+     []
+     {
+         ADocument source;
+         source.New();
+         AUndoSetter quiet(&source);
+         auto instance = std::make_shared<ASceneNodeInstanceElement>();
+         instance->SetTypeElementId(100009);
+         instance->AddConnectReference(L"End", 100008);
+         instance->AddConnectReference(L"Start", AObjectId::InvalidObjectId);
+         source.AddElement(instance, true);
+         auto assembly = std::make_shared<AAssemblyElement>();
+         assembly->AddInstance(100002);
+         assembly->AddInstance(100007);
+         source.AddElement(assembly, true);
+         return Zcmp(SavedText(source));
+     },
+     Loads,
+     {"Element 100002 names the missing element 100009; the reference is dropped.",
+      "Element 100002 names the missing element 100008; the reference is dropped.",
+      "Element 100003 names the missing element 100007; the reference is dropped."},
+     [](const ADocument& d)
+     {
+         const auto instance = std::dynamic_pointer_cast<ASceneNodeInstanceElement>(d.FindElement(100002));
+         ASSERT_NE(instance, nullptr);
+         EXPECT_EQ(instance->GetTypeElementId(), AObjectId::InvalidObjectId);
+         EXPECT_EQ(instance->GetConnectReferences(),
+                   (std::map<std::wstring, AObjectId>{{L"Start", AObjectId::InvalidObjectId}}));
+         const auto assembly = std::dynamic_pointer_cast<AAssemblyElement>(d.FindElement(100003));
+         ASSERT_NE(assembly, nullptr);
+         EXPECT_EQ(assembly->GetInstanceIds(), (std::set<AObjectId>{100002}));
+         EXPECT_EQ(long(d.GetId()), 100009);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, UntrustedDocumentFile, ::testing::ValuesIn(kBadFiles), CaseName());
+
+// Nested assemblies: an instance at the bottom, then each level an assembly of two instances of the
+// level below, and one instance of the top. Every instance of a level shows the one node of the level
+// below, so the paths through the scene double with each level. Gives the top assembly's id.
+AObjectId FillNested(ADocument& document, int depth)
+{
+    AUndoSetter quiet(&document);
+    std::set<AObjectId> below{document.AddElement(std::make_shared<ASceneNodeInstanceElement>(), true)};
+    AObjectId assemblyId = AObjectId::InvalidObjectId;
+    for (int level = 0; level < depth; ++level)
+    {
+        auto assembly = std::make_shared<AAssemblyElement>();
+        for (const AObjectId& id : below)
+            assembly->AddInstance(id);
+        assemblyId = document.AddElement(assembly, true);
+        below.clear();
+        for (int copy = 0; copy < 2; ++copy)
+        {
+            auto instance = std::make_shared<AAssemblyInstanceElement>();
+            instance->SetTypeElementId(assemblyId);
+            below.insert(document.AddElement(instance, true));
+        }
+    }
+    return assemblyId;
+}
+
+// Documents small on disk that a walk per path or a recursion per element would not survive. Each
+// runs within its deadline, far above what it needs; a walk per path would take minutes.
+struct HostileCase
+{
+    std::string name;
+    std::function<void()> run;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostileDocument : public ::testing::TestWithParam<HostileCase>
+{
+};
+
+TEST_P(HostileDocument, IsHandledInTime)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    GetParam().run();
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+}
+
+const int kNestingDepth = 30;
+const int kChainLength = 40000;
+
+const HostileCase kHostileCases[] = {
+    {"NestedAssembliesInADocument",
+     []
+     {
+         ADocument saved;
+         saved.New();
+         FillNested(saved, kNestingDepth);
+         ADocument document;
+         TextArchive archive(SavedText(saved));
+         ASSERT_TRUE(document.Load(archive));
+         EXPECT_EQ(SavedText(document), archive.text);
+     }},
+    {"NestedAssembliesInAPackedAssembly",
+     []
+     {
+         ADocument saved;
+         saved.New();
+         const AObjectId top = FillNested(saved, kNestingDepth);
+         TempFolder folder;
+         AAssemblyElemSerializer serializer;
+         ASSERT_TRUE(serializer.Save(folder.WFile("nested.zsam"), &saved, top));
+         ADocument target;
+         target.New();
+         EXPECT_NE(serializer.Load(&target, folder.WFile("nested.zsam")), nullptr);
+     }},
+    // Each instance is connected to the one before, as a file may hold them: deleting the first takes
+    // the whole chain, and undo brings it back.
+    {"DeletingTheHeadOfALongConnectionChain",
+     []
+     {
+         ADocument document;
+         document.New();
+         {
+             AUndoSetter quiet(&document);
+             AObjectId previous = AObjectId::InvalidObjectId;
+             for (int i = 0; i < kChainLength; ++i)
+             {
+                 auto instance = std::make_shared<ASceneNodeInstanceElement>();
+                 if (i > 0)
+                     instance->AddConnectReference(L"End", previous);
+                 previous = document.AddElement(instance, true);
+             }
+         }
+         const std::shared_ptr<AElementTable> instances = document.FindTable(ASystemId::InstanceElementTable);
+         const std::set<AObjectId> chain = instances->GetElementIds();
+         ASSERT_EQ(chain.size(), size_t(kChainLength));
+         {
+             AUndoTransaction transaction(&document, L"Delete");
+             transaction.Start();
+             document.RemoveElement(100002, true);
+             transaction.Commit();
+         }
+         EXPECT_TRUE(instances->GetElementIds().empty());
+         EXPECT_EQ(document.FindElement(100002 + kChainLength - 1), nullptr);
+         document.GetUndoManager()->Undo();
+         EXPECT_EQ(instances->GetElementIds(), chain);
+         EXPECT_EQ(
+             document.GetElementRelation(100002 + kChainLength - 2).GetDependency(AAtomRelation::ConnectedTo),
+             std::set<AObjectId>{100002 + kChainLength - 1});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileDocument, ::testing::ValuesIn(kHostileCases), CaseName());
 
 } // namespace

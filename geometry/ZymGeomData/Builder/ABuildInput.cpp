@@ -10,6 +10,9 @@
 #include <ZymCoreData/Serialize/ASerializationContainers.h>
 #include <ZymCoreService/AcAssert.h>
 
+#include <unordered_set>
+#include <vector>
+
 namespace ZymCore
 {
 
@@ -112,17 +115,56 @@ bool ABuildInput::IsValid() const
     return true;
 }
 
-void ABuildInput::Update(ABuildManager* manager, int before)
+void ABuildInput::Update(ABuildManager* manager, int reader)
 {
+    // Builders taken already (with Add, or by an earlier call) stay as they are.
+    if (!m_Sources.empty())
+        return;
+    const std::shared_ptr<ABuildSource> self = manager ? manager->FindBuilder(reader) : nullptr;
+    // What one id's walk learnt serves the next: taking an input only adds ways out of the reader,
+    // never a way back to it.
+    std::unordered_set<const ABuildSource*> clear;
+    std::unordered_set<const ABuildSource*> leading;
     for (int id : m_SourceIds)
     {
         std::shared_ptr<ABuildSource> source;
-        if (manager && id >= 0 && id < before)
+        if (manager && id != reader)
             source = manager->FindBuilder(id);
+        if (source && self && LeadsTo(source.get(), self.get(), clear, leading))
+            source.reset();
         if (!AcAssert::Assert(source != nullptr, "Failed to find source", __FILE__, __LINE__))
             continue;
         m_Sources.push_back(source);
     }
+}
+
+bool ABuildInput::LeadsTo(const ABuildSource* from, const ABuildSource* target,
+                          std::unordered_set<const ABuildSource*>& clear,
+                          std::unordered_set<const ABuildSource*>& leading)
+{
+    if (leading.count(from))
+        return true;
+    if (clear.count(from))
+        return false;
+    // A work list, not recursion: a stored graph may be a long chain.
+    std::unordered_set<const ABuildSource*> seen{from};
+    std::vector<const ABuildSource*> pending{from};
+    while (!pending.empty())
+    {
+        const ABuildSource* builder = pending.back();
+        pending.pop_back();
+        if (builder == target || leading.count(builder))
+        {
+            leading.insert(from);
+            return true;
+        }
+        if (const ABuildInput* inputs = builder->GetInputList())
+            for (const std::shared_ptr<ABuildSource>& input : inputs->m_Sources)
+                if (input && clear.count(input.get()) == 0 && seen.insert(input.get()).second)
+                    pending.push_back(input.get());
+    }
+    clear.insert(seen.begin(), seen.end());
+    return false;
 }
 
 void ABuildInput::GetOutput(std::list<std::shared_ptr<ATopoShape>>& shapes) const

@@ -94,4 +94,9 @@ bool ABuildSource::OnChangeParameter(const std::shared_ptr<AParameterItem>&)
     return false;
 }
 
+const ABuildInput* ABuildSource::GetInputList() const
+{
+    return nullptr;
+}
+
 } // namespace ZymCore

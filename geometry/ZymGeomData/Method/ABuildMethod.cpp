@@ -63,4 +63,9 @@ void ABuildMethod::SetOwner(ABuildManager* owner)
     m_pInput->Update(owner, GetId());
 }
 
+const ABuildInput* ABuildMethod::GetInputList() const
+{
+    return m_pInput.get();
+}
+
 } // namespace ZymCore

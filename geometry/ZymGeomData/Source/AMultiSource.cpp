@@ -68,6 +68,11 @@ void AMultiSource::SetOwner(ABuildManager* owner)
     m_pInput->Update(owner, GetId());
 }
 
+const ABuildInput* AMultiSource::GetInputList() const
+{
+    return m_pInput.get();
+}
+
 void AMultiSource::doBuild(ABuildResult* result)
 {
     if (m_pInput->Size() == 0)

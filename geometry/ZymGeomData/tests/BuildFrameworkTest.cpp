@@ -9,6 +9,7 @@
 #include <ZymGeomData/ACircleSource.h>
 #include <ZymGeomData/AExtrudeMethod.h>
 #include <ZymGeomData/ALineSource.h>
+#include <ZymGeomData/AMultiSource.h>
 #include <ZymGeomData/AVertexSource.h>
 #include <ZymGeomData/TBuilderCreator.h>
 #include <ZymGeomCore/ABrepTools.h>
@@ -280,7 +281,7 @@ TEST(BuildGraph, CycleOfInputsEndsWithFailedSources)
     *first = AExtrudeMethod(); // drops the shared input list, and with it the cycle
 }
 
-TEST(BuildInput, UpdateTakesOnlyEarlierBuilders)
+TEST(BuildInput, UpdateRefusesMissingBuildersAndTheReaderItself)
 {
     ABuildManager manager;
     const BuilderPtr line = manager.CreateBuilder(L"ALineSource");
@@ -347,3 +348,61 @@ TEST(BuildManagerXml, WithoutSetOwnerMethodsHaveNoInputs)
     EXPECT_TRUE(loaded.Build(Context()));
     EXPECT_FALSE(loaded.GetOutput());
 }
+
+namespace
+{
+
+// A graph built in memory whose readers may take builders added after them: each row names the class
+// of each builder in id order and the ids each one reads.
+struct StoredGraphCase
+{
+    std::string name;
+    std::vector<std::wstring> classes;
+    std::vector<std::vector<int>> inputs;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredGraphCase& c)
+{
+    return out << c.name;
+}
+
+class StoredGraph : public ::testing::TestWithParam<StoredGraphCase>
+{
+};
+
+} // namespace
+
+TEST_P(StoredGraph, BuildsAfterLoadingAsInMemory)
+{
+    const StoredGraphCase& c = GetParam();
+    ABuildManager manager;
+    std::vector<BuilderPtr> builders;
+    for (const std::wstring& className : c.classes)
+        builders.push_back(manager.CreateBuilder(className));
+    for (std::size_t reader = 0; reader < c.inputs.size(); ++reader)
+        for (int input : c.inputs[reader])
+            builders[reader]->AddInput(builders[static_cast<std::size_t>(input)]);
+    ASSERT_TRUE(manager.Build(Context()));
+    ASSERT_FALSE(OutputOf(manager).empty());
+
+    ZymTest::LogCapture log;
+    std::shared_ptr<ABuildManager> loaded = LoadManager(WriteManager(manager));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages().front();
+    ASSERT_TRUE(loaded->Build(Context()));
+    EXPECT_TRUE(SameShapes(OutputOf(*loaded), OutputOf(manager)));
+    EXPECT_EQ(WriteManager(*loaded), WriteManager(manager));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, StoredGraph,
+    ::testing::Values(
+        // The extrusion reads a line added after it; the multi source gathers the extrusion.
+        StoredGraphCase{"InputAddedAfterReader",
+                        {L"AVertexSource", L"AExtrudeMethod", L"ALineSource", L"AMultiSource"},
+                        {{}, {2}, {}, {1}}},
+        // The last builder reads the one before, which reads a later one.
+        StoredGraphCase{"ReadersInBothDirections",
+                        {L"ALineSource", L"AMultiSource", L"AExtrudeMethod", L"AMultiSource"},
+                        {{}, {2}, {0}, {1}}}),
+    [](const ::testing::TestParamInfo<StoredGraphCase>& info) { return info.param.name; });

@@ -11,6 +11,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -113,7 +114,7 @@ int Count(const std::vector<std::string>& messages, const std::string& message)
 
 TEST(UntrustedManagerXml, CyclicInputsAreRefusedAndTheGraphBuilds)
 {
-    // 1 reads itself and the later 2; 2 reads 1 and the vertex.
+    // 1 reads itself and the later 2; 2 reads 1, which would close a cycle, and the vertex.
     const std::string text = ManagerXml(VertexItem(0) + ExtrudeItem(1, std::vector<int>{1, 2}) +
                                         ExtrudeItem(2, std::vector<int>{1, 0}, 5.0));
     ZymTest::LogCapture log;
@@ -123,24 +124,46 @@ TEST(UntrustedManagerXml, CyclicInputsAreRefusedAndTheGraphBuilds)
         ZymTest::LoggedExactly(log, {"Failed to find source", "Failed to find source"}, LOG_CRITICAL));
     log.Clear();
     EXPECT_TRUE(manager->Build(Context()));
-    // 1 has no input left and builds nothing; 2 extrudes the vertex.
-    EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Failed to build source"}, LOG_CRITICAL));
+    // 2 extrudes the vertex alone.
+    EXPECT_TRUE(log.Messages().empty());
     EXPECT_TRUE(BuiltOne(*manager, TOPO_EDGE, {0, 0, 0}, {0, 0, 5}));
     EXPECT_EQ(WriteManager(*manager), text) << "refused ids are kept in the file";
 }
 
-TEST(UntrustedManagerXml, AMultiSourceTakesOnlyEarlierBuilders)
+TEST(UntrustedManagerXml, AMultiSourceRefusesItselfAndCycles)
 {
-    // 2 gathers itself, the later 3 and the vertex; 3 gathers 2.
+    // 2 gathers itself, the later 3 and the vertex; 3 gathers 2, which would close a cycle, and 1.
     const std::string text =
-        ManagerXml(VertexItem(0, "4 0 0") + VertexItem(1) + MultiItem(2, {2, 3, 0}) + MultiItem(3, {2}));
+        ManagerXml(VertexItem(0, "4 0 0") + VertexItem(1) + MultiItem(2, {2, 3, 0}) + MultiItem(3, {2, 1}));
     ZymTest::LogCapture log;
     std::shared_ptr<ABuildManager> manager = LoadManager(text);
     ASSERT_TRUE(manager);
     EXPECT_TRUE(
         ZymTest::LoggedExactly(log, {"Failed to find source", "Failed to find source"}, LOG_CRITICAL));
     EXPECT_TRUE(manager->Build(Context()));
-    EXPECT_TRUE(BuiltOne(*manager, TOPO_VERTEX, {4, 0, 0}, {4, 0, 0}));
+    EXPECT_TRUE(BuiltOne(*manager, TOPO_VERTEX, {0, 0, 0}, {0, 0, 0}));
+}
+
+TEST(UntrustedManagerXml, DenseGraphLoadsInTimeWithoutCycles)
+{
+    // Every multi source names every builder: each takes those after it and refuses itself and those
+    // before it, which already read it.
+    const int count = 200;
+    std::vector<int> all;
+    for (int id = 0; id < count; ++id)
+        all.push_back(id);
+    std::string items;
+    for (int id = 0; id + 1 < count; ++id)
+        items += MultiItem(id, all);
+    items += VertexItem(count - 1, "3 0 0");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    ZymTest::LogCapture log;
+    std::shared_ptr<ABuildManager> manager = LoadManager(ManagerXml(items));
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(Count(log.Messages(), "Failed to find source"), (count - 1) * count / 2);
+    EXPECT_TRUE(manager->Build(Context()));
+    EXPECT_TRUE(BuiltOne(*manager, TOPO_VERTEX, {3, 0, 0}, {3, 0, 0}));
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
 }
 
 TEST(UntrustedManagerXml, ForeignValuesBuildNothingOrStayFinite)

@@ -37,7 +37,8 @@ public:
 protected:
     // No ids: an empty pointer, and no script runs. Otherwise the instances in ascending id order
     // (missing ones asserted "pInstanceElem is NULL!" and skipped) are handed to the valid script,
-    // whose failure is logged "Faild to run assembly script!" at level 2, and their group nodes are
+    // whose failure (an exception out of the engine included) is logged "Faild to run assembly
+    // script!" at level 2, and their group nodes are
     // gathered into a new group, whatever the script's result.
     std::shared_ptr<ASceneNode> CreateSceneNode(AModelContext& context) override;
 

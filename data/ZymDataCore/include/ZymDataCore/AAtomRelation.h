@@ -32,6 +32,14 @@ public:
     void Regenerate(Enum kind, ADocument* document, unsigned int hints);
 
     static bool IsValidKind(int kind) { return kind >= 0 && kind < kKinds; }
+    // Whether all four sets are empty.
+    bool IsEmpty() const
+    {
+        for (const std::set<AObjectId>& set : m_Dependencies)
+            if (!set.empty())
+                return false;
+        return true;
+    }
 
 private:
     static const int kKinds = 4;

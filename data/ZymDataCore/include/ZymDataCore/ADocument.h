@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace ZymCore
 {
@@ -54,7 +55,8 @@ public:
     // its undo lists and its events untouched; rapidxml::parse_error passes out, equally harmless.
     // Otherwise: Close, read the "Document" node, RegenAllElements(30) with undo recording off,
     // ALoadDocumentEvent, true. Elements or tables of classes the factory cannot make are skipped
-    // ("Not Implement!").
+    // ("Not Implement!"); a reference to an element the file does not hold is dropped with a logged
+    // assertion naming both ids, and the counter is kept above every id met.
     bool Load(AArchive& archive);
     // Writes the document under the root "Zymora" (attributes "version" 3.0 and "support") into the
     // archive; the archive's result. Changes nothing and raises no event.
@@ -64,17 +66,22 @@ public:
     std::shared_ptr<AElement> FindElement(AObjectId id) const;
     // Files the element and returns its id. An element without document gets the next id from the
     // counter; one that points to a document already (removed, now added back) keeps its id. Refused
-    // with InvalidObjectId: an empty pointer ("Element is NULL!"), an invalid id ("Invalid Element
-    // Id"), an id already filed ("Element already exists!"); the counter stays as step one left it.
+    // with InvalidObjectId: an empty pointer ("Element is NULL!"), a counter with no 32-bit id left
+    // after it ("No element id left!", counter unchanged), an invalid id ("Invalid Element Id"), an
+    // id already filed ("Element already exists!"); the counter stays as step one left it.
     // With `announce`, raises AAddElementEvent once the element is filed everywhere (map, graph,
     // tables), then records the addition for undo in the open transaction.
     AObjectId AddElement(const std::shared_ptr<AElement>& element, bool announce);
     // Removes the element and what depends on it. With `announce`, raises ARemoveElementEvent
     // first, while the element is still filed, then records the removal for undo. Then removes, in
     // ascending id order, what the graph names: the type of a last instance (unannounced), what was
-    // connected to the element (announced), what it owned (unannounced). An id that names no element
-    // does nothing. The element keeps pointing to this document.
+    // connected to the element (announced), what it owned (unannounced), each with what depends on
+    // it before the next. An id that names no element does nothing. The element keeps pointing to
+    // this document. The cascade runs on a work list, however long a chain of connections is.
     void RemoveElement(AObjectId id, bool announce);
+    // Removes the element of the id as RemoveElement does, and nothing that depends on it: undo and
+    // redo replay the removals a change made, cascaded ones included, one element at a time.
+    void RemoveElementAlone(AObjectId id, bool announce);
     // The table of the id (ASystemId values); empty when there is none.
     std::shared_ptr<AElementTable> FindTable(AObjectId id) const;
 
@@ -110,12 +117,21 @@ public:
     void SetId(const AObjectId& id) { m_ObjectId = id; }
 
 private:
+    // One step of RemoveElement: removes the element of the id, when there is one, and fills
+    // `removals` with what the graph says goes with it.
+    void RemoveOne(AObjectId id, bool announce, std::map<AObjectId, bool>& removals);
     // Files a table under its own id. An invalid id asserts "Invalid Table Id", a taken one "Table
     // already exists!"; neither is filed.
     AObjectId AddTable(const std::shared_ptr<AElementTable>& table);
     // After reading: what a file says is made to hold as the document operations assume it (see the
     // source).
     void NormaliseRead();
+    // Drops, with a log line naming both ids, every reference of a read element to an element the
+    // document does not hold: an instance's type and connections, an assembly's instances. The
+    // counter rises above every id so named.
+    void DropDanglingReferences();
+    // The ids of other elements the element refers to.
+    static std::vector<AObjectId> ReferencesOf(const AElement& element);
 
     // Steps into the regeneration graph (Regen/ADocumentRegen.cpp).
     void GraphAddElement(const std::shared_ptr<AElement>& element);

@@ -106,7 +106,9 @@ protected:
     virtual void OnApplyNodeStyle();
     // Moves the type's connect-point parameters onto the connected instances' points ("A" takes the
     // point "A"; "A#B" takes the point "A" into the parameter "A#B"), then regenerates the type with
-    // the geometry hint once. A type id that names no type element asserts "Can't find Type!".
+    // the geometry hint once. A type id that names no type element asserts "Can't find Type!". A
+    // connected instance of the same type gives only its own points: its others are the type's own,
+    // and taking them would move the type's points at every regeneration.
     virtual void OnUpdateConnectPoints();
     // The id the map gives a type id; InvalidObjectId when the map lacks it.
     static AObjectId MapTypeId(const std::map<AObjectId, AObjectId>& idMap, AObjectId id);

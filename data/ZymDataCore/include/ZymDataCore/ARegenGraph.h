@@ -23,9 +23,11 @@ public:
     void AddElement(std::shared_ptr<AElement> element);
     // `slave` depends on `master`. Equal ids assert "Master and slave id should not be equal!".
     void AddDependency(const AObjectId& master, const AObjectId& slave, AAtomRelation::Enum kind);
-    // Drops the element's relations and enters in `removals` the further elements to remove with it,
-    // each with its announce flag: its type when it was the type's last instance (false), what is
-    // connected to it (true), what it owns (false). A later entry for the same id wins.
+    // Takes out of the other entries what the element itself reported, and enters in `removals` the
+    // further elements to remove with it, each with its announce flag: its type when it was the type's
+    // last instance (false), what is connected to it (true), what it owns (false). A later entry for
+    // the same id wins. The element's own entry (what others reported toward it) stays while it lists
+    // anything, so that an element added back finds its dependents; an entry left empty is dropped.
     void RemoveElement(std::shared_ptr<AElement> element, std::map<AObjectId, bool>& removals);
     // Regenerates the element with `hints`, its instances with `hints`, and what is connected to it
     // or to any of its instances with hints | Geometry | Style. Two steps deep, no recursion: an
@@ -36,6 +38,9 @@ public:
     const AAtomRelation& GetRelation(const AObjectId& id) const;
 
 private:
+    // Drops the entry of the id when all its sets are empty.
+    void EraseIfEmpty(const AObjectId& id);
+
     std::map<AObjectId, AAtomRelation> m_Relations;
 };
 

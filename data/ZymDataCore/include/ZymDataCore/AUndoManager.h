@@ -36,7 +36,8 @@ public:
     // innermost transaction (`inTransaction`) or appends it to the undo list as a step of its own.
     void Add(const std::shared_ptr<AUndoItem>& item, bool inTransaction);
     // Move the last step to the other list, running it with recording off; recording is on
-    // afterwards whatever it was before. An empty list does nothing.
+    // afterwards whatever it was before. An empty list does nothing. A step whose replay throws stays
+    // on its list and the exception passes on.
     void Undo();
     void Redo();
     void Push(AUndoTransaction* transaction);
@@ -51,6 +52,8 @@ public:
 private:
     friend class AUndoTransaction;
     void ForgetDetached(AUndoTransaction* transaction);
+    // Runs the last step of `from` with recording off, then moves it to `to`.
+    void Replay(StepList& from, StepList& to, void (AUndoItem::*replay)(ADocument*));
 
     bool m_Enabled;
     ADocument* m_pDocument;

@@ -6,6 +6,7 @@
 
 #include <list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace ZymCore
@@ -42,12 +43,13 @@ public:
     void MarkBuilt();
     // True when every entry holds a builder.
     bool IsValid() const;
-    // Appends, for each stored id in order, the manager's builder of that id. Only builders placed
-    // before the reader are taken (before is the reader's own build id), so inputs never form a
-    // cycle; any other id, and an id naming no builder, asserts "Failed to find source" and is
-    // skipped (it stays in the id list). Meant for a freshly read input: a second call appends the
-    // builders again.
-    void Update(ABuildManager* manager, int before);
+    // Appends, for each stored id in order, the manager's builder of that id, as AddInput would have
+    // done in memory, wherever the builder stands (reader is the reader's own build id). Refused, so
+    // that inputs never form a cycle: the reader itself, an id naming no builder, and a builder that
+    // already leads back to the reader through resolved inputs; each asserts "Failed to find source"
+    // and is skipped (it stays in the id list). Only a freshly read input is resolved: one that holds
+    // builders already (taken with Add, or by an earlier call) is left as it is.
+    void Update(ABuildManager* manager, int reader);
     // Appends the shapes of every input's output, input by input.
     void GetOutput(std::list<std::shared_ptr<ATopoShape>>& shapes) const;
     int Size() const;
@@ -56,6 +58,12 @@ public:
     const_iterator end() const { return m_Sources.end(); }
 
 private:
+    // Whether `target` is reached from `from` through resolved inputs. `clear` and `leading` hold the
+    // builders known not to reach it and known to reach it, and gain what the walk finds.
+    static bool LeadsTo(const ABuildSource* from, const ABuildSource* target,
+                        std::unordered_set<const ABuildSource*>& clear,
+                        std::unordered_set<const ABuildSource*>& leading);
+
     std::list<std::shared_ptr<ABuildSource>> m_Sources;
     std::list<int> m_SourceIds;
     // The build counts of m_Sources at the last MarkBuilt, in the same order.

@@ -30,6 +30,7 @@ public:
 protected:
     // Stores the manager, then resolves the stored input ids against it.
     void SetOwner(ABuildManager* owner) override;
+    const ABuildInput* GetInputList() const override;
     std::shared_ptr<ABuildInput> GetInput() const { return m_pInput; }
 
 private:

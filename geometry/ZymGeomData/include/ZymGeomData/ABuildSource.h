@@ -58,6 +58,8 @@ protected:
     virtual void doBuild(ABuildResult* result) = 0;
     // Applies the item when its id names one of the builder's parameters; false otherwise.
     virtual bool OnChangeParameter(const std::shared_ptr<AParameterItem>& item);
+    // The builders this one reads; null for a builder that reads none.
+    virtual const ABuildInput* GetInputList() const;
 
     void SetId(int id) { m_BuildId = id; }
     // For builders that build in their own way: the result becomes the output, shared.

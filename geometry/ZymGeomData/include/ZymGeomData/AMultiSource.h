@@ -31,6 +31,7 @@ public:
 protected:
     // Stores the manager, then resolves the stored input ids against it.
     void SetOwner(ABuildManager* owner) override;
+    const ABuildInput* GetInputList() const override;
     void doBuild(ABuildResult* result) override;
 
 private:
