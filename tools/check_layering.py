@@ -56,7 +56,9 @@ TABLE = {
     "ZymGeomStep": ["ZymCoreStr", "ZymCoreService", "ZymGeomCore"],
     "ZymGeomStl": ["ZymCoreStr", "ZymCoreService", "ZymGeomCore"],
     "ZymViz3DS": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymVizData"],
-    "ZymVizSkp": ["ZymCoreService", "ZymCoreData", "ZymVizData"],
+    "ZymVizSkp": ["ZymCoreService", "ZymCoreData", "ZymVizData", "ZymCoreMath"],
+    # The SketchUp reader platform library, our own stand-in: loaded at run time, links nothing.
+    "SketchUpReader": [],
     # The resource libraries: data only, each one table in the layout of ZymUICore/AResourceTable.h.
     "ZymUIRes": [],
     "ZymDataUIRes": [],
@@ -84,6 +86,7 @@ HELPERS = {
 # tests. Their links and their sources' includes are checked as the library's own.
 PARTS = {
     "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
+    "ZymVizSkpObjects": "ZymVizSkp",  # the SketchUp import plug-in's classes
 }
 
 # Header-only templates and record layouts that any library may compile in without linking the
