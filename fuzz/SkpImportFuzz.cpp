@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool loaded = application.Load();
     if (!loaded)
         ZymFuzz::Fail("the reader library loads");
-    static auto live = reinterpret_cast<int32_t (*)()>(::dlsym(application.GetModule(), "SkpTestLiveObjects"));
+    static auto live =
+        reinterpret_cast<int32_t (*)()>(::dlsym(application.GetModule(), "SkpTestLiveObjects"));
     const std::wstring path = ZymFuzz::WriteScratch("input.skp", data, size);
     Service service;
     service.OnLoadFile(path);

@@ -51,9 +51,9 @@ struct Placement
 {
     double matrix[16];
     int material = -1;
-    int definition = -1;              // instances only
-    std::shared_ptr<Entities> body;   // groups only
-    std::string definitionName;       // instances only, until resolved
+    int definition = -1;            // instances only
+    std::shared_ptr<Entities> body; // groups only
+    std::string definitionName;     // instances only, until resolved
 };
 
 struct Entities

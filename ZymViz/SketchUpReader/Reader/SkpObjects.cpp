@@ -44,7 +44,10 @@ bool Faulted(SkpObjectKind kind, int slot, int32_t& result)
     } while (false)
 
 #define SKP_RESERVED(n)                                                                                      \
-    int32_t Reserved##n() override { return SKP_E_NOTIMPL; }
+    int32_t Reserved##n() override                                                                           \
+    {                                                                                                        \
+        return SKP_E_NOTIMPL;                                                                                \
+    }
 
 // Reference counting, the live-object count and QueryInterface for IUnknown; a subclass answers
 // the other ids it serves in QueryOther.
@@ -174,9 +177,9 @@ public:
         SKP_FAULT(5);
         ModelPtr model = m_Model;
         const std::vector<Point3>* points = m_Points;
-        *out = new Collection(static_cast<int32_t>(points->size()), [model, points](int32_t i) -> void* {
-            return static_cast<ISkpVertex*>(new Vertex((*points)[i]));
-        });
+        *out = new Collection(static_cast<int32_t>(points->size()),
+                              [model, points](int32_t i) -> void*
+                              { return static_cast<ISkpVertex*>(new Vertex((*points)[i])); });
         return SKP_OK;
     }
 
@@ -403,9 +406,9 @@ public:
         SKP_FAULT(4);
         ModelPtr model = m_Model;
         const Face* face = m_Face;
-        *out = new Collection(static_cast<int32_t>(face->loops.size()), [model, face](int32_t i) -> void* {
-            return static_cast<ISkpLoop*>(new Loop(model, &face->loops[i]));
-        });
+        *out = new Collection(static_cast<int32_t>(face->loops.size()),
+                              [model, face](int32_t i) -> void*
+                              { return static_cast<ISkpLoop*>(new Loop(model, &face->loops[i])); });
         return SKP_OK;
     }
     int32_t GetOuterLoop(ISkpLoop** out) override
@@ -561,9 +564,9 @@ public:
         SKP_FAULT(5);
         ModelPtr model = m_Model;
         const Entities* body = m_Body;
-        *out = new Collection(static_cast<int32_t>(body->faces.size()), [model, body](int32_t i) -> void* {
-            return static_cast<ISkpFace*>(new FaceObject(model, &body->faces[i]));
-        });
+        *out = new Collection(static_cast<int32_t>(body->faces.size()),
+                              [model, body](int32_t i) -> void*
+                              { return static_cast<ISkpFace*>(new FaceObject(model, &body->faces[i])); });
         return SKP_OK;
     }
     SKP_RESERVED(6)
@@ -579,9 +582,9 @@ public:
         SKP_FAULT(11);
         ModelPtr model = m_Model;
         const Entities* body = m_Body;
-        *out = new Collection(static_cast<int32_t>(body->groups.size()), [model, body](int32_t i) -> void* {
-            return static_cast<ISkpGroup*>(new Group(model, &body->groups[i]));
-        });
+        *out = new Collection(static_cast<int32_t>(body->groups.size()),
+                              [model, body](int32_t i) -> void*
+                              { return static_cast<ISkpGroup*>(new Group(model, &body->groups[i])); });
         return SKP_OK;
     }
     SKP_RESERVED(12)
@@ -595,9 +598,10 @@ public:
         SKP_FAULT(15);
         ModelPtr model = m_Model;
         const Entities* body = m_Body;
-        *out = new Collection(static_cast<int32_t>(body->instances.size()), [model, body](int32_t i) -> void* {
-            return static_cast<ISkpComponentInstance*>(new Instance(model, &body->instances[i]));
-        });
+        *out = new Collection(
+            static_cast<int32_t>(body->instances.size()),
+            [model, body](int32_t i) -> void*
+            { return static_cast<ISkpComponentInstance*>(new Instance(model, &body->instances[i])); });
         return SKP_OK;
     }
 
@@ -655,7 +659,8 @@ std::wstring Leaf(const std::wstring& name)
 // A 2 x 2 binary PPM in the material's colour; only a new or regular file is written.
 bool WriteImage(const std::string& path, uint32_t rgba)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     struct stat info;
@@ -831,4 +836,7 @@ extern "C" SKP_EXPORT void SkpTestSetFault(int32_t kind, int32_t slot, int32_t m
     g_Faults[kind][slot] = mode;
 }
 
-extern "C" SKP_EXPORT int32_t SkpTestLiveObjects() { return SkpReader::g_Live.load(); }
+extern "C" SKP_EXPORT int32_t SkpTestLiveObjects()
+{
+    return SkpReader::g_Live.load();
+}

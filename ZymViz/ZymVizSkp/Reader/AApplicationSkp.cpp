@@ -16,14 +16,18 @@ AApplicationSkp::AApplicationSkp()
 {
 }
 
-AApplicationSkp::~AApplicationSkp() { Unload(); }
+AApplicationSkp::~AApplicationSkp()
+{
+    Unload();
+}
 
 bool AApplicationSkp::Load()
 {
     if (m_pApplication)
         return true;
     if (!m_hModule)
-        m_hModule = ::dlopen(ADllObject::ResolvePath(m_LibraryName).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        m_hModule =
+            ::dlopen(ADllObject::ResolvePath(m_LibraryName).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_hModule)
     {
         AcAssert::Assert(false, "Failed to load SketchUpReader.dll", __FILE__, __LINE__);

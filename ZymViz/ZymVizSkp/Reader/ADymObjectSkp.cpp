@@ -9,7 +9,10 @@
 namespace ZymCore
 {
 
-ADymObjectSkp::ADymObjectSkp() { SetId(L"ZymVizSkp"); }
+ADymObjectSkp::ADymObjectSkp()
+{
+    SetId(L"ZymVizSkp");
+}
 
 ADymObjectSkp::~ADymObjectSkp() {}
 

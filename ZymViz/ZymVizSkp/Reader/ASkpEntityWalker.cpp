@@ -199,7 +199,8 @@ std::shared_ptr<ASceneNode> ASkpEntityWalker::MakeFaceNode(ISkpFace* face)
                 // A name that leaves only the folder would point the texture at a folder.
                 if (name.empty() || name == L"." || name == L"..")
                 {
-                    AcAssert::Assert(false, L"A SketchUp texture has no file name: " + file, __FILE__, __LINE__);
+                    AcAssert::Assert(false, L"A SketchUp texture has no file name: " + file, __FILE__,
+                                     __LINE__);
                 }
                 else
                 {
@@ -232,7 +233,8 @@ std::shared_ptr<ASceneNode> ASkpEntityWalker::MakeFaceNode(ISkpFace* face)
 
     const CInheritanceManager::Matrix m = m_Inheritance.GetTransform();
     // Stores corner i of a polygon: the position as floats, u and v from the unrounded position.
-    auto store = [&](ISkpPoint* point, std::size_t i, ASubPolygon& polygon) {
+    auto store = [&](ISkpPoint* point, std::size_t i, ASubPolygon& polygon)
+    {
         double p[3] = {0.0, 0.0, 0.0}, w[3];
         point->GetX(&p[0]);
         point->GetY(&p[1]);
@@ -250,7 +252,8 @@ std::shared_ptr<ASceneNode> ASkpEntityWalker::MakeFaceNode(ISkpFace* face)
             polygon.TexCoordBuffer()[2 * i + 1] = static_cast<float>(v);
         }
     };
-    auto size = [&](ASubPolygon& polygon, std::size_t n) {
+    auto size = [&](ASubPolygon& polygon, std::size_t n)
+    {
         polygon.VertexBuffer().resize(3 * n);
         if (frontTexture)
             polygon.TexCoordBuffer().resize(2 * n);

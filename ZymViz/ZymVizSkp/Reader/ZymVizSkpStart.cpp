@@ -10,7 +10,10 @@ namespace
 
 struct Registrar
 {
-    Registrar() { ZymCore::ADllManager::Instance().RegisterDynamicObject(std::make_shared<ZymCore::ADymObjectSkp>()); }
+    Registrar()
+    {
+        ZymCore::ADllManager::Instance().RegisterDynamicObject(std::make_shared<ZymCore::ADymObjectSkp>());
+    }
 };
 
 const Registrar s_Registrar;

@@ -21,12 +21,21 @@ std::string FullModel()
            "definition d\n"
            "face front tex\nloop 0 0 0 1 0 0 1 1 0\nend\n"
            "end\n"
-           "instance d " + Move(1, 0, 0) + " material plain\n"
-           "group " + Move(0, 1, 0) + " material tex\n"
-           "face\n" + holed + "end\n"
+           "instance d " +
+           Move(1, 0, 0) +
+           " material plain\n"
+           "group " +
+           Move(0, 1, 0) +
+           " material tex\n"
+           "face\n" +
+           holed +
            "end\n"
-           "face front plain\n" + holed + "end\n"
-           "face back tex\n" + holed + "end\n";
+           "end\n"
+           "face front plain\n" +
+           holed +
+           "end\n"
+           "face back tex\n" +
+           holed + "end\n";
 }
 
 struct AbandonCase

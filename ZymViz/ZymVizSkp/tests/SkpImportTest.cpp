@@ -40,19 +40,26 @@ TEST(SkpImport, ModelsBecomeFlatFaceNodes)
         {"empty model", "ZYMSKP 1\n", [](const std::vector<FaceView>& faces) { EXPECT_TRUE(faces.empty()); }},
         {"one definition placed three times",
          "ZYMSKP 1\ndefinition d\nface\nloop 1 0 0 2 0 0 2 1 0\nend\nend\n"
-         "instance d " + Move(0, 0, 0) + "\ninstance d " + Move(10, 0, 0) + "\ninstance d " + Move(20, 0, 0) + "\n",
+         "instance d " +
+             Move(0, 0, 0) + "\ninstance d " + Move(10, 0, 0) + "\ninstance d " + Move(20, 0, 0) + "\n",
          [](const std::vector<FaceView>& faces) {
              EXPECT_EQ(FirstXs(faces), (std::vector<float>{1, 11, 21}));
          }},
         {"instance contents, then group contents, then the level's faces",
          "ZYMSKP 1\ndefinition d\nface\nloop 2 0 0 3 0 0 3 1 0\nend\nend\n"
          "face\nloop 0 0 0 1 0 0 1 1 0\nend\n"
-         "group " + Move(0, 0, 0) + "\nface\nloop 1 0 0 2 0 0 2 1 0\nend\nend\n"
-         "instance d " + Move(0, 0, 0) + "\n",
-         [](const std::vector<FaceView>& faces) { EXPECT_EQ(FirstXs(faces), (std::vector<float>{2, 1, 0})); }},
+         "group " +
+             Move(0, 0, 0) +
+             "\nface\nloop 1 0 0 2 0 0 2 1 0\nend\nend\n"
+             "instance d " +
+             Move(0, 0, 0) + "\n",
+         [](const std::vector<FaceView>& faces) {
+             EXPECT_EQ(FirstXs(faces), (std::vector<float>{2, 1, 0}));
+         }},
         {"the square at z = 5 under (100, 0, 0)",
          "ZYMSKP 1\ndefinition d\nface\n" + kSquare + "end\nend\ninstance d " + Move(100, 0, 0) + "\n",
-         [](const std::vector<FaceView>& faces) {
+         [](const std::vector<FaceView>& faces)
+         {
              ASSERT_EQ(faces.size(), 1u);
              EXPECT_FALSE(faces[0].isList);
              ASSERT_EQ(faces[0].polygons.size(), 1u);
@@ -65,15 +72,19 @@ TEST(SkpImport, ModelsBecomeFlatFaceNodes)
              EXPECT_EQ(faces[0].style, nullptr);
          }},
         {"element 15 = 0.5 halves every coordinate, translation included",
-         "ZYMSKP 1\ndefinition d\nface\nloop 2 4 6 4 4 6 4 8 6\nend\nend\ninstance d " + Move(10, 0, 0, 0.5) + "\n",
-         [](const std::vector<FaceView>& faces) {
+         "ZYMSKP 1\ndefinition d\nface\nloop 2 4 6 4 4 6 4 8 6\nend\nend\ninstance d " + Move(10, 0, 0, 0.5) +
+             "\n",
+         [](const std::vector<FaceView>& faces)
+         {
              ASSERT_EQ(faces.size(), 1u);
              EXPECT_EQ(faces[0].polygons[0]->VertexBuffer(), (std::vector<float>{6, 2, 3, 7, 2, 3, 7, 4, 3}));
          }},
         {"a holed face is a list of the mesh's polygons",
-         "ZYMSKP 1\nface\n" + kSquare + "loop 4 4 5 6 4 5 6 6 5\n"
-         "polygon 0 0 5 10 0 5 10 10 5\npolygon 0 0 5 10 10 5 0 10 5 0 5 5\nend\n",
-         [](const std::vector<FaceView>& faces) {
+         "ZYMSKP 1\nface\n" + kSquare +
+             "loop 4 4 5 6 4 5 6 6 5\n"
+             "polygon 0 0 5 10 0 5 10 10 5\npolygon 0 0 5 10 10 5 0 10 5 0 5 5\nend\n",
+         [](const std::vector<FaceView>& faces)
+         {
              ASSERT_EQ(faces.size(), 1u);
              EXPECT_TRUE(faces[0].isList);
              ASSERT_EQ(faces[0].polygons.size(), 2u);
@@ -100,24 +111,29 @@ TEST(SkpImport, MaterialsComeFromTheFaceElseTheInnermostElement)
 {
     ZymTest::TempFolder folder;
     // Colours by red byte: instance 0x10, group 0x20, own front 0x30.
-    const std::string text =
-        "ZYMSKP 1\nmaterial inst colour 10000000\nmaterial grp colour 20000000\nmaterial own colour 30000000\n"
-        "material backonly colour 40000000\n"
-        "definition d\n"
-        "group " + Move(0, 0, 0) + " material grp\n"
-        "face\nloop 0 0 0 1 0 0 1 1 0\nend\n"
-        "face front own\nloop 1 0 0 2 0 0 2 1 0\nend\n"
-        "face back backonly\nloop 2 0 0 3 0 0 3 1 0\nend\n"
-        "end\n"
-        "group " + Move(0, 0, 0) + "\nface\nloop 3 0 0 4 0 0 4 1 0\nend\nend\n"
-        "end\n"
-        "instance d " + Move(0, 0, 0) + " material inst\n"
-        "face\nloop 9 0 0 10 0 0 10 1 0\nend\n";
+    const std::string text = "ZYMSKP 1\nmaterial inst colour 10000000\nmaterial grp colour "
+                             "20000000\nmaterial own colour 30000000\n"
+                             "material backonly colour 40000000\n"
+                             "definition d\n"
+                             "group " +
+                             Move(0, 0, 0) +
+                             " material grp\n"
+                             "face\nloop 0 0 0 1 0 0 1 1 0\nend\n"
+                             "face front own\nloop 1 0 0 2 0 0 2 1 0\nend\n"
+                             "face back backonly\nloop 2 0 0 3 0 0 3 1 0\nend\n"
+                             "end\n"
+                             "group " +
+                             Move(0, 0, 0) +
+                             "\nface\nloop 3 0 0 4 0 0 4 1 0\nend\nend\n"
+                             "end\n"
+                             "instance d " +
+                             Move(0, 0, 0) +
+                             " material inst\n"
+                             "face\nloop 9 0 0 10 0 0 10 1 0\nend\n";
     std::vector<FaceView> faces = Faces(Import(WriteModel(folder, text)));
     ASSERT_EQ(faces.size(), 5u);
-    auto red = [](const FaceView& face) {
-        return face.style ? static_cast<int>(face.style->GetColor().r * 255.0f + 0.5f) : -1;
-    };
+    auto red = [](const FaceView& face)
+    { return face.style ? static_cast<int>(face.style->GetColor().r * 255.0f + 0.5f) : -1; };
     EXPECT_EQ(red(faces[0]), 0x20); // the group's
     EXPECT_EQ(red(faces[1]), 0x30); // its own
     EXPECT_EQ(red(faces[2]), 0x20); // a back material of its own leaves the front inherited
@@ -143,8 +159,9 @@ TEST(SkpImport, ColourOpacityAndTheirDefaults)
     {
         SCOPED_TRACE(c.material);
         ZymTest::TempFolder folder;
-        std::vector<FaceView> faces = Faces(Import(WriteModel(
-            folder, std::string("ZYMSKP 1\nmaterial m ") + c.material + "\nface front m\n" + kSquare + "end\n")));
+        std::vector<FaceView> faces =
+            Faces(Import(WriteModel(folder, std::string("ZYMSKP 1\nmaterial m ") + c.material +
+                                                "\nface front m\n" + kSquare + "end\n")));
         ASSERT_EQ(faces.size(), 1u);
         ASSERT_NE(faces[0].style, nullptr);
         EXPECT_EQ(faces[0].style->GetColor(), c.colour);
@@ -161,8 +178,10 @@ TEST(SkpImport, ATextureNamedInAWindowsPathIsWrittenBesideTheModel)
     ASSERT_EQ(::mkdir(folder.File("D:/m").c_str(), 0755), 0);
     std::ofstream(folder.File("D:/m/house.skp"))
         << "ZYMSKP 1\nmaterial wood colour 80402000 texture C:\\tex/wood.jpg\n"
-           "face front wood uv 0.1 0 0 0 0 0.2 0 0\n" + kSquare + "end\n"
-           "face front wood\nloop 0 0 0 1 0 0 1 1 0\nend\n";
+           "face front wood uv 0.1 0 0 0 0 0.2 0 0\n" +
+               kSquare +
+               "end\n"
+               "face front wood\nloop 0 0 0 1 0 0 1 1 0\nend\n";
     char previous[4096];
     ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
@@ -211,8 +230,8 @@ TEST(SkpImport, ABackOnlyTextureAsksForTheMapperAndTheTexturedMeshButStoresNoUVs
         SkpFaultMode mode;
         bool imported;
     };
-    for (const Case& c : {Case{15, SkpFaultFail, false}, Case{17, SkpFaultNullOut, false},
-                          Case{11, SkpFaultNullOut, true}})
+    for (const Case& c :
+         {Case{15, SkpFaultFail, false}, Case{17, SkpFaultNullOut, false}, Case{11, SkpFaultNullOut, true}})
     {
         SetFault(SkpKindFace, c.slot, c.mode);
         EXPECT_EQ(Import(WriteModel(folder, text)) != nullptr, c.imported) << "face slot " << c.slot;

@@ -51,8 +51,7 @@ TEST_F(SkpLoading, WithoutTheLibraryOrItsEntryNoServiceIsFiled)
         EXPECT_EQ(ASceneFileServiceManager::Instance().GetObject(L"skp"), nullptr);
         EXPECT_EQ(AApplicationSkp::Instance().GetApplication(), nullptr);
         // Unloading after the failed load still removes "skp", here filed by someone else.
-        ASSERT_TRUE(ASceneFileServiceManager::Instance().AddObject(
-            std::make_shared<ASceneFileServiceSkp>()));
+        ASSERT_TRUE(ASceneFileServiceManager::Instance().AddObject(std::make_shared<ASceneFileServiceSkp>()));
         object.OnUnload();
         EXPECT_EQ(ASceneFileServiceManager::Instance().GetObject(L"skp"), nullptr);
         EXPECT_EQ(AApplicationSkp::Instance().GetModule(), nullptr);

@@ -48,10 +48,11 @@ TEST(ZymVizSkpPlugin, LoadedByIdItImportsAModelAsAnElementAndItsInstance)
     EXPECT_EQ(service->GetFileFilter(), L"Sketchup Files (*.skp)|*.skp||");
 
     ZymTest::TempFolder folder;
-    std::ofstream(folder.File("house.skp")) << "ZYMSKP 1\nmaterial m colour FF0000FF\n"
-                                               "definition d\nface front m\nloop 0 0 0 1 0 0 1 1 0\nend\nend\n"
-                                               "instance d 1 0 0 0 0 1 0 0 0 0 1 0 5 0 0 1\n"
-                                               "instance d 1 0 0 0 0 1 0 0 0 0 1 0 9 0 0 1\n";
+    std::ofstream(folder.File("house.skp"))
+        << "ZYMSKP 1\nmaterial m colour FF0000FF\n"
+           "definition d\nface front m\nloop 0 0 0 1 0 0 1 1 0\nend\nend\n"
+           "instance d 1 0 0 0 0 1 0 0 0 0 1 0 5 0 0 1\n"
+           "instance d 1 0 0 0 0 1 0 0 0 0 1 0 9 0 0 1\n";
     auto dialog = std::make_shared<AnswerDialog>();
     dialog->answer = folder.WFile("house.skp");
     AFileDialogService::SetService(dialog);
@@ -64,7 +65,8 @@ TEST(ZymVizSkpPlugin, LoadedByIdItImportsAModelAsAnElementAndItsInstance)
     ASSERT_TRUE(imported);
     EXPECT_EQ(dialog->filter, L"Sketchup Files (*.skp)|*.skp||");
 
-    auto element = std::dynamic_pointer_cast<ASceneNodeImportElement>(document.FindElement(AObjectId(100002)));
+    auto element =
+        std::dynamic_pointer_cast<ASceneNodeImportElement>(document.FindElement(AObjectId(100002)));
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->GetName(), L"house.skp");
     EXPECT_NE(std::dynamic_pointer_cast<ASceneNodeInstanceElement>(document.FindElement(AObjectId(100003))),

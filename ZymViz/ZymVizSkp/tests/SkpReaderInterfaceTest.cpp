@@ -37,16 +37,21 @@ void Release(void* object)
 TEST(SkpReaderInterface, EveryUsedMethodAnswersOnItsSlot)
 {
     ZymTest::TempFolder folder;
-    const std::wstring path = WriteModel(folder, "ZYMSKP 1\n"
-                                                 "material red colour FF000080 opacity 0.25 texture C:\\t/w.png\n"
-                                                 "definition box\n"
-                                                 "face front red uv 2 0 0 1 0 3 0 0\n"
-                                                 "loop 1 2 3 4 5 6 7 8 9\n"
-                                                 "end\n"
-                                                 "end\n"
-                                                 "instance box " + Move(7, 0, 0) + " material red\n"
-                                                 "group " + Move(0, 8, 0) + "\n"
-                                                 "end\n");
+    const std::wstring path =
+        WriteModel(folder, "ZYMSKP 1\n"
+                           "material red colour FF000080 opacity 0.25 texture C:\\t/w.png\n"
+                           "definition box\n"
+                           "face front red uv 2 0 0 1 0 3 0 0\n"
+                           "loop 1 2 3 4 5 6 7 8 9\n"
+                           "end\n"
+                           "end\n"
+                           "instance box " +
+                               Move(7, 0, 0) +
+                               " material red\n"
+                               "group " +
+                               Move(0, 8, 0) +
+                               "\n"
+                               "end\n");
     LoadPlugin();
     ISkpApplication* app = ZymCore::AApplicationSkp::Instance().GetApplication();
     ASSERT_NE(app, nullptr);
@@ -154,9 +159,10 @@ TEST(SkpReaderInterface, EveryUsedMethodAnswersOnItsSlot)
     EXPECT_EQ(CallSlot(groupTransform, 3, m), SKP_OK);
     EXPECT_EQ(m[13], 8.0);
 
-    for (void* object : {groupTransform, group, groups, mapper, helper, writer, host, point, vertex, vertices, loop,
-                         loops, front, face, faces, body, definition, texture, material, element, transform,
-                         instance, instances, top, document, reader})
+    for (void* object :
+         {groupTransform, group,   groups,    mapper,   helper,    writer, host,     point,      vertex,
+          vertices,       loop,    loops,     front,    face,      faces,  body,     definition, texture,
+          material,       element, transform, instance, instances, top,    document, reader})
         Release(object);
     EXPECT_EQ(LiveObjects(), live);
 }

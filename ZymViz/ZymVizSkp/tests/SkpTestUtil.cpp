@@ -47,7 +47,8 @@ public:
 
 void LoadPlugin()
 {
-    static const bool loaded = [] {
+    static const bool loaded = []
+    {
         ADymObjectSkp object;
         return object.OnLoad();
     }();

@@ -34,12 +34,12 @@ TEST(UntrustedSkpImport, RunawayNestingIsAbandonedWithALogLine)
     };
     const Case cases[] = {
         {"a definition inside itself",
-         "ZYMSKP 1\ndefinition d\n" + face + "instance d " + Move(0, 0, 0) + "\nend\ninstance d " + Move(0, 0, 0) +
-             "\n",
+         "ZYMSKP 1\ndefinition d\n" + face + "instance d " + Move(0, 0, 0) + "\nend\ninstance d " +
+             Move(0, 0, 0) + "\n",
          "The SketchUp model is nested too deep!"},
         {"two definitions inside each other",
-         "ZYMSKP 1\ndefinition a\ninstance b " + Move(0, 0, 0) + "\nend\ndefinition b\ninstance a " + Move(0, 0, 0) +
-             "\nend\ninstance a " + Move(0, 0, 0) + "\n",
+         "ZYMSKP 1\ndefinition a\ninstance b " + Move(0, 0, 0) + "\nend\ndefinition b\ninstance a " +
+             Move(0, 0, 0) + "\nend\ninstance a " + Move(0, 0, 0) + "\n",
          "The SketchUp model is nested too deep!"},
         {"instances doubled thirty levels deep", doubling, "The SketchUp model has too many entities!"},
     };
@@ -85,9 +85,9 @@ TEST(UntrustedSkpImport, ATextureNameThatIsNoFileLeavesTheMaterialWithoutTexture
         SCOPED_TRACE(name);
         ZymTest::TempFolder folder;
         ZymTest::LogCapture log;
-        std::vector<FaceView> faces = Faces(Import(WriteModel(
-            folder, std::string("ZYMSKP 1\nmaterial m colour FF0000FF texture ") + name +
-                        "\nface front m\nloop 0 0 0 1 0 0 1 1 0\nend\n")));
+        std::vector<FaceView> faces =
+            Faces(Import(WriteModel(folder, std::string("ZYMSKP 1\nmaterial m colour FF0000FF texture ") +
+                                                name + "\nface front m\nloop 0 0 0 1 0 0 1 1 0\nend\n")));
         ASSERT_EQ(faces.size(), 1u);
         ASSERT_NE(faces[0].style, nullptr);
         ASSERT_NE(faces[0].style->GetMaterial(), nullptr);

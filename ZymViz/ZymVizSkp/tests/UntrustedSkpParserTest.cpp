@@ -56,8 +56,8 @@ TEST(UntrustedSkpParser, OnlyWellFormedModelsWithinTheCapsOpen)
     const Case cases[] = {
         {"version line only", "ZYMSKP 1\n", true},
         {"CRLF lines and comments", "ZYMSKP 1\r\n# a note\r\n" + face, true},
-        {"a definition placed inside itself", "ZYMSKP 1\ndefinition d\ninstance d " + Move(0, 0, 0) + "\nend\n",
-         true},
+        {"a definition placed inside itself",
+         "ZYMSKP 1\ndefinition d\ninstance d " + Move(0, 0, 0) + "\nend\n", true},
         {"an empty texture name", "ZYMSKP 1\nmaterial m texture\n", true},
         {"empty file", "", false},
         {"another version", "ZYMSKP 2\n", false},

@@ -23,7 +23,10 @@ const int32_t SKP_E_POINTER = static_cast<int32_t>(0x80004003u);
 const int32_t SKP_E_INVALIDARG = static_cast<int32_t>(0x80070057u);
 const int32_t SKP_E_NOTIMPL = static_cast<int32_t>(0x80004001u);
 
-inline bool Failed(int32_t result) { return result < 0; }
+inline bool Failed(int32_t result)
+{
+    return result < 0;
+}
 
 // A 16-byte interface id, laid out as the usual GUID structure.
 struct IID
@@ -34,7 +37,10 @@ struct IID
     uint8_t Data4[8];
 };
 
-inline bool operator==(const IID& a, const IID& b) { return std::memcmp(&a, &b, sizeof(IID)) == 0; }
+inline bool operator==(const IID& a, const IID& b)
+{
+    return std::memcmp(&a, &b, sizeof(IID)) == 0;
+}
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 // Application object -> file reader.
@@ -44,7 +50,8 @@ const IID IID_ISkpEntities = {0x16BB046B, 0x9742, 0x4670, {0x81, 0xC0, 0x77, 0xC
 // Component instance or group -> element.
 const IID IID_ISkpElement = {0x85195406, 0x7341, 0x443C, {0xAF, 0xCD, 0x39, 0x5E, 0xF3, 0x09, 0x54, 0xF6}};
 // Application slot-9 object -> texture writer.
-const IID IID_ISkpTextureWriter = {0x5470F0F3, 0x7883, 0x4EF2, {0x88, 0x1F, 0x9C, 0xA1, 0xDA, 0x8D, 0xD0, 0xE8}};
+const IID IID_ISkpTextureWriter = {
+    0x5470F0F3, 0x7883, 0x4EF2, {0x88, 0x1F, 0x9C, 0xA1, 0xDA, 0x8D, 0xD0, 0xE8}};
 // Texture writer -> UV interface handed to face slot 15.
 const IID IID_ISkpUVHelper = {0xB1808685, 0xCEF0, 0x42E2, {0xAA, 0x0F, 0x8F, 0x95, 0x70, 0xC6, 0xF0, 0x9D}};
 
@@ -61,15 +68,18 @@ inline BSTR SysAllocString(const wchar_t* text)
     return copy;
 }
 
-inline void SysFreeString(BSTR text) { std::free(text); }
+inline void SysFreeString(BSTR text)
+{
+    std::free(text);
+}
 
 // Slots 0 to 2 of every interface.
 class IUnknown
 {
 public:
     virtual int32_t QueryInterface(const IID& iid, void** out) = 0; // 0
-    virtual uint32_t AddRef() = 0;                                   // 1
-    virtual uint32_t Release() = 0;                                  // 2
+    virtual uint32_t AddRef() = 0;                                  // 1
+    virtual uint32_t Release() = 0;                                 // 2
 
 protected:
     ~IUnknown() {}
@@ -139,7 +149,7 @@ public:
 class ISkpCollection : public IUnknown
 {
 public:
-    virtual int32_t GetCount(int32_t* count) = 0;            // 3
+    virtual int32_t GetCount(int32_t* count) = 0;           // 3
     virtual int32_t GetItem(int32_t index, void** out) = 0; // 4
 };
 
@@ -163,7 +173,7 @@ class ISkpElement : public IUnknown
 public:
     virtual int32_t Reserved3() = 0;
     virtual int32_t Reserved4() = 0;
-    virtual int32_t HasMaterial(int32_t* flag) = 0;         // 5
+    virtual int32_t HasMaterial(int32_t* flag) = 0;      // 5
     virtual int32_t GetMaterial(ISkpMaterial** out) = 0; // 6
 };
 
@@ -245,12 +255,12 @@ class ISkpMaterial : public IUnknown
 {
 public:
     virtual int32_t Reserved3() = 0;
-    virtual int32_t HasColor(int32_t* flag) = 0;         // 4
-    virtual int32_t HasTexture(int32_t* flag) = 0;       // 5
-    virtual int32_t GetColor(uint32_t* rgba) = 0;        // 6: red in the high byte, alpha low
-    virtual int32_t GetTexture(ISkpTexture** out) = 0;   // 7
-    virtual int32_t GetOpacity(double* opacity) = 0;     // 8
-    virtual int32_t HasOpacity(int32_t* flag) = 0;       // 9
+    virtual int32_t HasColor(int32_t* flag) = 0;       // 4
+    virtual int32_t HasTexture(int32_t* flag) = 0;     // 5
+    virtual int32_t GetColor(uint32_t* rgba) = 0;      // 6: red in the high byte, alpha low
+    virtual int32_t GetTexture(ISkpTexture** out) = 0; // 7
+    virtual int32_t GetOpacity(double* opacity) = 0;   // 8
+    virtual int32_t HasOpacity(int32_t* flag) = 0;     // 9
 };
 
 class ISkpTexture : public IUnknown
@@ -309,8 +319,8 @@ enum SkpObjectKind
 enum SkpFaultMode
 {
     SkpFaultNone = 0,
-    SkpFaultFail = 1,    // returns SKP_E_FAIL and writes nothing
-    SkpFaultNullOut = 2  // returns SKP_OK with a null out interface
+    SkpFaultFail = 1,   // returns SKP_E_FAIL and writes nothing
+    SkpFaultNullOut = 2 // returns SKP_OK with a null out interface
 };
 
 extern "C"
