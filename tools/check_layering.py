@@ -57,6 +57,8 @@ TABLE = {
     "ZymGeomStl": ["ZymCoreStr", "ZymCoreService", "ZymGeomCore"],
     "ZymViz3DS": ["ZymCoreStr", "ZymCoreService", "ZymCoreData", "ZymVizData", "ZymCoreMath"],
     "ZymVizSkp": ["ZymCoreService", "ZymCoreData", "ZymVizData", "ZymCoreMath"],
+    # The SketchUp reader platform library, our own stand-in: loaded at run time, links nothing.
+    "SketchUpReader": [],
     # The resource libraries: data only, each one table in the layout of ZymUICore/AResourceTable.h.
     "ZymUIRes": [],
     "ZymDataUIRes": [],
@@ -88,6 +90,7 @@ PARTS = {
     "ZymVizCoreGLObjects": "ZymVizCoreGL",  # the renderer plug-in's classes
     "ZymViz3DSObjects": "ZymViz3DS",        # the 3ds importer plug-in's classes
     "ZymScriptLuaObjects": "ZymScriptLua",  # the sandboxed Lua state
+    "ZymVizSkpObjects": "ZymVizSkp",        # the SketchUp import plug-in's classes
 }
 
 # Header-only templates and record layouts that any library may compile in without linking the
