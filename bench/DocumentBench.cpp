@@ -1,5 +1,6 @@
-// Cost of saving and loading a 1,000-element component document through a compressed file, against
-// rapidxml and zlib alone on the same bytes, and where the time of each goes.
+// Cost of saving and loading a component document through a compressed file (saves of 1,000 elements,
+// loads of 100, 1,000 and 10,000), against rapidxml and zlib alone on the same bytes, and where the
+// time of each goes.
 #include "RatioReporter.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -42,34 +43,37 @@ typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
 typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
 typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Vector3Value;
 
-// A new document (its database view) and 1,000 type elements, each with five parameters of the
-// common kinds and a short parameter script.
-ADocument& Document()
+// A new document (its database view) and that many type elements (1,000 unless told), each with five
+// parameters of the common kinds and a short parameter script. Made once per count.
+ADocument& Document(int elements = kElements)
 {
-    static ADocument* document = []
-    {
-        auto* made = new ADocument;
-        made->New();
-        AUndoSetter setter(made);
-        for (int i = 0; i < kElements; ++i)
+    static std::map<int, ADocument*> documents;
+    ADocument*& document = documents[elements];
+    if (!document)
+        document = [elements]
         {
-            auto type = std::make_shared<ATypeElement>();
-            type->SetName(L"Part " + std::to_wstring(i));
-            type->SetTypeGuid(L"9a1c3f0e-5b7d-4e21-8f6a-" + std::to_wstring(100000000000LL + i));
-            AParameterItemSet& set = *type->GetParameters();
-            AParameterItemSet::AddParameterValue<DoubleValue>(set, L"Length", i * 0.25 + 0.125);
-            AParameterItemSet::AddParameterValue<DoubleValue>(set, L"Width", 40.0 - i * 0.01);
-            AParameterItemSet::AddParameterValue<IntValue>(set, L"Count", i % 17);
-            AParameterItemSet::AddParameterValue<StringValue>(set, L"Material", L"Steel S235");
-            AParameterItemSet::AddParameterValue<Vector3Value>(set, L"Offset",
-                                                               AMath::Vector3(i, -0.5 * i, 2.5));
-            type->GetScriptContent()->m_Language = L"Lua";
-            type->GetScriptContent()->m_Content =
-                L"local item = theParameterItem\nif item:GetId() == \"Length\" then theContext:Succeed() end";
-            made->AddElement(type, false);
-        }
-        return made;
-    }();
+            auto* made = new ADocument;
+            made->New();
+            AUndoSetter setter(made);
+            for (int i = 0; i < elements; ++i)
+            {
+                auto type = std::make_shared<ATypeElement>();
+                type->SetName(L"Part " + std::to_wstring(i));
+                type->SetTypeGuid(L"9a1c3f0e-5b7d-4e21-8f6a-" + std::to_wstring(100000000000LL + i));
+                AParameterItemSet& set = *type->GetParameters();
+                AParameterItemSet::AddParameterValue<DoubleValue>(set, L"Length", i * 0.25 + 0.125);
+                AParameterItemSet::AddParameterValue<DoubleValue>(set, L"Width", 40.0 - i * 0.01);
+                AParameterItemSet::AddParameterValue<IntValue>(set, L"Count", i % 17);
+                AParameterItemSet::AddParameterValue<StringValue>(set, L"Material", L"Steel S235");
+                AParameterItemSet::AddParameterValue<Vector3Value>(set, L"Offset",
+                                                                   AMath::Vector3(i, -0.5 * i, 2.5));
+                type->GetScriptContent()->m_Language = L"Lua";
+                type->GetScriptContent()->m_Content = L"local item = theParameterItem\nif item:GetId() == "
+                                                      L"\"Length\" then theContext:Succeed() end";
+                made->AddElement(type, false);
+            }
+            return made;
+        }();
     return *document;
 }
 
@@ -100,25 +104,21 @@ std::unique_ptr<ASerializationXML> WriteTree(ADocument& document)
     return xml;
 }
 
-const std::vector<char>& Text()
+const std::vector<char>& Text(int elements = kElements)
 {
-    static const std::vector<char> text = []
-    {
-        std::vector<char> bytes;
-        WriteTree(Document())->WriteMemory(bytes);
-        return bytes;
-    }();
+    static std::map<int, std::vector<char>> texts;
+    std::vector<char>& text = texts[elements];
+    if (text.empty())
+        WriteTree(Document(elements))->WriteMemory(text);
     return text;
 }
 
-const std::vector<char>& Packed()
+const std::vector<char>& Packed(int elements = kElements)
 {
-    static const std::vector<char> packed = []
-    {
-        std::vector<char> out;
-        ACompress::Compress(Text(), out);
-        return out;
-    }();
+    static std::map<int, std::vector<char>> packs;
+    std::vector<char>& packed = packs[elements];
+    if (packed.empty())
+        ACompress::Compress(Text(elements), packed);
     return packed;
 }
 
@@ -132,13 +132,13 @@ void Deflate(const std::vector<char>& text, std::vector<char>& out)
     out.resize(size);
 }
 
-bool Inflate(const std::vector<char>& packed, std::vector<char>& out)
+bool Inflate(const std::vector<char>& packed, std::vector<char>& out, std::size_t expected)
 {
     uLongf size = static_cast<uLongf>(out.size());
     return uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
                       reinterpret_cast<const Bytef*>(packed.data()),
                       static_cast<uLong>(packed.size())) == Z_OK &&
-           size == Text().size();
+           size == expected;
 }
 
 size_t Walk(rapidxml::xml_node<char>* root)
@@ -170,12 +170,12 @@ struct ParsedTree
     rapidxml::xml_document<char> doc;
 };
 
-void Report(benchmark::State& state)
+void Report(benchmark::State& state, int elements = kElements)
 {
-    state.SetItemsProcessed(state.iterations() * kElements);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
-    state.counters["text_bytes"] = static_cast<double>(Text().size());
-    state.counters["file_bytes"] = static_cast<double>(Packed().size() + 8);
+    state.SetItemsProcessed(state.iterations() * elements);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text(elements).size()));
+    state.counters["text_bytes"] = static_cast<double>(Text(elements).size());
+    state.counters["file_bytes"] = static_cast<double>(Packed(elements).size() + 8);
 }
 
 enum Road
@@ -225,25 +225,28 @@ void BM_Save(benchmark::State& state)
 }
 
 // Road 0: ADocument::Load through AArchiveZip into a document that holds the previous load. Road 1:
-// zlib inflating the data, then a bare rapidxml parse and walk of the text.
+// zlib inflating the data, then a bare rapidxml parse and walk of the text. The second argument is
+// the document's number of elements.
 void BM_Load(benchmark::State& state)
 {
+    const int elements = static_cast<int>(state.range(1));
     const std::wstring path = FilePath();
     AArchiveZip archive;
     archive.SetFile(path);
-    Document().Save(archive);
+    Document(elements).Save(archive);
     ADocument document;
+    const std::vector<char>& expected = Text(elements);
     for (auto _ : state)
     {
         if (state.range(0) == kDocument)
         {
-            if (!document.Load(archive) || long(document.GetId()) != kElements + 100001)
+            if (!document.Load(archive) || long(document.GetId()) != elements + 100001)
                 state.SkipWithError("load failed");
         }
         else
         {
-            std::vector<char> text(Text().size() + 1);
-            if (!Inflate(Packed(), text))
+            std::vector<char> text(expected.size() + 1);
+            if (!Inflate(Packed(elements), text, expected.size()))
                 state.SkipWithError("inflate failed");
             auto doc = std::make_unique<rapidxml::xml_document<char>>();
             doc->parse<0>(text.data());
@@ -251,7 +254,7 @@ void BM_Load(benchmark::State& state)
         }
     }
     std::remove(std::string(path.begin(), path.end()).c_str());
-    Report(state);
+    Report(state, elements);
 }
 
 enum Phase
@@ -363,7 +366,7 @@ public:
 
     void PrintPhases() const
     {
-        const double save = Time("BM_Save/road:0"), load = Time("BM_Load/road:0");
+        const double save = Time("BM_Save/road:0"), load = Time("BM_Load/road:0/elements:1000");
         if (save <= 0 || load <= 0)
             return;
         std::printf("\nwhere the time goes (real, ms; share of the save or the load)\n");
@@ -401,7 +404,10 @@ private:
 // Run with --benchmark_repetitions=3 (or more) on a busy machine: the ratios and shares take the
 // medians.
 BENCHMARK(BM_Save)->ArgName("road")->Arg(kDocument)->Arg(kFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->ArgName("road")->Arg(kDocument)->Arg(kFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)
+    ->ArgNames({"road", "elements"})
+    ->ArgsProduct({{kDocument, kFloor}, {100, kElements, 10000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Phase)->ArgName("phase")->DenseRange(0, kPhases - 1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -46,8 +46,10 @@ public:
             if (!m_Times.count(twin))
                 continue;
             const std::pair<double, double> a = TimeOf(entry.first), b = TimeOf(twin);
-            std::printf("%-32s real %.3f  cpu %.3f\n", entry.first.substr(0, at).c_str(), a.first / b.first,
-                        a.second / b.second);
+            // The name without its road, so that runs with further arguments stay apart.
+            std::string label = entry.first;
+            label.erase(at, measured.size());
+            std::printf("%-32s real %.3f  cpu %.3f\n", label.c_str(), a.first / b.first, a.second / b.second);
         }
     }
 

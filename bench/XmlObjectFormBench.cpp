@@ -192,23 +192,33 @@ void ObjectFormWrite(benchmark::State& state)
     Report(state);
 }
 
+// Parses the bytes and reads the catalog from them; the number of entries read.
+size_t ReadCatalog(const std::vector<char>& bytes)
+{
+    ASerializationXML xml(SERIALIZE_LOAD);
+    xml.ReadMemory(bytes);
+    AIStreamXML in(xml);
+    ABenchCatalog catalog;
+    if (in.Initialize(L"Zymora"))
+    {
+        SerializePointer(in, L"Catalog", &catalog);
+        in.Pop();
+    }
+    return catalog.m_Entries.size();
+}
+
 void ObjectFormRead(benchmark::State& state)
 {
     const std::vector<char>& bytes = CatalogBytes();
+    // One untimed run first, as for the write: a single slow iteration that grows the heap would
+    // otherwise be the whole timing.
+    benchmark::DoNotOptimize(ReadCatalog(bytes));
     for (auto _ : state)
     {
-        ASerializationXML xml(SERIALIZE_LOAD);
-        xml.ReadMemory(bytes);
-        AIStreamXML in(xml);
-        ABenchCatalog catalog;
-        if (in.Initialize(L"Zymora"))
-        {
-            SerializePointer(in, L"Catalog", &catalog);
-            in.Pop();
-        }
-        if (catalog.m_Entries.size() != static_cast<size_t>(kItems))
+        const size_t read = ReadCatalog(bytes);
+        if (read != static_cast<size_t>(kItems))
             state.SkipWithError("catalog read incompletely");
-        benchmark::DoNotOptimize(catalog.m_Entries.size());
+        benchmark::DoNotOptimize(read);
     }
     Report(state);
 }

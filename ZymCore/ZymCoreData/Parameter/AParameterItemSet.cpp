@@ -100,7 +100,9 @@ void AParameterItemSet::SerializeItems(AIStreamXML& stream)
     using namespace SerializeDetail;
     if (stream.Push(ContainerElement()))
     {
-        std::set<std::wstring> read;
+        // A set read from empty needs no second copy of every id to find duplicates.
+        const bool fresh = m_ParamContainer.empty();
+        std::set<std::wstring> taken;
         bool present = stream.Push(ItemElement());
         while (present)
         {
@@ -109,7 +111,7 @@ void AParameterItemSet::SerializeItems(AIStreamXML& stream)
                 stream.NodeValue(key);
             stream.Pop();
             if (stream.Push(ValueElement()))
-                ReadItem(stream, key, read);
+                ReadItem(stream, key, fresh, taken);
             else
                 AssertNotImplemented(__FILE__, __LINE__);
             stream.Pop();
@@ -120,18 +122,21 @@ void AParameterItemSet::SerializeItems(AIStreamXML& stream)
     stream.Pop();
 }
 
-void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, std::set<std::wstring>& read)
+void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, bool fresh,
+                                 std::set<std::wstring>& taken)
 {
     std::wstring id = key;
     if (stream.Push(AParameterItem::GetClassId().GetName()))
         SerializeMember(stream, IdElement(), &id);
     stream.Pop();
-    if (!read.insert(id).second)
+    const auto filed = m_ParamContainer.find(id);
+    const bool isTaken =
+        fresh ? filed != m_ParamContainer.end() || taken.count(id) != 0 : !taken.insert(id).second;
+    if (isTaken)
     {
         Skipped(L"its id is taken by an earlier item", key, id);
         return;
     }
-    const auto filed = m_ParamContainer.find(id);
     if (filed != m_ParamContainer.end())
     {
         filed->second->Serialize(stream);
@@ -142,6 +147,8 @@ void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, s
     std::shared_ptr<AParameterItem> item = SerializeDetail::CreateAs<AParameterItem>(classId);
     if (!item)
     {
+        if (fresh)
+            taken.insert(id);
         SerializeDetail::AssertNotImplemented(__FILE__, __LINE__);
         return;
     }
@@ -150,6 +157,8 @@ void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, s
     item->Serialize(stream);
     if (!item->IsValid())
     {
+        if (fresh)
+            taken.insert(id);
         Skipped(L"its value cannot be made", key, id);
         return;
     }

@@ -5,7 +5,6 @@
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymCoreService/ALog.h>
 #include "Serialize/ArchiveRecord.h"
-#include "Serialize/XmlNesting.h"
 
 #include <rapidxml/rapidxml_print.hpp>
 
@@ -128,6 +127,61 @@ void ASerializationXML::ReadMemory(const std::vector<char>& text)
     Parse();
 }
 
+namespace
+{
+
+// Parse flags of our own: the parser's defaults, plus a bit the parser never tests, so that the
+// element step below replaces the default one only for our documents.
+const int kParseFlags = 0x40000000;
+
+// Open elements of the parse running on this thread.
+thread_local std::size_t t_Depth = 0;
+
+} // namespace
+
+} // namespace ZymCore
+
+// The parser's element step with the nesting limit counted as it descends: an element with content
+// deeper than the limit fails before the recursion goes on, so the stack stays bounded.
+namespace rapidxml
+{
+template <> template <> xml_node<char>* xml_document<char>::parse_element<ZymCore::kParseFlags>(char*& text)
+{
+    const int Flags = ZymCore::kParseFlags;
+    char* const open = text - 1;
+    xml_node<char>* element = this->allocate_node(node_element);
+    char* name = text;
+    skip<node_name_pred, Flags>(text);
+    if (text == name)
+        throw parse_error("expected element name", text);
+    element->name(name, text - name);
+    skip<whitespace_pred, Flags>(text);
+    parse_node_attributes<Flags>(text, element);
+    if (*text == '>')
+    {
+        ++text;
+        if (++ZymCore::t_Depth > ZymCore::ASerializationXML::MaxNestingDepth)
+            throw parse_error("elements nested too deeply", open);
+        parse_node_contents<Flags>(text, element);
+        --ZymCore::t_Depth;
+    }
+    else if (*text == '/')
+    {
+        ++text;
+        if (*text != '>')
+            throw parse_error("expected >", text);
+        ++text;
+    }
+    else
+        throw parse_error("expected >", text);
+    element->name()[element->name_size()] = '\0';
+    return element;
+}
+} // namespace rapidxml
+
+namespace ZymCore
+{
+
 void ASerializationXML::Parse()
 {
     // Nodes of an earlier parse point into the earlier buffer: detach them before anything fails.
@@ -136,10 +190,8 @@ void ASerializationXML::Parse()
     m_pDoc->m_PrintedSizeHint = m_Buffer.size();
     try
     {
-        const char* tooDeep = XmlNesting::FindTooDeep(m_Buffer.data(), MaxNestingDepth);
-        if (tooDeep)
-            throw rapidxml::parse_error("elements nested too deeply", const_cast<char*>(tooDeep));
-        m_pDoc->parse<0>(m_Buffer.data());
+        t_Depth = 0;
+        m_pDoc->parse<kParseFlags>(m_Buffer.data());
     }
     catch (const rapidxml::parse_error& error)
     {

@@ -128,7 +128,7 @@ TEST(UntrustedXml, CorruptedDocumentsAreRefusedOrReadWithoutHarm)
     }
 }
 
-TEST(UntrustedXml, NestingBeyondTheLimitIsRefusedBeforeParsing)
+TEST(UntrustedXml, NestingBeyondTheLimitIsRefusedBeforeTheParserRecursesFurther)
 {
     const size_t limit = ASerializationXML::MaxNestingDepth;
     EXPECT_EQ(ParseAndRead(Bytes(Nested(limit))), Outcome::Parsed);
@@ -142,7 +142,7 @@ TEST(UntrustedXml, NestingBeyondTheLimitIsRefusedBeforeParsing)
     EXPECT_EQ(ParseAndRead(Bytes(deep)), Outcome::Refused);
 }
 
-// The parser reads any number of top-level elements; the nesting check follows it over their end
+// The parser reads any number of top-level elements; the nesting count follows it over their end
 // tags, so a closed element first hides nothing that comes after it.
 TEST(UntrustedXml, NestingAfterClosedTopLevelElementsIsRefused)
 {

@@ -81,9 +81,10 @@ public:
 private:
     void SerializeItems(AOStreamXML& stream);
     void SerializeItems(AIStreamXML& stream);
-    // Reads the item of the current Value element of a file's map, filed there under key; read
-    // holds the ids that earlier items of the same file took.
-    void ReadItem(AIStreamXML& stream, const std::wstring& key, std::set<std::wstring>& read);
+    // Reads the item of the current Value element of a file's map, filed there under key. The ids
+    // that earlier items of the same file took are those in taken, and, when the set was empty
+    // before the file (fresh), those filed since: taken then only holds the ids of items refused.
+    void ReadItem(AIStreamXML& stream, const std::wstring& key, bool fresh, std::set<std::wstring>& taken);
 
     Container m_ParamContainer;
 };
