@@ -19,7 +19,7 @@ void CMFCToolBoxButton::OnFillBackground(wxDC& dc, const wxRect& rect)
         return;
     // A checked button shows a dithered face, one pixel inside its border: every other pixel in
     // the highlight colour over the light face.
-    const wxRect inner = rect.Deflate(1);
+    const wxRect inner = wxRect(rect).Deflate(1);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT)));
     dc.DrawRectangle(inner);

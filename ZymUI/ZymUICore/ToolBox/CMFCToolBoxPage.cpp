@@ -64,7 +64,8 @@ CMFCToolBoxPage::Placement CMFCToolBoxPage::PlaceButtons(int mode, int count, co
         {
             x = left;
             y += button.y;
-            if (y >= bottom)
+            // A row that does not fit whole lies below: scrolling must reach it.
+            if (y + button.y > bottom)
                 ++placement.rowsBelow;
         }
         const wxRect rect(x, y, button.x, button.y);

@@ -26,7 +26,7 @@ public:
     };
 
     // The placement of the buttons: one rectangle per button (empty: out of view) and the count of
-    // rows that start at or below the bottom of the client area.
+    // rows below the view (a row that does not fit whole counts).
     struct Placement
     {
         std::vector<wxRect> rects;
