@@ -35,7 +35,7 @@ TEST(LayoutPlaceTest, AnchorsFollowTheGrowthOfTheClientArea)
         // No horizontal bit: the horizontal position stays.
         {ALAYOUT_BOTTOM, {0, 0, 300, 130}, {10, 50, 60, 70}, true},
         // Bit 16: hidden while it sticks out, shown again when it fits.
-        {ALAYOUT_RIGHT | ALAYOUT_BOTTOM | ALAYOUT_HIDE, {0, 0, 40, 100}, {-110, 20, -60, 40}, false},
+        {ALAYOUT_RIGHT | ALAYOUT_BOTTOM | ALAYOUT_HIDE, {0, 0, 40, 100}, {-150, 20, -100, 40}, false},
         {ALAYOUT_LEFT | ALAYOUT_TOP | ALAYOUT_HIDE, {0, 0, 55, 100}, {10, 20, 60, 40}, false},
         {ALAYOUT_LEFT | ALAYOUT_TOP | ALAYOUT_HIDE, {0, 0, 60, 40}, {10, 20, 60, 40}, true},
     };
