@@ -89,9 +89,11 @@ std::wstring FromUtf16(const std::vector<uint16_t>& units)
     for (size_t i = 0; i < units.size(); ++i)
     {
         const uint16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
         {
-            const uint32_t code = 0x10000 + ((static_cast<uint32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            const uint32_t code =
+                0x10000 + ((static_cast<uint32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             text.push_back(static_cast<wchar_t>(code));
             ++i;
         }

@@ -66,16 +66,16 @@ AuDocument::NewDocumentHandler& GetNewDocumentHandler()
 
 AuDocument::AuDocument() : m_pDocument(new ADocument())
 {
-    m_Observers.push_back(AAddElementEvent::RegisterObserver(
-        [this](AAddElementEvent& event) { MarkModified(event.GetDocument()); }));
-    m_Observers.push_back(ARemoveElementEvent::RegisterObserver(
-        [this](ARemoveElementEvent& event) { MarkModified(event.GetDocument()); }));
-    m_Observers.push_back(AUpdateElementEvent::RegisterObserver(
-        [this](AUpdateElementEvent& event) { MarkModified(event.GetDocument()); }));
+    m_Observers.push_back(AAddElementEvent::RegisterObserver([this](AAddElementEvent& event)
+                                                             { MarkModified(event.GetDocument()); }));
+    m_Observers.push_back(ARemoveElementEvent::RegisterObserver([this](ARemoveElementEvent& event)
+                                                                { MarkModified(event.GetDocument()); }));
+    m_Observers.push_back(AUpdateElementEvent::RegisterObserver([this](AUpdateElementEvent& event)
+                                                                { MarkModified(event.GetDocument()); }));
     m_Observers.push_back(AUpdateElementPropertyEvent::RegisterObserver(
         [this](AUpdateElementPropertyEvent& event) { MarkModified(event.GetDocument()); }));
-    m_Observers.push_back(AUpdateDocumentEvent::RegisterObserver(
-        [this](AUpdateDocumentEvent& event) { MarkModified(event.GetDocument()); }));
+    m_Observers.push_back(AUpdateDocumentEvent::RegisterObserver([this](AUpdateDocumentEvent& event)
+                                                                 { MarkModified(event.GetDocument()); }));
 }
 
 AuDocument::~AuDocument()

@@ -107,7 +107,8 @@ AuInput MapInput(const wxEvent& event)
         {
             input.kind = AuInputKind::Char;
             const wxChar c = key->GetUnicodeKey();
-            input.event.keyCode = c != WXK_NONE ? static_cast<uint32_t>(c) : static_cast<uint32_t>(key->GetKeyCode());
+            input.event.keyCode =
+                c != WXK_NONE ? static_cast<uint32_t>(c) : static_cast<uint32_t>(key->GetKeyCode());
         }
         else
             return input;

@@ -33,7 +33,15 @@ typedef wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> AuChildFrame
 wxGLCanvas* MakeCanvas(wxWindow* parent)
 {
     wxGLAttributes chosen;
-    chosen.PlatformDefaults().RGBA().MinRGBA(8, 8, 8, 8).Depth(24).Stencil(8).DoubleBuffer().SampleBuffers(1).Samplers(4).EndList();
+    chosen.PlatformDefaults()
+        .RGBA()
+        .MinRGBA(8, 8, 8, 8)
+        .Depth(24)
+        .Stencil(8)
+        .DoubleBuffer()
+        .SampleBuffers(1)
+        .Samplers(4)
+        .EndList();
     if (wxGLCanvas::IsDisplaySupported(chosen))
         return new wxGLCanvas(parent, chosen, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     wxGLAttributes plain;
@@ -60,7 +68,8 @@ bool AuView::OnCreate(wxDocument* document, long flags)
 {
     if (!wxView::OnCreate(document, flags))
         return false;
-    wxAuiMDIParentFrame* parent = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxAuiMDIParentFrame);
+    wxAuiMDIParentFrame* parent =
+        wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxAuiMDIParentFrame);
     if (!parent)
         return false;
     AuChildFrame* frame = new AuChildFrame(document, this, parent, wxID_ANY, document->GetUserReadableName());
@@ -117,7 +126,8 @@ void AuView::Bind3dView()
     {
         m_Started = true;
         m_pView->GetEditorMgr()->SetDefaultCommand(ACommandIds::SelectId);
-        TSingleton<ACommandRoute>::Instance().OnCommand(ACommandIds::ConstrainedOrbitId, m_pView->GetViewContext());
+        TSingleton<ACommandRoute>::Instance().OnCommand(ACommandIds::ConstrainedOrbitId,
+                                                        m_pView->GetViewContext());
     }
 }
 

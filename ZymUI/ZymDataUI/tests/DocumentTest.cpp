@@ -43,7 +43,8 @@ TEST(ComponentFile, SampleMatchesCommittedBytesAndItsRecordInflatesToTheCommitte
     ASSERT_GT(blockLength, 0);
     ASSERT_LE(size_t(8 + blockLength + 8), bytes.size());
     std::vector<char> xml;
-    ASSERT_TRUE(ACompress::Uncompress(std::vector<char>(bytes.begin() + 8, bytes.begin() + 8 + blockLength), xml));
+    ASSERT_TRUE(
+        ACompress::Uncompress(std::vector<char>(bytes.begin() + 8, bytes.begin() + 8 + blockLength), xml));
     EXPECT_EQ(xml.size(), size_t(xmlLength));
     ExpectMatchesGolden(xml, "component.xml");
     EXPECT_EQ(Int32At(bytes, 8 + blockLength), 100001);
@@ -193,7 +194,8 @@ TEST(ComponentDocument, FailedSaveAnswersFalseStaysModifiedAndLeavesTheTarget)
 {
     TempFolder folder;
     ::mkdir(folder.File("taken").c_str(), 0755);
-    const std::wstring targets[] = {L"/proc/zymora-denied.zcmp", folder.WFile("missing/x.zcmp"), folder.WFile("taken")};
+    const std::wstring targets[] = {L"/proc/zymora-denied.zcmp", folder.WFile("missing/x.zcmp"),
+                                    folder.WFile("taken")};
     for (const std::wstring& target : targets)
     {
         SCOPED_TRACE(AStringUtil::W2Utf8(target));
@@ -213,10 +215,12 @@ TEST(ComponentDocument, FailedSaveAnswersFalseStaysModifiedAndLeavesTheTarget)
 
 TEST(ComponentDocument, NewRunsTheProductHandlerWithoutUndoAndUnmodified)
 {
-    AuDocument::SetNewDocumentHandler([](AuDocument* document) {
-        document->GetDocument()->AddElement(std::make_shared<AElement>(), true);
-        document->GetDocument()->AddElement(std::make_shared<AElement>(), true);
-    });
+    AuDocument::SetNewDocumentHandler(
+        [](AuDocument* document)
+        {
+            document->GetDocument()->AddElement(std::make_shared<AElement>(), true);
+            document->GetDocument()->AddElement(std::make_shared<AElement>(), true);
+        });
     TestEditDocument document;
     const bool made = document.OnNewDocument();
     AuDocument::SetNewDocumentHandler(nullptr);
@@ -230,10 +234,14 @@ TEST(ComponentDocument, NewRunsTheProductHandlerWithoutUndoAndUnmodified)
 TEST(ComponentDocument, ActivationHintTellsThePanelsThenRaisesOneElementEvent)
 {
     std::vector<std::string> heard;
-    AuDocument::SetPanelUpdater([&heard](unsigned int hint, wxObject*) { heard.push_back("panel " + std::to_string(hint)); });
-    AEventHandle handle = AUpdateElementPropertyEvent::RegisterObserver([&heard](AUpdateElementPropertyEvent& event) {
-        heard.push_back("element " + std::to_string(event.GetElement() ? long(event.GetElement()->GetId()) : 0));
-    });
+    AuDocument::SetPanelUpdater([&heard](unsigned int hint, wxObject*)
+                                { heard.push_back("panel " + std::to_string(hint)); });
+    AEventHandle handle = AUpdateElementPropertyEvent::RegisterObserver(
+        [&heard](AUpdateElementPropertyEvent& event)
+        {
+            heard.push_back("element " +
+                            std::to_string(event.GetElement() ? long(event.GetElement()->GetId()) : 0));
+        });
     TestEditDocument document;
     FillSample(document);
 
@@ -244,7 +252,8 @@ TEST(ComponentDocument, ActivationHintTellsThePanelsThenRaisesOneElementEvent)
     handle.Disconnect();
     AuDocument::SetPanelUpdater(nullptr);
 
-    EXPECT_EQ(heard, (std::vector<std::string>{"panel 100", "panel 101", "element 100001", "panel 101", "element 0"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"panel 100", "panel 101", "element 100001", "panel 101",
+                                               "element 0"}));
     EXPECT_FALSE(document.IsModified()) << "telling the panels is no change of the document";
 }
 

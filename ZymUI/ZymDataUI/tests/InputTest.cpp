@@ -13,7 +13,8 @@ namespace
 using namespace ZymCore;
 typedef AContextEvent E;
 
-wxMouseEvent Mouse(wxEventType type, int x, int y, bool left, bool middle, bool right, bool shift, bool control)
+wxMouseEvent Mouse(wxEventType type, int x, int y, bool left, bool middle, bool right, bool shift,
+                   bool control)
 {
     wxMouseEvent event(type);
     event.SetX(x);
@@ -35,12 +36,15 @@ TEST(InputMapping, MouseEventsCarryPositionButtonsAndModifiers)
         uint32_t flags;
     };
     const Case cases[] = {
-        {Mouse(wxEVT_LEFT_DOWN, 10, 20, true, false, false, false, false), AuInputKind::LButtonDown, E::LeftButton},
+        {Mouse(wxEVT_LEFT_DOWN, 10, 20, true, false, false, false, false), AuInputKind::LButtonDown,
+         E::LeftButton},
         {Mouse(wxEVT_LEFT_UP, 10, 20, false, false, false, true, false), AuInputKind::LButtonUp, E::Shift},
-        {Mouse(wxEVT_MOTION, 10, 20, false, true, false, false, false), AuInputKind::MouseMove, E::MiddleButton},
+        {Mouse(wxEVT_MOTION, 10, 20, false, true, false, false, false), AuInputKind::MouseMove,
+         E::MiddleButton},
         {Mouse(wxEVT_MOTION, 10, 20, true, false, true, true, true), AuInputKind::MouseMove,
          E::LeftButton | E::RightButton | E::Shift | E::Control},
-        {Mouse(wxEVT_RIGHT_DOWN, 10, 20, false, false, true, false, false), AuInputKind::RButtonDown, E::RightButton},
+        {Mouse(wxEVT_RIGHT_DOWN, 10, 20, false, false, true, false, false), AuInputKind::RButtonDown,
+         E::RightButton},
         {Mouse(wxEVT_RIGHT_UP, 10, 20, false, false, false, false, true), AuInputKind::RButtonUp, E::Control},
         {Mouse(wxEVT_MIDDLE_DOWN, 10, 20, false, true, false, false, false), AuInputKind::None, 0},
         {Mouse(wxEVT_LEFT_DCLICK, 10, 20, true, false, false, false, false), AuInputKind::None, 0},

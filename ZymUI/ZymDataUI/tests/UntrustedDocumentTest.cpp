@@ -106,27 +106,32 @@ TEST_F(UntrustedComponentFile, BadFileFailsWithOneMessageAndLeavesOtherDocuments
         {"cut in the script text", [](const std::vector<char>& s) { return Cut(s, s.size() - 1); }},
         {"wrong root", [](const std::vector<char>&) { return WrongRoot(); }},
         {"XML length past the end",
-         [](std::vector<char> s) {
+         [](std::vector<char> s)
+         {
              PutInt32(s, 0, 0x7FFFFFFF);
              return s;
          }},
         {"negative XML length",
-         [](std::vector<char> s) {
+         [](std::vector<char> s)
+         {
              PutInt32(s, 0, -1);
              return s;
          }},
         {"block length past the end",
-         [](std::vector<char> s) {
+         [](std::vector<char> s)
+         {
              PutInt32(s, 4, 0x7FFFFFFF);
              return s;
          }},
         {"negative block length",
-         [](std::vector<char> s) {
+         [](std::vector<char> s)
+         {
              PutInt32(s, 4, -1);
              return s;
          }},
         {"garbled block",
-         [](std::vector<char> s) {
+         [](std::vector<char> s)
+         {
              for (size_t i = 8; i < 8 + s.size() / 4; ++i)
                  s[i] = char(0xA5);
              return s;
@@ -140,11 +145,17 @@ TEST_F(UntrustedComponentFile, BadFileFailsWithOneMessageAndLeavesOtherDocuments
              return WithScript(s, {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 0});
          }},
         {"16-bit script length past the end",
-         [](const std::vector<char>& s) { return WithScript(s, {0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x01, 'a', 0}); }},
+         [](const std::vector<char>& s) {
+             return WithScript(s, {0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x01, 'a', 0});
+         }},
         {"8-bit script length past the end",
-         [](const std::vector<char>& s) { return WithScript(s, {200, 'a', 'b', 'c'}); }},
+         [](const std::vector<char>& s) {
+             return WithScript(s, {200, 'a', 'b', 'c'});
+         }},
         {"repeated UTF-16 marker",
-         [](const std::vector<char>& s) { return WithScript(s, {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0x01, 'a', 0}); }},
+         [](const std::vector<char>& s) {
+             return WithScript(s, {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0x01, 'a', 0});
+         }},
     };
     for (const Case& c : cases)
     {

@@ -105,7 +105,8 @@ TEST_F(ComponentViewTest, OneBoxDocumentDrawsOverTheBackground)
     const uint32_t corner = view3d->GetRenderWindow()->GetPixel(2, 2);
     const uint32_t centre = view3d->GetRenderWindow()->GetPixel(size.GetWidth() / 2, size.GetHeight() / 2);
     EXPECT_NE(centre, corner);
-    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(*view->GetCanvas()), GoldenPath("one_box_view.png"), 24);
+    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(*view->GetCanvas()), GoldenPath("one_box_view.png"),
+                               24);
 }
 
 } // namespace
