@@ -42,10 +42,13 @@ TEST(ComponentFile, SampleMatchesCommittedBytesAndItsRecordInflatesToTheCommitte
     const int32_t blockLength = Int32At(bytes, 4);
     ASSERT_GT(blockLength, 0);
     ASSERT_LE(size_t(8 + blockLength + 8), bytes.size());
-    std::vector<char> xml;
-    ASSERT_TRUE(
-        ACompress::Uncompress(std::vector<char>(bytes.begin() + 8, bytes.begin() + 8 + blockLength), xml));
-    EXPECT_EQ(xml.size(), size_t(xmlLength));
+    ASSERT_GT(xmlLength, 0);
+    std::vector<char> xml(size_t(xmlLength) + 1);
+    size_t produced = 0;
+    ASSERT_TRUE(ACompress::Uncompress(std::vector<char>(bytes.begin() + 8, bytes.begin() + 8 + blockLength),
+                                      xml, &produced));
+    EXPECT_EQ(produced, size_t(xmlLength));
+    xml.resize(produced);
     ExpectMatchesGolden(xml, "component.xml");
     EXPECT_EQ(Int32At(bytes, 8 + blockLength), 100001);
     EXPECT_EQ(Int32At(bytes, 12 + blockLength), 7);
