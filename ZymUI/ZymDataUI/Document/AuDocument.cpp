@@ -1,0 +1,269 @@
+// AuDocument and AuEditDocument: new, close, save and open of component files, and the panel hints.
+#include <ZymDataUI/AuArchiveString.h>
+#include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuEditDocument.h>
+
+#include <ZymCoreData/Serialize/AArchiveZipMFC.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AFile.h>
+#include <ZymCoreStr/AFileArchive.h>
+#include <ZymDataCore/AAddElementEvent.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/ARemoveElementEvent.h>
+#include <ZymDataCore/AUndoSetter.h>
+#include <ZymDataCore/AUpdateDocumentEvent.h>
+#include <ZymDataCore/AUpdateElementEvent.h>
+#include <ZymDataCore/AUpdateElementPropertyEvent.h>
+#include <ZymUICore/AuPromptService.h>
+
+#include <exception>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ZymCore::AuDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(ZymCore::AuEditDocument, ZymCore::AuDocument);
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// A file being read that counts the bytes taken from it, so that lengths can be checked against
+// what is left.
+class ACountingFile : public AFile
+{
+public:
+    unsigned Read(void* buffer, unsigned count) override
+    {
+        const unsigned got = AFile::Read(buffer, count);
+        m_Consumed += got;
+        return got;
+    }
+    uint64_t Remaining() const
+    {
+        const uint64_t length = GetLength();
+        return length > m_Consumed ? length - m_Consumed : 0;
+    }
+
+private:
+    uint64_t m_Consumed = 0;
+};
+
+// The log, then the user when a prompt service is registered (none without a window).
+void Report(const std::wstring& text)
+{
+    ALogEvent(LOG_ERROR, text).Raise();
+    if (AuPromptService::GetService())
+        AuPromptService::Message(text, L"Zymora", AuPromptService::Ok);
+}
+
+AuDocument::NewDocumentHandler& GetNewDocumentHandler()
+{
+    static AuDocument::NewDocumentHandler s_Handler;
+    return s_Handler;
+}
+
+} // namespace
+
+AuDocument::AuDocument() : m_pDocument(new ADocument())
+{
+    m_Observers.push_back(AAddElementEvent::RegisterObserver([this](AAddElementEvent& event)
+                                                             { MarkModified(event.GetDocument()); }));
+    m_Observers.push_back(ARemoveElementEvent::RegisterObserver([this](ARemoveElementEvent& event)
+                                                                { MarkModified(event.GetDocument()); }));
+    m_Observers.push_back(AUpdateElementEvent::RegisterObserver([this](AUpdateElementEvent& event)
+                                                                { MarkModified(event.GetDocument()); }));
+    m_Observers.push_back(AUpdateElementPropertyEvent::RegisterObserver(
+        [this](AUpdateElementPropertyEvent& event) { MarkModified(event.GetDocument()); }));
+    m_Observers.push_back(AUpdateDocumentEvent::RegisterObserver([this](AUpdateDocumentEvent& event)
+                                                                 { MarkModified(event.GetDocument()); }));
+}
+
+AuDocument::~AuDocument()
+{
+    for (AEventHandle& handle : m_Observers)
+        handle.Disconnect();
+}
+
+void AuDocument::MarkModified(ADocument* document)
+{
+    if (document == m_pDocument.get() && !m_IgnoreChanges)
+        Modify(true);
+}
+
+bool AuDocument::OnNewDocument()
+{
+    // The base asks the doc manager for a name; a document used without one only resets its state.
+    if (GetDocumentManager())
+    {
+        if (!wxDocument::OnNewDocument())
+            return false;
+    }
+    else
+        SetDocumentSaved(false);
+    m_pDocument->New();
+    {
+        AUndoSetter noUndo(m_pDocument.get());
+        if (GetNewDocumentHandler())
+            GetNewDocumentHandler()(this);
+    }
+    Modify(false);
+    return true;
+}
+
+bool AuDocument::OnCloseDocument()
+{
+    m_pDocument->Close();
+    const bool closed = wxDocument::OnCloseDocument();
+    Modify(false);
+    return closed;
+}
+
+bool AuDocument::OnSaveModified()
+{
+    if (!IsModified())
+        return true;
+    const std::wstring name = GetUserReadableName().ToStdWstring();
+    const int choice =
+        AuPromptService::Ask(L"Zymora", L"Save changes to " + name + L"?", {L"Save", L"Don't Save"});
+    if (choice == 0)
+        return Save();
+    if (choice == 1)
+    {
+        Modify(false);
+        return true;
+    }
+    return false;
+}
+
+void AuDocument::UpdateViewsAndPanels(wxView* /*sender*/, unsigned int hint, wxObject* object)
+{
+    if (GetPanelUpdater())
+        GetPanelUpdater()(hint, object);
+}
+
+void AuDocument::OnGetScript(std::wstring*& /*script*/) {}
+
+AuDocument::PanelUpdater& AuDocument::GetPanelUpdater()
+{
+    static PanelUpdater s_Updater;
+    return s_Updater;
+}
+
+void AuDocument::SetPanelUpdater(const PanelUpdater& updater)
+{
+    GetPanelUpdater() = updater;
+}
+
+void AuDocument::SetNewDocumentHandler(const NewDocumentHandler& handler)
+{
+    GetNewDocumentHandler() = handler;
+}
+
+bool AuDocument::DoSaveDocument(const wxString& file)
+{
+    const std::wstring path = file.ToStdWstring();
+    AFile out;
+    bool saved = out.Open(path, AFile::modeCreate | AFile::modeWrite);
+    if (saved)
+    {
+        try
+        {
+            AFileArchive archive(&out, AFileArchive::store);
+            uint64_t remaining = 0;
+            saved = Serialize(archive, path, remaining);
+            if (saved)
+                out.Close();
+        }
+        catch (const std::exception&)
+        {
+            saved = false;
+        }
+        if (!saved)
+            out.Abort();
+    }
+    if (!saved)
+        Report(L"Failed to save document!");
+    return saved;
+}
+
+bool AuDocument::DoOpenDocument(const wxString& file)
+{
+    const std::wstring path = file.ToStdWstring();
+    ACountingFile in;
+    bool loaded = in.Open(path, AFile::modeRead);
+    if (loaded)
+    {
+        try
+        {
+            AFileArchive archive(&in, AFileArchive::load);
+            uint64_t remaining = in.Remaining();
+            loaded = Serialize(archive, path, remaining);
+        }
+        catch (const std::exception&)
+        {
+            loaded = false;
+        }
+        in.Close();
+    }
+    if (!loaded)
+    {
+        Report(L"Failed to load document!");
+        return false;
+    }
+    Modify(false);
+    return true;
+}
+
+bool AuDocument::Serialize(AFileArchive& archive, const std::wstring& path, uint64_t& remaining)
+{
+    AArchiveZipMFC zip(archive);
+    zip.SetFile(path);
+    if (archive.IsStoring())
+        return m_pDocument->Save(zip);
+    const bool loaded = m_pDocument->Load(zip);
+    if (ACountingFile* counted = dynamic_cast<ACountingFile*>(archive.GetFile()))
+        remaining = counted->Remaining();
+    return loaded;
+}
+
+AuEditDocument::AuEditDocument() : m_TypeElementId(0), m_InstanceId(0) {}
+
+void AuEditDocument::UpdateViewsAndPanels(wxView* sender, unsigned int hint, wxObject* object)
+{
+    AuDocument::UpdateViewsAndPanels(sender, hint, object);
+    if (hint != 101)
+        return;
+    const bool ignoring = m_IgnoreChanges;
+    m_IgnoreChanges = true;
+    AUpdateElementPropertyEvent(GetDocument(), GetDocument()->FindElement(m_TypeElementId)).Raise();
+    m_IgnoreChanges = ignoring;
+}
+
+void AuEditDocument::OnGetScript(std::wstring*& script)
+{
+    script = &m_ScriptText;
+}
+
+bool AuEditDocument::Serialize(AFileArchive& archive, const std::wstring& path, uint64_t& remaining)
+{
+    if (!AuDocument::Serialize(archive, path, remaining))
+        return false;
+    if (archive.IsStoring())
+    {
+        archive << static_cast<int32_t>(m_TypeElementId) << static_cast<int32_t>(m_InstanceId);
+        WriteArchiveString(archive, m_ScriptText);
+        return true;
+    }
+    if (remaining < 8)
+        return false;
+    int32_t typeId = 0;
+    int32_t instanceId = 0;
+    archive >> typeId >> instanceId;
+    remaining -= 8;
+    m_ScriptText = ReadArchiveString(archive, remaining);
+    m_TypeElementId = typeId;
+    m_InstanceId = instanceId;
+    return true;
+}
+
+} // namespace ZymCore

@@ -1,0 +1,79 @@
+// AuDocument: a wx document that owns one core document and saves it in the component file layout.
+#pragma once
+
+#include <ZymCoreService/AEventHandle.h>
+
+#include <wx/docview.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZymCore
+{
+
+class ADocument;
+class AFileArchive;
+
+// The file holds the core document's compressed XML record (L, C, the C bytes); AuEditDocument adds
+// its fields after it. Saving writes a temporary file beside the target and moves it over the target
+// only when everything was written: a failed save answers false, keeps the document modified, leaves
+// the old file and tells the user ("Failed to save document!"). A failed open ("Failed to load
+// document!") answers false, so the doc manager opens nothing. Any add, remove or update event of the
+// core document marks this document modified; New, a save and an open clear the mark. Works without a
+// wx application or doc manager; messages go to the log and, when one is registered, the prompt
+// service.
+class AuDocument : public wxDocument
+{
+    wxDECLARE_DYNAMIC_CLASS(AuDocument);
+
+public:
+    // Called with each hint after the documents' own handling; the panel manager registers itself.
+    typedef std::function<void(unsigned int hint, wxObject* object)> PanelUpdater;
+    // The current product type's part of File New.
+    typedef std::function<void(AuDocument* document)> NewDocumentHandler;
+
+    AuDocument();
+    ~AuDocument() override;
+
+    ADocument* GetDocument() const { return m_pDocument.get(); }
+
+    // Core New, then the product type's handler with undo recording off; unmodified afterwards.
+    bool OnNewDocument() override;
+    // Closes the core document, then the wx document.
+    bool OnCloseDocument() override;
+    // Asks through the prompt service: save, discard, or cancel (false: the document stays open).
+    bool OnSaveModified() override;
+
+    // Every panel hears the hint; the sender is not passed on.
+    virtual void UpdateViewsAndPanels(wxView* sender, unsigned int hint, wxObject* object);
+    // The document's script text; none here.
+    virtual void OnGetScript(std::wstring*& script);
+
+    static void SetPanelUpdater(const PanelUpdater& updater);
+    static void SetNewDocumentHandler(const NewDocumentHandler& handler);
+
+protected:
+    bool DoSaveDocument(const wxString& file) override;
+    bool DoOpenDocument(const wxString& file) override;
+
+    // Writes or reads this document's fields; false or an exception fails the save or the open.
+    // `remaining` counts the bytes left in a file being read and is kept up to date by readers.
+    virtual bool Serialize(AFileArchive& archive, const std::wstring& path, uint64_t& remaining);
+
+    static PanelUpdater& GetPanelUpdater();
+
+    // While set, the core document's events do not mark this document modified (an event raised only
+    // to tell the panels is no change).
+    bool m_IgnoreChanges = false;
+
+private:
+    void MarkModified(ADocument* document);
+
+    std::unique_ptr<ADocument> m_pDocument;
+    std::vector<AEventHandle> m_Observers;
+};
+
+} // namespace ZymCore
