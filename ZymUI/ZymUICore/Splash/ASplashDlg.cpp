@@ -4,13 +4,27 @@
 #include <ZymUICore/ASplashDlgLoader.h>
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+
+namespace
+{
+
+// The toolkit answers for a window that exists, while the style must be set before this one does: a
+// hidden window of the same kind answers for the display.
+bool DisplayShowsTransparency()
+{
+    wxDialog probe(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    return probe.IsTransparentBackgroundSupported();
+}
+
+} // namespace
 
 ASplashDlg::ASplashDlg(ZymCore::ASplashDlgLoader* loader, const wxImage& picture)
     : m_pLoader(loader), m_Picture(picture), m_Font(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)),
       m_TextColour(250, 255, 255), m_Timer(this), m_bTransparent(false)
 {
     // The background style must be chosen before the window exists.
-    m_bTransparent = IsTransparentBackgroundSupported();
+    m_bTransparent = DisplayShowsTransparency();
     SetBackgroundStyle(m_bTransparent ? wxBG_STYLE_TRANSPARENT : wxBG_STYLE_PAINT);
     Create(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxSTAY_ON_TOP);
 
@@ -33,8 +47,17 @@ ASplashDlg::~ASplashDlg()
 void ASplashDlg::SetText(const std::wstring& text)
 {
     m_Text = text;
-    Refresh(false);
-    Update();
+    if (m_bTransparent || !IsShown())
+    {
+        Refresh(false);
+        Update();
+        return;
+    }
+    // The toolkit may hold a repaint back until the next frame, and the loader blocks the event loop
+    // until it is done: the opaque splash draws itself now, through a buffer so it never flickers.
+    wxClientDC window(this);
+    wxBufferedDC dc(&window, GetClientSize());
+    Draw(dc);
 }
 
 void ASplashDlg::OnInitDialog(wxInitDialogEvent& event)
@@ -47,6 +70,11 @@ void ASplashDlg::OnInitDialog(wxInitDialogEvent& event)
 void ASplashDlg::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    Draw(dc);
+}
+
+void ASplashDlg::Draw(wxDC& dc)
+{
     if (!m_bTransparent)
     {
         // Where the picture has see-through pixels, the opaque window shows black.

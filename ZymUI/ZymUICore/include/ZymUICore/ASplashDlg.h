@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/dc.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/image.h>
@@ -37,6 +38,7 @@ public:
 private:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnPaint(wxPaintEvent& event);
+    void Draw(wxDC& dc);
     void OnTimer(wxTimerEvent& event);
 
     ZymCore::ASplashDlgLoader* m_pLoader;
