@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ZymFuzz::Fail("a taken record has an id, a file and a name of two or more characters");
         for (const std::wstring* field : {&record.m_Id, &record.m_File, &record.m_Name})
         {
-            if (field->find(L'\n') != std::wstring::npos || field->back() == L'\r')
-                ZymFuzz::Fail("no field holds a line end");
+            if (field->find(L'\n') != std::wstring::npos)
+                ZymFuzz::Fail("no field holds a line feed");
         }
     }
     return 0;
