@@ -53,8 +53,8 @@ void ASplashDlg::SetText(const std::wstring& text)
         Update();
         return;
     }
-    // The toolkit may hold a repaint back until the next frame, and the loader blocks the event loop
-    // until it is done: the opaque splash draws itself now, through a buffer so it never flickers.
+    // A repaint request may wait for the event loop, which the loader blocks until it is done: the
+    // opaque splash draws itself now, through a buffer so it never flickers.
     wxClientDC window(this);
     wxBufferedDC dc(&window, GetClientSize());
     Draw(dc);
