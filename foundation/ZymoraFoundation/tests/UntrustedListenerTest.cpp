@@ -23,14 +23,14 @@ namespace
 class Counter : public EventListener
 {
 public:
-    Counter(const Document& document, int& calls) : EventListener(document), m_Calls(calls) {}
-    void OnElementAdded(Element&) override { ++m_Calls; }
-    void OnElementRemoved(Element&) override { ++m_Calls; }
-    void OnElementUpdated(Element&) override { ++m_Calls; }
-    void OnElementsSelected(long*, int) override { ++m_Calls; }
+    Counter(const Document& document, int& calls) : EventListener(document), m_Calls(&calls) {}
+    void OnElementAdded(Element&) override { ++*m_Calls; }
+    void OnElementRemoved(Element&) override { ++*m_Calls; }
+    void OnElementUpdated(Element&) override { ++*m_Calls; }
+    void OnElementsSelected(long*, int) override { ++*m_Calls; }
 
 private:
-    int& m_Calls;
+    int* m_Calls;
 };
 
 Document NewDocument()
