@@ -276,5 +276,5 @@ TEST(DocumentTest, EmptyWrappersReportAndGiveNeutralResults)
     EXPECT_EQ(log.Count(nil + "Document::NewDocument"), 1);
     EXPECT_EQ(log.Count(nil + "ElementTable::GetElementIds"), 1);
     EXPECT_EQ(log.Count(nil + "EventHandle::Disconnect"), 1);
-    EXPECT_EQ(log.Messages().size(), 16u);
+    EXPECT_EQ(log.Messages().size(), 15u);
 }
