@@ -33,7 +33,6 @@ public:
     // Sets the status text and repaints before returning.
     void SetText(const std::wstring& text);
     const std::wstring& GetText() const { return m_Text; }
-    bool HasTransparentBackground() const { return m_bTransparent; }
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
