@@ -460,7 +460,9 @@ bool ALuaState::RunFile(const std::string& fileName)
     std::string text, reason;
     if (!ReadScriptFile(path, MaxFileSize, text, reason))
     {
-        ALogEvent(LOG_ERROR, AStringUtil::Utf82W(fileName + ": " + reason)).Raise();
+        ALogEvent(LOG_ERROR,
+                  AStringUtil::Utf82W("Script file cannot be read: " + fileName + " (" + reason + ")"))
+            .Raise();
         return false;
     }
     return m_Sandbox->Run(text.data(), text.size(), "@" + fileName);

@@ -343,7 +343,7 @@ TEST(UntrustedLuaState, ScriptFiles)
         ZymTest::LogCapture log;
         EXPECT_FALSE(state.RunFile(name)) << name;
         ASSERT_EQ(1u, log.Messages().size()) << name;
-        EXPECT_EQ(0u, log.Messages()[0].find(name + ": ")) << log.Messages()[0];
+        EXPECT_EQ(0u, log.Messages()[0].find("Script file cannot be read: " + name)) << log.Messages()[0];
     }
 }
 

@@ -1,6 +1,7 @@
 // The host program's set-up: plug-in loading by Initialize, and Trace.
 #include <ZymoraFoundation/Application.h>
 
+#include <ZymCoreData/AScriptServiceManager.h>
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ADllObject.h>
 #include <ZymDataView/ACommandManager.h>
@@ -24,25 +25,26 @@ TEST(ApplicationTest, TraceRaisesOneTraceEvent)
 }
 
 // The manager and the services are process-wide, so the calls are made in order in one test.
-TEST(ApplicationTest, InitializeLoadsEachPluginOnceAndGoesOnWithoutTheScriptEngine)
+TEST(ApplicationTest, InitializeLoadsEachPluginOnceAndFilesTheLuaService)
 {
-    const std::string luaMissing = "Failed to load dll: ZymScriptLua";
     ZymCore::ADllManager& manager = ZymCore::ADllManager::Instance();
     ZymCore::ARenderServiceManager& services = ZymCore::ARenderServiceManager::Instance();
     ASSERT_EQ(manager.FindDll(L"ZymVizCoreGL"), nullptr);
     Application application;
     LogCapture log;
 
-    // The Lua engine is not built here: the manager reports it and nothing else fails.
     EXPECT_TRUE(application.Initialize(true));
-    EXPECT_EQ(log.Count(luaMissing), 1);
-    EXPECT_NE(manager.FindDll(L"ZymScriptLua"), nullptr);
+    EXPECT_TRUE(log.Messages().empty());
+    const auto lua = manager.FindDll(L"ZymScriptLua");
+    ASSERT_NE(lua, nullptr);
+    EXPECT_TRUE(lua->IsLoaded());
+    const auto script = ZymCore::AScriptServiceManager::Instance().GetObject(L"Lua");
+    ASSERT_NE(script, nullptr);
     EXPECT_EQ(manager.FindDll(L"ZymVizCoreGL"), nullptr);
     EXPECT_EQ(services.GetObject(L"RenderServiceGL"), nullptr);
 
     log.Clear();
     EXPECT_TRUE(application.Initialize(false));
-    EXPECT_EQ(log.Count(luaMissing), 1);
     const auto renderer = manager.FindDll(L"ZymVizCoreGL");
     ASSERT_NE(renderer, nullptr);
     EXPECT_TRUE(renderer->IsLoaded());
@@ -51,8 +53,8 @@ TEST(ApplicationTest, InitializeLoadsEachPluginOnceAndGoesOnWithoutTheScriptEngi
 
     log.Clear();
     EXPECT_TRUE(application.Initialize(false));
-    EXPECT_EQ(log.Count(luaMissing), 1);
     EXPECT_EQ(manager.FindDll(L"ZymVizCoreGL"), renderer);
+    EXPECT_EQ(ZymCore::AScriptServiceManager::Instance().GetObject(L"Lua"), script);
     EXPECT_EQ(services.GetObject(L"RenderServiceGL"), service);
 
     // The view commands a host's views run are filed, once: a second call files nothing more.

@@ -1,0 +1,71 @@
+// What the Lua plug-in's tests share: loading the plug-in, its state, a recording message box, a run.
+#pragma once
+
+#include "src/AScriptServiceLua.h"
+
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/AScriptContext.h>
+#include <ZymCoreData/AScriptEngine.h>
+#include <ZymCoreData/AScriptServiceManager.h>
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/AMessageBoxService.h>
+#include <ZymCoreStr/AStringUtil.h>
+#include <ZymTestSupport/LogCapture.h>
+
+#include <luabind/luabind.hpp>
+
+#include <lua.hpp>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace ScriptLuaTest
+{
+
+// Loads the plug-in through the plug-in manager, as the application does.
+inline bool LoadPlugin()
+{
+    ZymCore::ADllManager& manager = ZymCore::ADllManager::Instance();
+    manager.RegisterDll(std::make_shared<ZymCore::ADllObject>(L"ZymScriptLua.dll", L"ZymScriptLua"));
+    return manager.LoadDll(L"ZymScriptLua");
+}
+
+// The state of the filed "Lua" service; null when the plug-in's service is not the one filed.
+inline ZymCore::ALuaState* LuaState()
+{
+    if (!LoadPlugin())
+        return nullptr;
+    // The class's type information lives in the plug-in, which the tests do not link: its name tells.
+    const auto service = ZymCore::AScriptServiceManager::Instance().GetObject(L"Lua");
+    if (!service || std::string(typeid(*service).name()) != "N7ZymCore17AScriptServiceLuaE")
+        return nullptr;
+    return &std::static_pointer_cast<ZymCore::AScriptServiceLua>(service)->GetState();
+}
+
+// Runs the script text in the context through the script front end.
+inline bool RunScript(const std::shared_ptr<ZymCore::AScriptContext>& context, const std::string& script,
+                      const std::wstring& file = std::wstring())
+{
+    context->m_pContent = std::make_shared<ZymCore::AScriptContent>();
+    context->m_pContent->m_Language = L"Lua";
+    context->m_pContent->m_Content = ZymCore::AStringUtil::Utf82W(script);
+    context->m_pContent->m_FileUrl = file;
+    const auto engine = ZymCore::AScriptEngine::Create(L"Lua");
+    return engine && engine->Execute(context);
+}
+
+class RecordingBox : public ZymCore::AMessageBoxService
+{
+public:
+    int Show(const std::wstring& caption, const std::wstring& text) override
+    {
+        shown.emplace_back(caption, text);
+        return OK;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> shown;
+};
+
+} // namespace ScriptLuaTest
