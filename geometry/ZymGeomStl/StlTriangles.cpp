@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -79,6 +81,31 @@ bool CountTextFacets(int fd, uint64_t size, uint64_t& facets)
     return true;
 }
 
+// Every coordinate of a binary file's facets is a finite number: the translator hangs on a facet
+// with an infinite or NaN corner, so such a file is refused before it reads anything.
+bool BinaryFacetsFinite(int fd, uint64_t count)
+{
+    std::vector<char> chunk(kFacetSize * 4096);
+    for (uint64_t facet = 0; facet < count;)
+    {
+        const uint64_t facets = std::min<uint64_t>(count - facet, 4096);
+        const size_t bytes = static_cast<size_t>(facets * kFacetSize);
+        if (ReadAt(fd, chunk.data(), bytes, kHeaderSize + facet * kFacetSize) != static_cast<ssize_t>(bytes))
+            return false;
+        for (uint64_t i = 0; i < facets; ++i)
+            for (int value = 0; value < 12; ++value)
+            {
+                float number;
+                std::memcpy(&number, chunk.data() + i * kFacetSize + static_cast<size_t>(value) * 4,
+                            sizeof number);
+                if (!std::isfinite(number))
+                    return false;
+            }
+        facet += facets;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CheckStlTriangles(int fd, uint64_t size, std::string& reason)
@@ -114,8 +141,16 @@ bool CheckStlTriangles(int fd, uint64_t size, std::string& reason)
         reason = "more than " + std::to_string(kStlTriangleCap) + " triangles";
         return false;
     }
-    if (binary)
-        return true;
+    if (binary || lengthMatches)
+    {
+        if (lengthMatches && !BinaryFacetsFinite(fd, count))
+        {
+            reason = "a facet holds a number that is not finite";
+            return false;
+        }
+        if (binary)
+            return true;
+    }
     uint64_t facets = 0;
     if (!CountTextFacets(fd, size, facets))
     {

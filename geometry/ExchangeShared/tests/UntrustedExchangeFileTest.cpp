@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 
 using namespace ExchangeTest;
@@ -256,7 +257,23 @@ std::vector<HostileCase> HostileCases()
                          std::memcpy(&facet[0], values, sizeof values);
                          return t.WriteFile("nan-binary.stl", StlHeader(1) + facet);
                      },
-                     ""});
+                     "a facet holds a number that is not finite"});
+    // Found by fuzzing: the translator hangs on a binary file with an infinite corner among others.
+    cases.push_back({"StlBinaryInfiniteCorner", &kStl,
+                     [](T& t)
+                     {
+                         std::string facets;
+                         for (int i = 0; i < 64; ++i)
+                         {
+                             std::string facet(50, '\0');
+                             const float corner = i == 40 ? std::numeric_limits<float>::infinity() : float(i);
+                             const float values[12] = {0, 0, 1, 0, 0, 0, 1, corner, 0, 0, 1, 5};
+                             std::memcpy(&facet[0], values, sizeof values);
+                             facets += facet;
+                         }
+                         return t.WriteFile("inf-binary.stl", StlHeader(64) + facets);
+                     },
+                     "a facet holds a number that is not finite"});
     return cases;
 }
 
