@@ -82,6 +82,7 @@ HELPERS = {
     "ZymMakeTextures": "ZymCoreImage",  # draws the stock textures at build time
     "ZymIgesCheck": "ZymGeomIges",      # translates each IGES file from outside in a process of its own
     "ZymStepCheck": "ZymGeomStep",      # translates each STEP file from outside in a process of its own
+    "ZymStlCheck": "ZymGeomStl",        # reads each STL file from outside in a process of its own
 }
 
 # Object libraries that a library is built from: compiled once and linked by the library and by its

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 
 extern char** environ;
 
@@ -94,9 +96,19 @@ bool Spawn(const std::string& program, int input, int verdict, pid_t& pid)
     return false;
 }
 
+// A minute, unless ZYM_EXCHANGE_CHECK_SECONDS (1 to 3600) says otherwise: tests of files that
+// hang the translators need not wait that long.
+std::chrono::seconds BaseTime()
+{
+    const char* text = std::getenv("ZYM_EXCHANGE_CHECK_SECONDS");
+    const long seconds = text ? std::strtol(text, nullptr, 10) : 0;
+    return std::chrono::seconds(seconds >= 1 && seconds <= 3600 ? seconds : 60);
+}
+
 } // namespace
 
-bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason)
+bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
+                         std::string* product, std::chrono::milliseconds extraTime)
 {
     reason = "the translator fails on it";
     // The program reads the file through an open description of its own, from the start.
@@ -123,9 +135,13 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 
     // Far longer than any real file needs; only a program that hangs meets it.
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(60) + std::chrono::milliseconds(size / 1000);
-    char reply = 0;
-    bool answered = false, ended = false;
+        std::chrono::steady_clock::now() + BaseTime() + std::chrono::milliseconds(size / 1000) + extraTime;
+    // The verdict byte; with a product, then its length (8 bytes, little-endian) and its bytes.
+    std::string reply;
+    const size_t headerSize = product ? 9 : 1;
+    uint64_t productSize = 0;
+    bool ended = false;
+    std::vector<char> chunk(1 << 16);
     for (;;)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -136,13 +152,42 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
         const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready != 0)
+        if (ready == 0)
+            continue;
+        ssize_t n;
+        do
+            n = ::read(answer.Get(), chunk.data(), product ? chunk.size() : 1);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
         {
-            ssize_t n;
-            do
-                n = ::read(answer.Get(), &reply, 1);
-            while (n < 0 && errno == EINTR);
-            answered = n == 1;
+            ended = true;
+            break;
+        }
+        reply.append(chunk.data(), static_cast<size_t>(n));
+        if (reply[0] != 1)
+        {
+            ended = true;
+            break;
+        }
+        if (!product)
+        {
+            ended = true;
+            break;
+        }
+        if (reply.size() >= headerSize && productSize == 0)
+        {
+            for (int i = 8; i >= 1; --i)
+                productSize = productSize << 8 | static_cast<unsigned char>(reply[i]);
+            // A checker writes no more than the memory it may use.
+            if (productSize == 0 || productSize > (static_cast<uint64_t>(1) << 40))
+            {
+                ended = true;
+                break;
+            }
+            reply.reserve(headerSize + productSize);
+        }
+        if (productSize != 0 && reply.size() >= headerSize + productSize)
+        {
             ended = true;
             break;
         }
@@ -157,7 +202,14 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
     {
     }
-    return answered && reply == 1;
+    if (reply.empty() || reply[0] != 1)
+        return false;
+    if (!product)
+        return true;
+    if (productSize == 0 || reply.size() != headerSize + productSize)
+        return false;
+    product->assign(reply, headerSize, std::string::npos);
+    return true;
 }
 
 } // namespace Exchange

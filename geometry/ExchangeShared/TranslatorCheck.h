@@ -2,6 +2,7 @@
 // own, so that a file a translator crashes or hangs on only refuses that file.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,13 @@ const int kCheckVerdictFd = 3;
 // (read from its start); true only when it answered, before the deadline, that the translator came
 // through. False, with the reason, for anything else: a crash, a hang, memory beyond its cap, or a
 // program that cannot be started (also logged, since then no file of the format is read).
-bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason);
+// With `product`, the program's translation comes back in it: the program writes, after its
+// verdict, the product's length (8 bytes, little-endian) and its bytes; a product cut short fails.
+// The deadline is a minute (ZYM_EXCHANGE_CHECK_SECONDS in the environment may set another), a
+// millisecond per kilobyte and `extraTime`.
+bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
+                         std::string* product = nullptr,
+                         std::chrono::milliseconds extraTime = std::chrono::milliseconds(0));
 
 } // namespace Exchange
 } // namespace ZymCore

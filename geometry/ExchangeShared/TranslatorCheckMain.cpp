@@ -1,8 +1,9 @@
-// The checking program of one exchange format (ZYM_CHECK_IGES or ZYM_CHECK_STEP): translates the
-// file on its standard input in a process of its own. The verdict is one byte 1 on descriptor 3 for
-// a file the translator comes through, whether or not it finds a shape (what it raises the service
-// catches); any other ending (no byte, a crash, memory beyond the cap, the caller's kill after its
-// deadline) refuses the file.
+// The checking program of one exchange format (ZYM_CHECK_IGES, ZYM_CHECK_STEP or ZYM_CHECK_STL):
+// translates the file on its standard input in a process of its own. The verdict is one byte 1 on
+// descriptor 3 for a file the translator comes through, whether or not it finds a shape (what it
+// raises the service catches); any other ending (no byte, a crash, memory beyond the cap, the
+// caller's kill after its deadline) refuses the file. The STL program also sends what it read: its
+// reading is the whole work, not worth doing twice.
 #include "TranslatorCheck.h"
 
 #if defined(ZYM_CHECK_IGES)
@@ -11,6 +12,13 @@ typedef IGESControl_Reader Reader;
 #elif defined(ZYM_CHECK_STEP)
 #include <STEPControl_Reader.hxx>
 typedef STEPControl_Reader Reader;
+#elif defined(ZYM_CHECK_STL)
+#include <BinTools.hxx>
+#include <StlAPI_Reader.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <sstream>
+#include <string>
 #else
 #error "the format is given by the build"
 #endif
@@ -48,19 +56,70 @@ void CapMemory(std::size_t fileSize)
     const std::size_t virtualSize = VirtualSize();
     if (virtualSize == 0)
         return;
-    const rlim_t limit = virtualSize + (static_cast<rlim_t>(2) << 30) + 64 * static_cast<rlim_t>(fileSize);
+#if defined(ZYM_CHECK_STL)
+    // Every 50 bytes of a binary file are a triangle, read into a face of some 10 KB.
+    const rlim_t perFileByte = 256;
+#else
+    const rlim_t perFileByte = 64;
+#endif
+    const rlim_t limit =
+        virtualSize + (static_cast<rlim_t>(2) << 30) + perFileByte * static_cast<rlim_t>(fileSize);
     const struct rlimit cap = {limit, limit};
     ::setrlimit(RLIMIT_AS, &cap);
 }
 
-} // namespace
-
-int main()
+bool WriteAll(const char* bytes, std::size_t count)
 {
-    struct stat st;
-    if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
-        return 1;
-    CapMemory(static_cast<std::size_t>(st.st_size));
+    while (count > 0)
+    {
+        const ssize_t written = ::write(ZymCore::Exchange::kCheckVerdictFd, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+#if defined(ZYM_CHECK_STL)
+// The product: one byte 1 and the shape in the binary B-rep form when the reader came through with
+// a shape, one byte 0 otherwise.
+bool Translate(std::string& product)
+{
+    TopoDS_Shape shape;
+    bool read = false;
+    try
+    {
+        read = StlAPI_Reader().Read(shape, "/proc/self/fd/0") && !shape.IsNull();
+        product.assign(1, read ? 1 : 0);
+        if (read)
+        {
+            std::ostringstream stream(std::ios::out | std::ios::binary);
+            BinTools::Write(shape, stream);
+            if (!stream)
+                return false;
+            product += stream.str();
+        }
+    }
+    catch (const Standard_OutOfMemory&)
+    {
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    catch (...)
+    {
+        product.assign(1, 0);
+    }
+    return true;
+}
+#else
+bool Translate(std::string&)
+{
     try
     {
         Reader reader;
@@ -72,19 +131,37 @@ int main()
     }
     catch (const Standard_OutOfMemory&)
     {
-        return 1;
+        return false;
     }
     catch (const std::bad_alloc&)
     {
-        return 1;
+        return false;
     }
     catch (...)
     {
     }
-    const char translated = 1;
-    ssize_t written;
-    do
-        written = ::write(ZymCore::Exchange::kCheckVerdictFd, &translated, 1);
-    while (written < 0 && errno == EINTR);
-    return written == 1 ? 0 : 1;
+    return true;
+}
+#endif
+
+} // namespace
+
+int main()
+{
+    struct stat st;
+    if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+        return 1;
+    CapMemory(static_cast<std::size_t>(st.st_size));
+    std::string product;
+    if (!Translate(product))
+        return 1;
+    char header[9] = {1};
+    std::size_t headerSize = 1;
+#if defined(ZYM_CHECK_STL)
+    uint64_t size = product.size();
+    for (int i = 1; i <= 8; ++i, size >>= 8)
+        header[i] = static_cast<char>(size & 0xFF);
+    headerSize = sizeof header;
+#endif
+    return WriteAll(header, headerSize) && WriteAll(product.data(), product.size()) ? 0 : 1;
 }

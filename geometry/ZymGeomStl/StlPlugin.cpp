@@ -2,6 +2,7 @@
 #include "StlTriangles.h"
 #include "../ExchangeShared/ExchangeFile.h"
 #include "../ExchangeShared/ServiceSlot.h"
+#include "../ExchangeShared/TranslatorCheck.h"
 
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
@@ -12,14 +13,16 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
+#include <BinTools.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
-#include <StlAPI_Reader.hxx>
 #include <StlAPI_Writer.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <chrono>
 #include <cmath>
+#include <sstream>
 
 namespace ZymCore
 {
@@ -104,18 +107,28 @@ protected:
     std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) override
     {
         using namespace Exchange;
-        std::string reason;
+        std::string reason, product;
         InputFile file;
-        if (!file.Open(path, reason) || !CheckStlTriangles(file.Descriptor(), file.Size(), reason))
+        uint64_t triangles = 0;
+        // The translator hangs or reads past its buffer on some crafted files: it reads in the
+        // checking program, which sends back what it read.
+        if (!file.Open(path, reason) ||
+            !CheckStlTriangles(file.Descriptor(), file.Size(), reason, &triangles) ||
+            !TranslatesInChecker("ZymStlCheck", file.Descriptor(), file.Size(), reason, &product,
+                                 std::chrono::milliseconds(5 * triangles)))
         {
             ReportReadFailure(L"STL", path, reason);
             return std::shared_ptr<ATopoShape>();
         }
-        ClassicNumbers classic;
+        const bool read = !product.empty() && product[0] == 1;
         TopoDS_Shape shape;
-        bool read = false;
-        if (!RunTranslator([&] { read = StlAPI_Reader().Read(shape, file.TranslatorPath().c_str()); },
-                           reason))
+        if (read && !RunTranslator(
+                        [&]
+                        {
+                            std::istringstream stream(product.substr(1), std::ios::in | std::ios::binary);
+                            BinTools::Read(shape, stream);
+                        },
+                        reason))
         {
             ReportReadFailure(L"STL", path, reason);
             return std::shared_ptr<ATopoShape>();

@@ -108,7 +108,7 @@ bool BinaryFacetsFinite(int fd, uint64_t count)
 
 } // namespace
 
-bool CheckStlTriangles(int fd, uint64_t size, std::string& reason)
+bool CheckStlTriangles(int fd, uint64_t size, std::string& reason, uint64_t* triangles)
 {
     char probe[kProbeSize];
     const ssize_t probed = ReadAt(fd, probe, sizeof probe, 0);
@@ -149,7 +149,11 @@ bool CheckStlTriangles(int fd, uint64_t size, std::string& reason)
             return false;
         }
         if (binary)
+        {
+            if (triangles)
+                *triangles = count;
             return true;
+        }
     }
     uint64_t facets = 0;
     if (!CountTextFacets(fd, size, facets))
@@ -162,6 +166,8 @@ bool CheckStlTriangles(int fd, uint64_t size, std::string& reason)
         reason = "more than " + std::to_string(kStlTriangleCap) + " triangles";
         return false;
     }
+    if (triangles)
+        *triangles = lengthMatches ? std::max(count, facets) : facets;
     return true;
 }
 

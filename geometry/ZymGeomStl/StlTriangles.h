@@ -16,8 +16,8 @@ const uint64_t kStlTriangleCap = 200000;
 // False, with the reason, for a file of `size` bytes on the descriptor that must not be read: a
 // binary file whose length is not that of the count in its header, or one (binary or text) with
 // more than kStlTriangleCap triangles. The translator takes a file as binary when a byte of its
-// first 134 lies above '~', and as text otherwise.
-bool CheckStlTriangles(int fd, uint64_t size, std::string& reason);
+// first 134 lies above '~', and as text otherwise. `triangles`, when given, receives the count.
+bool CheckStlTriangles(int fd, uint64_t size, std::string& reason, uint64_t* triangles = nullptr);
 
 } // namespace Exchange
 } // namespace ZymCore

@@ -274,6 +274,18 @@ std::vector<HostileCase> HostileCases()
                          return t.WriteFile("inf-binary.stl", StlHeader(64) + facets);
                      },
                      "a facet holds a number that is not finite"});
+    // Found by fuzzing: 64 triangles of a cylinder, some corners garbled into tiny and huge
+    // numbers, that the translator sews for hours. The checker is stopped at its deadline, here
+    // shortened.
+    cases.push_back({"StlSewingThatDoesNotEnd", &kStl,
+                     [](T& t)
+                     {
+                         const std::vector<char> bytes =
+                             ZymTest::ReadFileBytes(ZymTest::GoldenPath("sewing-hang.stl"));
+                         ::setenv("ZYM_EXCHANGE_CHECK_SECONDS", "2", 1);
+                         return t.WriteFile("sewing.stl", std::string(bytes.begin(), bytes.end()));
+                     },
+                     "the translator takes too long on it"});
     return cases;
 }
 
@@ -288,6 +300,7 @@ TEST_P(UntrustedExchangeFile, GivesNoShapeAndALogLine)
     ASSERT_FALSE(path.empty());
     LogCapture log;
     const ShapePtr shape = service->LoadFile(path);
+    ::unsetenv("ZYM_EXCHANGE_CHECK_SECONDS");
     // A file whose roots transfer to nothing gives a handle holding a null shape.
     ASSERT_TRUE(RefusedToRead(shape, log, c.format->label, path, shape && shape->IsNull()));
     const std::string& line = log.Messages()[0];
