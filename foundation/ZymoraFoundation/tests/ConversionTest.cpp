@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -185,8 +188,7 @@ TEST(ConversionTest, ParameterFilesMergeBothWays)
 }
 
 // A parameter file that cannot be read writes no output; a save that cannot complete leaves the
-// earlier file byte for byte. (The tests may run as root, whom a read-only folder does not stop: a
-// target name that leaves no room for the temporary file beside it makes the save fail instead.)
+// earlier file byte for byte.
 TEST(ConversionTest, FailuresWriteNothingAndKeepEarlierFiles)
 {
     ZymTest::ScopedTestScripts scripts;
@@ -204,20 +206,35 @@ TEST(ConversionTest, FailuresWriteNothingAndKeepEarlierFiles)
         EXPECT_EQ(folder.Names().count("out.zcmp"), 0u);
     }
 
-    const std::string longName(250, 'd');
-    for (const char* suffix : {".zcmp", ".zsmm"})
+    // Earlier files in a read-only folder, and under a name too long for a temporary file beside it.
+    ASSERT_EQ(::mkdir(folder.File("locked").c_str(), 0755), 0);
+    const std::string longName(250 - 5, 'd');
+    struct Target
     {
-        SCOPED_TRACE(suffix);
-        const std::string target = folder.File(longName.substr(0, 250 - 5) + suffix);
-        std::ofstream(target) << "earlier";
+        std::string path;
+        bool readOnlyFolder;
+    };
+    std::vector<Target> targets = {{folder.File(longName + ".zcmp"), false},
+                                   {folder.File(longName + ".zsmm"), false}};
+    // Permissions do not stop root.
+    if (::geteuid() != 0)
+        targets.insert(targets.end(),
+                       {{folder.File("locked/door.zcmp"), true}, {folder.File("locked/door.zsmm"), true}});
+    for (const Target& target : targets)
+    {
+        SCOPED_TRACE(target.path);
+        std::ofstream(target.path) << "earlier";
+        if (target.readOnlyFolder)
+            ::chmod(folder.File("locked").c_str(), 0555);
         const size_t files = folder.Names().size();
         LogCapture log;
-        if (std::string(suffix) == ".zcmp")
+        if (target.path.back() == 'p')
             EXPECT_FALSE(Application::UpdateParametersForModel(
-                component.c_str(), folder.File("sizes.zparam").c_str(), target.c_str(), false));
+                component.c_str(), folder.File("sizes.zparam").c_str(), target.path.c_str(), false));
         else
-            EXPECT_FALSE(Application::Convert2SmartModel(component.c_str(), target.c_str()));
-        EXPECT_EQ(Bytes(target), "earlier");
+            EXPECT_FALSE(Application::Convert2SmartModel(component.c_str(), target.path.c_str()));
+        ::chmod(folder.File("locked").c_str(), 0755);
+        EXPECT_EQ(Bytes(target.path), "earlier");
         EXPECT_EQ(folder.Names().size(), files);
     }
 }
