@@ -326,6 +326,25 @@ int LoadText(lua_State* L)
     return lua_gettop(L);
 }
 
+// setmetatable for scripts: a metatable with a finalizer is refused. The runtime runs finalizers
+// with hooks switched off, so no budget would reach one that loops; only the binding's own objects
+// have finalizers. Read raw, as the runtime reads it when it marks the table.
+int SetMetatable(lua_State* L)
+{
+    if (lua_type(L, 2) == LUA_TTABLE)
+    {
+        lua_pushliteral(L, "__gc");
+        lua_rawget(L, 2);
+        if (!lua_isnil(L, -1))
+            return luaL_error(L, "setmetatable: a metatable with __gc is not available to scripts");
+        lua_pop(L, 1);
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 int OpenLibraries(lua_State* L)
 {
     luaL_requiref(L, "_G", luaopen_base, 1);
@@ -344,7 +363,16 @@ int OpenLibraries(lua_State* L)
     lua_pushvalue(L, -1);
     lua_setglobal(L, "load");
     lua_setglobal(L, "loadstring");
+    lua_getglobal(L, "setmetatable");
+    lua_pushcclosure(L, SetMetatable, 1);
+    lua_setglobal(L, "setmetatable");
     luabind::open(L);
+    // Classes defined in Lua would bring finalizers (__finalize) back; scripts need none.
+    for (const char* name : {"class", "super"})
+    {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
     return 0;
 }
 

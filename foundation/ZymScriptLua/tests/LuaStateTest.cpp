@@ -1,5 +1,7 @@
 // The sandboxed Lua state against hostile scripts: its limits, the libraries it leaves out, binary
 // chunks, failing finalizers, the lines of its errors and the way it writes numbers.
+#include "DecimalComma.h"
+
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
@@ -14,6 +16,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <locale.h>
 #include <memory>
@@ -262,12 +265,25 @@ TEST(UntrustedLuaState, NestedRunsShareTheOutermostBudget)
     EXPECT_EQ("nil", Evaluate(state, "after"));
 }
 
+// A finalizer filed by native code, as the binding's objects have: a userdata left as garbage whose
+// __gc runs the text.
+void FileFinalizer(ALuaState& state, const char* text)
+{
+    lua_State* L = state.GetState();
+    lua_newuserdata(L, 1);
+    lua_newtable(L);
+    ASSERT_EQ(LUA_OK, luaL_loadbuffer(L, text, std::strlen(text), "=script"));
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+}
+
 TEST(UntrustedLuaState, FailingFinalizerIsReported)
 {
     ZymTest::LogCapture log;
     {
         ALuaState state;
-        ASSERT_TRUE(state.RunString("setmetatable({}, {__gc = function() error('finalizer failed') end})"));
+        FileFinalizer(state, "error('finalizer failed')");
         state.GarbageCollect();
         ASSERT_EQ(1u, log.Messages().size());
         EXPECT_NE(std::string::npos, log.Messages()[0].find("script:1: finalizer failed"))
@@ -275,9 +291,49 @@ TEST(UntrustedLuaState, FailingFinalizerIsReported)
         EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
         EXPECT_EQ("alive", Evaluate(state, "'alive'"));
         // Pending at the end: the state closes all the same.
-        ASSERT_TRUE(state.RunString("setmetatable({}, {__gc = function() error('at close') end})"));
+        FileFinalizer(state, "error('at close')");
     }
     EXPECT_EQ(1u, log.Messages().size());
+}
+
+// Finalizers run with no hook, so a script must not be able to file one.
+TEST(UntrustedLuaState, ScriptsCannotFileFinalizers)
+{
+    struct Case
+    {
+        const char* script;
+        const char* error; // empty when the script runs
+    };
+    const Case cases[] = {
+        {"setmetatable({}, {__gc = function() while true do end end})",
+         "script:1: setmetatable: a metatable with __gc is not available to scripts"},
+        {"setmetatable({}, {__gc = false})", "script:1: setmetatable: a metatable with __gc"},
+        {"class 'Spinner'", "script:1: attempt to call global 'class'"},
+        {"super()", "script:1: attempt to call global 'super'"},
+        // The runtime marks a table only when its metatable has __gc as it is set, and reads it raw.
+        {"local mt = {}\nsetmetatable({}, mt)\nmt.__gc = function() while true do end end", ""},
+        {"setmetatable({}, setmetatable({}, {__index = {__gc = function() while true do end end}}))", ""},
+        // A metatable without finalizer still works.
+        {"result = getmetatable(setmetatable({}, {__index = {x = 4}})).__index.x", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        ALuaState state;
+        state.SetInstructionLimit(200000);
+        ZymTest::LogCapture log;
+        EXPECT_EQ(!*c.error, state.RunString(c.script));
+        // Never ends when a looping finalizer was filed.
+        state.GarbageCollect();
+        if (*c.error)
+        {
+            ASSERT_EQ(1u, log.Messages().size());
+            EXPECT_EQ(0u, log.Messages()[0].find(c.error)) << log.Messages()[0];
+        }
+        else
+            EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ("alive", Evaluate(state, "'alive'"));
+    }
 }
 
 TEST(UntrustedLuaState, ErrorsCarryTheirLine)
@@ -347,36 +403,6 @@ TEST(UntrustedLuaState, ScriptFiles)
     }
 }
 
-// A decimal-comma locale: the system's de_DE.UTF-8, else one generated from the locale sources into
-// a temporary folder that LOCPATH names for this process.
-class DecimalComma
-{
-public:
-    DecimalComma()
-    {
-        m_Locale = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
-        if (m_Locale || !m_Folder.IsMade())
-            return;
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + m_Folder.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return;
-        ::setenv("LOCPATH", m_Folder.Path().c_str(), 1);
-        m_Locale = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
-        ::unsetenv("LOCPATH");
-    }
-    ~DecimalComma()
-    {
-        if (m_Locale)
-            ::freelocale(m_Locale);
-    }
-    locale_t Get() const { return m_Locale; }
-
-private:
-    ZymTest::TempFolder m_Folder;
-    locale_t m_Locale = nullptr;
-};
-
 std::string Printed(double value)
 {
     char text[32];
@@ -386,7 +412,7 @@ std::string Printed(double value)
 
 TEST(UntrustedLuaState, NumbersKeepTheDecimalPointUnderADecimalCommaLocale)
 {
-    const DecimalComma comma;
+    const ScriptLuaTest::DecimalComma comma;
     if (!comma.Get())
         GTEST_SKIP() << "no de_DE.UTF-8 locale, and localedef could not make one";
     ALuaState state;

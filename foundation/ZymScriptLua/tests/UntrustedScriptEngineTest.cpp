@@ -98,6 +98,8 @@ TEST(UntrustedScriptEngine, HostileScriptsAreStoppedWithAReason)
     EXPECT_FALSE(Exists(touched));
 }
 
+// The runtime runs finalizers with no hook, out of reach of every limit: a script cannot file one, and
+// says so at the line where it tries; the state runs the next script as before.
 TEST(UntrustedScriptEngine, FailingFinalizersEndWithAMessage)
 {
     ALuaState* state = LuaState();
@@ -105,10 +107,11 @@ TEST(UntrustedScriptEngine, FailingFinalizersEndWithAMessage)
     Limits limits(*state);
     {
         LogCapture log;
-        EXPECT_TRUE(
-            RunScript(Element(), "setmetatable({}, {__gc = function() error('finalizer broke') end})"));
-        ASSERT_FALSE(log.Messages().empty());
-        EXPECT_NE(std::string::npos, log.Messages()[0].find("finalizer broke")) << log.Messages()[0];
+        EXPECT_TRUE(RunScript(
+            Element(), "local t = {}\nsetmetatable(t, {__gc = function() error('finalizer broke') end})"));
+        ASSERT_EQ(1u, log.Messages().size());
+        EXPECT_EQ(0u, log.Messages()[0].find("script:2: setmetatable: a metatable with __gc"))
+            << log.Messages()[0];
         EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
     }
     LogCapture log;
@@ -148,15 +151,29 @@ TEST(UntrustedScriptEngine, ScriptFilesAreReadOnlyWhenRegularAndSmall)
     EXPECT_FALSE(Exists(touched));
 }
 
-// The runtime runs finalizers with hooks switched off, so no budget reaches a finalizer that loops:
-// the collection after the run never ends. Enabled once scripts cannot file finalizers.
-TEST(UntrustedScriptEngine, DISABLED_ALoopingFinalizerEndsWithAMessage)
+TEST(UntrustedScriptEngine, ALoopingFinalizerEndsWithAMessage)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
     Limits limits(*state);
-    LogCapture log;
-    EXPECT_TRUE(RunScript(Element(), "setmetatable({}, {__gc = function() while true do end end})"));
-    ASSERT_FALSE(log.Messages().empty());
-    EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
+    struct Case
+    {
+        const char* script;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"setmetatable({}, {__gc = function() while true do end end})", "__gc"},
+        // A Lua class's __finalize runs inside the collector too.
+        {"class 'Spinner'\nfunction Spinner:__finalize() while true do end end\nSpinner()", "'class'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        LogCapture log;
+        EXPECT_TRUE(RunScript(Element(), c.script));
+        ASSERT_EQ(1u, log.Messages().size());
+        EXPECT_EQ(0u, log.Messages()[0].find("script:1:")) << log.Messages()[0];
+        EXPECT_NE(std::string::npos, log.Messages()[0].find(c.reason)) << log.Messages()[0];
+        EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
+    }
 }

@@ -8,9 +8,14 @@
 #include <ZymoraFoundation/EventListener.h>
 #include <ZymoraFoundation/InstanceElement.h>
 
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/AScriptServiceManager.h>
 #include <ZymCoreService/ADllManager.h>
 #include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AProceduralElemSerializer.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ASelectElementEvent.h>
@@ -25,6 +30,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -63,6 +69,26 @@ std::string WritePackedModel(const TempFolder& folder, const std::string& name)
     return folder.File(name);
 }
 
+// A packed model of one box with connect points named `points` and, when given, the place method.
+std::string WriteConnectModel(const TempFolder& folder, const std::string& name,
+                              const std::vector<std::wstring>& points, const wchar_t* placeMethod)
+{
+    typedef ZymCore::AGenericValueT<AMath::Vector3, ZymCore::AdConnectPointTrait> ConnectValue;
+    typedef ZymCore::AGenericValueT<std::wstring, ZymCore::AdStringTrait> StringValue;
+    auto model = std::make_shared<ZymCore::AProceduralElement>();
+    for (size_t i = 0; i < points.size(); ++i)
+        model->GetParameters()->AddParameter(std::make_shared<ZymCore::AParameterItem>(
+            points[i], std::make_shared<ConnectValue>(AMath::Vector3(double(i), 0, 0)),
+            ZymCore::AdParamDef()));
+    if (placeMethod)
+        model->GetParameters()->AddParameter(std::make_shared<ZymCore::AParameterItem>(
+            L"PlaceMethod", std::make_shared<StringValue>(placeMethod), ZymCore::AdParamDef()));
+    model->GetGeometryScript()->m_Language = ZymTest::kTestLanguage;
+    model->GetGeometryScript()->m_Content = L"box 0";
+    EXPECT_TRUE(ZymCore::AProceduralElemSerializer().Save(folder.WFile(name), model));
+    return folder.File(name);
+}
+
 std::vector<long> Ids(const ElementTable& table)
 {
     std::vector<long> ids(table.GetCount());
@@ -88,6 +114,7 @@ TEST(DocumentTest, HostRoadFromCreateToSaveAndOpen)
     Application application;
     EXPECT_TRUE(application.Initialize(true));
     EXPECT_EQ(ZymCore::ADllManager::Instance().FindDll(L"ZymVizCoreGL"), nullptr);
+    ASSERT_NE(ZymCore::AScriptServiceManager::Instance().GetObject(L"Lua"), nullptr);
 
     Document document;
     document.Create();
@@ -162,6 +189,61 @@ TEST(DocumentTest, HostRoadFromCreateToSaveAndOpen)
     EXPECT_EQ(heard.removed, std::vector<int>{next});
     EXPECT_EQ(Ids(instances), std::vector<long>{first});
     application.Destroy();
+}
+
+// A connector model joins two placed devices by the points each supplies; a connection the model or
+// the devices do not allow adds nothing.
+TEST(DocumentTest, AddConnectorElementJoinsTwoPlacedDevices)
+{
+    ZymTest::ScopedTestScripts scripts;
+    const TempFolder folder;
+    Document document;
+    document.Create();
+    document.NewDocument();
+    const int plug =
+        document.LoadComponent(WriteConnectModel(folder, "plug.zsmm", {L"In"}, nullptr).c_str(), false);
+    const int socket =
+        document.LoadComponent(WriteConnectModel(folder, "socket.zsmm", {L"Out"}, nullptr).c_str(), false);
+    const int a = document.AddElement(document.CreateInstance(plug).AsElement());
+    const int b = document.AddElement(document.CreateInstance(socket).AsElement());
+    ASSERT_GE(a, 1);
+    ASSERT_GE(b, 1);
+    const std::string cable = WriteConnectModel(folder, "cable.zsmm", {L"In", L"Out"}, L"Connect2");
+    ElementTable instances = document.FindElementTable(ElementTable::InstanceElementTableId);
+    ElementTable types = document.FindElementTable(ElementTable::TypeElementTableId);
+
+    struct Refused
+    {
+        const char* name;
+        int first;
+        int second;
+        std::string file;
+    };
+    const Refused refused[] = {
+        {"no place method", a, b, WriteConnectModel(folder, "rope.zsmm", {L"In", L"Out"}, nullptr)},
+        {"a type is no device", plug, b, cable},
+        {"no such element", a, 99999, cable},
+        {"no model file", a, b, folder.File("missing.zsmm")},
+    };
+    for (const Refused& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_EQ(document.AddConnectorElement(c.first, c.second, c.file.c_str()), -1);
+        EXPECT_EQ(instances.GetCount(), 2);
+        EXPECT_EQ(types.GetCount(), 2);
+    }
+
+    const int id = document.AddConnectorElement(a, b, cable.c_str());
+    ASSERT_GE(id, 1);
+    EXPECT_EQ(Ids(instances), (std::vector<long>{a, b, id}));
+    EXPECT_EQ(types.GetCount(), 3);
+    const auto connector = std::dynamic_pointer_cast<ZymCore::AGeometryInstanceElement>(
+        document.GetImpl()->FindElement(ZymCore::AObjectId(id)));
+    ASSERT_NE(connector, nullptr);
+    const std::map<std::wstring, ZymCore::AObjectId> expected{{L"In", ZymCore::AObjectId(a)},
+                                                              {L"Out", ZymCore::AObjectId(b)}};
+    EXPECT_TRUE(connector->GetConnectReferences() == expected);
 }
 
 TEST(DocumentTest, TableConstantsAreTheDocumentsSystemIds)

@@ -15,7 +15,9 @@ namespace ZymCore
 
 // The state opens the base library without file access (no dofile, loadfile; load and loadstring
 // take text only), and the table, string, math and package libraries; no io, os, debug or coroutine.
-// Every chunk is text: precompiled code is refused, as the runtime does not verify it.
+// Every chunk is text: precompiled code is refused, as the runtime does not verify it. Scripts cannot
+// file finalizers (setmetatable refuses __gc, and Lua classes are not offered): the runtime runs
+// them with no hook, out of reach of every limit.
 //
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
