@@ -89,7 +89,14 @@ void BM_SaveOpen(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SaveOpen)->ArgName("road")->Arg(kDocument)->Arg(kFloor)->Unit(benchmark::kMillisecond);
+// The first runs of the document road pay one-off costs (the toolkit's first use, the heap's growth):
+// long enough runs measure the steady state.
+BENCHMARK(BM_SaveOpen)
+    ->ArgName("road")
+    ->Arg(kDocument)
+    ->Arg(kFloor)
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
