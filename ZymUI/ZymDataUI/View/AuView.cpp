@@ -160,6 +160,16 @@ void AuView::OnCanvasCreate(wxWindowCreateEvent& event)
         BindWindow();
 }
 
+bool AuView::EnsureWindow()
+{
+    if (!m_InitialUpdateDone || m_Released || !m_pCanvas)
+        return false;
+    const unsigned long window = m_pCanvas->GetXWindow();
+    if (m_WindowBound && window == m_WindowRecord.m_Window)
+        return true;
+    return BindWindow();
+}
+
 void AuView::OnCanvasDestroy(wxWindowDestroyEvent& event)
 {
     event.Skip();
@@ -170,7 +180,7 @@ void AuView::OnCanvasDestroy(wxWindowDestroyEvent& event)
 void AuView::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(m_pCanvas);
-    if (m_WindowBound && GetDocument())
+    if (EnsureWindow() && GetDocument())
         m_pView->Redraw();
     else
     {
@@ -182,6 +192,7 @@ void AuView::OnPaint(wxPaintEvent& /*event*/)
 void AuView::OnCanvasSize(wxSizeEvent& event)
 {
     event.Skip();
+    EnsureWindow();
     const wxSize size = m_pCanvas->GetClientSize();
     m_pView->OnSize(size.x, size.y);
 }
@@ -191,7 +202,7 @@ void AuView::OnMouse(wxMouseEvent& event)
     const AuInput input = MapInput(event);
     AContextEvent context = input.event;
     AEditorMgr* editors = m_pView->GetEditorMgr();
-    if (m_InitialUpdateDone)
+    if (EnsureWindow())
     {
         switch (input.kind)
         {
@@ -226,7 +237,7 @@ void AuView::OnKey(wxKeyEvent& event)
 {
     const AuInput input = MapInput(event);
     AContextEvent context = input.event;
-    if (m_InitialUpdateDone)
+    if (EnsureWindow())
     {
         if (input.kind == AuInputKind::KeyDown)
             m_pView->GetEditorMgr()->OnKeyDown(context);
@@ -286,6 +297,7 @@ bool AuView::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_MENU && !m_Released)
     {
+        EnsureWindow();
         if (ACommandRoute::Instance().OnCommand(static_cast<unsigned int>(event.GetId()),
                                                 m_pView->GetViewContext()))
             return true;
