@@ -130,7 +130,7 @@ bool AuView::BindWindow()
     const unsigned long window = m_pCanvas->GetXWindow();
     if (!window)
         return false;
-    if (m_WindowBound)
+    if (m_WindowRecord.m_Window)
     {
         // The old X window is gone: its render window must not draw again.
         if (AView3d* view3d = dynamic_cast<AView3d*>(m_pView.get()))
@@ -138,12 +138,13 @@ bool AuView::BindWindow()
             if (view3d->GetRenderWindow())
                 view3d->GetRenderWindow()->Destroy();
         }
-        m_WindowBound = false;
     }
+    m_WindowBound = false;
     m_WindowRecord.m_pDisplay = wxGetX11Display();
     m_WindowRecord.m_Window = window;
     if (!m_pView->Initialize(&m_WindowRecord))
     {
+        // Said once per X window; the canvas paints plain and the document stays usable.
         ALogEvent(LOG_ERROR, L"The 3D view has no render window; the view stays empty").Raise();
         return false;
     }
@@ -165,8 +166,8 @@ bool AuView::EnsureWindow()
     if (!m_InitialUpdateDone || m_Released || !m_pCanvas)
         return false;
     const unsigned long window = m_pCanvas->GetXWindow();
-    if (m_WindowBound && window == m_WindowRecord.m_Window)
-        return true;
+    if (window && window == m_WindowRecord.m_Window)
+        return m_WindowBound;
     return BindWindow();
 }
 

@@ -19,10 +19,13 @@
 #include <ZymDataUI/CreateDocTemplate.h>
 #include <ZymDataView/ACommandRoute.h>
 #include <ZymDataView/ARenderStateCommand.h>
+#include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymTestSupport/TestPlugin.h>
 #include <ZymUICore/ACommandIds.h>
+#include <ZymVizCore/ARenderService.h>
+#include <ZymVizCore/ARenderServiceManager.h>
 #include <ZymVizCore/ARenderWindow.h>
 
 #include <wx/aui/auibook.h>
@@ -443,6 +446,38 @@ TEST_F(ViewTest, AViewMovedToAnotherNotebookDrawsIntoItsNewWindow)
     EXPECT_EQ(view3d->GetRenderWindow()->GetSafeHwnd()->m_Window, canvas->GetXWindow());
     other->Destroy();
     Settle(2);
+}
+
+TEST_F(ViewTest, WithoutTheRendererTheViewPaintsPlainSaysSoOnceAndTheDocumentStaysUsable)
+{
+    struct Restore
+    {
+        std::shared_ptr<ARenderService> service = ARenderServiceManager::Instance().GetObject(L"RenderServiceGL");
+        ~Restore() { ARenderServiceManager::Instance().AddObject(service); }
+    } restore;
+    ARenderServiceManager::Instance().RemoveObject(L"RenderServiceGL");
+    LogCapture log;
+    AuEditDocument* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    AuView* view = ViewOf(document);
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        view->GetCanvas()->Refresh();
+        Settle(3);
+    }
+    EXPECT_EQ(log.Count("The 3D view has no render window; the view stays empty"), 1);
+    const wxImage image = CaptureWindow(*view->GetCanvas());
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(wxColour(image.GetRed(100, 100), image.GetGreen(100, 100), image.GetBlue(100, 100)).GetAsString(),
+              wxLIGHT_GREY->GetAsString());
+
+    TempFolder folder;
+    document->GetDocument()->AddElement(std::make_shared<AElement>(), true);
+    EXPECT_TRUE(document->IsModified());
+    files->paths.push_back(folder.WFile("plain.zcmp"));
+    EXPECT_TRUE(Menu(wxID_SAVEAS));
+    EXPECT_FALSE(document->IsModified());
 }
 
 TEST_F(ViewTest, PreviewIsTheDocManagersOwn)
