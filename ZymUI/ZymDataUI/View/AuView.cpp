@@ -288,7 +288,6 @@ bool AuView::OnClose(bool deleteWindow)
 {
     if (!wxView::OnClose(deleteWindow))
         return false;
-    Activate(false);
     ReleaseWindow();
     return true;
 }

@@ -452,7 +452,8 @@ TEST_F(ViewTest, WithoutTheRendererTheViewPaintsPlainSaysSoOnceAndTheDocumentSta
 {
     struct Restore
     {
-        std::shared_ptr<ARenderService> service = ARenderServiceManager::Instance().GetObject(L"RenderServiceGL");
+        std::shared_ptr<ARenderService> service =
+            ARenderServiceManager::Instance().GetObject(L"RenderServiceGL");
         ~Restore() { ARenderServiceManager::Instance().AddObject(service); }
     } restore;
     ARenderServiceManager::Instance().RemoveObject(L"RenderServiceGL");
@@ -469,8 +470,9 @@ TEST_F(ViewTest, WithoutTheRendererTheViewPaintsPlainSaysSoOnceAndTheDocumentSta
     EXPECT_EQ(log.Count("The 3D view has no render window; the view stays empty"), 1);
     const wxImage image = CaptureWindow(*view->GetCanvas());
     ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(wxColour(image.GetRed(100, 100), image.GetGreen(100, 100), image.GetBlue(100, 100)).GetAsString(),
-              wxLIGHT_GREY->GetAsString());
+    EXPECT_EQ(
+        wxColour(image.GetRed(100, 100), image.GetGreen(100, 100), image.GetBlue(100, 100)).GetAsString(),
+        wxLIGHT_GREY->GetAsString());
 
     TempFolder folder;
     document->GetDocument()->AddElement(std::make_shared<AElement>(), true);
