@@ -32,6 +32,8 @@
 #include <wx/docmdi.h>
 #include <wx/glcanvas.h>
 #include <wx/html/htmlwin.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -468,11 +470,15 @@ TEST_F(ViewTest, WithoutTheRendererTheViewPaintsPlainSaysSoOnceAndTheDocumentSta
         Settle(3);
     }
     EXPECT_EQ(log.Count("The 3D view has no render window; the view stays empty"), 1);
-    const wxImage image = CaptureWindow(*view->GetCanvas());
-    ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(
-        wxColour(image.GetRed(100, 100), image.GetGreen(100, 100), image.GetBlue(100, 100)).GetAsString(),
-        wxLIGHT_GREY->GetAsString());
+    // The canvas's own pixels: the plain paint, no frame of a renderer.
+    wxClientDC canvas(view->GetCanvas());
+    wxBitmap bitmap(120, 120, 24);
+    wxMemoryDC copy(bitmap);
+    copy.Blit(0, 0, 120, 120, &canvas, 0, 0);
+    copy.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour pixel(image.GetRed(100, 100), image.GetGreen(100, 100), image.GetBlue(100, 100));
+    EXPECT_EQ(pixel.GetAsString(wxC2S_CSS_SYNTAX), wxLIGHT_GREY->GetAsString(wxC2S_CSS_SYNTAX));
 
     TempFolder folder;
     document->GetDocument()->AddElement(std::make_shared<AElement>(), true);
