@@ -99,12 +99,14 @@ private:
     Journal* m_pJournal;
 };
 
-// A hint the panels heard, with whether the view it names still had its canvas.
+// A hint the panels heard, with whether the view it names still had its canvas and showed its
+// document.
 struct HeardHint
 {
     unsigned int hint;
     wxObject* object;
     bool canvasAlive;
+    bool showsDocument;
 };
 
 // The doc manager with the component template, in an AUI MDI parent frame that is the top window.
@@ -124,7 +126,8 @@ protected:
             [this](unsigned int hint, wxObject* object)
             {
                 AuView* view = wxDynamicCast(object, AuView);
-                hints.push_back({hint, object, view && view->GetCanvas()});
+                hints.push_back(
+                    {hint, object, view && view->GetCanvas(), view && view->GetView()->GetDocument()});
             });
         AuDocument::SetNewDocumentHandler([](AuDocument* document) { AddBox(*document->GetDocument()); });
         manager = new AuDocManager();
@@ -330,6 +333,11 @@ TEST_F(ViewTest, EachActivationTellsThePanelsAndClosingTellsThemBeforeTheWindowG
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     AuView* view = ViewOf(first);
+    // The panels heard of each new view once it showed its document, never before.
+    EXPECT_GE(Count(101, view), 1u);
+    EXPECT_GE(Count(101, ViewOf(second)), 1u);
+    for (const HeardHint& heard : hints)
+        EXPECT_TRUE(heard.hint != 101 || heard.showsDocument);
     auto* firstFrame = wxDynamicCast(view->GetFrame(), CChildFrame);
     auto* secondFrame = wxDynamicCast(ViewOf(second)->GetFrame(), CChildFrame);
     ASSERT_NE(firstFrame, nullptr);
