@@ -1,9 +1,12 @@
 // AuDocument and AuEditDocument: new, close, save and open of component files, and the panel hints.
 #include <ZymDataUI/AuArchiveString.h>
+#include <ZymDataUI/AuDocManager.h>
 #include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuEditDocument.h>
+#include <ZymDataUI/AuView.h>
 
 #include <ZymCoreData/Serialize/AArchiveZipMFC.h>
+#include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AFile.h>
 #include <ZymCoreStr/AFileArchive.h>
@@ -107,7 +110,25 @@ bool AuDocument::OnNewDocument()
             GetNewDocumentHandler()(this);
     }
     Modify(false);
+    InitialUpdateViews();
     return true;
+}
+
+bool AuDocument::OnOpenDocument(const wxString& file)
+{
+    if (!wxDocument::OnOpenDocument(file))
+        return false;
+    InitialUpdateViews();
+    return true;
+}
+
+void AuDocument::InitialUpdateViews()
+{
+    for (wxView* view : GetViewsVector())
+    {
+        if (AuView* auView = wxDynamicCast(view, AuView))
+            auView->OnInitialUpdate();
+    }
 }
 
 bool AuDocument::OnCloseDocument()
@@ -133,6 +154,30 @@ bool AuDocument::OnSaveModified()
         return true;
     }
     return false;
+}
+
+bool AuDocument::SaveAs()
+{
+    wxDocTemplate* docTemplate = GetDocumentTemplate();
+    if (!docTemplate)
+        return false;
+    AFileDialogService::Request request;
+    request.mode = AFileDialogService::Save;
+    request.title = L"Save As";
+    request.defaultExtension = docTemplate->GetDefaultExtension().ToStdWstring();
+    request.initialName = GetUserReadableName().ToStdWstring();
+    request.filter = AuDocManager::MakeFilter(&docTemplate, 1);
+    std::wstring path;
+    if (!AFileDialogService::Ask(request, path))
+        return false;
+    const wxString file(path);
+    if (!OnSaveDocument(file))
+        return false;
+    SetTitle(wxFileNameFromPath(file));
+    SetFilename(file, true);
+    if (GetDocumentManager() && docTemplate->FileMatchesTemplate(file))
+        GetDocumentManager()->AddFileToHistory(file);
+    return true;
 }
 
 void AuDocument::UpdateViewsAndPanels(wxView* /*sender*/, unsigned int hint, wxObject* object)
@@ -207,6 +252,8 @@ bool AuDocument::DoOpenDocument(const wxString& file)
     }
     if (!loaded)
     {
+        // Whatever the failed read changed is no edit to keep: closing the document asks nothing.
+        Modify(false);
         Report(L"Failed to load document!");
         return false;
     }
