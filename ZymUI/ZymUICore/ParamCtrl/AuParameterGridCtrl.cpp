@@ -32,6 +32,14 @@ bool UsableFunctor(const AParameterItem& item, PropertyFunctor& functor)
     return false;
 }
 
+// Adds a group member; a value property taking members is made a plain parent first, as wx asks.
+void AddMember(wxPGProperty* group, wxPGProperty* member)
+{
+    if (!group->IsCategory() && !group->HasFlag(wxPG_PROP_AGGREGATE))
+        group->SetParentalType(wxPG_PROP_MISC_PARENT);
+    group->AppendChild(member);
+}
+
 } // namespace
 
 AuParameterGridCtrl::AuParameterGridCtrl() : m_LastDataId(0), m_ShowAll(true)
@@ -95,7 +103,7 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
         auto group = topLevel.find(groupId);
         if (group != topLevel.end())
         {
-            group->second->AppendChild(property);
+            AddMember(group->second, property);
             continue;
         }
         const ItemPtr groupItem = m_pParameterSet->FindParameter(groupId);
@@ -112,7 +120,7 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
             continue;
         }
         topLevel[groupId] = groupProperty;
-        groupProperty->AppendChild(property);
+        AddMember(groupProperty, property);
     }
     for (auto& entry : topLevel)
         Append(entry.second);

@@ -201,7 +201,12 @@ TEST_F(ParameterGridTest, FillsSortedGroupedAndFiltered)
          nullptr,
          0},
         {"value item as group", {Plain(L"x1", L"p"), Plain(L"p")}, true, "p(x1)", nullptr, 0},
-        {"type without functor", {Plain(L"a"), matrix, Plain(L"z")}, true, "a,z", nullptr, 1},
+        {"type without functor",
+         {Plain(L"a"), matrix, Plain(L"z")},
+         true,
+         "a,z",
+         "Failed to create Grid Property",
+         1},
     };
     for (const FillCase& c : cases)
     {
