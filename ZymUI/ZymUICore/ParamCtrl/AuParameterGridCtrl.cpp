@@ -99,8 +99,9 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
             continue;
         property->Enable(!def.IsReadOnly());
 
+        // Groups sit at the top level only: wx nests a category in nothing but a category.
         const std::wstring& groupId = def.GetGroupId();
-        if (groupId.empty())
+        if (groupId.empty() || property->IsCategory())
         {
             topLevel[item->GetId()] = property;
             continue;
