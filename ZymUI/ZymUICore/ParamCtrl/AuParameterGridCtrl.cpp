@@ -51,6 +51,13 @@ AuParameterGridCtrl::AuParameterGridCtrl() : m_LastDataId(0), m_ShowAll(true)
     Bind(wxEVT_PG_SELECTED, &AuParameterGridCtrl::OnPgSelected, this);
 }
 
+AuParameterGridCtrl::AuParameterGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                         const wxSize& size, long style)
+    : AuParameterGridCtrl()
+{
+    Create(parent, id, pos, size, style);
+}
+
 AuParameterGridCtrl::~AuParameterGridCtrl()
 {
     m_ItemMap.clear();

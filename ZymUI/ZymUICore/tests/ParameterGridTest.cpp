@@ -98,8 +98,7 @@ class GridFrame : public wxFrame
 public:
     GridFrame() : wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(40, 40), wxSize(360, 300))
     {
-        grid = new AuParameterGridCtrl();
-        grid->Create(this, kGridId, wxDefaultPosition, GetClientSize());
+        grid = new AuParameterGridCtrl(this, kGridId, wxDefaultPosition, GetClientSize());
         Bind(wxEVT_PG_CHANGED,
              [this](wxPropertyGridEvent& event)
              {
