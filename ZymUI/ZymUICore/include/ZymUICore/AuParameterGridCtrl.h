@@ -4,9 +4,9 @@
 #include <wx/event.h>
 #include <wx/propgrid/propgrid.h>
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZymCore
 {
@@ -79,7 +79,8 @@ private:
     int m_LastDataId;
     bool m_ShowAll;
     SetPtr m_pParameterSet;
-    std::map<unsigned long, ItemPtr> m_ItemMap;
+    // The item behind data id n at index n - 1; empty where an id was used up without an item.
+    std::vector<ItemPtr> m_ItemMap;
 
     wxDECLARE_CLASS(AuParameterGridCtrl);
 };
