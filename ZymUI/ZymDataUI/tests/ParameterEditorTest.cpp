@@ -5,6 +5,7 @@
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymDataUI/AuAddParameterDlg.h>
 #include <ZymDataUI/AuParameterEditor.h>
+#include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TestFiles.h>
 
 #include <wx/button.h>
@@ -91,6 +92,14 @@ TEST_F(ParameterEditorTest, AddTrimsTheIdentifierAndKeepsTheCaption)
     modal->drive = nullptr;
     EXPECT_FALSE(editor.AddParameter());
     EXPECT_EQ(editor.m_pParameterSet->GetSize(), 1);
+
+    // No set: an assertion, and the user is not asked.
+    const int shown = modal->shown;
+    editor.m_pParameterSet.reset();
+    ZymTest::LogCapture log;
+    EXPECT_FALSE(editor.AddParameter());
+    EXPECT_EQ(log.Count("Parameter set is NULL!"), 1);
+    EXPECT_EQ(modal->shown, shown);
 }
 
 TEST_F(ParameterEditorTest, EachDataTypeAddsAnItemOfItsValueClass)
