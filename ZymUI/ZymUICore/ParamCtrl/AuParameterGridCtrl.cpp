@@ -104,7 +104,11 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
     for (auto it = m_pParameterSet->begin(); it != m_pParameterSet->end(); ++it)
     {
         const ItemPtr& item = it->second;
-        if (!item || topLevel.count(&item->GetId()))
+        if (!item)
+            continue;
+        // Where the item's id sits in the top level; nothing is filed there until the item is.
+        const auto slot = topLevel.lower_bound(&item->GetId());
+        if (slot != topLevel.end() && *slot->first == item->GetId())
             continue;
         const AdParamDef& def = item->GetParamDef();
         if (!m_ShowAll && !def.IsVisible())
@@ -118,7 +122,7 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
         const std::wstring& groupId = def.GetGroupId();
         if (groupId.empty() || property->IsCategory())
         {
-            topLevel[&item->GetId()] = property;
+            topLevel.emplace_hint(slot, &item->GetId(), property);
             continue;
         }
         auto group = topLevel.find(&groupId);
