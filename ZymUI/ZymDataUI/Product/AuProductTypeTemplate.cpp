@@ -1,21 +1,22 @@
-// The document templates of the product types: which document and view classes new windows use.
+// The document templates of the product types: which document class new windows use.
+#include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuProductTypeAssembly.h>
 #include <ZymDataUI/AuProductTypeEditor.h>
-
-#include <ZymCoreService/AcAssert.h>
+#include <ZymDataUI/CreateDocTemplate.h>
 
 namespace ZymCore
 {
 
+// The template belongs to the process's doc manager, which the shell makes before it asks.
 wxDocTemplate* AuProductType::CreateDocTemplate(unsigned int /*resourceId*/)
 {
-    AcAssert::Assert(false, "Not Implemented! Should not be here!", __FILE__, __LINE__);
-    return nullptr;
+    return ZymCore::CreateDocTemplate(wxDocManager::GetDocumentManager(), wxCLASSINFO(AuDocument));
 }
 
-wxDocTemplate* AuProductTypeEditor::CreateDocTemplate(unsigned int resourceId)
+wxDocTemplate* AuProductTypeEditor::CreateDocTemplate(unsigned int /*resourceId*/)
 {
-    return AuProductType::CreateDocTemplate(resourceId);
+    return ZymCore::CreateDocTemplate(wxDocManager::GetDocumentManager(), wxCLASSINFO(AuEditDocument));
 }
 
 wxDocTemplate* AuProductTypeAssembly::CreateDocTemplate(unsigned int resourceId)
