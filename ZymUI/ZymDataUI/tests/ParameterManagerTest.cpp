@@ -157,7 +157,8 @@ TEST_F(ParameterManagerTest, ToolbarFollowsTheSelectionAndTheSet)
 {
     set->RemoveAll();
     Open();
-    Settle();
+    // The application's idle pass alone brings the tools up to date.
+    Idle();
     const wxToolBarBase& toolbar = *dialog->GetToolBar();
     ASSERT_EQ(toolbar.GetToolsCount(), 4u);
     EXPECT_EQ(toolbar.GetToolByPos(0)->GetId(), AuParameterManagerDlg::IdDelete);
@@ -171,7 +172,8 @@ TEST_F(ParameterManagerTest, ToolbarFollowsTheSelectionAndTheSet)
 
     AddItem<IntValue>(*set, L"count", 3, L"Count");
     dialog->GetParameterGrid()->SetParameterSet(set);
-    Select(L"count");
+    dialog->GetParameterGrid()->SelectItem(set->FindParameter(L"count"));
+    Idle();
     EXPECT_TRUE(ToolEnabled(AuParameterManagerDlg::IdDelete));
 }
 
