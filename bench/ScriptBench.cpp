@@ -35,6 +35,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -239,6 +241,58 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The roads taken in turn, round after round, each timed by the processor time of this thread (the
+// kernel builds on it alone): on a shared machine the fastest round of each is the steadier figure.
+bool PrintFastestRounds(int rounds)
+{
+    const struct
+    {
+        const char* name;
+        std::function<ShapePtr()> build;
+    } roads[] = {{"plate, script", [] { return RunScript(kPlateScript); }},
+                 {"plate, direct", HoledPlate::BuildDirectly},
+                 {"cut loop, script", [] { return RunScript(kLoopScript); }},
+                 {"cut loop, direct", HoledPlate::CutOneByOne},
+                 {"one cut, direct", CutAtOnce}};
+    const int count = static_cast<int>(sizeof roads / sizeof roads[0]);
+    std::vector<std::vector<double>> times(count);
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const double start = ThreadSeconds();
+            const bool built = roads[i].build() != nullptr;
+            times[i].push_back(ThreadSeconds() - start);
+            if (!built)
+            {
+                std::fprintf(stderr, "%s: no shape\n", roads[i].name);
+                return false;
+            }
+        }
+    }
+    std::printf("\ninterleaved rounds (%d), thread processor time: fastest, median\n", rounds);
+    std::vector<double> fastest(count);
+    for (int i = 0; i < count; ++i)
+    {
+        fastest[i] = *std::min_element(times[i].begin(), times[i].end());
+        std::printf("  %-18s %9.1f ms %9.1f ms\n", roads[i].name, fastest[i] * 1e3, Median(times[i]) * 1e3);
+    }
+    std::printf("  plate script / direct      %.3f (medians %.3f)\n", fastest[0] / fastest[1],
+                Median(times[0]) / Median(times[1]));
+    std::printf("  cut loop script / direct   %.3f (medians %.3f)\n", fastest[2] / fastest[3],
+                Median(times[2]) / Median(times[3]));
+    std::printf("  cut loop / one cut, direct %.3f (medians %.3f)\n", fastest[3] / fastest[4],
+                Median(times[3]) / Median(times[4]));
+    return true;
+}
+
 // The engine's steps, taken one by one on the service's state as the engine takes them for an element
 // script: the globals published, the run, the returned shape read back with the globals cleared, the
 // full collection.
@@ -392,7 +446,7 @@ int main(int argc, char** argv)
     }
     reporter.PrintRatios();
     benchmark::Shutdown();
-    if (!PrintSplit(*state) || !PrintPerCall())
+    if (!PrintFastestRounds(7) || !PrintSplit(*state) || !PrintPerCall())
         return 1;
     return 0;
 }
