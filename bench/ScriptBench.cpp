@@ -148,8 +148,8 @@ ShapePtr Build(const char* script, Road road)
 // loop's 64 stand against.
 ShapePtr CutAtOnce()
 {
-    return AFeatureTools::Boolean(HoledPlate::DirectPlate(), ABrepTools::MakeCompound(HoledPlate::DirectHoles()),
-                                  BOOLEAN_CUT);
+    return AFeatureTools::Boolean(HoledPlate::DirectPlate(),
+                                  ABrepTools::MakeCompound(HoledPlate::DirectHoles()), BOOLEAN_CUT);
 }
 
 struct Measures
@@ -189,15 +189,16 @@ bool SameShape(const char* name, const ShapePtr& script, const ShapePtr& direct)
     }
     const Measures a = Measure(script), b = Measure(direct);
     const double diagonal = (b.high - b.low).length();
-    bool same = a.faces == b.faces && a.faces > 0 && Close(a.volume, b.volume, std::fabs(b.volume)) &&
-                diagonal > 0;
+    bool same =
+        a.faces == b.faces && a.faces > 0 && Close(a.volume, b.volume, std::fabs(b.volume)) && diagonal > 0;
     for (int i = 0; i < 3; ++i)
         same = same && Close(a.low[i], b.low[i], diagonal) && Close(a.high[i], b.high[i], diagonal);
     std::printf("%s: %d faces, volume %.6f, box (%g %g %g)-(%g %g %g)\n", name, b.faces, b.volume, b.low.x,
                 b.low.y, b.low.z, b.high.x, b.high.y, b.high.z);
     if (!same)
-        std::fprintf(stderr, "%s: the script road gave %d faces, volume %.9g, box (%.9g %.9g %.9g)-(%.9g %.9g %.9g)\n",
-                     name, a.faces, a.volume, a.low.x, a.low.y, a.low.z, a.high.x, a.high.y, a.high.z);
+        std::fprintf(
+            stderr, "%s: the script road gave %d faces, volume %.9g, box (%.9g %.9g %.9g)-(%.9g %.9g %.9g)\n",
+            name, a.faces, a.volume, a.low.x, a.low.y, a.low.z, a.high.x, a.high.y, a.high.z);
     return same;
 }
 
@@ -231,8 +232,18 @@ void BM_LoopOverOneCut(benchmark::State& state)
         Fail(state, "the plate was not cut");
 }
 
-BENCHMARK(BM_Plate)->Arg(kScript)->Arg(kDirect)->ArgName("road")->Unit(benchmark::kMillisecond)->Repetitions(7);
-BENCHMARK(BM_CutLoop)->Arg(kScript)->Arg(kDirect)->ArgName("road")->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_Plate)
+    ->Arg(kScript)
+    ->Arg(kDirect)
+    ->ArgName("road")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7);
+BENCHMARK(BM_CutLoop)
+    ->Arg(kScript)
+    ->Arg(kDirect)
+    ->ArgName("road")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7);
 BENCHMARK(BM_LoopOverOneCut)->Arg(0)->Arg(1)->ArgName("road")->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 double Median(std::vector<double> values)
@@ -314,8 +325,9 @@ bool PrintSplit(ALuaState& state)
         const double done = Seconds();
         for (const char* name : {"theContext", "theReturn", "theParameterSet"})
             globals[name] = luabind::nil;
-        const ShapePtr shape =
-            context->m_pReturnShapes->GetSize() == 1 ? context->m_pReturnShapes->GetShapes().front() : nullptr;
+        const ShapePtr shape = context->m_pReturnShapes->GetSize() == 1
+                                   ? context->m_pReturnShapes->GetShapes().front()
+                                   : nullptr;
         const double read = Seconds();
         state.GarbageCollect();
         const double collected = Seconds();
@@ -340,7 +352,8 @@ bool PrintSplit(ALuaState& state)
                  {"reading back", Median(readBack)},
                  {"the collection", Median(collect)}};
     for (const auto& part : parts)
-        std::printf("  %-16s %10.3f ms  %5.1f%%\n", part.name, part.seconds * 1e3, 100 * part.seconds / total);
+        std::printf("  %-16s %10.3f ms  %5.1f%%\n", part.name, part.seconds * 1e3,
+                    100 * part.seconds / total);
     return true;
 }
 
