@@ -11,6 +11,7 @@
 #include <ZymCoreData/AScriptServiceManager.h>
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ADllObject.h>
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/AElementScriptContext.h>
 #include <ZymDataCore/AReturnShapes.h>
@@ -438,6 +439,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // A failing script or kernel call says why on the way out.
+    ALogEvent::RegisterObserver(
+        [](ALogEvent& event)
+        {
+            if (event.GetLogLevel() >= LOG_ERROR)
+                std::fprintf(stderr, "%s\n", AStringUtil::W2Utf8(event.GetMessage()).c_str());
+        });
     ALuaState* state = LoadPlugin() ? ServiceState() : nullptr;
     if (!state)
     {
