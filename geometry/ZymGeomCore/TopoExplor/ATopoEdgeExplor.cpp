@@ -7,6 +7,7 @@
 #include <BRep_Tool.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -14,14 +15,46 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ZymCore
 {
 
 namespace
 {
 
-// The display samples every edge this finely, whatever deflection its caller asks for.
+// The display samples every edge this finely, whatever deflection its caller asks for; an edge whose
+// extent passes kFixedUpToExtent is sampled at a fixed fraction of its extent instead, which meets the
+// fixed deflection there: at 0.001 units a very large circle would take hundreds of thousands of points
+// for no visible gain.
 const double kEdgeDeflection = 0.001;
+const double kFixedUpToExtent = 10000.0;
+const double kDeflectionPerExtent = kEdgeDeflection / kFixedUpToExtent;
+
+// The diagonal of the box of the spline's poles, which holds the curve; 0 for another curve.
+double Extent(const Handle(Geom_Curve) & curve)
+{
+    const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+    if (spline.IsNull() || spline->NbPoles() < 1)
+        return 0;
+    gp_XYZ low = spline->Pole(1).XYZ(), high = low;
+    for (int i = 2; i <= spline->NbPoles(); ++i)
+    {
+        const gp_XYZ p = spline->Pole(i).XYZ();
+        low.SetCoord(std::min(low.X(), p.X()), std::min(low.Y(), p.Y()), std::min(low.Z(), p.Z()));
+        high.SetCoord(std::max(high.X(), p.X()), std::max(high.Y(), p.Y()), std::max(high.Z(), p.Z()));
+    }
+    return (high - low).Modulus();
+}
+
+double Deflection(const Handle(Geom_Curve) & curve)
+{
+    const double extent = Extent(curve);
+    if (!(extent > kFixedUpToExtent) || !std::isfinite(extent))
+        return kEdgeDeflection;
+    return extent * kDeflectionPerExtent;
+}
 
 // The polyline of the edge's curve; false for an edge without one or one the sampler cannot take.
 bool Sample(const TopoDS_Edge& edge, std::vector<float>& points)
@@ -36,7 +69,7 @@ bool Sample(const TopoDS_Edge& edge, std::vector<float>& points)
 
     const Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(curve, first, last, Standard_True);
     const GeomAdaptor_Curve adaptor(trimmed, trimmed->FirstParameter(), trimmed->LastParameter());
-    const GCPnts_QuasiUniformDeflection sampler(adaptor, kEdgeDeflection, GeomAbs_C1);
+    const GCPnts_QuasiUniformDeflection sampler(adaptor, Deflection(curve), GeomAbs_C1);
     if (!sampler.IsDone())
         return false;
 
