@@ -79,8 +79,8 @@ bool Sample(const TopoDS_Edge& edge, std::vector<float>& points)
     points.resize(3 * static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i)
     {
-        gp_Pnt p;
-        curve->D0(sampler.Parameter(i), p);
+        // The sampler keeps the points it placed on the curve.
+        gp_Pnt p = sampler.Value(i);
         if (placed)
             p.Transform(trsf);
         float* out = &points[3 * (i - 1)];
