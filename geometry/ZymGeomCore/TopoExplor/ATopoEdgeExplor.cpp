@@ -8,6 +8,7 @@
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -56,9 +57,36 @@ double Deflection(const Handle(Geom_Curve) & curve)
     return extent * kDeflectionPerExtent;
 }
 
+void StorePoint(gp_Pnt p, const TopLoc_Location& location, float* out)
+{
+    if (!location.IsIdentity())
+        p.Transform(location.Transformation());
+    out[0] = static_cast<float>(p.X());
+    out[1] = static_cast<float>(p.Y());
+    out[2] = static_cast<float>(p.Z());
+}
+
+// A bounded straight edge samples to its two ends at any deflection: they are taken directly, the
+// same points the sampler gives, without converting the edge first. False for any other edge.
+bool SampleLine(const TopoDS_Edge& edge, std::vector<float>& points)
+{
+    TopLoc_Location location;
+    double first, last;
+    const Handle(Geom_Curve)& curve = BRep_Tool::Curve(edge, location, first, last);
+    if (curve.IsNull() || curve->DynamicType() != STANDARD_TYPE(Geom_Line) || !std::isfinite(first) ||
+        !std::isfinite(last))
+        return false;
+    points.resize(6);
+    StorePoint(curve->Value(first), location, &points[0]);
+    StorePoint(curve->Value(last), location, &points[3]);
+    return true;
+}
+
 // The polyline of the edge's curve; false for an edge without one or one the sampler cannot take.
 bool Sample(const TopoDS_Edge& edge, std::vector<float>& points)
 {
+    if (SampleLine(edge, points))
+        return true;
     BRepBuilderAPI_NurbsConvert convert(edge, Standard_True);
     const TopoDS_Edge converted = TopoDS::Edge(convert.Shape());
     TopLoc_Location location;
@@ -74,20 +102,10 @@ bool Sample(const TopoDS_Edge& edge, std::vector<float>& points)
         return false;
 
     const int count = sampler.NbPoints();
-    const bool placed = !location.IsIdentity();
-    const gp_Trsf trsf = location.Transformation();
     points.resize(3 * static_cast<size_t>(count));
+    // The sampler keeps the points it placed on the curve.
     for (int i = 1; i <= count; ++i)
-    {
-        // The sampler keeps the points it placed on the curve.
-        gp_Pnt p = sampler.Value(i);
-        if (placed)
-            p.Transform(trsf);
-        float* out = &points[3 * (i - 1)];
-        out[0] = static_cast<float>(p.X());
-        out[1] = static_cast<float>(p.Y());
-        out[2] = static_cast<float>(p.Z());
-    }
+        StorePoint(sampler.Value(i), location, &points[3 * (i - 1)]);
     return true;
 }
 
