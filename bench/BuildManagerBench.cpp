@@ -1,11 +1,11 @@
 // BuildManagerBench: the filleted plate with 64 holes built through a build manager and by the same
 // kernel calls made directly, a rebuild after one hole's radius changes, and their ratios.
+#include "HoledPlateKernel.h"
+
 #include <ZymGeomData/ABuildContext.h>
 #include <ZymGeomData/ABuildManager.h>
 #include <ZymGeomData/ABuildResult.h>
 #include <ZymGeomData/ABuilderParamNames.h>
-#include <ZymGeomCore/ABrepTools.h>
-#include <ZymGeomCore/AFeatureTools.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
 #include <ZymGeomCore/ATopoShape.h>
 
@@ -28,7 +28,6 @@ using namespace ZymCore;
 namespace
 {
 
-typedef std::shared_ptr<ATopoShape> ShapePtr;
 typedef std::shared_ptr<ABuildSource> BuilderPtr;
 typedef AGenericValueT<bool, AdNumericTrait<bool, 2>> BoolValue;
 typedef AGenericValueT<int, AdNumericTrait<int, 1>> IntValue;
@@ -36,23 +35,9 @@ typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
 typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Vector3Value;
 typedef AGenericValueT<std::vector<AMath::Vector3>, AVector3ArrTrait> PointListValue;
 
-// The plate 100 x 100 x 5 on the XY plane, holes of radius 2.5 at the centres of an 8 x 8 grid of
-// cells, every edge of the holed plate rounded by 0.5.
-const int kGrid = 8;
-const double kPlate = 100.0;
-const double kThickness = 5.0;
-const double kHoleRadius = 2.5;
+using namespace HoledPlate;
+
 const double kOtherRadius = 2.0;
-const double kFilletRadius = 0.5;
-
-const std::vector<AMath::Vector3> kCorners = {{0, 0, 0}, {kPlate, 0, 0}, {kPlate, kPlate, 0}, {0, kPlate, 0}};
-
-// The base centre of hole i, below the plate; its cylinder reaches above it.
-AMath::Vector3 HoleBase(int i)
-{
-    const double pitch = kPlate / kGrid;
-    return AMath::Vector3(pitch * (i / kGrid + 0.5), pitch * (i % kGrid + 0.5), -1.0);
-}
 
 template <class V>
 std::shared_ptr<AParameterItem> Item(const std::wstring& id, const typename V::ValueType& value)
@@ -77,7 +62,7 @@ struct PlateGraph
     PlateGraph()
     {
         const BuilderPtr outline = manager->CreateBuilder(L"APolygonSource");
-        outline->ModifyParameter(Item<PointListValue>(Polygon::Vertics, kCorners));
+        outline->ModifyParameter(Item<PointListValue>(Polygon::Vertics, Corners()));
         outline->ModifyParameter(Item<BoolValue>(Polygon::Filled, true));
         const BuilderPtr plate = Extrusion(outline, kThickness);
         const BuilderPtr holes = manager->CreateBuilder(L"AMultiSource");
@@ -114,38 +99,6 @@ struct PlateGraph
         return output && output->Size() == 1 ? output->GetTopoShapes().front() : ShapePtr();
     }
 };
-
-ShapePtr DirectPlate()
-{
-    const ShapePtr outline = ABrepTools::MakePolygon(kCorners.data(), static_cast<int>(kCorners.size()));
-    return AFeatureTools::Extrude(ABrepTools::MakeFace(outline), kThickness, AMath::Vector3::UNIT_Z);
-}
-
-std::list<ShapePtr> DirectHoles()
-{
-    std::list<ShapePtr> holes;
-    for (int i = 0; i < kGrid * kGrid; ++i)
-    {
-        const ShapePtr circle = ABrepTools::MakeCircle(HoleBase(i), kHoleRadius, AMath::Vector3::UNIT_Z);
-        holes.push_back(
-            AFeatureTools::Extrude(ABrepTools::MakeFace(circle), kThickness + 2.0, AMath::Vector3::UNIT_Z));
-    }
-    return holes;
-}
-
-// The part of the work that every change of a hole must redo: the cut and the fillet.
-ShapePtr CutAndFillet(const ShapePtr& plate, const std::list<ShapePtr>& holes)
-{
-    const ShapePtr cut = AFeatureTools::Boolean(plate, ABrepTools::MakeCompound(holes), BOOLEAN_CUT);
-    return AFeatureTools::Fillet(cut, kFilletRadius);
-}
-
-// The same kernel calls, in the same order, made directly.
-ShapePtr BuildDirectly()
-{
-    const ShapePtr plate = DirectPlate();
-    return CutAndFillet(plate, DirectHoles());
-}
 
 void Finish(benchmark::State& state, const ShapePtr& plate)
 {

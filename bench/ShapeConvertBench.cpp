@@ -97,9 +97,20 @@ const ShapePtr& SmallFaces()
     return boxes;
 }
 
+// A whole cylinder as tall as its radius; made once per radius.
+const ShapePtr& Cylinder(int radius)
+{
+    static std::map<int, ShapePtr> cylinders;
+    ShapePtr& cylinder = cylinders[radius];
+    if (!cylinder)
+        cylinder =
+            ABrepTools::MakeCylinder(AMath::Vector3::ZERO, AMath::Vector3::UNIT_Z, radius, radius, 360);
+    return cylinder;
+}
+
 // Converts the shape, or meshes it with the bare parallel mesher, once per iteration, from a shape
 // without triangulations each time.
-void Measure(benchmark::State& state, const ShapePtr& shape, Road road)
+void Measure(benchmark::State& state, const ShapePtr& shape, Road road, double bareDeflection = 0.1)
 {
     if (!shape)
     {
@@ -118,7 +129,7 @@ void Measure(benchmark::State& state, const ShapePtr& shape, Road road)
             entity = ATopoShapeConvert::Convert(shape, 0.1);
         else
         {
-            BRepMesh_IncrementalMesh mesh(kernelShape, 0.1, Standard_False, 0.5, Standard_True);
+            BRepMesh_IncrementalMesh mesh(kernelShape, bareDeflection, Standard_False, 0.5, Standard_True);
             benchmark::DoNotOptimize(mesh.IsDone());
         }
     }
@@ -146,6 +157,14 @@ void BM_Sphere(benchmark::State& state)
     Measure(state, Sphere(static_cast<int>(state.range(0))), static_cast<Road>(state.range(1)));
 }
 
+void BM_Cylinder(benchmark::State& state)
+{
+    // The bare mesher meshes at the display's deflection: 0.1, or 1e-5 of a box diagonal past 10,000.
+    const ShapePtr& cylinder = Cylinder(static_cast<int>(state.range(0)));
+    const double diagonal = cylinder ? cylinder->GetBBox().getSize().length() : 0;
+    Measure(state, cylinder, static_cast<Road>(state.range(1)), diagonal > 10000 ? diagonal * 1e-5 : 0.1);
+}
+
 void BM_SmallFaces(benchmark::State& state)
 {
     Measure(state, SmallFaces(), static_cast<Road>(state.range(0)));
@@ -164,6 +183,12 @@ BENCHMARK(BM_FilletedPlate)
 // One face of many triangles: radius 1,000 and 2,500 (about 100,000 and 630,000 triangles).
 BENCHMARK(BM_Sphere)
     ->ArgsProduct({{1000, 2500}, {kConvert, kBareMesh}})
+    ->ArgNames({"radius", "road"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// Few faces and long edges: radius 10,000 (meshed at 0.1) and 10,000,000 (past the bound on the mesh).
+BENCHMARK(BM_Cylinder)
+    ->ArgsProduct({{10000, 10000000}, {kConvert, kBareMesh}})
     ->ArgNames({"radius", "road"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -208,24 +208,34 @@ TEST(ShapeConvert, AFaceCarryingAnUnusableMeshIsMeshedAfresh)
 }
 
 // A cylinder a thousand times the size of one whose box diagonal is past 10,000 units gets no more
-// triangles: at a fixed deflection of 0.1 it would get millions and take minutes.
+// triangles and no more edge points: at a fixed deflection of 0.1 it would get millions of triangles
+// and take minutes, and its circles sampled at 0.001 hundreds of thousands of points each.
 TEST(ShapeConvert, AVeryLargeShapeGetsABoundedMesh)
 {
-    const auto triangles = [](double radius)
+    struct Counts
+    {
+        size_t triangles = 0, edgePoints = 0;
+    };
+    const auto count = [](double radius)
     {
         const ShapePtr cylinder =
             ABrepTools::MakeCylinder(AMath::Vector3::ZERO, AMath::Vector3::UNIT_Z, radius, radius, 360);
         const std::shared_ptr<ATopoEntity> entity = AsTopo(ATopoShapeConvert::Convert(cylinder, 0.1));
-        size_t count = 0;
+        Counts counts;
         if (entity && entity->GetFaces())
             for (const std::shared_ptr<ASubMesh>& mesh : entity->GetFaces()->GetItems())
-                count += mesh->IndexBuffer().size() / 3;
-        return count;
+                counts.triangles += mesh->IndexBuffer().size() / 3;
+        if (entity && entity->GetEdges())
+            for (const std::shared_ptr<ASubEdge>& edge : entity->GetEdges()->GetItems())
+                counts.edgePoints += edge->VertexBuffer().size() / 3;
+        return counts;
     };
-    const size_t ordinary = triangles(10000);
-    const size_t huge = triangles(10000000);
-    EXPECT_GT(huge, 0u);
-    EXPECT_LE(huge, ordinary);
+    const Counts ordinary = count(10000);
+    const Counts huge = count(10000000);
+    EXPECT_GT(huge.triangles, 0u);
+    EXPECT_LE(huge.triangles, ordinary.triangles);
+    EXPECT_GT(huge.edgePoints, 0u);
+    EXPECT_LE(huge.edgePoints, ordinary.edgePoints);
 }
 
 TEST(ShapeConvert, EmptyShapePointerIsRefused)

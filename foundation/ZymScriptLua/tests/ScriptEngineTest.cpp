@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 using namespace ZymCore;
@@ -75,7 +76,9 @@ const char* const kDefaultBox =
 
 } // namespace
 
-// First in the file: the plug-in must not be loaded yet in this process.
+// First in the file: the plug-in must not be loaded yet in this process. The plug-in files its service
+// once, while it loads, so the check runs in a child process and the tests after it still find the
+// plug-in's own service.
 TEST(ScriptEngineLua, AServiceFiledBeforeThePluginStays)
 {
     if (ADllManager::Instance().FindDll(L"ZymScriptLua"))
@@ -84,12 +87,17 @@ TEST(ScriptEngineLua, AServiceFiledBeforeThePluginStays)
     {
         std::shared_ptr<AScriptEngine> CreateEngine() override { return nullptr; }
     };
-    auto other = std::make_shared<Other>();
-    other->SetName(L"Lua");
-    ASSERT_TRUE(AScriptServiceManager::Instance().AddObject(other));
-    ASSERT_TRUE(LoadPlugin());
-    EXPECT_EQ(other, AScriptServiceManager::Instance().GetObject(L"Lua"));
-    AScriptServiceManager::Instance().RemoveObject(L"Lua");
+    EXPECT_EXIT(
+        {
+            auto other = std::make_shared<Other>();
+            other->SetName(L"Lua");
+            const bool filed = AScriptServiceManager::Instance().AddObject(other);
+            const bool loaded = LoadPlugin();
+            const bool stays = AScriptServiceManager::Instance().GetObject(L"Lua") == other;
+            std::fprintf(stderr, "filed %d loaded %d stays %d\n", filed, loaded, stays);
+            std::_Exit(filed && loaded && stays ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "filed 1 loaded 1 stays 1");
 }
 
 TEST(ScriptEngineLua, InitializeFilesTheLuaService)

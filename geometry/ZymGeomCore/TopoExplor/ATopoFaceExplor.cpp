@@ -88,7 +88,10 @@ Handle(Poly_Triangulation) MeshOf(const TopoDS_Face& face, double deflection, To
     if (!carried.IsNull() && !IsUsable(carried))
         return Handle(Poly_Triangulation)();
     // The triangulation stays on the face: a later call with a deflection it satisfies reuses it.
-    BRepMesh_IncrementalMesh mesh(face, deflection, Standard_False, 0.5);
+    // A face whose mesh and edge polylines already meet the deflection is one the mesher would leave
+    // as it is, so it is not started for it (a whole shape meshed beforehand pays per face otherwise).
+    if (carried.IsNull() || !BRepTools::Triangulation(face, deflection))
+        BRepMesh_IncrementalMesh mesh(face, deflection, Standard_False, 0.5);
     const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
     if (triangulation.IsNull() || !IsUsable(triangulation))
         return Handle(Poly_Triangulation)();

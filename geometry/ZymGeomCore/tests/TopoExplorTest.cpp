@@ -583,6 +583,26 @@ TEST(EdgePolyline, CircleIsSampledWithinTheFixedDeflection)
     EXPECT_NEAR(points[1], points[points.size() - 2], 1e-5);
 }
 
+// Past an extent of 10,000 units the deflection grows with the edge: a circle of radius 10,000,000
+// gets no more points than one of 10,000 (at 0.001 it would get about 450,000), and each chord still
+// stays within a millionth of the radius of its arc.
+TEST(EdgePolyline, AVeryLargeCircleGetsABoundedPolyline)
+{
+    const auto circle = [](double radius)
+    { return Wrap(BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(), radius)).Shape()); };
+    const size_t ordinary = Polyline(circle(10000), 0.1).size();
+    const double radius = 1e7;
+    const std::vector<float> points = Polyline(circle(radius), 0.1);
+    ASSERT_GT(points.size(), 3 * 100u);
+    EXPECT_LE(points.size(), ordinary);
+    for (size_t i = 3; i < points.size(); i += 3)
+    {
+        const double chord =
+            std::hypot(double(points[i]) - points[i - 3], double(points[i + 1]) - points[i - 2]);
+        EXPECT_LE(radius - std::sqrt(radius * radius - chord * chord / 4), 1e-6 * radius);
+    }
+}
+
 TEST(EdgePolyline, PointsFollowTheCurveNotTheEdgeOrientationAndTheEdgePlacement)
 {
     const ShapePtr edge = ABrepTools::MakeLine(Vector3(1, 2, 3), Vector3(4, 6, 3));
