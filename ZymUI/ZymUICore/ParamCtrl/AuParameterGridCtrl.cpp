@@ -10,6 +10,9 @@
 #include <wx/propgrid/props.h>
 
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 using namespace ZymCore;
 
@@ -22,6 +25,12 @@ namespace
 
 const unsigned long kNoData = 0xFFFFFFFFul;
 
+// Orders ids held elsewhere as the ids themselves.
+struct IdLess
+{
+    bool operator()(const std::wstring* a, const std::wstring* b) const { return *a < *b; }
+};
+
 // The functor of the item's value type when it is usable; else the user is told and false comes back.
 bool UsableFunctor(const AParameterItem& item, PropertyFunctor& functor)
 {
@@ -32,12 +41,13 @@ bool UsableFunctor(const AParameterItem& item, PropertyFunctor& functor)
     return false;
 }
 
-// Adds a group member; a value property taking members is made a plain parent first, as wx asks.
-void AddMember(wxPGProperty* group, wxPGProperty* member)
+// Puts a group member under its group, both in the grid: wx only takes children of a property that is
+// shown. A value property taking members becomes a plain parent first, so its own value stays its own.
+void AddMember(wxPropertyGrid& grid, wxPGProperty* group, wxPGProperty* member)
 {
-    if (!group->IsCategory() && !group->HasFlag(wxPG_PROP_AGGREGATE))
+    if (!group->IsCategory())
         group->SetParentalType(wxPG_PROP_MISC_PARENT);
-    group->AppendChild(member);
+    grid.AppendIn(group, member);
 }
 
 } // namespace
@@ -46,6 +56,13 @@ AuParameterGridCtrl::AuParameterGridCtrl() : m_LastDataId(0), m_ShowAll(true)
 {
     Bind(wxEVT_PG_CHANGED, &AuParameterGridCtrl::OnPgChanged, this);
     Bind(wxEVT_PG_SELECTED, &AuParameterGridCtrl::OnPgSelected, this);
+}
+
+AuParameterGridCtrl::AuParameterGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                         const wxSize& size, long style)
+    : AuParameterGridCtrl()
+{
+    Create(parent, id, pos, size, style);
 }
 
 AuParameterGridCtrl::~AuParameterGridCtrl()
@@ -80,11 +97,18 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
 
     // Freezing keeps the grid from laying itself out once per added property.
     Freeze();
-    std::map<std::wstring, wxPGProperty*> topLevel;
+    // The top-level properties by item or group id; members wait until their group is in the grid.
+    // Keys point into the items of the set, which the grid holds for the whole filling.
+    std::map<const std::wstring*, wxPGProperty*, IdLess> topLevel;
+    std::vector<std::pair<wxPGProperty*, wxPGProperty*>> members;
     for (auto it = m_pParameterSet->begin(); it != m_pParameterSet->end(); ++it)
     {
         const ItemPtr& item = it->second;
-        if (!item || topLevel.count(item->GetId()))
+        if (!item)
+            continue;
+        // Where the item's id sits in the top level; nothing is filed there until the item is.
+        const auto slot = topLevel.lower_bound(&item->GetId());
+        if (slot != topLevel.end() && *slot->first == item->GetId())
             continue;
         const AdParamDef& def = item->GetParamDef();
         if (!m_ShowAll && !def.IsVisible())
@@ -94,16 +118,17 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
             continue;
         property->Enable(!def.IsReadOnly());
 
+        // Groups sit at the top level only: wx nests a category in nothing but a category.
         const std::wstring& groupId = def.GetGroupId();
-        if (groupId.empty())
+        if (groupId.empty() || property->IsCategory())
         {
-            topLevel[item->GetId()] = property;
+            topLevel.emplace_hint(slot, &item->GetId(), property);
             continue;
         }
-        auto group = topLevel.find(groupId);
+        auto group = topLevel.find(&groupId);
         if (group != topLevel.end())
         {
-            AddMember(group->second, property);
+            members.emplace_back(group->second, property);
             continue;
         }
         const ItemPtr groupItem = m_pParameterSet->FindParameter(groupId);
@@ -119,11 +144,14 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
             delete property;
             continue;
         }
-        topLevel[groupId] = groupProperty;
-        AddMember(groupProperty, property);
+        topLevel[&groupId] = groupProperty;
+        members.emplace_back(groupProperty, property);
     }
+    // Appended to the root: Append would put whatever follows a category into that category.
     for (auto& entry : topLevel)
-        Append(entry.second);
+        AppendIn(GetRoot(), entry.second);
+    for (auto& member : members)
+        AddMember(*this, member.first, member.second);
     Thaw();
     Refresh();
 }
@@ -148,14 +176,17 @@ wxPGProperty* AuParameterGridCtrl::CreateProperty(const ItemPtr& item)
     }
     if (!AcAssert::Assert(property != nullptr, "NULL Property!", __FILE__, __LINE__))
         return nullptr;
-    m_ItemMap[dataId] = item;
+    if (m_ItemMap.size() < dataId)
+        m_ItemMap.resize(dataId);
+    m_ItemMap[dataId - 1] = item;
     return property;
 }
 
 AuParameterGridCtrl::ItemPtr AuParameterGridCtrl::FindParameterItem(unsigned long dataId) const
 {
-    auto it = m_ItemMap.find(dataId);
-    return it == m_ItemMap.end() ? ItemPtr() : it->second;
+    if (dataId == 0 || dataId > m_ItemMap.size())
+        return ItemPtr();
+    return m_ItemMap[dataId - 1];
 }
 
 AuParameterGridCtrl::ItemPtr AuParameterGridCtrl::GetSelectedItem() const
@@ -168,9 +199,9 @@ unsigned long AuParameterGridCtrl::GetItemData(const ItemPtr& item) const
 {
     if (!item)
         return kNoData;
-    for (const auto& entry : m_ItemMap)
-        if (entry.second && entry.second->GetId() == item->GetId())
-            return entry.first;
+    for (size_t i = 0; i < m_ItemMap.size(); ++i)
+        if (m_ItemMap[i] && m_ItemMap[i]->GetId() == item->GetId())
+            return static_cast<unsigned long>(i + 1);
     return kNoData;
 }
 
