@@ -22,9 +22,9 @@ class AuDocument;
 // was made new or opened. Each time the canvas gets an X window (shown, docked, floated, moved to
 // another notebook) the render window is made again on it. Mouse and keys go to the editor manager,
 // menu and update-UI ids to the command route; ids no registered command carries go on to the frame
-// and the doc manager. Activation tells the panels hint 101, destruction hint 100 before the window
-// goes. Print and preview are the doc manager's; the page stays blank (the view draws only through
-// its render window).
+// and the doc manager. Each activation after the initial update tells the panels hint 101; closing
+// tells them hint 100 before the window goes. Print and preview are the doc manager's; the page stays blank
+// (the view draws only through its render window).
 class AuView : public wxView
 {
     wxDECLARE_DYNAMIC_CLASS(AuView);
@@ -67,6 +67,9 @@ private:
     // Makes the render window on the canvas's current X window; false when there is none yet or the
     // renderer refused it (logged; the canvas then paints plain).
     bool BindWindow();
+    // Binds again when the canvas's X window is not the bound one (GTK makes a new one when the
+    // canvas changes parent, and wx does not always say so); true when the render window is usable.
+    bool EnsureWindow();
     // Tells the panels, then lets the render window go with the canvas.
     void ReleaseWindow();
 
