@@ -9,6 +9,7 @@
 #include <ZymDataCore/ADBView.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuProductManager.h>
+#include <ZymDataUI/AuProductType.h>
 #include <ZymDataUI/AuProductTypeAssembly.h>
 #include <ZymDataUI/AuPropertyContext.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -48,10 +49,15 @@ protected:
         ZYM_REQUIRE_WX();
         previous = AuProductManager::Instance().GetCurrentProduct()->GetType();
         AuProductManager::Instance().SetCurrentProduct(ProductType::Assembly);
+        // As the library's start-up files it; another test may have replaced it.
+        AuDocument::SetNewDocumentHandler(
+            [](AuDocument* document)
+            { AuProductManager::Instance().GetCurrentProduct()->OnNewDocument(document); });
         manager = new wxDocManager();
         document = new HeldDocument();
         manager->AddDocument(document);
         ASSERT_TRUE(document->OnNewDocument());
+        ASSERT_NE(Assembly(), nullptr);
         bare = new BareView();
         bare->SetDocument(document);
         manager->ActivateView(bare, true);
