@@ -7,6 +7,8 @@
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/AScriptService.h>
+#include <ZymCoreData/AScriptServiceManager.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataUI/AuProceduralElementEditorDlg.h>
 #include <ZymDataUI/AuScriptEditorCtrl.h>
@@ -180,6 +182,41 @@ TEST_F(ElementEditorDlgTest, FailuresAreToldAndKeepTheFileReference)
     EXPECT_EQ(prompts->asked.size(), 2u);
     EXPECT_EQ(Text(dlg), "return 5");
     EXPECT_EQ(Script().m_FileUrl, documents.WFile("missing.lua"));
+}
+
+// A language that only needs a name.
+class NamedService : public AScriptService
+{
+public:
+    explicit NamedService(const std::wstring& name) { SetName(name); }
+    std::shared_ptr<AScriptEngine> CreateEngine() override { return nullptr; }
+};
+
+// The registered languages in name order; the element's is chosen, else the first.
+TEST_F(ElementEditorDlgTest, TheLanguageChoiceListsTheServicesAndPicksTheElements)
+{
+    AScriptServiceManager& services = AScriptServiceManager::Instance();
+    const bool addedB = services.AddObject(std::make_shared<NamedService>(L"ZymTestB"));
+    const bool addedA = services.AddObject(std::make_shared<NamedService>(L"ZymTestA"));
+    for (const wchar_t* language : {L"ZymTestB", L"Unknown"})
+    {
+        SCOPED_TRACE(wxString(language));
+        Script().m_Language = language;
+        Dlg& dlg = Open();
+        wxChoice& choice = *dlg.GetLanguageChoice();
+        const int a = choice.FindString("ZymTestA", true);
+        const int b = choice.FindString("ZymTestB", true);
+        ASSERT_NE(a, wxNOT_FOUND);
+        EXPECT_EQ(b, a + 1);
+        EXPECT_EQ(choice.GetSelection(), std::wstring(language) == L"ZymTestB" ? b : 0);
+        EXPECT_EQ(Script().m_Language, language) << "the choice is never read back";
+        dlg.Destroy();
+        dialog = nullptr;
+    }
+    if (addedA)
+        services.RemoveObject(L"ZymTestA");
+    if (addedB)
+        services.RemoveObject(L"ZymTestB");
 }
 
 TEST_F(ElementEditorDlgTest, EditButtonsFollowTheEditorAfterAnIdle)
