@@ -1,10 +1,15 @@
 // The document UI's start-up: its commands are filed, in order, while the library loads, and the
 // documents are tied to the product types and the panels.
+#include "Command/ANewProceduralElemCommand.h"
+
 #include <ZymDataUI/ARegisterCommands.h>
 #include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuPanelManager.h>
 #include <ZymDataUI/AuProductManager.h>
 #include <ZymDataUI/AuProductType.h>
+#include <ZymDataUI/TRegisterCommand.h>
+#include <ZymDataView/ACommandManager.h>
+#include <ZymUICore/ACommandIds.h>
 
 namespace ZymCore
 {
@@ -18,6 +23,9 @@ struct Startup
 {
     Startup()
     {
+        TRegisterCommand<ANewProceduralElemCommand> newElement(ACommandIds::NewProceduralElem);
+        ACommandManager::Instance().mapCommand(ACommandIds::NewProceduralElemId,
+                                               ACommandIds::NewProceduralElem);
         static ARegisterCommands s_Commands;
         // File New asks the product type current at that moment.
         AuDocument::SetNewDocumentHandler(

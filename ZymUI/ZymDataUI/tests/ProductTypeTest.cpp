@@ -147,7 +147,7 @@ TEST_F(ProductTypeTest, ProductsFillPropertyTypesAndScriptEventsInOrder)
     }
 }
 
-TEST_F(ProductTypeTest, ParameterManagerIsEnabledForAnInstanceElementUnlessTheEditorEnablesItAlways)
+TEST_F(ProductTypeTest, ParameterManagerIsEnabledForAnInstanceElementOrTheAssembly)
 {
     struct Case
     {
@@ -167,7 +167,10 @@ TEST_F(ProductTypeTest, ParameterManagerIsEnabledForAnInstanceElementUnlessTheEd
             AuPropertyContext context;
             context.m_ElementId = c.element;
             context.m_PropertyType = c.propertyType;
-            EXPECT_EQ(Product(type).IsManageParameterEnabled(context), type == ProductType::Editor || c.base);
+            // The assembly mode opens the manager on its assembly for property type 3.
+            const bool assembly = type == ProductType::Assembly && c.propertyType == 3;
+            EXPECT_EQ(Product(type).IsManageParameterEnabled(context),
+                      type == ProductType::Editor || c.base || assembly);
         }
     }
 }

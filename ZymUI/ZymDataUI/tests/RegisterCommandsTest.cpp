@@ -1,4 +1,5 @@
 // The view commands the library files when it loads: by name and by number, each of its class, once.
+#include "../Command/ANewProceduralElemCommand.h"
 #include "../Command/AViewCommands.h"
 
 #include <ZymDataUI/ARegisterCommands.h>
@@ -52,6 +53,7 @@ template <class E> using Element = TViewEditorCommand<E, TElementEditorCommand<0
 
 // What loading the library files: name, number and class of every view command.
 const Registered kRegistered[] = {
+    {C::NewProceduralElem, 6032, typeid(ANewProceduralElemCommand)},
     {C::Pan, 6003, typeid(Camera<ACameraEditorPan>)},
     {C::ContinuousOrbit, 6002, typeid(Camera<ACameraEditorRotate>)},
     {C::ConstrainedOrbit, 6001, typeid(Camera<ACameraEditorConstraiedObit>)},
@@ -97,7 +99,7 @@ std::string Narrow(const std::wstring& text)
 TEST(RegisterCommandsTest, LoadingFilesEachViewCommandByNameAndNumber)
 {
     const ACommandManager& manager = ACommandManager::Instance();
-    EXPECT_EQ(sizeof(kRegistered) / sizeof(kRegistered[0]), 35u);
+    EXPECT_EQ(sizeof(kRegistered) / sizeof(kRegistered[0]), 36u);
     for (const Registered& entry : kRegistered)
     {
         SCOPED_TRACE(Narrow(entry.name));

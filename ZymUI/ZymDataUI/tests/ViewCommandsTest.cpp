@@ -112,7 +112,7 @@ TEST_F(ViewCommandsTest, NoneIsEnabledWithoutAView)
         const RecordingCmdUI ui = Update(static_cast<int>(entry.first), false);
         EXPECT_EQ(ui.enabled, 0) << entry.first;
     }
-    EXPECT_EQ(ACommandManager::Instance().GetCommandIds().size(), 35u);
+    EXPECT_EQ(ACommandManager::Instance().GetCommandIds().size(), 36u);
 }
 
 TEST_F(ViewCommandsTest, UndoAndRedoAnswerToTheClassicNumbers)
