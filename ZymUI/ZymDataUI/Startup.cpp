@@ -1,5 +1,9 @@
-// The document UI's start-up: its commands are filed, in order, while the library loads.
+// The document UI's start-up: its commands are filed, in order, while the library loads, and the
+// documents are tied to the product types and the panels.
 #include <ZymDataUI/ARegisterCommands.h>
+#include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuProductManager.h>
+#include <ZymDataUI/AuProductType.h>
 
 namespace ZymCore
 {
@@ -11,7 +15,13 @@ namespace
 // command of this library that must own its name before the view commands is filed above them.
 struct Startup
 {
-    Startup() { static ARegisterCommands s_Commands; }
+    Startup()
+    {
+        static ARegisterCommands s_Commands;
+        // File New asks the product type current at that moment.
+        AuDocument::SetNewDocumentHandler([](AuDocument* document)
+                                          { AuProductManager::Instance().GetCurrentProduct()->OnNewDocument(document); });
+    }
 };
 
 const Startup s_Startup;

@@ -2,6 +2,7 @@
 #include <ZymDataUI/AuArchiveString.h>
 #include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuEditDocument.h>
+#include <ZymDataUI/AuView.h>
 
 #include <ZymCoreData/Serialize/AArchiveZipMFC.h>
 #include <ZymCoreService/ALogEvent.h>
@@ -107,7 +108,25 @@ bool AuDocument::OnNewDocument()
             GetNewDocumentHandler()(this);
     }
     Modify(false);
+    InitialUpdateViews();
     return true;
+}
+
+bool AuDocument::OnOpenDocument(const wxString& file)
+{
+    if (!wxDocument::OnOpenDocument(file))
+        return false;
+    InitialUpdateViews();
+    return true;
+}
+
+void AuDocument::InitialUpdateViews()
+{
+    for (wxView* view : GetViewsVector())
+    {
+        if (AuView* auView = wxDynamicCast(view, AuView))
+            auView->OnInitialUpdate();
+    }
 }
 
 bool AuDocument::OnCloseDocument()

@@ -40,8 +40,11 @@ public:
 
     ADocument* GetDocument() const { return m_pDocument.get(); }
 
-    // Core New, then the product type's handler with undo recording off; unmodified afterwards.
+    // Core New, then the product type's handler with undo recording off; unmodified afterwards; then
+    // the views' initial update.
     bool OnNewDocument() override;
+    // The wx open, then the views' initial update.
+    bool OnOpenDocument(const wxString& file) override;
     // Closes the core document, then the wx document.
     bool OnCloseDocument() override;
     // Asks through the prompt service: save, discard, or cancel (false: the document stays open).
@@ -71,6 +74,8 @@ protected:
 
 private:
     void MarkModified(ADocument* document);
+    // Each AuView binds itself to the core document once it was made new or read.
+    void InitialUpdateViews();
 
     std::unique_ptr<ADocument> m_pDocument;
     std::vector<AEventHandle> m_Observers;

@@ -1,0 +1,142 @@
+// AuParameterEditor: the add, delete, show-definition and apply-definition operations on a parameter set.
+#include <ZymDataUI/AuParameterEditor.h>
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreService/AcAssert.h>
+#include <ZymDataUI/AuAddParameterDlg.h>
+#include <ZymUICore/AParameterPropertyFunctor.h>
+#include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPromptService.h>
+
+#include <wx/defs.h>
+
+using namespace ZymCore;
+
+namespace
+{
+
+typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
+typedef AGenericValueT<bool, AdNumericTrait<bool, 2>> BoolValue;
+
+const wchar_t* const kCaption = L"Zymora";
+
+void Tell(const std::wstring& text)
+{
+    AuPromptService::Message(text, kCaption, AuPromptService::Ok);
+}
+
+// Files one definition row: caption = its id, visible, with the description.
+template <class V>
+void AddRow(AParameterItemSet& set, const std::wstring& id, const typename V::ValueType& value,
+            const std::wstring& description, bool readOnly)
+{
+    AdParamDef def;
+    def.SetCaption(id);
+    def.SetDescription(description);
+    def.SetVisible(true);
+    def.SetReadOnly(readOnly);
+    set.AddParameter(std::make_shared<AParameterItem>(id, std::make_shared<V>(value), def));
+}
+
+// The row's string, or its bool; the neutral value when the row holds another type.
+std::wstring RowText(const AParameterItem& row)
+{
+    return row.GetValueType() == AValue::VT_STRING ? row.GetStringValue() : std::wstring();
+}
+
+bool RowFlag(const AParameterItem& row)
+{
+    return row.GetValueType() == AValue::VT_BOOL ? row.GetTypedValue<BoolValue>() : false;
+}
+
+} // namespace
+
+AuParameterEditor::~AuParameterEditor() {}
+
+bool AuParameterEditor::AddParameter()
+{
+    AuAddParameterDlg dialog(nullptr);
+    if (AuModalService::Run(dialog) != wxID_OK)
+        return false;
+    if (!AcAssert::Assert(m_pParameterSet != nullptr, "Parameter set is NULL!", __FILE__, __LINE__))
+        return false;
+    const std::wstring& id = dialog.GetIdentifier();
+    if (m_pParameterSet->FindParameter(id))
+    {
+        Tell(L"Parameter " + id + L" already exist!");
+        return false;
+    }
+    const PropertyFunctor functor = AParameterPropertyFunctor::Instance().Find(dialog.GetDataType());
+    if (!functor.IsValid() || !functor.m_AddParameter)
+    {
+        Tell(L"Doesn't support!");
+        return false;
+    }
+    const ItemPtr item = functor.m_AddParameter(m_pParameterSet, id);
+    if (!AcAssert::Assert(item != nullptr, "Failed to create paramter item", __FILE__, __LINE__))
+        return false;
+    item->GetParamDef().SetCaption(dialog.GetCaption());
+    return true;
+}
+
+bool AuParameterEditor::DeleteParameter(const ItemPtr& item)
+{
+    if (!item || !m_pParameterSet)
+        return false;
+    const std::wstring text = L"Do you want to delete parameter: " + item->GetParamDef().GetCaption() + L"?";
+    if (AuPromptService::Message(text, kCaption, AuPromptService::OkCancel) != AuPromptService::AnswerOk)
+        return false;
+    m_pParameterSet->RemoveParameter(item->GetId());
+    return true;
+}
+
+bool AuParameterEditor::ShowDefinition(const ItemPtr& item)
+{
+    m_pDefinitionSet = std::make_shared<AParameterItemSet>();
+    if (!item)
+        return true;
+    const AdParamDef& def = item->GetParamDef();
+    const std::shared_ptr<AValue> value = item->GetValue();
+    const std::wstring type = value ? value->GetRuntimeClassId().GetName() : std::wstring();
+    AParameterItemSet& rows = *m_pDefinitionSet;
+    AddRow<StringValue>(rows, L"Identifier", item->GetId(), L"Unique String Id of the parameter", true);
+    AddRow<StringValue>(rows, L"Type", type, L"Data Type", true);
+    AddRow<StringValue>(rows, L"Caption", def.GetCaption(), L"User visible name", false);
+    AddRow<BoolValue>(rows, L"Read Only", def.IsReadOnly(), L"If user can modify it", false);
+    AddRow<StringValue>(rows, L"Description", def.GetDescription(), L"More information about this parameter",
+                        false);
+    AddRow<StringValue>(rows, L"Group Id", def.GetGroupId(), L"The Group Id", false);
+    AddRow<BoolValue>(rows, L"Is Group", def.IsGroup(), L"Set this parameter to be Group", false);
+    return true;
+}
+
+bool AuParameterEditor::ApplyDefinitionChange(const ItemPtr& row, const ItemPtr& item)
+{
+    if (!row || !item)
+        return true;
+    AdParamDef& def = item->GetParamDef();
+    const std::wstring& id = row->GetId();
+    if (id == L"Caption")
+        def.SetCaption(RowText(*row));
+    else if (id == L"Read Only")
+        def.SetReadOnly(RowFlag(*row));
+    else if (id == L"Description")
+        def.SetDescription(RowText(*row));
+    else if (id == L"Group Id")
+    {
+        const std::wstring text = RowText(*row);
+        if (!text.empty() && (!m_pParameterSet || !m_pParameterSet->FindParameter(text)))
+        {
+            Tell(L"Can't Find the group name!");
+            if (row->GetValueType() == AValue::VT_STRING)
+                row->SetTypedValue<StringValue>(def.GetGroupId());
+        }
+        else
+            def.SetGroupId(text);
+    }
+    else if (id == L"Is Group")
+        def.SetGroup(RowFlag(*row));
+    return true;
+}

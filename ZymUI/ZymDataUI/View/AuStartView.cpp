@@ -1,0 +1,54 @@
+// AuStartView: the start page shown in an HTML window.
+#include <ZymDataUI/AuStartView.h>
+#include <ZymDataUI/AuView.h>
+#include <ZymDataUI/CChildFrame.h>
+
+#include <wx/html/htmlwin.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ZymCore::AuStartView, wxView);
+
+namespace ZymCore
+{
+
+std::wstring AuStartView::m_urlHome;
+
+AuStartView::AuStartView() {}
+
+bool AuStartView::OnCreate(wxDocument* doc, long flags)
+{
+    if (!wxView::OnCreate(doc, flags))
+        return false;
+    wxAuiMDIParentFrame* parent = AuView::FindParentFrame();
+    if (!parent)
+        return false;
+    CChildFrame* frame = new CChildFrame(doc, this, parent, "Help");
+    m_pHtml = new wxHtmlWindow(frame, wxID_ANY);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pHtml, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    SetFrame(frame);
+    frame->Show(true);
+    return true;
+}
+
+void AuStartView::OnDraw(wxDC* /*dc*/) {}
+
+void AuStartView::OnChangeFilename()
+{
+    // A new document is named after its view was made: the page is shown then, under its own title.
+    if (GetDocument())
+        GetDocument()->SetTitle("Help");
+    wxView::OnChangeFilename();
+    if (m_pHtml && !m_urlHome.empty())
+        m_pHtml->LoadPage(wxString(m_urlHome));
+}
+
+bool AuStartView::OnClose(bool deleteWindow)
+{
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    m_pHtml = nullptr;
+    return true;
+}
+
+} // namespace ZymCore

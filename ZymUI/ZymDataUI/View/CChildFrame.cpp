@@ -1,0 +1,12 @@
+// CChildFrame: the documents' MDI child frame over the AUI MDI parent frame.
+#include <ZymDataUI/CChildFrame.h>
+
+namespace ZymCore
+{
+
+CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent, const wxString& title)
+    : CChildFrameBase(doc, view, parent, wxID_ANY, title)
+{
+}
+
+} // namespace ZymCore

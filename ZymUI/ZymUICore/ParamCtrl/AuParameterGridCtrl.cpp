@@ -1,0 +1,256 @@
+// AuParameterGridCtrl: filling the grid from a parameter set, applying edits and telling the host.
+#include <ZymUICore/AuParameterGridCtrl.h>
+
+#include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreService/AcAssert.h>
+#include <ZymUICore/AParameterPropertyFunctor.h>
+#include <ZymUICore/AuPromptService.h>
+
+#include <wx/propgrid/props.h>
+
+#include <cstdint>
+
+using namespace ZymCore;
+
+wxDEFINE_EVENT(wxEVT_AU_PROPERTY_SELECTED, wxCommandEvent);
+
+wxIMPLEMENT_CLASS(AuParameterGridCtrl, wxPropertyGrid);
+
+namespace
+{
+
+const unsigned long kNoData = 0xFFFFFFFFul;
+
+// The functor of the item's value type when it is usable; else the user is told and false comes back.
+bool UsableFunctor(const AParameterItem& item, PropertyFunctor& functor)
+{
+    functor = AParameterPropertyFunctor::Instance().Find(static_cast<int>(item.GetValueType()));
+    if (functor.IsValid())
+        return true;
+    AuPromptService::Message(L"Not Implemented yet", L"Zymora", AuPromptService::Ok);
+    return false;
+}
+
+// Adds a group member; a value property taking members is made a plain parent first, as wx asks.
+void AddMember(wxPGProperty* group, wxPGProperty* member)
+{
+    if (!group->IsCategory() && !group->HasFlag(wxPG_PROP_AGGREGATE))
+        group->SetParentalType(wxPG_PROP_MISC_PARENT);
+    group->AppendChild(member);
+}
+
+} // namespace
+
+AuParameterGridCtrl::AuParameterGridCtrl() : m_LastDataId(0), m_ShowAll(true)
+{
+    Bind(wxEVT_PG_CHANGED, &AuParameterGridCtrl::OnPgChanged, this);
+    Bind(wxEVT_PG_SELECTED, &AuParameterGridCtrl::OnPgSelected, this);
+}
+
+AuParameterGridCtrl::~AuParameterGridCtrl()
+{
+    m_ItemMap.clear();
+    m_pParameterSet.reset();
+}
+
+void AuParameterGridCtrl::Initialize(bool showAll)
+{
+    m_ShowAll = showAll;
+}
+
+unsigned long AuParameterGridCtrl::GetPropertyData(const wxPGProperty* property)
+{
+    if (!property)
+        return kNoData;
+    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(property->GetClientData()));
+}
+
+void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
+{
+    m_LastDataId = 0;
+    m_ItemMap.clear();
+    Clear();
+    m_pParameterSet = set;
+    if (!m_pParameterSet)
+    {
+        Refresh();
+        return;
+    }
+
+    // Freezing keeps the grid from laying itself out once per added property.
+    Freeze();
+    std::map<std::wstring, wxPGProperty*> topLevel;
+    for (auto it = m_pParameterSet->begin(); it != m_pParameterSet->end(); ++it)
+    {
+        const ItemPtr& item = it->second;
+        if (!item || topLevel.count(item->GetId()))
+            continue;
+        const AdParamDef& def = item->GetParamDef();
+        if (!m_ShowAll && !def.IsVisible())
+            continue;
+        wxPGProperty* property = CreateProperty(item);
+        if (!AcAssert::Assert(property != nullptr, "Failed to create Grid Property", __FILE__, __LINE__))
+            continue;
+        property->Enable(!def.IsReadOnly());
+
+        const std::wstring& groupId = def.GetGroupId();
+        if (groupId.empty())
+        {
+            topLevel[item->GetId()] = property;
+            continue;
+        }
+        auto group = topLevel.find(groupId);
+        if (group != topLevel.end())
+        {
+            AddMember(group->second, property);
+            continue;
+        }
+        const ItemPtr groupItem = m_pParameterSet->FindParameter(groupId);
+        if (!AcAssert::Assert(groupItem != nullptr, "Invalid Group Id", __FILE__, __LINE__))
+        {
+            delete property;
+            continue;
+        }
+        wxPGProperty* groupProperty = CreateProperty(groupItem);
+        if (!AcAssert::Assert(groupProperty != nullptr, "Failed to create Group Grid Property", __FILE__,
+                              __LINE__))
+        {
+            delete property;
+            continue;
+        }
+        topLevel[groupId] = groupProperty;
+        AddMember(groupProperty, property);
+    }
+    for (auto& entry : topLevel)
+        Append(entry.second);
+    Thaw();
+    Refresh();
+}
+
+wxPGProperty* AuParameterGridCtrl::CreateProperty(const ItemPtr& item)
+{
+    ++m_LastDataId;
+    const unsigned long dataId = static_cast<unsigned long>(m_LastDataId);
+    wxPGProperty* property = nullptr;
+    const AdParamDef& def = item->GetParamDef();
+    if (def.IsGroup())
+    {
+        property = new wxPropertyCategory(wxString(def.GetCaption()));
+        property->SetClientData(reinterpret_cast<void*>(static_cast<std::uintptr_t>(dataId)));
+    }
+    else
+    {
+        PropertyFunctor functor;
+        if (!UsableFunctor(*item, functor))
+            return nullptr;
+        property = functor.m_CreateProperty(item, m_LastDataId);
+    }
+    if (!AcAssert::Assert(property != nullptr, "NULL Property!", __FILE__, __LINE__))
+        return nullptr;
+    m_ItemMap[dataId] = item;
+    return property;
+}
+
+AuParameterGridCtrl::ItemPtr AuParameterGridCtrl::FindParameterItem(unsigned long dataId) const
+{
+    auto it = m_ItemMap.find(dataId);
+    return it == m_ItemMap.end() ? ItemPtr() : it->second;
+}
+
+AuParameterGridCtrl::ItemPtr AuParameterGridCtrl::GetSelectedItem() const
+{
+    const wxPGProperty* selection = GetSelection();
+    return selection ? FindParameterItem(GetPropertyData(selection)) : ItemPtr();
+}
+
+unsigned long AuParameterGridCtrl::GetItemData(const ItemPtr& item) const
+{
+    if (!item)
+        return kNoData;
+    for (const auto& entry : m_ItemMap)
+        if (entry.second && entry.second->GetId() == item->GetId())
+            return entry.first;
+    return kNoData;
+}
+
+void AuParameterGridCtrl::SelectItem(const ItemPtr& item)
+{
+    const unsigned long data = GetItemData(item);
+    if (data == kNoData)
+        return;
+    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+    {
+        if (GetPropertyData(*it) != data)
+            continue;
+        // Selecting through the API raises no wxEVT_PG_SELECTED; the parent is told as after a click.
+        SelectProperty(*it);
+        OnChangeSelection(*it);
+        return;
+    }
+}
+
+void AuParameterGridCtrl::UpdateProperty(wxPGProperty* property) const
+{
+    const ItemPtr item = FindParameterItem(GetPropertyData(property));
+    if (!AcAssert::Assert(item != nullptr, "Can't find AParameterItemPtr", __FILE__, __LINE__))
+        return;
+    PropertyFunctor functor;
+    if (!UsableFunctor(*item, functor))
+        return;
+    functor.m_UpdateProperty(property, item);
+}
+
+void AuParameterGridCtrl::UpdateProperties() const
+{
+    wxPGProperty* root = GetRoot();
+    for (unsigned int i = 0; i < root->GetChildCount(); ++i)
+    {
+        wxPGProperty* property = root->Item(i);
+        // A group's category shows no value: there is nothing to refresh in it.
+        if (property->IsCategory())
+            continue;
+        UpdateProperty(property);
+    }
+}
+
+bool AuParameterGridCtrl::OnPropertyChanged(wxPGProperty* property) const
+{
+    if (!AcAssert::Assert(m_pParameterSet != nullptr, "Parameter Manger is not initialized", __FILE__,
+                          __LINE__))
+        return false;
+    const ItemPtr item = FindParameterItem(GetPropertyData(property));
+    if (!AcAssert::Assert(item != nullptr, "Can't find AParameterItemPtr", __FILE__, __LINE__))
+        return false;
+    PropertyFunctor functor;
+    if (!UsableFunctor(*item, functor))
+        return false;
+    if (functor.m_ApplyProperty(property, m_pParameterSet, item->GetId()))
+        return true;
+    functor.m_UpdateProperty(property, item);
+    return false;
+}
+
+void AuParameterGridCtrl::OnChangeSelection(wxPGProperty* newSelection)
+{
+    wxWindow* parent = GetParent();
+    if (!parent)
+        return;
+    wxCommandEvent event(wxEVT_AU_PROPERTY_SELECTED, GetId());
+    event.SetEventObject(this);
+    event.SetInt(GetId());
+    event.SetClientData(newSelection);
+    parent->GetEventHandler()->ProcessEvent(event);
+}
+
+void AuParameterGridCtrl::OnPgChanged(wxPropertyGridEvent& event)
+{
+    // Accepted: the event goes on to the owner; refused: it stops here.
+    if (OnPropertyChanged(event.GetProperty()))
+        event.Skip();
+}
+
+void AuParameterGridCtrl::OnPgSelected(wxPropertyGridEvent& event)
+{
+    OnChangeSelection(event.GetProperty());
+}

@@ -1,0 +1,82 @@
+// AuParameterGridCtrl: the property grid that shows a parameter set and writes the user's edits into it.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/propgrid/propgrid.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ZymCore
+{
+class AParameterItem;
+class AParameterItemSet;
+} // namespace ZymCore
+
+// Sent synchronously to the grid's parent when the selected property changes: the int is the grid's
+// window id, the client data the newly selected property (null when the selection was cleared).
+wxDECLARE_EVENT(wxEVT_AU_PROPERTY_SELECTED, wxCommandEvent);
+
+// Each property made for an item carries a data id (1, 2, 3 ... per filling, groups included) as its
+// client data; the grid files the item under it. Top-level properties are sorted by item id, or by
+// group id for groups; an item whose group id names another item sits under that item's property. An
+// accepted edit lands in the set before the owner hears wxEVT_PG_CHANGED; a refused one shows the
+// stored value again and the owner hears nothing. A value type without a property functor is named
+// through the prompt service ("Not Implemented yet") and the item is left out. UI thread only.
+class AuParameterGridCtrl : public wxPropertyGrid
+{
+public:
+    typedef std::shared_ptr<ZymCore::AParameterItem> ItemPtr;
+    typedef std::shared_ptr<ZymCore::AParameterItemSet> SetPtr;
+
+    // The window is made by Create (two-step creation, as wxPropertyGrid's).
+    AuParameterGridCtrl();
+    ~AuParameterGridCtrl() override;
+
+    // Whether items whose definition is invisible are shown by later fillings (true until called).
+    // Placement is left to the host's sizer.
+    void Initialize(bool showAll);
+    bool IsShowAll() const { return m_ShowAll; }
+
+    // Empties the grid and fills it from the set; an empty pointer leaves it empty.
+    void SetParameterSet(const SetPtr& set);
+    const SetPtr& GetParameterSet() const { return m_pParameterSet; }
+
+    // The item filed under the data id; empty when there is none.
+    ItemPtr FindParameterItem(unsigned long dataId) const;
+    // The item of the selected property; empty without a selection.
+    ItemPtr GetSelectedItem() const;
+    // Selects the property showing the item with the same id (and tells the parent); nothing when
+    // no such item is shown.
+    void SelectItem(const ItemPtr& item);
+    // Shows the set's current values again in the top-level properties.
+    void UpdateProperties() const;
+
+    // The data id of a property (its client data).
+    static unsigned long GetPropertyData(const wxPGProperty* property);
+
+protected:
+    // The property of one item, the item filed under a new data id; null on failure.
+    wxPGProperty* CreateProperty(const ItemPtr& item);
+    // The data id of the shown item with the same id; 0xFFFFFFFF when none.
+    unsigned long GetItemData(const ItemPtr& item) const;
+    // Shows the current value of the property's item again.
+    void UpdateProperty(wxPGProperty* property) const;
+
+    // Applies a user's edit; true when the set took it.
+    virtual bool OnPropertyChanged(wxPGProperty* property) const;
+    // Tells the parent of a new selection.
+    virtual void OnChangeSelection(wxPGProperty* newSelection);
+
+private:
+    void OnPgChanged(wxPropertyGridEvent& event);
+    void OnPgSelected(wxPropertyGridEvent& event);
+
+    int m_LastDataId;
+    bool m_ShowAll;
+    SetPtr m_pParameterSet;
+    std::map<unsigned long, ItemPtr> m_ItemMap;
+
+    wxDECLARE_CLASS(AuParameterGridCtrl);
+};

@@ -1,0 +1,346 @@
+// The parameter property grid over a real window: filling, grouping, edits and selection.
+#include "UICoreTestUtil.h"
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymUICore/AuParameterGridCtrl.h>
+
+#include <AMath/Matrix4.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace ZymUITest
+{
+namespace
+{
+
+using namespace ZymCore;
+using ZymTest::LogCapture;
+
+typedef AGenericValueT<int, AdNumericTrait<int, 1>> IntValue;
+typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
+typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Vector3Value;
+typedef AGenericValueT<AMath::Matrix4, AdMathZeroTrait<AMath::Matrix4, 13>> Matrix4Value;
+
+const int kGridId = 4321;
+
+// One item of a fixture set: a string value "v" unless the kind says otherwise.
+struct ItemSpec
+{
+    const wchar_t* id;
+    const wchar_t* caption;
+    const wchar_t* group;
+    bool isGroup;
+    bool visible;
+    bool readOnly;
+    bool matrix;
+};
+
+ItemSpec Plain(const wchar_t* id, const wchar_t* group = L"")
+{
+    return {id, id, group, false, true, false, false};
+}
+
+std::shared_ptr<AParameterItem> MakeItem(const ItemSpec& spec)
+{
+    AdParamDef def;
+    def.SetCaption(spec.caption);
+    def.SetGroupId(spec.group);
+    def.SetGroup(spec.isGroup);
+    def.SetVisible(spec.visible);
+    def.SetReadOnly(spec.readOnly);
+    std::shared_ptr<AValue> value;
+    if (spec.matrix)
+        value = std::make_shared<Matrix4Value>(AMath::Matrix4::IDENTITY);
+    else
+        value = std::make_shared<StringValue>(L"v");
+    return std::make_shared<AParameterItem>(spec.id, value, def);
+}
+
+std::shared_ptr<AParameterItemSet> MakeSet(const std::vector<ItemSpec>& specs)
+{
+    auto set = std::make_shared<AParameterItemSet>();
+    for (const ItemSpec& spec : specs)
+        set->AddParameter(MakeItem(spec));
+    return set;
+}
+
+// The grid's tree as text: labels in grid order, children in parentheses, "!" after a disabled one.
+std::string Outline(wxPGProperty* parent)
+{
+    std::string text;
+    for (unsigned int i = 0; i < parent->GetChildCount(); ++i)
+    {
+        wxPGProperty* child = parent->Item(i);
+        if (!text.empty())
+            text += ",";
+        text += child->GetLabel().ToStdString();
+        if (!child->IsEnabled())
+            text += "!";
+        if (child->GetChildCount() > 0)
+            text += "(" + Outline(child) + ")";
+    }
+    return text;
+}
+
+// A frame holding one grid; it records what reaches the frame from the grid.
+class GridFrame : public wxFrame
+{
+public:
+    GridFrame() : wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(40, 40), wxSize(360, 300))
+    {
+        grid = new AuParameterGridCtrl();
+        grid->Create(this, kGridId, wxDefaultPosition, GetClientSize());
+        Bind(wxEVT_PG_CHANGED,
+             [this](wxPropertyGridEvent& event)
+             {
+                 changed.push_back(event.GetProperty());
+                 changedSetValue = grid->GetParameterSet();
+             });
+        Bind(wxEVT_AU_PROPERTY_SELECTED,
+             [this](wxCommandEvent& event)
+             {
+                 selectedIds.push_back(event.GetInt());
+                 selected.push_back(static_cast<wxPGProperty*>(event.GetClientData()));
+             });
+    }
+
+    AuParameterGridCtrl* grid;
+    std::vector<wxPGProperty*> changed;
+    std::shared_ptr<AParameterItemSet> changedSetValue;
+    std::vector<int> selectedIds;
+    std::vector<wxPGProperty*> selected;
+};
+
+class ParameterGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZYM_REQUIRE_WX();
+        prompts = std::make_shared<ScriptedPromptService>();
+        AuPromptService::SetService(prompts);
+        frame = new GridFrame();
+        grid = frame->grid;
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        AuPromptService::SetService(nullptr);
+    }
+
+    wxPGProperty* Property(const std::string& label)
+    {
+        for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+            if ((*it)->GetLabel() == label)
+                return *it;
+        return nullptr;
+    }
+
+    std::shared_ptr<ScriptedPromptService> prompts;
+    GridFrame* frame = nullptr;
+    AuParameterGridCtrl* grid = nullptr;
+};
+
+struct FillCase
+{
+    const char* name;
+    std::vector<ItemSpec> items;
+    bool showAll;
+    const char* outline;
+    const char* assertion; // logged once, or none
+    int prompts;           // "Not Implemented yet" shown
+};
+
+TEST_F(ParameterGridTest, FillsSortedGroupedAndFiltered)
+{
+    const ItemSpec hiddenB = {L"b", L"b", L"", false, false, false, false};
+    const ItemSpec hiddenGroup = {L"g", L"Gee", L"", true, false, false, false};
+    const ItemSpec readOnlyR = {L"r", L"r", L"", false, true, true, false};
+    const ItemSpec lockedGroupZ = {L"z", L"Zed", L"", true, false, true, false};
+    const ItemSpec matrix = {L"m4", L"m4", L"", false, true, false, true};
+    const std::vector<FillCase> cases = {
+        {"empty set", {}, true, "", nullptr, 0},
+        {"ids sorted", {Plain(L"b"), Plain(L"a"), Plain(L"c")}, true, "a,b,c", nullptr, 0},
+        {"group at its key",
+         {Plain(L"x1", L"g"),
+          Plain(L"h"),
+          {L"g", L"Gee", L"", true, true, false, false},
+          Plain(L"x2", L"g"),
+          Plain(L"f")},
+         true,
+         "f,Gee(x1,x2),h",
+         nullptr,
+         0},
+        {"unknown group", {Plain(L"x", L"nope"), Plain(L"a")}, true, "a", "Invalid Group Id", 0},
+        {"invisible left out, named group kept",
+         {Plain(L"a"), hiddenB, hiddenGroup, Plain(L"m", L"g")},
+         false,
+         "a,Gee(m)",
+         nullptr,
+         0},
+        {"show all shows invisible",
+         {Plain(L"a"), hiddenB, hiddenGroup, Plain(L"m", L"g")},
+         true,
+         "a,b,Gee(m)",
+         nullptr,
+         0},
+        {"read-only disabled, group made by a member never",
+         {Plain(L"a1", L"z"), readOnlyR, lockedGroupZ},
+         true,
+         "r!,Zed(a1)",
+         nullptr,
+         0},
+        {"value item as group", {Plain(L"x1", L"p"), Plain(L"p")}, true, "p(x1)", nullptr, 0},
+        {"type without functor",
+         {Plain(L"a"), matrix, Plain(L"z")},
+         true,
+         "a,z",
+         "Failed to create Grid Property",
+         1},
+    };
+    for (const FillCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        prompts->asked.clear();
+        grid->Initialize(c.showAll);
+        LogCapture log;
+        auto set = MakeSet(c.items);
+        grid->SetParameterSet(set);
+        EXPECT_EQ(Outline(grid->GetRoot()), c.outline);
+        EXPECT_EQ(grid->GetParameterSet(), set);
+        if (c.assertion)
+            EXPECT_EQ(log.Count(c.assertion), 1);
+        else
+            EXPECT_TRUE(log.Messages().empty());
+        EXPECT_EQ(prompts->asked.size(), static_cast<size_t>(c.prompts));
+        for (const std::wstring& asked : prompts->asked)
+            EXPECT_EQ(asked, L"Not Implemented yet");
+    }
+
+    grid->SetParameterSet(nullptr);
+    EXPECT_EQ(Outline(grid->GetRoot()), "");
+    EXPECT_EQ(grid->GetParameterSet(), nullptr);
+    EXPECT_EQ(grid->FindParameterItem(1), nullptr);
+}
+
+TEST_F(ParameterGridTest, DataIdsRunFromOnePerFillingAndFindTheirItems)
+{
+    auto set = MakeSet({Plain(L"a1", L"z"), {L"z", L"Zed", L"", true, true, false, false}, Plain(L"b")});
+    for (int filling = 0; filling < 2; ++filling)
+    {
+        grid->SetParameterSet(set);
+        // a1 takes 1, the group made through it 2, b 3.
+        EXPECT_EQ(AuParameterGridCtrl::GetPropertyData(Property("a1")), 1ul);
+        EXPECT_EQ(AuParameterGridCtrl::GetPropertyData(Property("Zed")), 2ul);
+        EXPECT_EQ(AuParameterGridCtrl::GetPropertyData(Property("b")), 3ul);
+        EXPECT_EQ(grid->FindParameterItem(2), set->FindParameter(L"z"));
+        EXPECT_EQ(grid->FindParameterItem(4), nullptr);
+    }
+}
+
+TEST_F(ParameterGridTest, EditsLandInTheSetOrAreRefused)
+{
+    auto set = std::make_shared<AParameterItemSet>();
+    AParameterItemSet::AddParameterValue<IntValue>(*set, L"n", 3)->GetParamDef().SetCaption(L"n");
+    AParameterItemSet::AddParameterValue<StringValue>(*set, L"s", L"abc")->GetParamDef().SetCaption(L"s");
+    AParameterItemSet::AddParameterValue<Vector3Value>(*set, L"v", AMath::Vector3(1, 2, 3))
+        ->GetParamDef()
+        .SetCaption(L"v");
+    grid->SetParameterSet(set);
+    ShowAndSettle(*frame);
+
+    // Accepted: stored before the owner hears of it, once.
+    grid->ChangePropertyValue(Property("n"), wxVariant(7L));
+    EXPECT_EQ(set->FindParameter(L"n")->GetTypedValue<IntValue>(), 7);
+    ASSERT_EQ(frame->changed.size(), 1u);
+    EXPECT_EQ(frame->changed[0], Property("n"));
+
+    // Text the vector cannot read: the stored value shows again, the owner hears nothing.
+    frame->changed.clear();
+    grid->ChangePropertyValue(Property("v"), wxVariant("1 2"));
+    EXPECT_EQ(set->FindParameter(L"v")->GetTypedValue<Vector3Value>(), AMath::Vector3(1, 2, 3));
+    EXPECT_EQ(Property("v")->GetValueAsString().ToStdString(), "1 2 3");
+    EXPECT_TRUE(frame->changed.empty());
+
+    // The value already stored: the owner is told and the value object is kept.
+    const std::shared_ptr<AValue> held = set->FindParameter(L"s")->GetValue();
+    grid->ChangePropertyValue(Property("s"), wxVariant("abc"));
+    EXPECT_EQ(set->FindParameter(L"s")->GetValue(), held);
+    EXPECT_EQ(frame->changed.size(), 1u);
+
+    // A typed edit, committed from the editor control.
+    frame->changed.clear();
+    grid->SelectProperty(Property("s"), true);
+    auto* editor = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("typed");
+    grid->CommitChangesFromEditor();
+    EXPECT_EQ(set->FindParameter(L"s")->GetStringValue(), L"typed");
+    EXPECT_EQ(frame->changed.size(), 1u);
+}
+
+TEST_F(ParameterGridTest, UpdatePropertiesShowsTheSetsValuesAgain)
+{
+    auto set = std::make_shared<AParameterItemSet>();
+    AParameterItemSet::AddParameterValue<IntValue>(*set, L"n", 3)->GetParamDef().SetCaption(L"n");
+    auto member = MakeItem(Plain(L"x", L"g"));
+    set->AddParameter(member);
+    set->AddParameter(MakeItem({L"g", L"Gee", L"", true, true, false, false}));
+    grid->SetParameterSet(set);
+    AParameterItemSet::SetParameterValue<IntValue>(*set, L"n", 9);
+    LogCapture log;
+    grid->UpdateProperties();
+    EXPECT_EQ(Property("n")->GetValueAsString().ToStdString(), "9");
+    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_TRUE(prompts->asked.empty());
+}
+
+TEST_F(ParameterGridTest, SelectionTellsTheParent)
+{
+    grid->SetParameterSet(MakeSet({Plain(L"a"), Plain(L"b"), Plain(L"c")}));
+    ShowAndSettle(*frame);
+
+    // A click on the row of b, through the X server.
+    wxPGProperty* b = Property("b");
+    const wxRect rect = grid->GetPropertyRect(b, b);
+    const wxPoint target = grid->GetPanel()->ClientToScreen(
+        wxPoint(grid->GetSplitterPosition() / 2, rect.GetTop() + rect.GetHeight() / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(target);
+    mouse.MouseClick();
+    for (int i = 0; i < 20 && frame->selected.empty(); ++i)
+    {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(frame->selected.size(), 1u);
+    EXPECT_EQ(frame->selected[0], b);
+    EXPECT_EQ(frame->selectedIds[0], kGridId);
+    EXPECT_EQ(grid->GetSelectedItem(), grid->GetParameterSet()->FindParameter(L"b"));
+
+    // An item of another set with a shown id selects that id's property.
+    auto other = MakeSet({Plain(L"c")});
+    grid->SelectItem(other->FindParameter(L"c"));
+    EXPECT_EQ(grid->GetSelection(), Property("c"));
+    EXPECT_EQ(grid->GetSelectedItem(), grid->GetParameterSet()->FindParameter(L"c"));
+    ASSERT_EQ(frame->selected.size(), 2u);
+    EXPECT_EQ(frame->selected[1], Property("c"));
+
+    // An id that is not shown changes nothing.
+    grid->SelectItem(MakeItem(Plain(L"zz")));
+    EXPECT_EQ(grid->GetSelection(), Property("c"));
+    EXPECT_EQ(frame->selected.size(), 2u);
+}
+
+} // namespace
+} // namespace ZymUITest
