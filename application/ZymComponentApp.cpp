@@ -27,7 +27,6 @@ namespace
 {
 
 const wchar_t* const kPluginFile = L"ZymComponent.Plugins.ini";
-const wchar_t* const kHelpPage = L"https://www.zymora.example/component-designer/help";
 constexpr unsigned int kDocTemplateId = 130;
 constexpr unsigned int kSplashId = 310;
 
@@ -51,6 +50,15 @@ std::wstring WhyNotOpen(const std::wstring& path)
     if (!S_ISREG(info.st_mode))
         return L"it is not a regular file";
     return L"it is not a readable component document";
+}
+
+// The product help page: a page of the program folder.
+wxString HelpPage()
+{
+    wxFileName page(wxStandardPaths::Get().GetExecutablePath());
+    page.AppendDir("Help");
+    page.SetFullName("StartPage.html");
+    return page.GetFullPath();
 }
 
 } // namespace
@@ -109,7 +117,8 @@ bool CZymComponentApp::InitInstance()
     if (!ZymCore::AMessageBoxService::GetService())
         ZymCore::AMessageBoxService::SetService(std::make_shared<ZymCore::AuWxMessageBoxService>());
 
-    CMainFrame::Initialize(ZymCore::AuProductOptions(ZymCore::ProductType::Editor, kSplashId, m_PluginFile, this));
+    CMainFrame::Initialize(
+        ZymCore::AuProductOptions(ZymCore::ProductType::Editor, kSplashId, m_PluginFile, this));
 
     wxDocTemplate* docTemplate = CMainFrame::CreateMDITemplate(kDocTemplateId);
     if (!docTemplate)
@@ -120,11 +129,14 @@ bool CZymComponentApp::InitInstance()
         return false;
     SetTopWindow(m_pFrame);
     m_pFrame->DragAcceptFiles(true);
-    m_pFrame->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
-        for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-            m_pDocManager->CreateDocument(event.GetFiles()[i], wxDOC_SILENT);
-    });
-    m_pFrame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, wxID_ABOUT);
+    m_pFrame->Bind(wxEVT_DROP_FILES,
+                   [this](wxDropFilesEvent& event)
+                   {
+                       for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+                           m_pDocManager->CreateDocument(event.GetFiles()[i], wxDOC_SILENT);
+                   });
+    m_pFrame->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, wxID_ABOUT);
 
     // The first argument that is no option names a file to open.
     std::wstring file;
@@ -138,7 +150,7 @@ bool CZymComponentApp::InitInstance()
         }
     }
 
-    m_pFrame->ShowStartPage(kDocTemplateId, kHelpPage);
+    m_pFrame->ShowStartPage(kDocTemplateId, HelpPage());
     if (file.empty())
     {
         if (!m_pDocManager->CreateNewDocument())

@@ -67,9 +67,9 @@ public:
 const std::map<int, int>& StandardIds()
 {
     static const std::map<int, int> s_Ids = {
-        {57600, wxID_NEW},   {57601, wxID_OPEN},         {57602, wxID_CLOSE},   {57603, wxID_SAVE},
-        {57604, wxID_SAVEAS}, {57606, wxID_PRINT_SETUP}, {57607, wxID_PRINT},   {57608, wxID_PRINT},
-        {57609, wxID_PREVIEW}, {57664, wxID_ABOUT},      {57665, wxID_EXIT}};
+        {57600, wxID_NEW},     {57601, wxID_OPEN},        {57602, wxID_CLOSE}, {57603, wxID_SAVE},
+        {57604, wxID_SAVEAS},  {57606, wxID_PRINT_SETUP}, {57607, wxID_PRINT}, {57608, wxID_PRINT},
+        {57609, wxID_PREVIEW}, {57664, wxID_ABOUT},       {57665, wxID_EXIT}};
     return s_Ids;
 }
 
@@ -105,7 +105,8 @@ const PaneRecord s_PaneRecords[] = {
     {CMainFrame::LibraryPane, 156, CMainFrame::ID_VIEW_LIBRARYWND, wxAUI_DOCK_LEFT, 314, 315, "library"},
     {CMainFrame::ProjectPane, 155, CMainFrame::ID_VIEW_PROJECTWND, wxAUI_DOCK_LEFT, 161, 162, "project"},
     {CMainFrame::ObjectPane, 159, CMainFrame::ID_VIEW_OBJECTWND, wxAUI_DOCK_LEFT, 161, 162, "object"},
-    {CMainFrame::PropertiesPane, 158, CMainFrame::ID_VIEW_PROPERTIESWND, wxAUI_DOCK_LEFT, 167, 168, "properties"},
+    {CMainFrame::PropertiesPane, 158, CMainFrame::ID_VIEW_PROPERTIESWND, wxAUI_DOCK_LEFT, 167, 168,
+     "properties"},
     {CMainFrame::ScriptPane, 307, CMainFrame::ID_VIEW_SCRIPTWND, wxAUI_DOCK_RIGHT, 167, 168, "script"},
 };
 
@@ -150,7 +151,8 @@ unsigned int PanelBit(int index)
 bool CMainFrame::Initialize(const ZymCore::AuProductOptions& options)
 {
     theApp = options.m_pApp;
-    ZymCore::ASplashDlgLoader::ShowSplashDlg(options.m_PluginFile, options.m_SplashId, L"PNG", ShellResources());
+    ZymCore::ASplashDlgLoader::ShowSplashDlg(options.m_PluginFile, options.m_SplashId, L"PNG",
+                                             ShellResources());
     ZymCore::AuProductManager::Instance().SetCurrentProduct(options.m_ProductType);
     return true;
 }
@@ -253,7 +255,8 @@ int CMainFrame::OnCreate()
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateLook, this, ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST);
     Bind(wxEVT_MENU, &CMainFrame::OnRoutedCommand, this, 6000, 6052);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateRoutedCommand, this, 6000, 6052);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
     return 0;
 }
@@ -312,23 +315,28 @@ bool CMainFrame::BuildRibbon()
     wxRibbonPage* home = new wxRibbonPage(m_pRibbonBar, wxID_ANY, "Home");
     wxRibbonPanel* filePanel = new wxRibbonPanel(home, wxID_ANY, "File");
     wxRibbonButtonBar* buttons = new wxRibbonButtonBar(filePanel);
-    wxBitmap exportIcon = ZymCore::AuResource::LoadIcon(m_hResDLL, ID_File_Export, 32).GetBitmap(wxSize(32, 32));
+    wxBitmap exportIcon =
+        ZymCore::AuResource::LoadIcon(m_hResDLL, ID_File_Export, 32).GetBitmap(wxSize(32, 32));
     if (!exportIcon.IsOk())
         exportIcon = wxBitmap(32, 32);
     buttons->AddHybridButton(ID_File_Export, "Export", exportIcon);
-    buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& event) {
-        wxCommandEvent command(wxEVT_MENU, event.GetId());
-        command.SetEventObject(this);
-        ProcessWindowEvent(command);
-    });
-    buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [](wxRibbonButtonBarEvent& event) {
-        wxMenu menu;
-        menu.Append(ID_Export_SmartModel, "Smart Model");
-        menu.Append(ID_Export_Stl, "STL...");
-        menu.Append(ID_Export_Step, "STEP...");
-        menu.Append(ID_Export_Iges, "IGES...");
-        event.PopupMenu(&menu);
-    });
+    buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,
+                  [this](wxRibbonButtonBarEvent& event)
+                  {
+                      wxCommandEvent command(wxEVT_MENU, event.GetId());
+                      command.SetEventObject(this);
+                      ProcessWindowEvent(command);
+                  });
+    buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED,
+                  [](wxRibbonButtonBarEvent& event)
+                  {
+                      wxMenu menu;
+                      menu.Append(ID_Export_SmartModel, "Smart Model");
+                      menu.Append(ID_Export_Stl, "STL...");
+                      menu.Append(ID_Export_Step, "STEP...");
+                      menu.Append(ID_Export_Iges, "IGES...");
+                      event.PopupMenu(&menu);
+                  });
 
     ZymCore::ARibbonPanel panels;
     panels.SetRibbonBar(m_pRibbonBar);
@@ -509,7 +517,8 @@ void CMainFrame::OnRoutedCommand(wxCommandEvent& event)
 {
     // Commands that need no view run from here when no view took them (the start page is active, or
     // no document is open).
-    ZymCore::ACommand* command = ZymCore::ACommandManager::Instance().findCommand(static_cast<unsigned int>(event.GetId()));
+    ZymCore::ACommand* command =
+        ZymCore::ACommandManager::Instance().findCommand(static_cast<unsigned int>(event.GetId()));
     if (!command || command->NeedViewContext() ||
         !ZymCore::ACommandRoute::Instance().OnCommand(static_cast<unsigned int>(event.GetId()), nullptr))
         event.Skip();
@@ -518,7 +527,8 @@ void CMainFrame::OnRoutedCommand(wxCommandEvent& event)
 void CMainFrame::OnUpdateRoutedCommand(wxUpdateUIEvent& event)
 {
     ZymCore::AuCmdUI ui(event);
-    if (!ZymCore::ACommandRoute::Instance().OnUpdateCommandUI(static_cast<unsigned int>(event.GetId()), &ui, nullptr))
+    if (!ZymCore::ACommandRoute::Instance().OnUpdateCommandUI(static_cast<unsigned int>(event.GetId()), &ui,
+                                                              nullptr))
         event.Skip();
 }
 

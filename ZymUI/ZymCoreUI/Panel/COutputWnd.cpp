@@ -75,21 +75,24 @@ COutputWnd::COutputWnd()
     if (ZymCore::AUISettings::Instance().GetPanels() & ZymCore::AUISettings::OutputPanel)
     {
         const std::shared_ptr<Relay> relay = m_pRelay;
-        m_LogHandle = ZymCore::ALogEvent::RegisterObserver([relay](ZymCore::ALogEvent& event) {
-            const int level = event.GetLogLevel();
-            const wxString message(event.GetMessage());
-            if (wxThread::IsMain())
+        m_LogHandle = ZymCore::ALogEvent::RegisterObserver(
+            [relay](ZymCore::ALogEvent& event)
             {
+                const int level = event.GetLogLevel();
+                const wxString message(event.GetMessage());
+                if (wxThread::IsMain())
+                {
+                    if (relay->pane)
+                        relay->pane->AddMessage(level, message);
+                    return;
+                }
+                // GTK is touched on the UI thread only; queued calls run in the order they were queued,
+                // and the ones still queued go with the pane.
+                std::lock_guard<std::mutex> lock(relay->mutex);
                 if (relay->pane)
-                    relay->pane->AddMessage(level, message);
-                return;
-            }
-            // GTK is touched on the UI thread only; queued calls run in the order they were queued,
-            // and the ones still queued go with the pane.
-            std::lock_guard<std::mutex> lock(relay->mutex);
-            if (relay->pane)
-                relay->pane->CallAfter([pane = relay->pane, level, message]() { pane->AddMessage(level, message); });
-        });
+                    relay->pane->CallAfter([pane = relay->pane, level, message]()
+                                           { pane->AddMessage(level, message); });
+            });
     }
 }
 
@@ -106,7 +109,7 @@ bool COutputWnd::Create(wxWindow* parent, wxWindowID id)
                                          wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
         return false;
     m_pTabs = new wxNotebook();
-    if (!m_pTabs->Create(this, 1, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM | wxNB_FLAT))
+    if (!m_pTabs->Create(this, 1, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM))
         return false;
     m_pTraceList = new COutputList();
     m_pMessageList = new COutputList();

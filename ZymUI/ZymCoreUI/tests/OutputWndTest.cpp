@@ -102,10 +102,12 @@ TEST(OutputWnd, WorkerThreadMessagesArriveInOrderOnTheUiThread)
     ZYM_REQUIRE_WX();
     OutputFrame window(AUISettings::OutputPanel);
     ASSERT_TRUE(window.created);
-    std::thread worker([] {
-        for (int i = 0; i < 50; ++i)
-            ALogEvent(ZymCore::LOG_ERROR, L"task " + std::to_wstring(i) + L" failed").Raise();
-    });
+    std::thread worker(
+        []
+        {
+            for (int i = 0; i < 50; ++i)
+                ALogEvent(ZymCore::LOG_ERROR, L"task " + std::to_wstring(i) + L" failed").Raise();
+        });
     worker.join();
     // Nothing was touched from the worker: the lines wait for the UI thread's event loop.
     EXPECT_EQ(window.pane->GetMessageList()->GetCount(), 0u);

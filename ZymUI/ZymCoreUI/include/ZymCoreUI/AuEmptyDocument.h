@@ -6,7 +6,8 @@
 namespace ZymCore
 {
 
-// Its view names it ("Help"); a new one takes no number from the untitled-document count.
+// Its view names it ("Help"); a new one takes no number from the untitled-document count and
+// tells its views that it was named.
 class AuEmptyDocument : public wxDocument
 {
     wxDECLARE_DYNAMIC_CLASS(AuEmptyDocument);
