@@ -34,6 +34,9 @@ constexpr unsigned int kSplashId = 310;
 class AuDocManager : public wxDocManager
 {
 public:
+    // Initialize makes the file history; wx's constructor would make it before this class exists.
+    AuDocManager() : wxDocManager(0, false) { Initialize(); }
+
     wxString MakeNewDocumentName() override { return wxString::Format("ZymComponent%d", ++m_Untitled); }
     wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(CZymComponentApp::RecentFiles); }
 
@@ -186,9 +189,11 @@ void CZymComponentApp::Abandon()
     if (m_pFrame)
     {
         SetTopWindow(nullptr);
-        delete m_pFrame;
+        m_pFrame->Destroy();
         m_pFrame = nullptr;
     }
+    // The closed documents' child frames go first, then the frame: each was queued for deletion.
+    DeletePendingObjects();
     delete m_pDocManager;
     m_pDocManager = nullptr;
     delete wxConfigBase::Set(nullptr);

@@ -66,6 +66,14 @@ bool StartWx()
     static char* s_Argv[] = {s_Name, nullptr};
     s_pApp = new CZymComponentApp();
     wxApp::SetInstance(s_pApp);
+    // A failed wx check fails the test instead of waiting in a dialog.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& function, const wxString& condition,
+           const wxString& message)
+        {
+            ADD_FAILURE() << "wx assertion " << condition << " in " << function << " (" << file << ":" << line
+                          << "): " << message;
+        });
     if (!wxEntryStart(s_Argc, s_Argv))
         return false;
     wxInitAllImageHandlers();
@@ -244,13 +252,25 @@ TEST_F(ComponentApp, NoArgumentLoadsThePluginsThenOpensStartPageAndUntitledCompo
     ASSERT_EQ(buttons->GetButtonCount(), 1u);
     EXPECT_EQ(buttons->GetItemId(buttons->GetItem(0)), CMainFrame::ID_File_Export);
 
-    // The menu bar: File with the classic ids, Style with the looks.
+    // The menu bar: File (wx's ids and the classic texts), Style with the looks.
     wxMenuBar* menus = Frame().GetMenuBar();
     ASSERT_NE(menus, nullptr);
     EXPECT_EQ(menus->GetMenuLabelText(0), "File");
     EXPECT_EQ(menus->GetMenuLabelText(1), "Style");
-    for (int id : {57600, 57601, 57603, 57604, 57607, 57608, 57609, 57606, 57602, 57665})
-        EXPECT_NE(menus->FindItem(id), nullptr) << id;
+    const std::vector<std::pair<int, std::string>> fileItems = {{wxID_NEW, "&New"},
+                                                                {wxID_OPEN, "&Open..."},
+                                                                {wxID_SAVE, "&Save"},
+                                                                {wxID_SAVEAS, "Save &As..."},
+                                                                {wxID_PRINT, "&Quick Print"},
+                                                                {wxID_PREVIEW, "Print Pre&view"},
+                                                                {wxID_PRINT_SETUP, "Print Set&up"},
+                                                                {wxID_CLOSE, "&Close"},
+                                                                {wxID_EXIT, "E&xit"}};
+    for (const auto& item : fileItems)
+    {
+        ASSERT_NE(menus->FindItem(item.first), nullptr) << item.second;
+        EXPECT_EQ(menus->FindItem(item.first)->GetItemLabel().BeforeFirst('\t'), item.second);
+    }
     for (int id = 215; id <= 219; ++id)
         EXPECT_TRUE(menus->FindItem(id) && menus->FindItem(id)->IsRadio()) << id;
 
@@ -258,10 +278,12 @@ TEST_F(ComponentApp, NoArgumentLoadsThePluginsThenOpensStartPageAndUntitledCompo
     COutputWnd* output = Frame().GetOutputWnd();
     ASSERT_NE(output, nullptr);
     ZymCore::ALogEvent(ZymCore::LOG_ERROR, L"shown in the output pane").Raise();
+    ZymCore::ALogEvent(ZymCore::LOG_TRACE, L"the latest trace").Raise();
     const wxListBox* lines = output->GetMessageList();
     ASSERT_GE(lines->GetCount(), 1u);
     EXPECT_EQ(lines->GetString(lines->GetCount() - 1), "shown in the output pane");
-    EXPECT_EQ(output->GetTraceList()->GetCount(), 1u);
+    ASSERT_EQ(output->GetTraceList()->GetCount(), 1u);
+    EXPECT_EQ(output->GetTraceList()->GetString(0), "the latest trace");
 
     ZymUITest::ShowAndSettle(Frame());
     Settle();

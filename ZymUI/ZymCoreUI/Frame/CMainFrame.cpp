@@ -73,21 +73,6 @@ const std::map<int, int>& StandardIds()
     return s_Ids;
 }
 
-enum
-{
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_CLOSE = 57602,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
-    ID_FILE_PRINT_SETUP = 57606,
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_DIRECT = 57608,
-    ID_FILE_PRINT_PREVIEW = 57609,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665
-};
-
 // Pane layout: creation order, caption string, window id, side and icons.
 struct PaneRecord
 {
@@ -263,20 +248,22 @@ int CMainFrame::OnCreate()
 
 void CMainFrame::BuildMenuBar()
 {
+    // wx menus take ids below 0x7FFF only, so the File menu carries wx's own ids; the classic numbers
+    // still reach the same handlers through TryBefore.
     wxMenu* file = new wxMenu();
-    file->Append(ID_FILE_NEW, "&New\tCtrl+N");
-    file->Append(ID_FILE_OPEN, "&Open...\tCtrl+O");
-    file->Append(ID_FILE_SAVE, "&Save\tCtrl+S");
-    file->Append(ID_FILE_SAVE_AS, "Save &As...");
+    file->Append(wxID_NEW, "&New\tCtrl+N");
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
+    file->Append(wxID_SAVE, "&Save\tCtrl+S");
+    file->Append(wxID_SAVEAS, "Save &As...");
     wxMenu* print = new wxMenu();
-    print->Append(ID_FILE_PRINT_DIRECT, "&Quick Print");
-    print->Append(ID_FILE_PRINT_PREVIEW, "Print Pre&view");
-    print->Append(ID_FILE_PRINT_SETUP, "Print Set&up");
-    file->AppendSubMenu(print, "Print", "Preview and print the document")->SetId(ID_FILE_PRINT);
+    print->Append(wxID_PRINT, "&Quick Print\tCtrl+P");
+    print->Append(wxID_PREVIEW, "Print Pre&view");
+    print->Append(wxID_PRINT_SETUP, "Print Set&up");
+    file->AppendSubMenu(print, "Print", "Preview and print the document");
     file->AppendSeparator();
-    file->Append(ID_FILE_CLOSE, "&Close");
+    file->Append(wxID_CLOSE, "&Close");
     file->AppendSeparator();
-    file->Append(ID_APP_EXIT, "E&xit");
+    file->Append(wxID_EXIT, "E&xit");
 
     wxMenu* style = new wxMenu();
     style->AppendRadioItem(215, "Office 2007 (&Blue Style)");
@@ -286,7 +273,7 @@ void CMainFrame::BuildMenuBar()
     style->AppendRadioItem(219, "Win&dows 7");
 
     wxMenu* help = new wxMenu();
-    help->Append(ID_APP_ABOUT, "&About");
+    help->Append(wxID_ABOUT, "&About");
 
     wxMenuBar* bar = new wxMenuBar();
     bar->Append(file, "&File");
@@ -305,7 +292,7 @@ void CMainFrame::BuildMenuBar()
 bool CMainFrame::BuildRibbon()
 {
     m_pRibbonBar = new wxRibbonBar();
-    if (!m_pRibbonBar->Create(this, ID_RIBBON, wxDefaultPosition, wxDefaultSize,
+    if (!m_pRibbonBar->Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS))
     {
         ZymCore::AuPromptService::Message(L"Failed to create RibbonBar bar", L"ZymComponent",

@@ -49,7 +49,6 @@ public:
         ID_VIEW_OBJECTWND = 308,
         ID_VIEW_PROPERTIESWND = 150,
         ID_VIEW_SCRIPTWND = 309,
-        ID_RIBBON = 59398,
         ID_STATUS_WELCOME = 120,
         ID_STATUS_VERSION = 121
     };
