@@ -6,10 +6,12 @@
 #include "UICoreTestUtil.h"
 
 #include <ZymCoreService/AFileDialogService.h>
+#include <ZymCoreService/AMessageBoxService.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/COutputWnd.h>
 #include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuPanelManager.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
@@ -111,6 +113,7 @@ protected:
         ZymCore::AuPromptService::SetService(nullptr);
         ZymCore::AFileDialogService::SetService(nullptr);
         ZymCore::AuModalService::SetService(nullptr);
+        ZymCore::AMessageBoxService::SetService(nullptr);
     }
 
     // Runs the program's start-up with these arguments after the program name.
@@ -285,6 +288,11 @@ TEST_F(ComponentApp, NoArgumentLoadsThePluginsThenOpensStartPageAndUntitledCompo
     ASSERT_EQ(output->GetTraceList()->GetCount(), 1u);
     EXPECT_EQ(output->GetTraceList()->GetString(0), "the latest trace");
 
+    // The message box of scripts and of the script engine is the user interface's prompt.
+    ZymCore::AMessageBoxService::Ask(L"Script", L"from a script");
+    ASSERT_FALSE(m_pPrompts->asked.empty());
+    EXPECT_EQ(m_pPrompts->asked.back(), L"from a script");
+
     ZymUITest::ShowAndSettle(Frame());
     Settle();
     ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(Frame()), ZymTest::GoldenPath("frame_start.png"), 12);
@@ -423,6 +431,10 @@ TEST_F(ComponentApp, ClosingWithTwoDocumentsThenRaisingEventsTouchesNoFreedWindo
     EXPECT_TRUE(wxTopLevelWindows.empty());
     ZymCore::ALogEvent(ZymCore::LOG_TRACE, L"after the frame").Raise();
     ZymCore::ALogEvent(ZymCore::LOG_ERROR, L"after the frame").Raise();
+    // A document's panel hints after the frame reach no pane.
+    EXPECT_TRUE(ZymCore::AuPanelManager::Instance().GetPanels().empty());
+    ZymCore::AuPanelManager::Instance().UpdateAllPanel(nullptr, 101, nullptr);
+    ZymCore::AuPanelManager::Instance().UpdateAllPanel(nullptr, 100, nullptr);
 }
 
 } // namespace
