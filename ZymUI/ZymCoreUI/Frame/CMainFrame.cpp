@@ -293,7 +293,8 @@ bool CMainFrame::BuildRibbon()
 {
     m_pRibbonBar = new wxRibbonBar();
     if (!m_pRibbonBar->Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS))
+                              wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                  wxRIBBON_BAR_ALWAYS_SHOW_TABS))
     {
         ZymCore::AuPromptService::Message(L"Failed to create RibbonBar bar", L"ZymComponent",
                                           ZymCore::AuPromptService::Ok);
