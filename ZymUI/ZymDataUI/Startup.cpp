@@ -2,6 +2,7 @@
 // documents are tied to the product types and the panels.
 #include <ZymDataUI/ARegisterCommands.h>
 #include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuPanelManager.h>
 #include <ZymDataUI/AuProductManager.h>
 #include <ZymDataUI/AuProductType.h>
 
@@ -21,6 +22,9 @@ struct Startup
         // File New asks the product type current at that moment.
         AuDocument::SetNewDocumentHandler([](AuDocument* document)
                                           { AuProductManager::Instance().GetCurrentProduct()->OnNewDocument(document); });
+        // Every document's hints reach the panels, with no panel as the sender.
+        AuDocument::SetPanelUpdater([](unsigned int hint, wxObject* object)
+                                    { AuPanelManager::Instance().UpdateAllPanel(nullptr, long(hint), object); });
     }
 };
 

@@ -10,6 +10,8 @@
 #include <wx/propgrid/props.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 using namespace ZymCore;
 
@@ -32,12 +34,13 @@ bool UsableFunctor(const AParameterItem& item, PropertyFunctor& functor)
     return false;
 }
 
-// Adds a group member; a value property taking members is made a plain parent first, as wx asks.
-void AddMember(wxPGProperty* group, wxPGProperty* member)
+// Puts a group member under its group, both in the grid: wx only takes children of a property that is
+// shown. A value property taking members becomes a plain parent first, so its own value stays its own.
+void AddMember(wxPropertyGrid& grid, wxPGProperty* group, wxPGProperty* member)
 {
-    if (!group->IsCategory() && !group->HasFlag(wxPG_PROP_AGGREGATE))
+    if (!group->IsCategory())
         group->SetParentalType(wxPG_PROP_MISC_PARENT);
-    group->AppendChild(member);
+    grid.AppendIn(group, member);
 }
 
 } // namespace
@@ -46,6 +49,13 @@ AuParameterGridCtrl::AuParameterGridCtrl() : m_LastDataId(0), m_ShowAll(true)
 {
     Bind(wxEVT_PG_CHANGED, &AuParameterGridCtrl::OnPgChanged, this);
     Bind(wxEVT_PG_SELECTED, &AuParameterGridCtrl::OnPgSelected, this);
+}
+
+AuParameterGridCtrl::AuParameterGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                         const wxSize& size, long style)
+    : AuParameterGridCtrl()
+{
+    Create(parent, id, pos, size, style);
 }
 
 AuParameterGridCtrl::~AuParameterGridCtrl()
@@ -80,7 +90,9 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
 
     // Freezing keeps the grid from laying itself out once per added property.
     Freeze();
+    // The top-level properties by item or group id; members wait until their group is in the grid.
     std::map<std::wstring, wxPGProperty*> topLevel;
+    std::vector<std::pair<wxPGProperty*, wxPGProperty*>> members;
     for (auto it = m_pParameterSet->begin(); it != m_pParameterSet->end(); ++it)
     {
         const ItemPtr& item = it->second;
@@ -94,8 +106,9 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
             continue;
         property->Enable(!def.IsReadOnly());
 
+        // Groups sit at the top level only: wx nests a category in nothing but a category.
         const std::wstring& groupId = def.GetGroupId();
-        if (groupId.empty())
+        if (groupId.empty() || property->IsCategory())
         {
             topLevel[item->GetId()] = property;
             continue;
@@ -103,7 +116,7 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
         auto group = topLevel.find(groupId);
         if (group != topLevel.end())
         {
-            AddMember(group->second, property);
+            members.emplace_back(group->second, property);
             continue;
         }
         const ItemPtr groupItem = m_pParameterSet->FindParameter(groupId);
@@ -120,10 +133,13 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
             continue;
         }
         topLevel[groupId] = groupProperty;
-        AddMember(groupProperty, property);
+        members.emplace_back(groupProperty, property);
     }
+    // Appended to the root: Append would put whatever follows a category into that category.
     for (auto& entry : topLevel)
-        Append(entry.second);
+        AppendIn(GetRoot(), entry.second);
+    for (auto& member : members)
+        AddMember(*this, member.first, member.second);
     Thaw();
     Refresh();
 }

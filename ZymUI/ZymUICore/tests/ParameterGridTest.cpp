@@ -3,6 +3,7 @@
 
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
+#include <ZymTestSupport/TestFiles.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
 
@@ -97,8 +98,7 @@ class GridFrame : public wxFrame
 public:
     GridFrame() : wxFrame(nullptr, wxID_ANY, "Parameters", wxPoint(40, 40), wxSize(360, 300))
     {
-        grid = new AuParameterGridCtrl();
-        grid->Create(this, kGridId, wxDefaultPosition, GetClientSize());
+        grid = new AuParameterGridCtrl(this, kGridId, wxDefaultPosition, GetClientSize());
         Bind(wxEVT_PG_CHANGED,
              [this](wxPropertyGridEvent& event)
              {
@@ -201,6 +201,16 @@ TEST_F(ParameterGridTest, FillsSortedGroupedAndFiltered)
          nullptr,
          0},
         {"value item as group", {Plain(L"x1", L"p"), Plain(L"p")}, true, "p(x1)", nullptr, 0},
+        {"group of a group stays at the top",
+         {{L"g", L"Gee", L"p", true, true, false, false},
+          Plain(L"p"),
+          Plain(L"x", L"g"),
+          {L"k", L"Kay", L"", true, true, false, false},
+          {L"q", L"Queue", L"k", true, true, false, false}},
+         true,
+         "Gee(x),Kay,p,Queue",
+         nullptr,
+         0},
         {"type without functor",
          {Plain(L"a"), matrix, Plain(L"z")},
          true,
@@ -287,6 +297,18 @@ TEST_F(ParameterGridTest, EditsLandInTheSetOrAreRefused)
     grid->CommitChangesFromEditor();
     EXPECT_EQ(set->FindParameter(L"s")->GetStringValue(), L"typed");
     EXPECT_EQ(frame->changed.size(), 1u);
+
+    // A typed vector that does not read: refused, the row and its editor show the stored value.
+    frame->changed.clear();
+    grid->SelectProperty(Property("v"), true);
+    editor = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("1 2");
+    grid->CommitChangesFromEditor();
+    EXPECT_EQ(set->FindParameter(L"v")->GetTypedValue<Vector3Value>(), AMath::Vector3(1, 2, 3));
+    EXPECT_EQ(Property("v")->GetValueAsString().ToStdString(), "1 2 3");
+    EXPECT_EQ(editor->GetValue().ToStdString(), "1 2 3");
+    EXPECT_TRUE(frame->changed.empty());
 }
 
 TEST_F(ParameterGridTest, UpdatePropertiesShowsTheSetsValuesAgain)
@@ -303,6 +325,23 @@ TEST_F(ParameterGridTest, UpdatePropertiesShowsTheSetsValuesAgain)
     EXPECT_EQ(Property("n")->GetValueAsString().ToStdString(), "9");
     EXPECT_TRUE(log.Messages().empty());
     EXPECT_TRUE(prompts->asked.empty());
+}
+
+TEST_F(ParameterGridTest, ShowsGroupsAndReadOnlyRowsOnScreen)
+{
+    auto set = MakeSet({Plain(L"alpha"),
+                        {L"g", L"Geometry", L"", true, true, false, false},
+                        Plain(L"width", L"g"),
+                        Plain(L"height", L"g"),
+                        {L"locked", L"locked", L"", false, true, true, false},
+                        Plain(L"parent"),
+                        Plain(L"child", L"parent")});
+    AParameterItemSet::AddParameterValue<IntValue>(*set, L"count", 12)->GetParamDef().SetCaption(L"count");
+    grid->SetParameterSet(set);
+    ASSERT_EQ(Outline(grid->GetRoot()), "alpha,count,Geometry(height,width),locked!,parent(child)");
+    grid->ExpandAll();
+    ShowAndSettle(*frame);
+    ExpectImageNear(CaptureWindow(*grid), ZymTest::GoldenPath("parameter_grid.png"));
 }
 
 TEST_F(ParameterGridTest, SelectionTellsTheParent)

@@ -28,6 +28,14 @@ void StopWxApp()
     wxEntryCleanup();
 }
 
+// A failed wx assertion fails the running test instead of opening a dialog that nobody answers.
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx assertion \"" << cond.utf8_str().data() << "\" in "
+                                                 << func.utf8_str().data() << ": " << msg.utf8_str().data();
+}
+
 } // namespace
 
 bool StartWxApp()
@@ -56,6 +64,7 @@ bool StartWxApp()
         return false;
     }
     wxInitAllImageHandlers();
+    wxSetAssertHandler(FailOnWxAssert);
     std::atexit(StopWxApp);
     s_Started = 1;
     return true;

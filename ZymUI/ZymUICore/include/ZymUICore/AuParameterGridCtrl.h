@@ -32,6 +32,9 @@ public:
 
     // The window is made by Create (two-step creation, as wxPropertyGrid's).
     AuParameterGridCtrl();
+    // Makes the window at once.
+    AuParameterGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                        const wxSize& size = wxDefaultSize, long style = wxPG_DEFAULT_STYLE);
     ~AuParameterGridCtrl() override;
 
     // Whether items whose definition is invisible are shown by later fillings (true until called).
