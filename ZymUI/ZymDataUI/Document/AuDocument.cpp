@@ -1,10 +1,12 @@
 // AuDocument and AuEditDocument: new, close, save and open of component files, and the panel hints.
 #include <ZymDataUI/AuArchiveString.h>
+#include <ZymDataUI/AuDocManager.h>
 #include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuView.h>
 
 #include <ZymCoreData/Serialize/AArchiveZipMFC.h>
+#include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AFile.h>
 #include <ZymCoreStr/AFileArchive.h>
@@ -154,6 +156,30 @@ bool AuDocument::OnSaveModified()
     return false;
 }
 
+bool AuDocument::SaveAs()
+{
+    wxDocTemplate* docTemplate = GetDocumentTemplate();
+    if (!docTemplate)
+        return false;
+    AFileDialogService::Request request;
+    request.mode = AFileDialogService::Save;
+    request.title = L"Save As";
+    request.defaultExtension = docTemplate->GetDefaultExtension().ToStdWstring();
+    request.initialName = GetUserReadableName().ToStdWstring();
+    request.filter = AuDocManager::MakeFilter(&docTemplate, 1);
+    std::wstring path;
+    if (!AFileDialogService::Ask(request, path))
+        return false;
+    const wxString file(path);
+    if (!OnSaveDocument(file))
+        return false;
+    SetTitle(wxFileNameFromPath(file));
+    SetFilename(file, true);
+    if (GetDocumentManager() && docTemplate->FileMatchesTemplate(file))
+        GetDocumentManager()->AddFileToHistory(file);
+    return true;
+}
+
 void AuDocument::UpdateViewsAndPanels(wxView* /*sender*/, unsigned int hint, wxObject* object)
 {
     if (GetPanelUpdater())
@@ -226,6 +252,8 @@ bool AuDocument::DoOpenDocument(const wxString& file)
     }
     if (!loaded)
     {
+        // Whatever the failed read changed is no edit to keep: closing the document asks nothing.
+        Modify(false);
         Report(L"Failed to load document!");
         return false;
     }

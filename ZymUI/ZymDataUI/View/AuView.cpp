@@ -130,7 +130,7 @@ bool AuView::BindWindow()
     const unsigned long window = m_pCanvas->GetXWindow();
     if (!window)
         return false;
-    if (m_WindowBound)
+    if (m_WindowRecord.m_Window)
     {
         // The old X window is gone: its render window must not draw again.
         if (AView3d* view3d = dynamic_cast<AView3d*>(m_pView.get()))
@@ -138,12 +138,13 @@ bool AuView::BindWindow()
             if (view3d->GetRenderWindow())
                 view3d->GetRenderWindow()->Destroy();
         }
-        m_WindowBound = false;
     }
+    m_WindowBound = false;
     m_WindowRecord.m_pDisplay = wxGetX11Display();
     m_WindowRecord.m_Window = window;
     if (!m_pView->Initialize(&m_WindowRecord))
     {
+        // Said once per X window; the canvas paints plain and the document stays usable.
         ALogEvent(LOG_ERROR, L"The 3D view has no render window; the view stays empty").Raise();
         return false;
     }
@@ -160,6 +161,16 @@ void AuView::OnCanvasCreate(wxWindowCreateEvent& event)
         BindWindow();
 }
 
+bool AuView::EnsureWindow()
+{
+    if (!m_InitialUpdateDone || m_Released || !m_pCanvas)
+        return false;
+    const unsigned long window = m_pCanvas->GetXWindow();
+    if (window && window == m_WindowRecord.m_Window)
+        return m_WindowBound;
+    return BindWindow();
+}
+
 void AuView::OnCanvasDestroy(wxWindowDestroyEvent& event)
 {
     event.Skip();
@@ -170,7 +181,7 @@ void AuView::OnCanvasDestroy(wxWindowDestroyEvent& event)
 void AuView::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(m_pCanvas);
-    if (m_WindowBound && GetDocument())
+    if (EnsureWindow() && GetDocument())
         m_pView->Redraw();
     else
     {
@@ -182,6 +193,7 @@ void AuView::OnPaint(wxPaintEvent& /*event*/)
 void AuView::OnCanvasSize(wxSizeEvent& event)
 {
     event.Skip();
+    EnsureWindow();
     const wxSize size = m_pCanvas->GetClientSize();
     m_pView->OnSize(size.x, size.y);
 }
@@ -191,7 +203,7 @@ void AuView::OnMouse(wxMouseEvent& event)
     const AuInput input = MapInput(event);
     AContextEvent context = input.event;
     AEditorMgr* editors = m_pView->GetEditorMgr();
-    if (m_InitialUpdateDone)
+    if (EnsureWindow())
     {
         switch (input.kind)
         {
@@ -226,7 +238,7 @@ void AuView::OnKey(wxKeyEvent& event)
 {
     const AuInput input = MapInput(event);
     AContextEvent context = input.event;
-    if (m_InitialUpdateDone)
+    if (EnsureWindow())
     {
         if (input.kind == AuInputKind::KeyDown)
             m_pView->GetEditorMgr()->OnKeyDown(context);
@@ -286,6 +298,7 @@ bool AuView::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_MENU && !m_Released)
     {
+        EnsureWindow();
         if (ACommandRoute::Instance().OnCommand(static_cast<unsigned int>(event.GetId()),
                                                 m_pView->GetViewContext()))
             return true;

@@ -49,6 +49,8 @@ public:
     bool OnCloseDocument() override;
     // Asks through the prompt service: save, discard, or cancel (false: the document stays open).
     bool OnSaveModified() override;
+    // Asks the file dialog service for the path (the template's filter and extension), then saves.
+    bool SaveAs() override;
 
     // Every panel hears the hint; the sender is not passed on.
     virtual void UpdateViewsAndPanels(wxView* sender, unsigned int hint, wxObject* object);

@@ -67,6 +67,9 @@ private:
     // Makes the render window on the canvas's current X window; false when there is none yet or the
     // renderer refused it (logged; the canvas then paints plain).
     bool BindWindow();
+    // Binds again when the canvas's X window is not the bound one (GTK makes a new one when the
+    // canvas changes parent, and wx does not always say so); true when the render window is usable.
+    bool EnsureWindow();
     // Tells the panels, then lets the render window go with the canvas.
     void ReleaseWindow();
 

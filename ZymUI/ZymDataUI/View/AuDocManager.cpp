@@ -1,0 +1,52 @@
+// AuDocManager: File Open through the file dialog service.
+#include <ZymDataUI/AuDocManager.h>
+
+#include <ZymCoreService/AFileDialogService.h>
+
+namespace ZymCore
+{
+
+AuDocManager::AuDocManager() : wxDocManager(0, true) {}
+
+std::wstring AuDocManager::MakeFilter(wxDocTemplate** templates, int noTemplates)
+{
+    std::wstring filter;
+    for (int i = 0; i < noTemplates; ++i)
+    {
+        if (!templates[i]->IsVisible())
+            continue;
+        const std::wstring pattern = templates[i]->GetFileFilter().ToStdWstring();
+        filter += templates[i]->GetDescription().ToStdWstring() + L" (" + pattern + L")|" + pattern + L"|";
+    }
+    return filter + L"|";
+}
+
+wxDocTemplate* AuDocManager::SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path,
+                                                long /*flags*/, bool save)
+{
+    wxDocTemplate* first = nullptr;
+    for (int i = 0; i < noTemplates && !first; ++i)
+    {
+        if (templates[i]->IsVisible())
+            first = templates[i];
+    }
+    if (!first)
+        return nullptr;
+    AFileDialogService::Request request;
+    request.mode = save ? AFileDialogService::Save : AFileDialogService::Open;
+    request.title = save ? L"Save As" : L"Open";
+    request.defaultExtension = first->GetDefaultExtension().ToStdWstring();
+    request.filter = MakeFilter(templates, noTemplates);
+    std::wstring chosen;
+    if (!AFileDialogService::Ask(request, chosen))
+        return nullptr;
+    path = wxString(chosen);
+    for (int i = 0; i < noTemplates; ++i)
+    {
+        if (templates[i]->IsVisible() && templates[i]->FileMatchesTemplate(path))
+            return templates[i];
+    }
+    return first;
+}
+
+} // namespace ZymCore
