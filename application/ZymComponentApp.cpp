@@ -6,6 +6,7 @@
 
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymDataUI/AuDocManager.h>
 #include <ZymDataUI/ProductType.h>
 #include <ZymUICore/AuFileDialogService.h>
 #include <ZymUICore/AuModalService.h>
@@ -15,6 +16,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
+#include <wx/filehistory.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
@@ -30,15 +32,19 @@ const wchar_t* const kPluginFile = L"ZymComponent.Plugins.ini";
 constexpr unsigned int kDocTemplateId = 130;
 constexpr unsigned int kSplashId = 310;
 
-// File New names documents after the product; the recent list holds four files.
-class AuDocManager : public wxDocManager
+// File New names documents after the product; the recent list holds four files; File Open asks the
+// file dialog service.
+class CComponentDocManager : public ZymCore::AuDocManager
 {
 public:
-    // Initialize makes the file history; wx's constructor would make it before this class exists.
-    AuDocManager() : wxDocManager(0, false) { Initialize(); }
+    CComponentDocManager()
+    {
+        // wx's constructor made the history before this class existed.
+        delete m_fileHistory;
+        m_fileHistory = new wxFileHistory(CZymComponentApp::RecentFiles);
+    }
 
     wxString MakeNewDocumentName() override { return wxString::Format("ZymComponent%d", ++m_Untitled); }
-    wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(CZymComponentApp::RecentFiles); }
 
 private:
     int m_Untitled = 0;
@@ -104,7 +110,7 @@ bool CZymComponentApp::InitInstance()
     settings.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     delete wxConfigBase::Set(new wxFileConfig("ZymComponent", RegistryKey, settings.GetFullPath(), wxString(),
                                               wxCONFIG_USE_LOCAL_FILE));
-    m_pDocManager = new AuDocManager();
+    m_pDocManager = new CComponentDocManager();
     wxConfigBase* config = wxConfigBase::Get();
     config->SetPath("/Recent File List");
     m_pDocManager->FileHistoryLoad(*config);

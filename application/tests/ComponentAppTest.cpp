@@ -298,6 +298,18 @@ TEST_F(ComponentApp, NoArgumentLoadsThePluginsThenOpensStartPageAndUntitledCompo
     ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(Frame()), ZymTest::GoldenPath("frame_start.png"), 12);
 }
 
+// One capture per program: later screen reads in the same process come back unchanged.
+TEST_F(ComponentApp, StartPageShowsTheHelpPageOfTheProgramFolder)
+{
+    ASSERT_TRUE(Start());
+    static_cast<wxAuiMDIChildFrame*>(Frame().GetClientWindow()->GetPage(0))->Activate();
+    ZymUITest::ShowAndSettle(Frame());
+    Settle();
+    EXPECT_EQ(ActiveTab(), "Help");
+    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(*Frame().GetClientWindow()),
+                               ZymTest::GoldenPath("start_page.png"), 12);
+}
+
 TEST_F(ComponentApp, ComponentFileArgumentOpensAfterTheStartPage)
 {
     const std::string path = CopyOfSample("gear.zcmp");

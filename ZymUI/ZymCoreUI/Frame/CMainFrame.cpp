@@ -360,8 +360,9 @@ void CMainFrame::BuildStatusBar()
     wxStatusBar* status = CreateStatusBar(3);
     const wxString welcome = ZymCore::AuResource::LoadString(m_hResDLL, 122);
     const wxString version = ZymCore::AuResource::LoadString(m_hResDLL, 123);
-    const int widths[] = {-1, status->GetTextExtent(welcome).GetWidth() + 24,
-                          status->GetTextExtent(version).GetWidth() + 24};
+    // Room for the text, the field's borders and, in the last field, the size grip.
+    const int widths[] = {-1, status->GetTextExtent(welcome).GetWidth() + 32,
+                          status->GetTextExtent(version).GetWidth() + 48};
     SetStatusWidths(3, widths);
     SetStatusText(ZymCore::AuResource::LoadString(m_hResDLL, 57345), 0);
     SetStatusText(welcome, 1);
