@@ -20,11 +20,13 @@ struct Startup
     {
         static ARegisterCommands s_Commands;
         // File New asks the product type current at that moment.
-        AuDocument::SetNewDocumentHandler([](AuDocument* document)
-                                          { AuProductManager::Instance().GetCurrentProduct()->OnNewDocument(document); });
+        AuDocument::SetNewDocumentHandler(
+            [](AuDocument* document)
+            { AuProductManager::Instance().GetCurrentProduct()->OnNewDocument(document); });
         // Every document's hints reach the panels, with no panel as the sender.
-        AuDocument::SetPanelUpdater([](unsigned int hint, wxObject* object)
-                                    { AuPanelManager::Instance().UpdateAllPanel(nullptr, long(hint), object); });
+        AuDocument::SetPanelUpdater(
+            [](unsigned int hint, wxObject* object)
+            { AuPanelManager::Instance().UpdateAllPanel(nullptr, long(hint), object); });
     }
 };
 

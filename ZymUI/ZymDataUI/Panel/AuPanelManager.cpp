@@ -23,7 +23,8 @@ template class TSingleton<AuPanelManager>;
 
 AuPanelManager::AuPanelManager() {}
 
-AuPanelManager::AuPanelManager(const AuPanelManager& other) : TSingleton<AuPanelManager>(), m_Panels(other.m_Panels)
+AuPanelManager::AuPanelManager(const AuPanelManager& other)
+    : TSingleton<AuPanelManager>(), m_Panels(other.m_Panels)
 {
 }
 
@@ -85,7 +86,8 @@ int AuPanelManager::OnCallPropertyGridDlg(AuPropertyContext& context)
 
     std::shared_ptr<AGenericElement> element;
     if (context.m_ViewContext != nullptr)
-        element = std::dynamic_pointer_cast<AGenericElement>(context.m_ViewContext->FindElement(AObjectId(id)));
+        element =
+            std::dynamic_pointer_cast<AGenericElement>(context.m_ViewContext->FindElement(AObjectId(id)));
     if (!AcAssert::Assert(element != nullptr, "Not GenericElement", __FILE__, __LINE__))
         return 2;
 

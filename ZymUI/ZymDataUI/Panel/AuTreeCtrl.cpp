@@ -22,8 +22,8 @@ private:
 
 AuTreeCtrl::AuTreeCtrl() : m_Groups(1) {}
 
-wxTreeItemId AuTreeCtrl::AddObject(const std::wstring& name, const AObjectId& id, int image, int selectedImage,
-                                   const wxTreeItemId& parent)
+wxTreeItemId AuTreeCtrl::AddObject(const std::wstring& name, const AObjectId& id, int image,
+                                   int selectedImage, const wxTreeItemId& parent)
 {
     auto found = m_Objects.find(long(id));
     if (found != m_Objects.end())
@@ -33,9 +33,9 @@ wxTreeItemId AuTreeCtrl::AddObject(const std::wstring& name, const AObjectId& id
     }
     // Without a parent the item goes under the root; a tree without a root gets the item as its root.
     const wxTreeItemId under = parent.IsOk() ? parent : GetRootItem();
-    const wxTreeItemId item = under.IsOk()
-                                  ? AppendItem(under, wxString(name), image, selectedImage, new AuTreeItemId(long(id)))
-                                  : AddRoot(wxString(name), image, selectedImage, new AuTreeItemId(long(id)));
+    const wxTreeItemId item =
+        under.IsOk() ? AppendItem(under, wxString(name), image, selectedImage, new AuTreeItemId(long(id)))
+                     : AddRoot(wxString(name), image, selectedImage, new AuTreeItemId(long(id)));
     if (item.IsOk())
         m_Objects[long(id)] = item;
     return item;

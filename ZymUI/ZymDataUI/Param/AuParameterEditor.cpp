@@ -57,10 +57,11 @@ AuParameterEditor::~AuParameterEditor() {}
 
 bool AuParameterEditor::AddParameter()
 {
+    // Without a set there is nothing to add to: the user is not asked.
+    if (!AcAssert::Assert(m_pParameterSet != nullptr, "Parameter set is NULL!", __FILE__, __LINE__))
+        return false;
     AuAddParameterDlg dialog(nullptr);
     if (AuModalService::Run(dialog) != wxID_OK)
-        return false;
-    if (!AcAssert::Assert(m_pParameterSet != nullptr, "Parameter set is NULL!", __FILE__, __LINE__))
         return false;
     const std::wstring& id = dialog.GetIdentifier();
     if (m_pParameterSet->FindParameter(id))

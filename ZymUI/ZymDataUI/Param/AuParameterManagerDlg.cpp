@@ -31,7 +31,8 @@ namespace
 const wchar_t kCaption[] = L"Parameter Manager";
 
 // The file dialog of both directions: the parameter-set format, initial name "Parameter".
-AFileDialogService::Request FileRequest(AFileDialogService::Mode mode, const AParameterItemSetSerializer& serializer)
+AFileDialogService::Request FileRequest(AFileDialogService::Mode mode,
+                                        const AParameterItemSetSerializer& serializer)
 {
     AFileDialogService::Request request;
     request.mode = mode;
@@ -117,8 +118,8 @@ bool AuParameterManagerDlg::OnInitDialog()
     BindTool(IdProperties, nullptr);
     BindTool(IdImport, &AuParameterManagerDlg::OnImport);
     BindTool(IdExport, &AuParameterManagerDlg::OnExport);
-    BindUpdate(IdDelete, [this](wxUpdateUIEvent& event)
-               { event.Enable(m_pParameterGrid->GetSelection() != nullptr); });
+    BindUpdate(IdDelete,
+               [this](wxUpdateUIEvent& event) { event.Enable(m_pParameterGrid->GetSelection() != nullptr); });
     BindUpdate(IdProperties, [](wxUpdateUIEvent& event) { event.Enable(true); });
     BindUpdate(IdImport, [](wxUpdateUIEvent& event) { event.Enable(true); });
     BindUpdate(IdExport, [this](wxUpdateUIEvent& event) { event.Enable(m_pParameterSet != nullptr); });
@@ -177,7 +178,8 @@ void AuParameterManagerDlg::OnPropertyChanged(wxPropertyGridEvent& event)
     const ItemPtr item = m_pParameterGrid->GetSelectedItem();
     if (!AcAssert::Assert(item != nullptr, "No Selection!", __FILE__, __LINE__))
         return;
-    const ItemPtr row = m_pDefinitionGrid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(event.GetProperty()));
+    const ItemPtr row =
+        m_pDefinitionGrid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(event.GetProperty()));
     if (!AcAssert::Assert(row != nullptr, "Can't Find parameter item", __FILE__, __LINE__))
         return;
     ApplyDefinitionChange(row, item);

@@ -42,7 +42,8 @@ AuProductManager::~AuProductManager() {}
 void AuProductManager::SetCurrentProduct(ProductType::Enum type)
 {
     // The number indexes the array: one outside it would reach past the five products.
-    if (!AcAssert::Assert(type >= 0 && type < ProductType::Count, "Invalid product type!", __FILE__, __LINE__))
+    if (!AcAssert::Assert(type >= 0 && type < ProductType::Count, "Invalid product type!", __FILE__,
+                          __LINE__))
         return;
     m_Current = type;
     m_Products[m_Current]->Initialize();

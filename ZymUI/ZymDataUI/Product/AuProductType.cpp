@@ -94,7 +94,8 @@ bool AuProductType::OnListParameters(const AuPropertyContext& context)
 
 bool AuProductType::OnChangeParameters(const AuPropertyContext& context)
 {
-    if (context.m_ViewContext == nullptr || context.m_ViewContext->FindElement(AObjectId(context.m_ElementId)) == nullptr)
+    if (context.m_ViewContext == nullptr ||
+        context.m_ViewContext->FindElement(AObjectId(context.m_ElementId)) == nullptr)
         return false;
     const AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
     std::shared_ptr<AParameterItem> item;

@@ -259,7 +259,9 @@ void AuView::OnUpdate(wxView* /*sender*/, wxObject* /*hint*/) {}
 
 void AuView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
 {
-    if (activate && activeView == this && !m_Released)
+    // The child frame is activated as it is shown, before the document was made or read: the panels
+    // hear of the view once it shows that document.
+    if (activate && activeView == this && m_InitialUpdateDone && !m_Released)
     {
         m_pView->RequestDraw();
         if (AuDocument* document = GetDocument())
@@ -288,7 +290,6 @@ bool AuView::OnClose(bool deleteWindow)
 {
     if (!wxView::OnClose(deleteWindow))
         return false;
-    Activate(false);
     ReleaseWindow();
     return true;
 }

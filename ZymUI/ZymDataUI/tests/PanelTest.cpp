@@ -103,7 +103,8 @@ TEST_F(PanelTest, BroadcastsReachRegisteredPanelsInTheMaskInOrderExceptTheSender
         SCOPED_TRACE(c.what);
         journal.clear();
         AuPanelManager::Instance().ClearPanels();
-        RecordingPanel panels[3] = {{&journal, "script", 0x20}, {&journal, "project", 0x01}, {&journal, "output", 0x08}};
+        RecordingPanel panels[3] = {
+            {&journal, "script", 0x20}, {&journal, "project", 0x01}, {&journal, "output", 0x08}};
         for (RecordingPanel& panel : panels)
             AuPanelManager::Instance().AddDockingPanel(&panel);
         AUISettings::Instance().SetPanels(c.mask);
@@ -234,8 +235,10 @@ TEST_F(PanelTest, PaneToolBarToolsFollowThePanesUpdateHandlers)
     toolbar->AddTool(503, "unhandled", wxBitmap(16, 16));
     toolbar->Realize();
     toolbar->EnableTool(503, false);
-    pane->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, 501);
-    pane->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, 502);
+    pane->Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, 501);
+    pane->Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, 502);
     toolbar->UpdateTools();
     EXPECT_TRUE(toolbar->GetToolEnabled(501));
     EXPECT_FALSE(toolbar->GetToolEnabled(502));
@@ -303,7 +306,9 @@ TEST_F(CallPropertyGridTest, TheManagerEditsTheElementsOwnSetAndTheGridIsRefille
         auto* manager = dynamic_cast<AuParameterEditor*>(&dialog);
         ASSERT_NE(manager, nullptr);
         edited = manager->m_pParameterSet;
-        AParameterItemSet::AddParameterValue<IntValue>(*edited, L"depth", 4)->GetParamDef().SetCaption(L"depth");
+        AParameterItemSet::AddParameterValue<IntValue>(*edited, L"depth", 4)
+            ->GetParamDef()
+            .SetCaption(L"depth");
     };
     EXPECT_EQ(AuPanelManager::Instance().OnCallPropertyGridDlg(context), 1);
     EXPECT_EQ(modal->shown, 1);
@@ -317,8 +322,9 @@ TEST_F(CallPropertyGridTest, TheManagerEditsTheElementsOwnSetAndTheGridIsRefille
 TEST_F(CallPropertyGridTest, ANonGenericElementOrTheAssemblyTypeElementOfTheBaseProductIsRefused)
 {
     {
+        // The database view is an element without parameters of its own.
         AuPropertyContext box = context;
-        box.m_ElementId = boxes[0]->GetId();
+        box.m_ElementId = document.DBView()->GetId();
         LogCapture log;
         EXPECT_EQ(AuPanelManager::Instance().OnCallPropertyGridDlg(box), 2);
         EXPECT_TRUE(LoggedExactly(log, {"Not GenericElement"}));

@@ -5,11 +5,13 @@
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymDataUI/AuAddParameterDlg.h>
 #include <ZymDataUI/AuParameterEditor.h>
+#include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TestFiles.h>
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <cstdint>
 
@@ -90,6 +92,14 @@ TEST_F(ParameterEditorTest, AddTrimsTheIdentifierAndKeepsTheCaption)
     modal->drive = nullptr;
     EXPECT_FALSE(editor.AddParameter());
     EXPECT_EQ(editor.m_pParameterSet->GetSize(), 1);
+
+    // No set: an assertion, and the user is not asked.
+    const int shown = modal->shown;
+    editor.m_pParameterSet.reset();
+    ZymTest::LogCapture log;
+    EXPECT_FALSE(editor.AddParameter());
+    EXPECT_EQ(log.Count("Parameter set is NULL!"), 1);
+    EXPECT_EQ(modal->shown, shown);
 }
 
 TEST_F(ParameterEditorTest, EachDataTypeAddsAnItemOfItsValueClass)
@@ -221,15 +231,31 @@ TEST_F(ParameterEditorTest, AddDialogOnScreen)
     ShowAndSettle(*dialog);
     ExpectImageNear(CaptureWindow(*dialog), ZymTest::GoldenPath("add_parameter.png"));
 
-    // Blank identifier: still open, not ended.
-    FillAndOk(*dialog, "   ", "Caption", 5);
-    EXPECT_TRUE(dialog->IsShown());
-    EXPECT_NE(dialog->GetReturnCode(), wxID_OK);
+    dialog->Hide();
 
-    FillAndOk(*dialog, " length", "Length", 5);
-    EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
-    EXPECT_FALSE(dialog->IsShown());
+    // In a real modal loop: a blank identifier keeps the dialog open, a word ends it with OK.
+    bool openAfterBlank = false;
+    dialog->CallAfter(
+        [dialog, &openAfterBlank]
+        {
+            FillAndOk(*dialog, "   ", "Caption", 5);
+            openAfterBlank = dialog->IsModal() && dialog->IsShown();
+            FillAndOk(*dialog, " length", "Length", 5);
+        });
+    // Should OK fail to end the loop, the test ends it itself rather than wait for ever.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER,
+               [dialog](wxTimerEvent&)
+               {
+                   if (dialog->IsModal())
+                       dialog->EndModal(wxID_ABORT);
+               });
+    guard.StartOnce(5000);
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    guard.Stop();
+    EXPECT_TRUE(openAfterBlank);
     EXPECT_EQ(dialog->GetIdentifier(), L"length");
+    EXPECT_EQ(dialog->GetCaption(), L"Length");
     EXPECT_EQ(dialog->GetDataType(), 8);
     dialog->Destroy();
 }

@@ -43,7 +43,9 @@ public:
     {
         listedKinds.push_back(kind);
         AParameterItemSet::AddParameterValue<IntValue>(*set, L"count", 3)->GetParamDef().SetCaption(L"count");
-        AParameterItemSet::AddParameterValue<StringValue>(*set, L"name", L"box")->GetParamDef().SetCaption(L"name");
+        AParameterItemSet::AddParameterValue<StringValue>(*set, L"name", L"box")
+            ->GetParamDef()
+            .SetCaption(L"name");
     }
     bool OnChangeParameter(const std::shared_ptr<AParameterItem>& item, int kind) override
     {

@@ -72,8 +72,10 @@ TEST_F(ProductTypeTest, EachProductSetsItsMasksAndOnlyTheEditorWritesTheProductI
         std::uint32_t productId, panels, ribbon;
     };
     // In this order: 3 after 1 keeps the product id the editor wrote.
-    const Case cases[] = {{ProductType::Zymora, 0, 0xF, 0x607},       {ProductType::Editor, 1, 0x2C, 0x601},
-                          {ProductType::SceneDesigner, 1, 0x7, 0xE47}, {ProductType::Assembly, 1, 0x2F, 0x647},
+    const Case cases[] = {{ProductType::Zymora, 0, 0xF, 0x607},
+                          {ProductType::Editor, 1, 0x2C, 0x601},
+                          {ProductType::SceneDesigner, 1, 0x7, 0xE47},
+                          {ProductType::Assembly, 1, 0x2F, 0x647},
                           {ProductType::Viewer, 1, 0x7, 0x647}};
     for (const Case& c : cases)
     {
@@ -153,7 +155,7 @@ TEST_F(ProductTypeTest, ParameterManagerIsEnabledForAnInstanceElementUnlessTheEd
         int propertyType;
         bool base;
     };
-    const Case cases[] = {{-1, 1, false}, {-1, 2, false}, {100003, 1, true},
+    const Case cases[] = {{-1, 1, false},     {-1, 2, false},     {100003, 1, true},
                           {100003, 2, false}, {100003, 3, false}, {100003, 0, false}};
     for (ProductType::Enum type : {ProductType::Zymora, ProductType::Editor, ProductType::SceneDesigner,
                                    ProductType::Viewer, ProductType::Assembly})

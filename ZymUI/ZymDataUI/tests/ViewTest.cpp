@@ -32,6 +32,8 @@
 #include <wx/docmdi.h>
 #include <wx/glcanvas.h>
 #include <wx/html/htmlwin.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -97,12 +99,14 @@ private:
     Journal* m_pJournal;
 };
 
-// A hint the panels heard, with whether the view it names still had its canvas.
+// A hint the panels heard, with whether the view it names still had its canvas and showed its
+// document.
 struct HeardHint
 {
     unsigned int hint;
     wxObject* object;
     bool canvasAlive;
+    bool showsDocument;
 };
 
 // The doc manager with the component template, in an AUI MDI parent frame that is the top window.
@@ -122,7 +126,8 @@ protected:
             [this](unsigned int hint, wxObject* object)
             {
                 AuView* view = wxDynamicCast(object, AuView);
-                hints.push_back({hint, object, view && view->GetCanvas()});
+                hints.push_back(
+                    {hint, object, view && view->GetCanvas(), view && view->GetView()->GetDocument()});
             });
         AuDocument::SetNewDocumentHandler([](AuDocument* document) { AddBox(*document->GetDocument()); });
         manager = new AuDocManager();
@@ -328,6 +333,11 @@ TEST_F(ViewTest, EachActivationTellsThePanelsAndClosingTellsThemBeforeTheWindowG
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     AuView* view = ViewOf(first);
+    // The panels heard of each new view once it showed its document, never before.
+    EXPECT_GE(Count(101, view), 1u);
+    EXPECT_GE(Count(101, ViewOf(second)), 1u);
+    for (const HeardHint& heard : hints)
+        EXPECT_TRUE(heard.hint != 101 || heard.showsDocument);
     auto* firstFrame = wxDynamicCast(view->GetFrame(), CChildFrame);
     auto* secondFrame = wxDynamicCast(ViewOf(second)->GetFrame(), CChildFrame);
     ASSERT_NE(firstFrame, nullptr);
@@ -452,7 +462,8 @@ TEST_F(ViewTest, WithoutTheRendererTheViewPaintsPlainSaysSoOnceAndTheDocumentSta
 {
     struct Restore
     {
-        std::shared_ptr<ARenderService> service = ARenderServiceManager::Instance().GetObject(L"RenderServiceGL");
+        std::shared_ptr<ARenderService> service =
+            ARenderServiceManager::Instance().GetObject(L"RenderServiceGL");
         ~Restore() { ARenderServiceManager::Instance().AddObject(service); }
     } restore;
     ARenderServiceManager::Instance().RemoveObject(L"RenderServiceGL");
@@ -467,10 +478,15 @@ TEST_F(ViewTest, WithoutTheRendererTheViewPaintsPlainSaysSoOnceAndTheDocumentSta
         Settle(3);
     }
     EXPECT_EQ(log.Count("The 3D view has no render window; the view stays empty"), 1);
-    const wxImage image = CaptureWindow(*view->GetCanvas());
-    ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(wxColour(image.GetRed(100, 100), image.GetGreen(100, 100), image.GetBlue(100, 100)).GetAsString(),
-              wxLIGHT_GREY->GetAsString());
+    // The canvas's own pixels: the plain paint, no frame of a renderer.
+    wxClientDC canvas(view->GetCanvas());
+    wxBitmap bitmap(120, 120, 24);
+    wxMemoryDC copy(bitmap);
+    copy.Blit(0, 0, 120, 120, &canvas, 0, 0);
+    copy.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    const wxColour pixel(image.GetRed(100, 100), image.GetGreen(100, 100), image.GetBlue(100, 100));
+    EXPECT_EQ(pixel.GetAsString(wxC2S_CSS_SYNTAX), wxLIGHT_GREY->GetAsString(wxC2S_CSS_SYNTAX));
 
     TempFolder folder;
     document->GetDocument()->AddElement(std::make_shared<AElement>(), true);

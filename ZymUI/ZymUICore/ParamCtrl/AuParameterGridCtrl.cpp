@@ -10,6 +10,7 @@
 #include <wx/propgrid/props.h>
 
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,12 @@ namespace
 {
 
 const unsigned long kNoData = 0xFFFFFFFFul;
+
+// Orders ids held elsewhere as the ids themselves.
+struct IdLess
+{
+    bool operator()(const std::wstring* a, const std::wstring* b) const { return *a < *b; }
+};
 
 // The functor of the item's value type when it is usable; else the user is told and false comes back.
 bool UsableFunctor(const AParameterItem& item, PropertyFunctor& functor)
@@ -91,12 +98,17 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
     // Freezing keeps the grid from laying itself out once per added property.
     Freeze();
     // The top-level properties by item or group id; members wait until their group is in the grid.
-    std::map<std::wstring, wxPGProperty*> topLevel;
+    // Keys point into the items of the set, which the grid holds for the whole filling.
+    std::map<const std::wstring*, wxPGProperty*, IdLess> topLevel;
     std::vector<std::pair<wxPGProperty*, wxPGProperty*>> members;
     for (auto it = m_pParameterSet->begin(); it != m_pParameterSet->end(); ++it)
     {
         const ItemPtr& item = it->second;
-        if (!item || topLevel.count(item->GetId()))
+        if (!item)
+            continue;
+        // Where the item's id sits in the top level; nothing is filed there until the item is.
+        const auto slot = topLevel.lower_bound(&item->GetId());
+        if (slot != topLevel.end() && *slot->first == item->GetId())
             continue;
         const AdParamDef& def = item->GetParamDef();
         if (!m_ShowAll && !def.IsVisible())
@@ -110,10 +122,10 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
         const std::wstring& groupId = def.GetGroupId();
         if (groupId.empty() || property->IsCategory())
         {
-            topLevel[item->GetId()] = property;
+            topLevel.emplace_hint(slot, &item->GetId(), property);
             continue;
         }
-        auto group = topLevel.find(groupId);
+        auto group = topLevel.find(&groupId);
         if (group != topLevel.end())
         {
             members.emplace_back(group->second, property);
@@ -132,7 +144,7 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
             delete property;
             continue;
         }
-        topLevel[groupId] = groupProperty;
+        topLevel[&groupId] = groupProperty;
         members.emplace_back(groupProperty, property);
     }
     // Appended to the root: Append would put whatever follows a category into that category.
@@ -164,14 +176,17 @@ wxPGProperty* AuParameterGridCtrl::CreateProperty(const ItemPtr& item)
     }
     if (!AcAssert::Assert(property != nullptr, "NULL Property!", __FILE__, __LINE__))
         return nullptr;
-    m_ItemMap[dataId] = item;
+    if (m_ItemMap.size() < dataId)
+        m_ItemMap.resize(dataId);
+    m_ItemMap[dataId - 1] = item;
     return property;
 }
 
 AuParameterGridCtrl::ItemPtr AuParameterGridCtrl::FindParameterItem(unsigned long dataId) const
 {
-    auto it = m_ItemMap.find(dataId);
-    return it == m_ItemMap.end() ? ItemPtr() : it->second;
+    if (dataId == 0 || dataId > m_ItemMap.size())
+        return ItemPtr();
+    return m_ItemMap[dataId - 1];
 }
 
 AuParameterGridCtrl::ItemPtr AuParameterGridCtrl::GetSelectedItem() const
@@ -184,9 +199,9 @@ unsigned long AuParameterGridCtrl::GetItemData(const ItemPtr& item) const
 {
     if (!item)
         return kNoData;
-    for (const auto& entry : m_ItemMap)
-        if (entry.second && entry.second->GetId() == item->GetId())
-            return entry.first;
+    for (size_t i = 0; i < m_ItemMap.size(); ++i)
+        if (m_ItemMap[i] && m_ItemMap[i]->GetId() == item->GetId())
+            return static_cast<unsigned long>(i + 1);
     return kNoData;
 }
 

@@ -11,6 +11,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -309,6 +310,32 @@ TEST_F(ParameterGridTest, EditsLandInTheSetOrAreRefused)
     EXPECT_EQ(Property("v")->GetValueAsString().ToStdString(), "1 2 3");
     EXPECT_EQ(editor->GetValue().ToStdString(), "1 2 3");
     EXPECT_TRUE(frame->changed.empty());
+}
+
+TEST_F(ParameterGridTest, EditsOfPropertiesWithoutAnItemAreIgnored)
+{
+    // A property the host added itself has no item; without a set nothing can take an edit.
+    const struct
+    {
+        const char* name;
+        bool withSet;
+        const char* assertion;
+    } cases[] = {
+        {"no item behind the property", true, "Can't find AParameterItemPtr"},
+        {"no set", false, "Parameter Manger is not initialized"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        frame->changed.clear();
+        grid->SetParameterSet(c.withSet ? MakeSet({Plain(L"a")}) : nullptr);
+        wxPGProperty* own = grid->Append(new wxStringProperty("own", wxPG_LABEL, "x"));
+        LogCapture log;
+        grid->ChangePropertyValue(own, wxVariant("y"));
+        EXPECT_EQ(log.Count(c.assertion), 1);
+        EXPECT_TRUE(frame->changed.empty());
+        EXPECT_TRUE(prompts->asked.empty());
+    }
 }
 
 TEST_F(ParameterGridTest, UpdatePropertiesShowsTheSetsValuesAgain)

@@ -4,9 +4,9 @@
 #include <wx/event.h>
 #include <wx/propgrid/propgrid.h>
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZymCore
 {
@@ -20,10 +20,11 @@ wxDECLARE_EVENT(wxEVT_AU_PROPERTY_SELECTED, wxCommandEvent);
 
 // Each property made for an item carries a data id (1, 2, 3 ... per filling, groups included) as its
 // client data; the grid files the item under it. Top-level properties are sorted by item id, or by
-// group id for groups; an item whose group id names another item sits under that item's property. An
-// accepted edit lands in the set before the owner hears wxEVT_PG_CHANGED; a refused one shows the
-// stored value again and the owner hears nothing. A value type without a property functor is named
-// through the prompt service ("Not Implemented yet") and the item is left out. UI thread only.
+// group id for groups; an item whose group id names another item sits under that item's property (a
+// group item, shown as a category, always sits at the top level). An accepted edit lands in the set
+// before the owner hears wxEVT_PG_CHANGED; a refused one shows the stored value again and the owner
+// hears nothing. A value type without a property functor is named through the prompt service ("Not
+// Implemented yet") and the item is left out. UI thread only.
 class AuParameterGridCtrl : public wxPropertyGrid
 {
 public:
@@ -79,7 +80,8 @@ private:
     int m_LastDataId;
     bool m_ShowAll;
     SetPtr m_pParameterSet;
-    std::map<unsigned long, ItemPtr> m_ItemMap;
+    // The item behind data id n at index n - 1; empty where an id was used up without an item.
+    std::vector<ItemPtr> m_ItemMap;
 
     wxDECLARE_CLASS(AuParameterGridCtrl);
 };
