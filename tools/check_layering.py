@@ -92,6 +92,7 @@ PARTS = {
     "ZymViz3DSObjects": "ZymViz3DS",        # the 3ds importer plug-in's classes
     "ZymScriptLuaObjects": "ZymScriptLua",  # the sandboxed Lua state
     "ZymVizSkpObjects": "ZymVizSkp",        # the SketchUp import plug-in's classes
+    "ZymComponentObjects": "ZymComponent",  # the program's application class
 }
 
 # Header-only templates and record layouts that any library may compile in without linking the

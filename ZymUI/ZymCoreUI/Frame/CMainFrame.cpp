@@ -1,0 +1,565 @@
+// CMainFrame: building the frame, its ribbon, menus, status fields and panes, and the looks.
+#include <ZymCoreUI/AWinAppGdiPlus.h>
+#include <ZymCoreUI/AuEmptyDocument.h>
+#include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/COutputWnd.h>
+
+#include <ZymCoreService/AcCrashHandler.h>
+#include <ZymCoreService/AcAssert.h>
+#include <ZymDataUI/AuDockingPanel.h>
+#include <ZymDataUI/AuPanelManager.h>
+#include <ZymDataUI/AuProductManager.h>
+#include <ZymDataUI/AuProductType.h>
+#include <ZymDataUI/AuStartView.h>
+#include <ZymDataUI/AuCmdUI.h>
+#include <ZymDataView/ACommand.h>
+#include <ZymDataView/ACommandManager.h>
+#include <ZymDataView/ACommandRoute.h>
+#include <ZymUICore/ARibbonPanel.h>
+#include <ZymUICore/ASplashDlgLoader.h>
+#include <ZymUICore/ASwitchRes.h>
+#include <ZymUICore/AUISettings.h>
+#include <ZymUICore/AuDllObject.h>
+#include <ZymUICore/AuPromptService.h>
+#include <ZymUICore/AuResource.h>
+
+#include <wx/config.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <map>
+#include <memory>
+
+AWinAppGdiPlus* CMainFrame::theApp = nullptr;
+void* CMainFrame::m_hResDLL = nullptr;
+
+namespace
+{
+
+CMainFrame* s_pMainFrame = nullptr;
+
+// The shell resource library, loaded once per process: a missing one is logged once (by the load's
+// assertion), and captions, icons and the splash picture then come out empty.
+void* ShellResources()
+{
+    static std::unique_ptr<ZymCore::AuDllObject> s_pLibrary;
+    if (!s_pLibrary)
+    {
+        s_pLibrary = std::make_unique<ZymCore::AuDllObject>(L"ZymCoreRes.dll");
+        s_pLibrary->LoadLibraryW();
+    }
+    return s_pLibrary->GetHandle();
+}
+
+// A pane whose contents come from another part of the shell: its panel flag and an empty window.
+class CPlainPanel : public ZymCore::AuDockingPanel
+{
+public:
+    explicit CPlainPanel(unsigned int flag) { m_PanelFlag = flag; }
+};
+
+// The classic command numbers of the File menu and what wx's doc manager and frame answer to.
+const std::map<int, int>& StandardIds()
+{
+    static const std::map<int, int> s_Ids = {
+        {57600, wxID_NEW},     {57601, wxID_OPEN},        {57602, wxID_CLOSE}, {57603, wxID_SAVE},
+        {57604, wxID_SAVEAS},  {57606, wxID_PRINT_SETUP}, {57607, wxID_PRINT}, {57608, wxID_PRINT},
+        {57609, wxID_PREVIEW}, {57664, wxID_ABOUT},       {57665, wxID_EXIT}};
+    return s_Ids;
+}
+
+// Pane layout: creation order, caption string, window id, side and icons.
+struct PaneRecord
+{
+    int index;
+    unsigned int caption;
+    int windowId;
+    int side;
+    unsigned int icon;
+    unsigned int hiColorIcon;
+    const char* name;
+};
+
+const PaneRecord s_PaneRecords[] = {
+    {CMainFrame::OutputPane, 157, CMainFrame::ID_VIEW_OUTPUTWND, wxAUI_DOCK_BOTTOM, 165, 166, "output"},
+    {CMainFrame::LibraryPane, 156, CMainFrame::ID_VIEW_LIBRARYWND, wxAUI_DOCK_LEFT, 314, 315, "library"},
+    {CMainFrame::ProjectPane, 155, CMainFrame::ID_VIEW_PROJECTWND, wxAUI_DOCK_LEFT, 161, 162, "project"},
+    {CMainFrame::ObjectPane, 159, CMainFrame::ID_VIEW_OBJECTWND, wxAUI_DOCK_LEFT, 161, 162, "object"},
+    {CMainFrame::PropertiesPane, 158, CMainFrame::ID_VIEW_PROPERTIESWND, wxAUI_DOCK_LEFT, 167, 168,
+     "properties"},
+    {CMainFrame::ScriptPane, 307, CMainFrame::ID_VIEW_SCRIPTWND, wxAUI_DOCK_RIGHT, 167, 168, "script"},
+};
+
+// The order of the left column: library, project, object, then properties below them.
+int LeftPosition(int index)
+{
+    switch (index)
+    {
+    case CMainFrame::LibraryPane:
+        return 0;
+    case CMainFrame::ProjectPane:
+        return 1;
+    case CMainFrame::ObjectPane:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+unsigned int PanelBit(int index)
+{
+    switch (index)
+    {
+    case CMainFrame::ProjectPane:
+        return ZymCore::AUISettings::ProjectPanel;
+    case CMainFrame::PropertiesPane:
+        return ZymCore::AUISettings::PropertiesPanel;
+    case CMainFrame::OutputPane:
+        return ZymCore::AUISettings::OutputPanel;
+    case CMainFrame::ObjectPane:
+        return ZymCore::AUISettings::ObjectPanel;
+    case CMainFrame::ScriptPane:
+        return ZymCore::AUISettings::ScriptPanel;
+    case CMainFrame::LibraryPane:
+        return ZymCore::AUISettings::LibraryPanel;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CMainFrame::Initialize(const ZymCore::AuProductOptions& options)
+{
+    theApp = options.m_pApp;
+    ZymCore::ASplashDlgLoader::ShowSplashDlg(options.m_PluginFile, options.m_SplashId, L"PNG",
+                                             ShellResources());
+    ZymCore::AuProductManager::Instance().SetCurrentProduct(options.m_ProductType);
+    return true;
+}
+
+wxDocTemplate* CMainFrame::CreateMDITemplate(unsigned int resourceId)
+{
+    ZymCore::AuProductType* product = ZymCore::AuProductManager::Instance().GetCurrentProduct();
+    return product ? product->CreateDocTemplate(resourceId) : nullptr;
+}
+
+CMainFrame* CMainFrame::GetMainFrame()
+{
+    return s_pMainFrame;
+}
+
+CMainFrame::CMainFrame()
+    : m_pRibbonBar(nullptr), m_pLibraryPanel(nullptr), m_pStartTemplate(nullptr), m_Created(false)
+{
+    m_pLibraryPanel = new CPlainPanel(ZymCore::AUISettings::LibraryPanel);
+    ZymCore::AcCrashHandler::Setup();
+    if (theApp)
+        theApp->m_nAppLook = static_cast<unsigned int>(
+            wxConfigBase::Get()->ReadLong("ApplicationLook", ID_VIEW_APPLOOK_OFF_2007_AQUA));
+    m_hResDLL = ShellResources();
+
+    m_Panels.assign(5, nullptr);
+    m_Panels[ProjectPane] = new CPlainPanel(ZymCore::AUISettings::ProjectPanel);
+    m_Panels[OutputPane] = new COutputWnd();
+    m_Panels[PropertiesPane] = new CPlainPanel(ZymCore::AUISettings::PropertiesPanel);
+    m_Panels[ObjectPane] = new CPlainPanel(ZymCore::AUISettings::ObjectPanel);
+    m_Panels[ScriptPane] = new CPlainPanel(ZymCore::AUISettings::ScriptPanel);
+    ZymCore::AuPanelManager& panels = ZymCore::AuPanelManager::Instance();
+    for (ZymCore::AuDockingPanel* pane : m_Panels)
+        panels.AddDockingPanel(pane);
+    panels.AddDockingPanel(m_pLibraryPanel);
+    s_pMainFrame = this;
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (s_pMainFrame == this)
+        s_pMainFrame = nullptr;
+    // The template goes with the doc manager, which owns every template made over it.
+    m_pStartTemplate = nullptr;
+    m_hResDLL = nullptr;
+    ZymCore::AuPanelManager::Instance().ClearPanels();
+    std::vector<wxWindow*> panes(m_Panels.begin(), m_Panels.end());
+    panes.push_back(m_pLibraryPanel);
+    for (wxWindow* pane : panes)
+        if (pane && m_Created)
+            m_DockingManager.DetachPane(pane);
+    for (wxWindow* pane : panes)
+        delete pane;
+    m_pLibraryPanel = nullptr;
+    m_Panels.clear();
+    m_DockingManager.UnInit();
+}
+
+bool CMainFrame::LoadFrame(wxDocManager* manager, const wxString& title)
+{
+    m_BaseTitle = title;
+    if (!Create(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1200, 800)))
+        return false;
+    return OnCreate() == 0;
+}
+
+int CMainFrame::OnCreate()
+{
+    m_DockingManager.SetManagedWindow(this);
+    m_Created = true;
+    if (theApp)
+        OnApplicationLook(theApp->m_nAppLook);
+
+    // The documents' tabs: close button on the active tab, the window list at the right.
+    wxAuiMDIClientWindow* client = GetClientWindow();
+    if (!client)
+        return -1;
+    client->SetWindowStyleFlag(wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                               wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER);
+    SetWindowMenu(nullptr);
+    BuildMenuBar();
+
+    if (!BuildRibbon())
+        return -1;
+    BuildStatusBar();
+
+    m_DockingManager.AddPane(client, wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+
+    const ZymCore::ASwitchRes resources(m_hResDLL);
+    if (!CreateDockingWindows())
+        return -1;
+    DockPanes();
+
+    const unsigned int mask = ZymCore::AUISettings::Instance().GetPanels();
+    for (const PaneRecord& record : s_PaneRecords)
+        m_DockingManager.GetPane(GetPane(record.index)).Show((mask & PanelBit(record.index)) != 0);
+    m_DockingManager.Update();
+
+    Bind(wxEVT_MENU, &CMainFrame::OnLookCommand, this, ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateLook, this, ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST);
+    Bind(wxEVT_MENU, &CMainFrame::OnRoutedCommand, this, 6000, 6052);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateRoutedCommand, this, 6000, 6052);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+    return 0;
+}
+
+void CMainFrame::BuildMenuBar()
+{
+    // wx menus take ids below 0x7FFF only, so the File menu carries wx's own ids; the classic numbers
+    // still reach the same handlers through TryBefore.
+    wxMenu* file = new wxMenu();
+    file->Append(wxID_NEW, "&New\tCtrl+N");
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
+    file->Append(wxID_SAVE, "&Save\tCtrl+S");
+    file->Append(wxID_SAVEAS, "Save &As...");
+    wxMenu* print = new wxMenu();
+    print->Append(wxID_PRINT, "&Quick Print\tCtrl+P");
+    print->Append(wxID_PREVIEW, "Print Pre&view");
+    print->Append(wxID_PRINT_SETUP, "Print Set&up");
+    file->AppendSubMenu(print, "Print", "Preview and print the document");
+    file->AppendSeparator();
+    file->Append(wxID_CLOSE, "&Close");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit");
+
+    wxMenu* style = new wxMenu();
+    style->AppendRadioItem(215, "Office 2007 (&Blue Style)");
+    style->AppendRadioItem(216, "Office 2007 (B&lack Style)");
+    style->AppendRadioItem(217, "Office 2007 (&Silver Style)");
+    style->AppendRadioItem(218, "Office 2007 (&Aqua Style)");
+    style->AppendRadioItem(219, "Win&dows 7");
+
+    wxMenu* help = new wxMenu();
+    help->Append(wxID_ABOUT, "&About");
+
+    wxMenuBar* bar = new wxMenuBar();
+    bar->Append(file, "&File");
+    bar->Append(style, "&Style");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+
+    // The recent documents follow Exit.
+    if (wxDocManager* manager = GetDocumentManager())
+    {
+        manager->FileHistoryUseMenu(file);
+        manager->FileHistoryAddFilesToMenu(file);
+    }
+}
+
+bool CMainFrame::BuildRibbon()
+{
+    m_pRibbonBar = new wxRibbonBar();
+    if (!m_pRibbonBar->Create(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                  wxRIBBON_BAR_ALWAYS_SHOW_TABS))
+    {
+        ZymCore::AuPromptService::Message(L"Failed to create RibbonBar bar", L"ZymComponent",
+                                          ZymCore::AuPromptService::Ok);
+        return false;
+    }
+    wxRibbonPage* home = new wxRibbonPage(m_pRibbonBar, wxID_ANY, "Home");
+    wxRibbonPanel* filePanel = new wxRibbonPanel(home, wxID_ANY, "File");
+    wxRibbonButtonBar* buttons = new wxRibbonButtonBar(filePanel);
+    wxBitmap exportIcon =
+        ZymCore::AuResource::LoadIcon(m_hResDLL, ID_File_Export, 32).GetBitmap(wxSize(32, 32));
+    if (!exportIcon.IsOk())
+        exportIcon = wxBitmap(32, 32);
+    buttons->AddHybridButton(ID_File_Export, "Export", exportIcon);
+    buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,
+                  [this](wxRibbonButtonBarEvent& event)
+                  {
+                      wxCommandEvent command(wxEVT_MENU, event.GetId());
+                      command.SetEventObject(this);
+                      ProcessWindowEvent(command);
+                  });
+    buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED,
+                  [](wxRibbonButtonBarEvent& event)
+                  {
+                      wxMenu menu;
+                      menu.Append(ID_Export_SmartModel, "Smart Model");
+                      menu.Append(ID_Export_Stl, "STL...");
+                      menu.Append(ID_Export_Step, "STEP...");
+                      menu.Append(ID_Export_Iges, "IGES...");
+                      event.PopupMenu(&menu);
+                  });
+
+    ZymCore::ARibbonPanel panels;
+    panels.SetRibbonBar(m_pRibbonBar);
+    panels.LoadEditorPanel(home);
+    panels.LoadCameraPanel(home);
+    panels.LoadStylePanel(home);
+    panels.LoadWindowPanel(home);
+    if (!m_pRibbonBar->Realize())
+    {
+        ZymCore::AuPromptService::Message(L"Failed to load RibbonBar bar", L"ZymComponent",
+                                          ZymCore::AuPromptService::Ok);
+        return false;
+    }
+    m_DockingManager.AddPane(m_pRibbonBar, wxAuiPaneInfo()
+                                               .Name("ribbon")
+                                               .Top()
+                                               .Layer(10)
+                                               .CaptionVisible(false)
+                                               .PaneBorder(false)
+                                               .Gripper(false)
+                                               .Floatable(false)
+                                               .Movable(false)
+                                               .CloseButton(false)
+                                               .DockFixed()
+                                               .Resizable(false)
+                                               .MinSize(m_pRibbonBar->GetBestSize())
+                                               .BestSize(m_pRibbonBar->GetBestSize()));
+    return true;
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    wxStatusBar* status = CreateStatusBar(3);
+    const wxString welcome = ZymCore::AuResource::LoadString(m_hResDLL, 122);
+    const wxString version = ZymCore::AuResource::LoadString(m_hResDLL, 123);
+    // Room for the text, the field's borders and, in the last field, the size grip.
+    const int widths[] = {-1, status->GetTextExtent(welcome).GetWidth() + 32,
+                          status->GetTextExtent(version).GetWidth() + 48};
+    SetStatusWidths(3, widths);
+    SetStatusText(ZymCore::AuResource::LoadString(m_hResDLL, 57345), 0);
+    SetStatusText(welcome, 1);
+    SetStatusText(version, 2);
+}
+
+bool CMainFrame::CreateDockingWindows()
+{
+    for (const PaneRecord& record : s_PaneRecords)
+    {
+        ZymCore::AuDockingPanel* pane =
+            record.index == LibraryPane ? m_pLibraryPanel : m_Panels[static_cast<std::size_t>(record.index)];
+        if (!pane)
+            return false;
+        bool created;
+        if (COutputWnd* output = dynamic_cast<COutputWnd*>(pane))
+            created = output->Create(this, record.windowId);
+        else
+            created = pane->Create(this, record.windowId, wxDefaultPosition, wxSize(100, 100),
+                                   wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
+        if (!created)
+            return false;
+        wxAuiPaneInfo info;
+        info.Name(record.name)
+            .Caption(ZymCore::AuResource::LoadString(record.caption))
+            .Direction(record.side)
+            .CloseButton(true)
+            .MaximizeButton(false)
+            .Gripper(false)
+            .Hide();
+        m_DockingManager.AddPane(pane, info);
+    }
+    SetDockingWindowIcons(theApp ? theApp->m_bHiColorIcons : false);
+    return true;
+}
+
+void CMainFrame::SetDockingWindowIcons(bool hiColorIcons)
+{
+    for (const PaneRecord& record : s_PaneRecords)
+    {
+        const wxBitmapBundle icon =
+            ZymCore::AuResource::LoadIcon(hiColorIcons ? record.hiColorIcon : record.icon, 16);
+        if (icon.IsOk())
+            m_DockingManager.GetPane(GetPane(record.index)).Icon(icon);
+    }
+}
+
+void CMainFrame::DockPanes()
+{
+    for (const PaneRecord& record : s_PaneRecords)
+    {
+        wxAuiPaneInfo& info = m_DockingManager.GetPane(GetPane(record.index));
+        switch (record.side)
+        {
+        case wxAUI_DOCK_LEFT:
+            info.Left().Layer(0).Row(0).Position(LeftPosition(record.index)).BestSize(260, 200);
+            break;
+        case wxAUI_DOCK_RIGHT:
+            info.Right().Layer(0).Row(0).BestSize(320, 300);
+            break;
+        default:
+            info.Bottom().Layer(0).Row(0).BestSize(400, 160);
+            break;
+        }
+    }
+}
+
+COutputWnd* CMainFrame::GetOutputWnd() const
+{
+    return dynamic_cast<COutputWnd*>(m_Panels.size() > OutputPane ? m_Panels[OutputPane] : nullptr);
+}
+
+wxWindow* CMainFrame::GetPane(int index) const
+{
+    if (index == LibraryPane)
+        return m_pLibraryPanel;
+    if (index < 0 || static_cast<std::size_t>(index) >= m_Panels.size())
+        return nullptr;
+    return m_Panels[static_cast<std::size_t>(index)];
+}
+
+void CMainFrame::ShowPane(wxWindow* pane, bool show)
+{
+    if (!pane || !m_Created)
+        return;
+    wxAuiPaneInfo& info = m_DockingManager.GetPane(pane);
+    if (!info.IsOk())
+        return;
+    info.Show(show);
+    m_DockingManager.Update();
+}
+
+bool CMainFrame::IsPaneShown(wxWindow* pane) const
+{
+    if (!pane || !m_Created)
+        return false;
+    const wxAuiPaneInfo& info = const_cast<wxAuiManager&>(m_DockingManager).GetPane(pane);
+    return info.IsOk() && info.IsShown();
+}
+
+void CMainFrame::ShowStartPage(unsigned int resourceId, const wxString& address)
+{
+    ZymCore::AuStartView::m_urlHome = address.ToStdWstring();
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager)
+        return;
+    if (!m_pStartTemplate)
+        // Invisible: neither File New nor File Open offers it.
+        m_pStartTemplate = new wxDocTemplate(manager, "Start Page", "", "", "", "Start Page", "Start Page",
+                                             CLASSINFO(ZymCore::AuEmptyDocument),
+                                             CLASSINFO(ZymCore::AuStartView), wxTEMPLATE_INVISIBLE);
+    (void)resourceId;
+    wxDocument* document = m_pStartTemplate->CreateDocument(wxString(), wxDOC_NEW);
+    if (document && !document->OnNewDocument())
+        document->DeleteAllViews();
+}
+
+void CMainFrame::OnApplicationLook(unsigned int id)
+{
+    wxBusyCursor wait;
+    if (theApp)
+        theApp->m_nAppLook = id;
+    // Only the choice is kept: wx draws every look the same.
+    Refresh();
+    wxConfigBase::Get()->Write("ApplicationLook", static_cast<long>(id));
+    wxConfigBase::Get()->Flush();
+}
+
+void CMainFrame::OnLookCommand(wxCommandEvent& event)
+{
+    OnApplicationLook(static_cast<unsigned int>(event.GetId()));
+}
+
+void CMainFrame::OnUpdateLook(wxUpdateUIEvent& event)
+{
+    if (theApp && static_cast<unsigned int>(event.GetId()) == theApp->m_nAppLook)
+        event.Check(true);
+}
+
+void CMainFrame::OnRoutedCommand(wxCommandEvent& event)
+{
+    // Commands that need no view run from here when no view took them (the start page is active, or
+    // no document is open).
+    ZymCore::ACommand* command =
+        ZymCore::ACommandManager::Instance().findCommand(static_cast<unsigned int>(event.GetId()));
+    if (!command || command->NeedViewContext() ||
+        !ZymCore::ACommandRoute::Instance().OnCommand(static_cast<unsigned int>(event.GetId()), nullptr))
+        event.Skip();
+}
+
+void CMainFrame::OnUpdateRoutedCommand(wxUpdateUIEvent& event)
+{
+    ZymCore::AuCmdUI ui(event);
+    if (!ZymCore::ACommandRoute::Instance().OnUpdateCommandUI(static_cast<unsigned int>(event.GetId()), &ui,
+                                                              nullptr))
+        event.Skip();
+}
+
+bool CMainFrame::TryBefore(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI)
+    {
+        const auto found = StandardIds().find(event.GetId());
+        if (found != StandardIds().end())
+        {
+            // The classic number reaches wx's handlers under wx's own id.
+            if (type == wxEVT_MENU)
+            {
+                wxCommandEvent copy(*static_cast<wxCommandEvent*>(&event));
+                copy.SetId(found->second);
+                return ProcessWindowEvent(copy);
+            }
+            wxUpdateUIEvent copy(*static_cast<wxUpdateUIEvent*>(&event));
+            copy.SetId(found->second);
+            const bool handled = ProcessWindowEvent(copy);
+            if (copy.GetSetEnabled())
+                static_cast<wxUpdateUIEvent&>(event).Enable(copy.GetEnabled());
+            return handled;
+        }
+    }
+    return CMainFrameBase::TryBefore(event);
+}
+
+void CMainFrame::OnIdleTitle(wxIdleEvent& event)
+{
+    event.Skip();
+    UpdateTitle();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    // The active document's name before the program's, as the classic prefix-title frames show it.
+    wxString title = m_BaseTitle;
+    if (wxAuiMDIChildFrame* child = GetActiveChild())
+        if (!child->GetTitle().empty())
+            title = child->GetTitle() + " - " + m_BaseTitle;
+    if (GetTitle() != title)
+        SetTitle(title);
+}

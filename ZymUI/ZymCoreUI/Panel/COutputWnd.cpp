@@ -1,0 +1,147 @@
+// COutputWnd: the output pane and its two lists.
+#include <ZymCoreUI/COutputWnd.h>
+
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymUICore/AUISettings.h>
+#include <ZymUICore/AuPromptService.h>
+#include <ZymUICore/AuResource.h>
+
+#include <wx/accel.h>
+#include <wx/aui/framemanager.h>
+#include <wx/notebook.h>
+#include <wx/settings.h>
+#include <wx/thread.h>
+
+#include <mutex>
+
+// The pane's end of the log observer, shared with the observer so that a worker thread finds out
+// whether the pane is still there before it queues a message for it.
+struct COutputWnd::Relay
+{
+    std::mutex mutex;
+    COutputWnd* pane = nullptr;
+};
+
+bool COutputList::Create(wxWindow* parent, wxWindowID id)
+{
+    if (!wxListBox::Create(parent, id, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxLB_SINGLE | wxLB_HSCROLL | wxLB_ALWAYS_SB))
+        return false;
+    Bind(wxEVT_MENU, &COutputList::OnCopy, this, ID_EDIT_COPY);
+    Bind(wxEVT_MENU, &COutputList::OnClear, this, ID_EDIT_CLEAR);
+    Bind(wxEVT_MENU, &COutputList::OnHidePane, this, ID_VIEW_OUTPUTWND);
+    Bind(wxEVT_CONTEXT_MENU, &COutputList::OnContextMenu, this);
+    // The standard copy keys reach the list that has the focus.
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'C', ID_EDIT_COPY}, {wxACCEL_CTRL, WXK_INSERT, ID_EDIT_COPY}};
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    return true;
+}
+
+void COutputList::OnCopy(wxCommandEvent&)
+{
+    ZymCore::AuPromptService::Message(L"Copy output", L"ZymComponent", ZymCore::AuPromptService::Ok);
+}
+
+void COutputList::OnClear(wxCommandEvent&)
+{
+    ZymCore::AuPromptService::Message(L"Clear output", L"ZymComponent", ZymCore::AuPromptService::Ok);
+}
+
+void COutputList::OnHidePane(wxCommandEvent&)
+{
+    // The pane is the list's docked ancestor; the frame that docks it takes the focus.
+    wxWindow* pane = GetParent();
+    while (pane && !dynamic_cast<COutputWnd*>(pane))
+        pane = pane->GetParent();
+    wxAuiManager* manager = pane ? wxAuiManager::GetManager(pane) : nullptr;
+    if (!manager || !manager->GetPane(pane).IsOk())
+        return;
+    if (wxWindow* frame = manager->GetManagedWindow())
+        frame->SetFocus();
+    manager->GetPane(pane).Hide();
+    manager->Update();
+}
+
+void COutputList::OnContextMenu(wxContextMenuEvent&)
+{
+    SetFocus();
+}
+
+COutputWnd::COutputWnd()
+    : m_pTabs(nullptr), m_pTraceList(nullptr), m_pMessageList(nullptr), m_pRelay(std::make_shared<Relay>())
+{
+    m_PanelFlag = ZymCore::AUISettings::OutputPanel;
+    m_pRelay->pane = this;
+    if (ZymCore::AUISettings::Instance().GetPanels() & ZymCore::AUISettings::OutputPanel)
+    {
+        const std::shared_ptr<Relay> relay = m_pRelay;
+        m_LogHandle = ZymCore::ALogEvent::RegisterObserver(
+            [relay](ZymCore::ALogEvent& event)
+            {
+                const int level = event.GetLogLevel();
+                const wxString message(event.GetMessage());
+                if (wxThread::IsMain())
+                {
+                    if (relay->pane)
+                        relay->pane->AddMessage(level, message);
+                    return;
+                }
+                // GTK is touched on the UI thread only; queued calls run in the order they were queued,
+                // and the ones still queued go with the pane.
+                std::lock_guard<std::mutex> lock(relay->mutex);
+                if (relay->pane)
+                    relay->pane->CallAfter([pane = relay->pane, level, message]()
+                                           { pane->AddMessage(level, message); });
+            });
+    }
+}
+
+COutputWnd::~COutputWnd()
+{
+    m_LogHandle.Disconnect();
+    std::lock_guard<std::mutex> lock(m_pRelay->mutex);
+    m_pRelay->pane = nullptr;
+}
+
+bool COutputWnd::Create(wxWindow* parent, wxWindowID id)
+{
+    if (!ZymCore::AuDockingPanel::Create(parent, id, wxDefaultPosition, wxSize(100, 100),
+                                         wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
+        return false;
+    m_pTabs = new wxNotebook();
+    if (!m_pTabs->Create(this, 1, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM))
+        return false;
+    m_pTraceList = new COutputList();
+    m_pMessageList = new COutputList();
+    if (!m_pTraceList->Create(m_pTabs, 2) || !m_pMessageList->Create(m_pTabs, 3))
+        return false;
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    m_pTraceList->SetFont(font);
+    m_pMessageList->SetFont(font);
+    m_pTabs->AddPage(m_pTraceList, ZymCore::AuResource::LoadString(300));
+    m_pTabs->AddPage(m_pMessageList, ZymCore::AuResource::LoadString(301));
+    Bind(wxEVT_SIZE, &COutputWnd::OnSize, this);
+    return true;
+}
+
+void COutputWnd::AddMessage(int level, const wxString& message)
+{
+    if (!m_pTraceList || !m_pMessageList)
+        return;
+    if (level == ZymCore::LOG_TRACE)
+    {
+        m_pTraceList->Clear();
+        m_pTraceList->Append(message);
+    }
+    else
+    {
+        m_pMessageList->Append(message);
+    }
+}
+
+void COutputWnd::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_pTabs)
+        m_pTabs->SetSize(GetClientSize());
+}

@@ -1,0 +1,64 @@
+// COutputWnd: the output pane: the latest trace line in one tab, every other log message in the other.
+#pragma once
+
+#include <ZymCoreService/AEventHandle.h>
+#include <ZymDataUI/AuDockingPanel.h>
+
+#include <wx/listbox.h>
+
+#include <memory>
+
+class wxNotebook;
+
+// A list of the pane. Copy (57634) and Clear (57632) answer with a message box through the prompt
+// service; command 149 hides the pane it belongs to and gives the frame the focus.
+class COutputList : public wxListBox
+{
+public:
+    enum
+    {
+        ID_EDIT_CLEAR = 57632,
+        ID_EDIT_COPY = 57634,
+        ID_VIEW_OUTPUTWND = 149
+    };
+
+    COutputList() {}
+    bool Create(wxWindow* parent, wxWindowID id);
+
+    void OnCopy(wxCommandEvent& event);
+    void OnClear(wxCommandEvent& event);
+    void OnHidePane(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+};
+
+// Panel flag 8. The log observer is connected by the constructor only when the panel mask has bit 8,
+// so a pane left out of the mode never hears a message. Level 1 replaces the first list's one line;
+// any other level is appended to the second list. An event raised on another thread is handed to the
+// UI thread, where events arrive in the order they were raised; nothing reaches a pane that is gone.
+class COutputWnd : public ZymCore::AuDockingPanel
+{
+public:
+    COutputWnd();
+    ~COutputWnd() override;
+
+    // Creates the window with its tabs and lists; false when one of them could not be made.
+    bool Create(wxWindow* parent, wxWindowID id);
+
+    wxNotebook* GetTabs() const { return m_pTabs; }
+    COutputList* GetTraceList() const { return m_pTraceList; }
+    COutputList* GetMessageList() const { return m_pMessageList; }
+
+    // Shows one message as the observer does, on the UI thread.
+    void AddMessage(int level, const wxString& message);
+
+private:
+    struct Relay;
+
+    void OnSize(wxSizeEvent& event);
+
+    wxNotebook* m_pTabs;
+    COutputList* m_pTraceList;
+    COutputList* m_pMessageList;
+    std::shared_ptr<Relay> m_pRelay;
+    ZymCore::AEventHandle m_LogHandle;
+};

@@ -1,0 +1,160 @@
+// The output pane: which tab a message lands in, the pane outside the mode, messages from worker
+// threads, and the list commands.
+#include <ZymCoreUI/COutputWnd.h>
+
+#include "UICoreTestUtil.h"
+
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymUICore/ASwitchRes.h>
+#include <ZymUICore/AUISettings.h>
+#include <ZymUICore/AuDllObject.h>
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace
+{
+
+using ZymCore::ALogEvent;
+using ZymCore::AUISettings;
+
+std::vector<std::string> Lines(const wxListBox& list)
+{
+    std::vector<std::string> lines;
+    for (unsigned int i = 0; i < list.GetCount(); ++i)
+        lines.push_back(list.GetString(i).utf8_string());
+    return lines;
+}
+
+// A frame docking one output pane at the bottom, made under the given panel mask.
+class OutputFrame
+{
+public:
+    explicit OutputFrame(std::uint32_t mask) : resources(L"ZymCoreRes.dll")
+    {
+        resources.LoadLibraryW();
+        const ZymCore::ASwitchRes scope(resources.GetHandle());
+        const std::uint32_t previous = AUISettings::Instance().GetPanels();
+        AUISettings::Instance().SetPanels(mask);
+        frame = new wxFrame(nullptr, wxID_ANY, "Output", wxDefaultPosition, wxSize(500, 300));
+        manager.SetManagedWindow(frame);
+        pane = new COutputWnd();
+        AUISettings::Instance().SetPanels(previous);
+        created = pane->Create(frame, 149);
+        manager.AddPane(new wxPanel(frame), wxAuiPaneInfo().CenterPane());
+        manager.AddPane(pane, wxAuiPaneInfo().Bottom().Caption("Output").BestSize(400, 150));
+        manager.Update();
+    }
+    ~OutputFrame()
+    {
+        manager.UnInit();
+        delete frame;
+    }
+
+    ZymCore::AuDllObject resources;
+    wxFrame* frame;
+    wxAuiManager manager;
+    COutputWnd* pane;
+    bool created;
+};
+
+TEST(OutputWnd, TraceReplacesItsLineAndOtherLevelsAccumulate)
+{
+    ZYM_REQUIRE_WX();
+    OutputFrame window(AUISettings::OutputPanel);
+    ASSERT_TRUE(window.created);
+    ASSERT_EQ(window.pane->GetTabs()->GetPageCount(), 2u);
+    EXPECT_EQ(window.pane->GetTabs()->GetPageText(0), "Trace");
+    EXPECT_EQ(window.pane->GetTabs()->GetPageText(1), "Messages");
+
+    ALogEvent(ZymCore::LOG_TRACE, L"first trace").Raise();
+    ALogEvent(ZymCore::LOG_TRACE, L"second trace").Raise();
+    ALogEvent(ZymCore::LOG_ERROR, L"script error: line 3").Raise();
+    ALogEvent(ZymCore::LOG_CRITICAL, L"Editor is NULL!").Raise();
+    ALogEvent(ZymCore::LOG_TRACE, L"third trace").Raise();
+
+    EXPECT_EQ(Lines(*window.pane->GetTraceList()), std::vector<std::string>{"third trace"});
+    EXPECT_EQ(Lines(*window.pane->GetMessageList()),
+              (std::vector<std::string>{"script error: line 3", "Editor is NULL!"}));
+}
+
+TEST(OutputWnd, PaneOutsideTheModeHearsNothingEvenWhenShown)
+{
+    ZYM_REQUIRE_WX();
+    OutputFrame window(AUISettings::PropertiesPanel | AUISettings::ScriptPanel);
+    ASSERT_TRUE(window.created);
+    window.manager.GetPane(window.pane).Show();
+    window.manager.Update();
+    ALogEvent(ZymCore::LOG_TRACE, L"trace").Raise();
+    ALogEvent(ZymCore::LOG_ERROR, L"error").Raise();
+    EXPECT_EQ(window.pane->GetTraceList()->GetCount(), 0u);
+    EXPECT_EQ(window.pane->GetMessageList()->GetCount(), 0u);
+}
+
+TEST(OutputWnd, WorkerThreadMessagesArriveInOrderOnTheUiThread)
+{
+    ZYM_REQUIRE_WX();
+    OutputFrame window(AUISettings::OutputPanel);
+    ASSERT_TRUE(window.created);
+    std::thread worker(
+        []
+        {
+            for (int i = 0; i < 50; ++i)
+                ALogEvent(ZymCore::LOG_ERROR, L"task " + std::to_wstring(i) + L" failed").Raise();
+        });
+    worker.join();
+    // Nothing was touched from the worker: the lines wait for the UI thread's event loop.
+    EXPECT_EQ(window.pane->GetMessageList()->GetCount(), 0u);
+    for (int i = 0; i < 20 && window.pane->GetMessageList()->GetCount() < 50; ++i)
+        wxTheApp->Yield(true);
+    const std::vector<std::string> lines = Lines(*window.pane->GetMessageList());
+    ASSERT_EQ(lines.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)], "task " + std::to_string(i) + " failed");
+}
+
+TEST(OutputWnd, QueuedWorkerMessagesGoWithThePane)
+{
+    ZYM_REQUIRE_WX();
+    {
+        OutputFrame window(AUISettings::OutputPanel);
+        std::thread worker([] { ALogEvent(ZymCore::LOG_ERROR, L"late").Raise(); });
+        worker.join();
+    }
+    // The pane is gone before its queued line ran; neither the line nor a later event reaches it.
+    wxTheApp->Yield(true);
+    ALogEvent(ZymCore::LOG_ERROR, L"after").Raise();
+    std::thread worker([] { ALogEvent(ZymCore::LOG_ERROR, L"after, from a worker").Raise(); });
+    worker.join();
+    wxTheApp->Yield(true);
+}
+
+TEST(OutputWnd, CopyAndClearAnswerWithMessagesAndPaneCommandHidesThePane)
+{
+    ZYM_REQUIRE_WX();
+    OutputFrame window(AUISettings::OutputPanel);
+    ASSERT_TRUE(window.created);
+    auto prompts = std::make_shared<ZymUITest::ScriptedPromptService>();
+    const auto previous = ZymCore::AuPromptService::GetService();
+    ZymCore::AuPromptService::SetService(prompts);
+    for (int id : {COutputList::ID_EDIT_COPY, COutputList::ID_EDIT_CLEAR})
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        window.pane->GetMessageList()->GetEventHandler()->ProcessEvent(command);
+    }
+    EXPECT_EQ(prompts->asked, (std::vector<std::wstring>{L"Copy output", L"Clear output"}));
+    ZymCore::AuPromptService::SetService(previous);
+
+    ASSERT_TRUE(window.manager.GetPane(window.pane).IsShown());
+    wxCommandEvent hide(wxEVT_MENU, COutputList::ID_VIEW_OUTPUTWND);
+    window.pane->GetTraceList()->GetEventHandler()->ProcessEvent(hide);
+    EXPECT_FALSE(window.manager.GetPane(window.pane).IsShown());
+}
+
+} // namespace

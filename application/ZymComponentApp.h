@@ -1,0 +1,49 @@
+// CZymComponentApp: the component designer's application: start-up in order, shut-down, the About box.
+#pragma once
+
+#include <ZymCoreUI/AWinAppGdiPlus.h>
+
+#include <string>
+
+class CMainFrame;
+class wxDocManager;
+class wxFileConfig;
+
+// OnInit brings the system up: the settings and recent list, the plug-ins under the splash, the
+// product type, the document template, the frame, the start page, then a new component or the file
+// named on the command line. A stop on the way returns false with everything made so far taken down
+// again; a file that cannot be opened is explained (log line, message box naming it) first.
+class CZymComponentApp : public AWinAppGdiPlus
+{
+public:
+    // The settings key, a folder of the user's configuration folder ($XDG_CONFIG_HOME).
+    static const wchar_t* const RegistryKey;
+    // Entries of the recent-documents list.
+    static constexpr int RecentFiles = 4;
+
+    CZymComponentApp();
+    ~CZymComponentApp() override;
+
+    bool OnInit() override;
+    // Saves the recent list and the settings; runs once the frame is gone.
+    int OnExit() override;
+
+    // The settings file under the user's configuration folder.
+    static std::wstring SettingsPath();
+
+    CMainFrame* GetMainFrame() const { return m_pFrame; }
+    wxDocManager* GetDocManager() const { return m_pDocManager; }
+
+    // The plug-in list read at start-up, relative to the program folder.
+    std::wstring m_PluginFile;
+
+private:
+    bool InitInstance();
+    bool OpenCommandLineFile(const std::wstring& path);
+    void ShowAbout();
+    // Takes down what a stopped start-up made.
+    void Abandon();
+
+    wxDocManager* m_pDocManager;
+    CMainFrame* m_pFrame;
+};

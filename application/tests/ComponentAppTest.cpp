@@ -1,0 +1,452 @@
+// The program from start to shut-down: what the frame shows after start-up, files named on the command
+// line, the stored look and recent list across starts, the pane commands, and closing with documents.
+#include "ZymComponentApp.h"
+
+#include "GLTestUtil.h"
+#include "UICoreTestUtil.h"
+
+#include <ZymCoreService/AFileDialogService.h>
+#include <ZymCoreService/AMessageBoxService.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/COutputWnd.h>
+#include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuPanelManager.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
+#include <ZymTestSupport/TestFiles.h>
+#include <ZymUICore/ACommandIds.h>
+#include <ZymUICore/AUISettings.h>
+#include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPromptService.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/config.h>
+#include <wx/filehistory.h>
+#include <wx/fileconf.h>
+#include <wx/init.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+CZymComponentApp* s_pApp = nullptr;
+
+void StopWx()
+{
+    wxEntryCleanup();
+}
+
+// The program's application object, started once per test program (the X11 backend, GTK's built-in
+// theme, no scaling, as the UI test kit starts its own).
+bool StartWx()
+{
+    static int s_Started = -1;
+    if (s_Started >= 0)
+        return s_Started == 1;
+    s_Started = 0;
+    if (!ZymTestGL::HasDisplay())
+        return false;
+    setenv("GDK_BACKEND", "x11", 1);
+    setenv("GTK_THEME", "Adwaita", 1);
+    setenv("GDK_SCALE", "1", 1);
+    setenv("GDK_DPI_SCALE", "1", 1);
+    setenv("GTK_CSD", "0", 1);
+    static int s_Argc = 1;
+    static char s_Name[] = "ZymComponent";
+    static char* s_Argv[] = {s_Name, nullptr};
+    s_pApp = new CZymComponentApp();
+    wxApp::SetInstance(s_pApp);
+    // A failed wx check fails the test instead of waiting in a dialog.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& function, const wxString& condition,
+           const wxString& message)
+        {
+            ADD_FAILURE() << "wx assertion " << condition << " in " << function << " (" << file << ":" << line
+                          << "): " << message;
+        });
+    if (!wxEntryStart(s_Argc, s_Argv))
+        return false;
+    wxInitAllImageHandlers();
+    std::atexit(StopWx);
+    s_Started = 1;
+    return true;
+}
+
+// The component file of the document UI's golden files.
+std::string SampleComponent()
+{
+    return ZymTest::SourceFolder() + "/ZymUI/ZymDataUI/tests/golden/component.zcmp";
+}
+
+class ComponentApp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!StartWx())
+            GTEST_SKIP() << "no X display for wx";
+        ASSERT_TRUE(m_Config.IsMade());
+        setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
+        m_pPrompts = std::make_shared<ZymUITest::ScriptedPromptService>();
+        ZymCore::AuPromptService::SetService(m_pPrompts);
+        ZymCore::AFileDialogService::SetService(std::make_shared<ZymUITest::ScriptedFileDialogService>());
+        // The splash runs its loader inside the modal loop of the real dialog.
+        ZymCore::AuModalService::SetService(std::make_shared<ZymCore::AuWxModalService>());
+    }
+
+    void TearDown() override
+    {
+        if (m_Running)
+            Stop();
+        ZymCore::AuPromptService::SetService(nullptr);
+        ZymCore::AFileDialogService::SetService(nullptr);
+        ZymCore::AuModalService::SetService(nullptr);
+        ZymCore::AMessageBoxService::SetService(nullptr);
+    }
+
+    // Runs the program's start-up with these arguments after the program name.
+    bool Start(const std::vector<std::string>& arguments = {})
+    {
+        m_Arguments = arguments;
+        m_Arguments.insert(m_Arguments.begin(), "ZymComponent");
+        m_Pointers.clear();
+        for (std::string& argument : m_Arguments)
+            m_Pointers.push_back(&argument[0]);
+        m_Pointers.push_back(nullptr);
+        s_pApp->argc = static_cast<int>(m_Arguments.size());
+        s_pApp->argv.Init(s_pApp->argc, m_Pointers.data());
+        s_pApp->m_PluginFile = L"ZymComponentTests.Plugins.ini";
+        m_Running = s_pApp->OnInit();
+        if (m_Running)
+            Settle();
+        return m_Running;
+    }
+
+    // Closes the frame as the user does, lets wx destroy it, then runs the application's exit.
+    void Stop()
+    {
+        if (CMainFrame* frame = s_pApp->GetMainFrame())
+            frame->Close(true);
+        for (int i = 0; i < 10 && !wxTopLevelWindows.empty(); ++i)
+        {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+        }
+        s_pApp->OnExit();
+        m_Running = false;
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(20);
+        }
+    }
+
+    static CMainFrame& Frame() { return *s_pApp->GetMainFrame(); }
+
+    static std::vector<std::string> TabTitles()
+    {
+        std::vector<std::string> titles;
+        wxAuiNotebook* tabs = Frame().GetClientWindow();
+        for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
+            titles.push_back(tabs->GetPageText(i).utf8_string());
+        return titles;
+    }
+
+    static std::string ActiveTab()
+    {
+        wxAuiNotebook* tabs = Frame().GetClientWindow();
+        const int selection = tabs->GetSelection();
+        return selection < 0 ? std::string()
+                             : tabs->GetPageText(static_cast<std::size_t>(selection)).utf8_string();
+    }
+
+    static void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(&Frame());
+        Frame().ProcessWindowEvent(command);
+    }
+
+    // A copy of the sample component in the test's own folder.
+    std::string CopyOfSample(const std::string& name)
+    {
+        const std::string path = m_Files.File(name);
+        std::filesystem::copy_file(SampleComponent(), path);
+        return path;
+    }
+
+    ZymTest::TempFolder m_Config;
+    ZymTest::TempFolder m_Files;
+    std::shared_ptr<ZymUITest::ScriptedPromptService> m_pPrompts;
+    std::vector<std::string> m_Arguments;
+    std::vector<char*> m_Pointers;
+    bool m_Running = false;
+};
+
+TEST_F(ComponentApp, NoArgumentLoadsThePluginsThenOpensStartPageAndUntitledComponent)
+{
+    ZymTest::LogCapture log;
+    ASSERT_TRUE(Start());
+
+    // The splash loaded the listed plug-ins in list order.
+    const std::vector<std::string>& messages = log.Messages();
+    const auto a = std::find(messages.begin(), messages.end(), "ZymUISplashProbeA OnLoad");
+    const auto b = std::find(messages.begin(), messages.end(), "ZymUISplashProbeB OnLoad");
+    ASSERT_NE(a, messages.end());
+    ASSERT_NE(b, messages.end());
+    EXPECT_LT(a, b);
+
+    EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help", "ZymComponent1"}));
+    EXPECT_EQ(ActiveTab(), "ZymComponent1");
+    EXPECT_EQ(Frame().GetTitle(), "ZymComponent1 - Zymora Component Designer");
+    wxStatusBar* status = Frame().GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->GetFieldsCount(), 3);
+    EXPECT_EQ(status->GetStatusText(0), "Ready");
+    EXPECT_EQ(status->GetStatusText(1), "Welcome to use Zymora Component Designer");
+    EXPECT_EQ(status->GetStatusText(2), "Version 2012");
+
+    // Mask 0x2C: properties, output and script shown; project, object and library hidden.
+    EXPECT_EQ(ZymCore::AUISettings::Instance().GetPanels(), 0x2Cu);
+    const std::vector<std::pair<int, bool>> shown = {
+        {CMainFrame::ProjectPane, false}, {CMainFrame::PropertiesPane, true},
+        {CMainFrame::OutputPane, true},   {CMainFrame::ObjectPane, false},
+        {CMainFrame::ScriptPane, true},   {CMainFrame::LibraryPane, false}};
+    for (const auto& pane : shown)
+        EXPECT_EQ(Frame().IsPaneShown(Frame().GetPane(pane.first)), pane.second) << "pane " << pane.first;
+    const std::vector<std::pair<int, int>> ids = {
+        {CMainFrame::OutputPane, 149}, {CMainFrame::LibraryPane, 134},    {CMainFrame::ProjectPane, 133},
+        {CMainFrame::ObjectPane, 308}, {CMainFrame::PropertiesPane, 150}, {CMainFrame::ScriptPane, 309}};
+    for (const auto& pane : ids)
+        EXPECT_EQ(Frame().GetPane(pane.first)->GetId(), pane.second);
+    EXPECT_EQ(Frame().GetDockingManager().GetPane(Frame().GetPane(CMainFrame::OutputPane)).caption, "Output");
+    EXPECT_EQ(Frame().GetDockingManager().GetPane(Frame().GetPane(CMainFrame::ScriptPane)).caption, "Script");
+
+    // The ribbon: the Home page, its File panel with the Export button first, then the code-made panels.
+    wxRibbonBar* ribbon = Frame().GetRibbonBar();
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_EQ(ribbon->GetPageCount(), 1u);
+    wxRibbonPage* home = ribbon->GetPage(0);
+    EXPECT_EQ(home->GetLabel(), "Home");
+    wxWindowList panels = home->GetChildren();
+    ASSERT_GE(panels.size(), 2u);
+    wxRibbonPanel* file = dynamic_cast<wxRibbonPanel*>(panels.front());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetLabel(), "File");
+    wxRibbonButtonBar* buttons = dynamic_cast<wxRibbonButtonBar*>(file->GetChildren().front());
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->GetButtonCount(), 1u);
+    EXPECT_EQ(buttons->GetItemId(buttons->GetItem(0)), CMainFrame::ID_File_Export);
+
+    // The menu bar: File (wx's ids and the classic texts), Style with the looks.
+    wxMenuBar* menus = Frame().GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_EQ(menus->GetMenuLabelText(0), "File");
+    EXPECT_EQ(menus->GetMenuLabelText(1), "Style");
+    const std::vector<std::pair<int, std::string>> fileItems = {{wxID_NEW, "&New"},
+                                                                {wxID_OPEN, "&Open..."},
+                                                                {wxID_SAVE, "&Save"},
+                                                                {wxID_SAVEAS, "Save &As..."},
+                                                                {wxID_PRINT, "&Quick Print"},
+                                                                {wxID_PREVIEW, "Print Pre&view"},
+                                                                {wxID_PRINT_SETUP, "Print Set&up"},
+                                                                {wxID_CLOSE, "&Close"},
+                                                                {wxID_EXIT, "E&xit"}};
+    for (const auto& item : fileItems)
+    {
+        ASSERT_NE(menus->FindItem(item.first), nullptr) << item.second;
+        EXPECT_EQ(menus->FindItem(item.first)->GetItemLabel().BeforeFirst('\t'), item.second);
+    }
+    for (int id = 215; id <= 219; ++id)
+        EXPECT_TRUE(menus->FindItem(id) && menus->FindItem(id)->IsRadio()) << id;
+
+    // Log lines show in the output pane.
+    COutputWnd* output = Frame().GetOutputWnd();
+    ASSERT_NE(output, nullptr);
+    ZymCore::ALogEvent(ZymCore::LOG_ERROR, L"shown in the output pane").Raise();
+    ZymCore::ALogEvent(ZymCore::LOG_TRACE, L"the latest trace").Raise();
+    const wxListBox* lines = output->GetMessageList();
+    ASSERT_GE(lines->GetCount(), 1u);
+    EXPECT_EQ(lines->GetString(lines->GetCount() - 1), "shown in the output pane");
+    ASSERT_EQ(output->GetTraceList()->GetCount(), 1u);
+    EXPECT_EQ(output->GetTraceList()->GetString(0), "the latest trace");
+
+    // The message box of scripts and of the script engine is the user interface's prompt.
+    ZymCore::AMessageBoxService::Ask(L"Script", L"from a script");
+    ASSERT_FALSE(m_pPrompts->asked.empty());
+    EXPECT_EQ(m_pPrompts->asked.back(), L"from a script");
+
+    ZymUITest::ShowAndSettle(Frame());
+    Settle();
+    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(Frame()), ZymTest::GoldenPath("frame_start.png"), 12);
+}
+
+// One capture per program: later screen reads in the same process come back unchanged.
+TEST_F(ComponentApp, StartPageShowsTheHelpPageOfTheProgramFolder)
+{
+    ASSERT_TRUE(Start());
+    static_cast<wxAuiMDIChildFrame*>(Frame().GetClientWindow()->GetPage(0))->Activate();
+    ZymUITest::ShowAndSettle(Frame());
+    Settle();
+    EXPECT_EQ(ActiveTab(), "Help");
+    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(*Frame().GetClientWindow()),
+                               ZymTest::GoldenPath("start_page.png"), 12);
+}
+
+TEST_F(ComponentApp, ComponentFileArgumentOpensAfterTheStartPage)
+{
+    const std::string path = CopyOfSample("gear.zcmp");
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help", "gear.zcmp"}));
+    EXPECT_EQ(ActiveTab(), "gear.zcmp");
+    EXPECT_TRUE(m_pPrompts->asked.empty());
+}
+
+TEST_F(ComponentApp, FileThatCannotBeOpenedIsExplainedAndStartUpFails)
+{
+    {
+        std::ofstream corrupt(m_Files.File("corrupt.zcmp"), std::ios::binary);
+        corrupt << "not a component";
+    }
+    std::filesystem::create_directory(m_Files.File("folder.zcmp"));
+    struct Case
+    {
+        std::string name;
+        std::string why;
+    };
+    const std::vector<Case> cases = {{"corrupt.zcmp", "it is not a readable component document"},
+                                     {"missing.zcmp", "the file does not exist"},
+                                     {"folder.zcmp", "it is not a regular file"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_pPrompts->asked.clear();
+        ZymTest::LogCapture log;
+        const std::string path = m_Files.File(c.name);
+        EXPECT_FALSE(Start({path}));
+        const std::string expected =
+            "Cannot open \"" + path + "\": " + c.why + ". Zymora Component Designer closes.";
+        ASSERT_FALSE(m_pPrompts->asked.empty());
+        EXPECT_EQ(wxString(m_pPrompts->asked.back()).utf8_string(), expected);
+        EXPECT_EQ(log.Count(expected), 1);
+        // Nothing of the stopped start-up is left on screen.
+        EXPECT_EQ(s_pApp->GetMainFrame(), nullptr);
+        Settle();
+        EXPECT_TRUE(wxTopLevelWindows.empty());
+    }
+}
+
+TEST_F(ComponentApp, LookIsStoredAndReadBackByTheNextStart)
+{
+    // A first start checks 218.
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(s_pApp->m_nAppLook, 218u);
+    Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxMenuBar* menus = Frame().GetMenuBar();
+    menus->UpdateMenus();
+    EXPECT_TRUE(menus->IsChecked(218));
+
+    Command(216);
+    EXPECT_EQ(s_pApp->m_nAppLook, 216u);
+    Stop();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(s_pApp->m_nAppLook, 216u);
+    Frame().GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(Frame().GetMenuBar()->IsChecked(216));
+    Stop();
+
+    // A look outside the menu stays what it is.
+    {
+        wxFileConfig settings("ZymComponent", CZymComponentApp::RegistryKey, CZymComponentApp::SettingsPath(),
+                              wxString(), wxCONFIG_USE_LOCAL_FILE);
+        settings.Write("ApplicationLook", 212L);
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(s_pApp->m_nAppLook, 212u);
+    Stop();
+    wxFileConfig settings("ZymComponent", CZymComponentApp::RegistryKey, CZymComponentApp::SettingsPath(),
+                          wxString(), wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(settings.ReadLong("ApplicationLook", 0), 212);
+}
+
+TEST_F(ComponentApp, RecentListKeepsTheFourLatestOfFiveFilesAcrossStarts)
+{
+    ASSERT_TRUE(Start());
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 5; ++i)
+    {
+        paths.push_back(CopyOfSample("part" + std::to_string(i) + ".zcmp"));
+        ASSERT_NE(s_pApp->GetDocManager()->CreateDocument(paths.back(), wxDOC_SILENT), nullptr);
+    }
+    Stop();
+
+    ASSERT_TRUE(Start());
+    wxFileHistory* history = s_pApp->GetDocManager()->GetFileHistory();
+    ASSERT_EQ(history->GetCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(history->GetHistoryFile(i).utf8_string(), paths[4 - i]);
+}
+
+TEST_F(ComponentApp, EachPaneCommandPressedTwiceRestoresItsPane)
+{
+    ASSERT_TRUE(Start());
+    const std::vector<std::pair<int, int>> commands = {
+        {ZymCore::ACommandIds::ProjectWindowId, CMainFrame::ProjectPane},
+        {ZymCore::ACommandIds::PropertyWindowId, CMainFrame::PropertiesPane},
+        {ZymCore::ACommandIds::OutputWindowId, CMainFrame::OutputPane},
+        {ZymCore::ACommandIds::ScriptWindowId, CMainFrame::ScriptPane},
+        {ZymCore::ACommandIds::LibraryWindowId, CMainFrame::LibraryPane}};
+    for (const auto& command : commands)
+    {
+        SCOPED_TRACE(command.first);
+        wxWindow* pane = Frame().GetPane(command.second);
+        const bool before = Frame().IsPaneShown(pane);
+        Command(command.first);
+        EXPECT_NE(Frame().IsPaneShown(pane), before);
+        Command(command.first);
+        EXPECT_EQ(Frame().IsPaneShown(pane), before);
+    }
+
+    // A pane closed by its caption button shows again on its command.
+    wxWindow* output = Frame().GetPane(CMainFrame::OutputPane);
+    Frame().GetDockingManager().ClosePane(Frame().GetDockingManager().GetPane(output));
+    EXPECT_FALSE(Frame().IsPaneShown(output));
+    Command(ZymCore::ACommandIds::OutputWindowId);
+    EXPECT_TRUE(Frame().IsPaneShown(output));
+}
+
+TEST_F(ComponentApp, ClosingWithTwoDocumentsThenRaisingEventsTouchesNoFreedWindow)
+{
+    ASSERT_TRUE(Start({CopyOfSample("first.zcmp")}));
+    ASSERT_TRUE(s_pApp->GetDocManager()->CreateNewDocument());
+    Settle();
+    EXPECT_EQ(TabTitles().size(), 3u);
+    Stop();
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    ZymCore::ALogEvent(ZymCore::LOG_TRACE, L"after the frame").Raise();
+    ZymCore::ALogEvent(ZymCore::LOG_ERROR, L"after the frame").Raise();
+    // A document's panel hints after the frame reach no pane.
+    EXPECT_TRUE(ZymCore::AuPanelManager::Instance().GetPanels().empty());
+    ZymCore::AuPanelManager::Instance().UpdateAllPanel(nullptr, 101, nullptr);
+    ZymCore::AuPanelManager::Instance().UpdateAllPanel(nullptr, 100, nullptr);
+}
+
+} // namespace
