@@ -3,6 +3,9 @@
 #include <ZymCoreUI/AuEmptyDocument.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/COutputWnd.h>
+#include <ZymCoreUI/CLibraryPanel.h>
+#include <ZymCoreUI/CObjectPanel.h>
+#include <ZymCoreUI/CProjectPanel.h>
 
 #include <ZymCoreService/AcCrashHandler.h>
 #include <ZymCoreService/AcAssert.h>
@@ -156,7 +159,7 @@ CMainFrame* CMainFrame::GetMainFrame()
 CMainFrame::CMainFrame()
     : m_pRibbonBar(nullptr), m_pLibraryPanel(nullptr), m_pStartTemplate(nullptr), m_Created(false)
 {
-    m_pLibraryPanel = new CPlainPanel(ZymCore::AUISettings::LibraryPanel);
+    m_pLibraryPanel = new CLibraryPanel();
     ZymCore::AcCrashHandler::Setup();
     if (theApp)
         theApp->m_nAppLook = static_cast<unsigned int>(
@@ -164,10 +167,10 @@ CMainFrame::CMainFrame()
     m_hResDLL = ShellResources();
 
     m_Panels.assign(5, nullptr);
-    m_Panels[ProjectPane] = new CPlainPanel(ZymCore::AUISettings::ProjectPanel);
+    m_Panels[ProjectPane] = new CProjectPanel();
     m_Panels[OutputPane] = new COutputWnd();
     m_Panels[PropertiesPane] = new CPlainPanel(ZymCore::AUISettings::PropertiesPanel);
-    m_Panels[ObjectPane] = new CPlainPanel(ZymCore::AUISettings::ObjectPanel);
+    m_Panels[ObjectPane] = new CObjectPanel();
     m_Panels[ScriptPane] = new CPlainPanel(ZymCore::AUISettings::ScriptPanel);
     ZymCore::AuPanelManager& panels = ZymCore::AuPanelManager::Instance();
     for (ZymCore::AuDockingPanel* pane : m_Panels)
@@ -239,6 +242,9 @@ int CMainFrame::OnCreate()
     Bind(wxEVT_MENU, &CMainFrame::OnLookCommand, this, ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateLook, this, ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST);
     Bind(wxEVT_MENU, &CMainFrame::OnRoutedCommand, this, 6000, 6052);
+    // A click on a library tool.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { m_pLibraryPanel->OnSelLibraryItem(); }, ID_VIEW_LIBRARYWND);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateRoutedCommand, this, 6000, 6052);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
@@ -373,16 +379,23 @@ bool CMainFrame::CreateDockingWindows()
 {
     for (const PaneRecord& record : s_PaneRecords)
     {
-        ZymCore::AuDockingPanel* pane =
-            record.index == LibraryPane ? m_pLibraryPanel : m_Panels[static_cast<std::size_t>(record.index)];
+        wxWindow* pane = record.index == LibraryPane ? static_cast<wxWindow*>(m_pLibraryPanel)
+                                                     : m_Panels[static_cast<std::size_t>(record.index)];
         if (!pane)
             return false;
         bool created;
         if (COutputWnd* output = dynamic_cast<COutputWnd*>(pane))
             created = output->Create(this, record.windowId);
+        else if (CProjectPanel* project = dynamic_cast<CProjectPanel*>(pane))
+            created = project->Create(this, record.windowId);
+        else if (CObjectPanel* object = dynamic_cast<CObjectPanel*>(pane))
+            created = object->Create(this, record.windowId);
+        else if (CLibraryPanel* library = dynamic_cast<CLibraryPanel*>(pane))
+            created = library->Create(this, record.windowId);
         else
-            created = pane->Create(this, record.windowId, wxDefaultPosition, wxSize(100, 100),
-                                   wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
+            created = static_cast<ZymCore::AuDockingPanel*>(pane)->Create(this, record.windowId,
+                                                                          wxDefaultPosition, wxSize(100, 100),
+                                                                          wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
         if (!created)
             return false;
         wxAuiPaneInfo info;

@@ -51,7 +51,8 @@ bool CMFCToolBoxEx::AddToolsPage(const wchar_t* title, unsigned int bitmapId, in
         page->Destroy();
         return false;
     }
-    auto* header = new wxStaticText(this, wxID_ANY, name);
+    // A title is shown as written: an '&' in a folder name is no mnemonic.
+    auto* header = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(name));
     header->SetFont(header->GetFont().Bold());
     GetSizer()->Add(header, 0, wxLEFT | wxRIGHT | wxTOP, 6);
     GetSizer()->Add(page, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class AWinAppGdiPlus;
+class CLibraryPanel;
 class COutputWnd;
 class wxRibbonBar;
 class wxRibbonPage;
@@ -86,7 +87,7 @@ public:
     bool LoadFrame(wxDocManager* manager, const wxString& title);
 
     std::vector<ZymCore::AuDockingPanel*>& GetAllPanels() { return m_Panels; }
-    ZymCore::AuDockingPanel* GetLibraryPanel() const { return m_pLibraryPanel; }
+    CLibraryPanel* GetLibraryPanel() const { return m_pLibraryPanel; }
     COutputWnd* GetOutputWnd() const;
     // The pane of a pane index (LibraryPane included); null for another number.
     wxWindow* GetPane(int index) const;
@@ -134,7 +135,7 @@ private:
     wxAuiManager m_DockingManager;
     wxRibbonBar* m_pRibbonBar;
     std::vector<ZymCore::AuDockingPanel*> m_Panels;
-    ZymCore::AuDockingPanel* m_pLibraryPanel;
+    CLibraryPanel* m_pLibraryPanel;
     wxDocTemplate* m_pStartTemplate;
     wxString m_BaseTitle;
     bool m_Created;

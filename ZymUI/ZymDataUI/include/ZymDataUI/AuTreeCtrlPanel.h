@@ -1,25 +1,21 @@
 // AuTreeCtrlPanel: the base of the docking panes that show elements in a tree.
 #pragma once
 
-#include <ZymDataUI/AuPanelView.h>
+#include <ZymDataUI/AuDockingPanel.h>
 #include <ZymDataUI/AuTreeCtrl.h>
-
-#include <wx/panel.h>
 
 namespace ZymCore
 {
 
-class AuDockingPanel;
-
-// A wxPanel for a wxAuiManager pane holding one AuTreeCtrl, made by CreateControl.
-class AuTreeCtrlPanel : public wxPanel, public AuPanelView
+// A docking pane holding one AuTreeCtrl, made by CreateControl.
+class AuTreeCtrlPanel : public AuDockingPanel
 {
 public:
     AuTreeCtrlPanel() {}
     AuTreeCtrlPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                     const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL | wxNO_BORDER,
                     const wxString& name = wxPanelNameStr)
-        : wxPanel(parent, id, pos, size, style, name)
+        : AuDockingPanel(parent, id, pos, size, style, name)
     {
     }
 

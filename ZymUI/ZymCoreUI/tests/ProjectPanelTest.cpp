@@ -1,0 +1,258 @@
+// The project and object panes: the tree built from the active view, kept in step with its document,
+// selection into the view, and the panes outside their mode.
+#include <ZymCoreUI/CObjectPanel.h>
+#include <ZymCoreUI/CProjectPanel.h>
+
+#include "UICoreTestUtil.h"
+
+#include <ZymDataCore/ADBView.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AElementTable.h>
+#include <ZymDataCore/AGenericElement.h>
+#include <ZymDataCore/ASelectElementEvent.h>
+#include <ZymDataCore/AUpdateElementEvent.h>
+#include <ZymDataCore/ASystemId.h>
+#include <ZymDataUI/AuPanelManager.h>
+#include <ZymDataUI/AuView.h>
+#include <ZymDataView/AView.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TestFiles.h>
+#include <ZymUICore/ASwitchRes.h>
+#include <ZymUICore/AUISettings.h>
+#include <ZymUICore/AuDllObject.h>
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace ZymCore;
+
+// A document with a database view; elements are named and optionally listed in the database view.
+class Model
+{
+public:
+    Model() { document.New(); }
+
+    ADBView& DBView()
+    {
+        std::shared_ptr<AElementTable> table = document.FindTable(ASystemId::DBViewTable);
+        return *std::dynamic_pointer_cast<ADBView>(document.FindElement(*table->GetElementIds().begin()));
+    }
+    std::shared_ptr<AGenericElement> Add(const std::wstring& name, bool listed, bool announce = false)
+    {
+        auto element = std::make_shared<AGenericElement>();
+        element->SetName(name);
+        document.AddElement(element, announce);
+        if (listed)
+            DBView().AddInstance(element->GetId());
+        return element;
+    }
+
+    ADocument document;
+};
+
+// The texts of the root's children, in tree order.
+std::vector<std::string> Items(AuTreeCtrl& tree)
+{
+    std::vector<std::string> texts;
+    const wxTreeItemId root = tree.GetGroup(AuTreeCtrl::GroupModels);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(root, cookie); item.IsOk();
+         item = tree.GetNextChild(root, cookie))
+        texts.push_back(tree.GetItemText(item).utf8_string());
+    return texts;
+}
+
+// A frame with a project pane and an object pane docked on the left, both made under the mask, with
+// the shell resources current while they are created, as the main frame makes them.
+class PanesFrame
+{
+public:
+    explicit PanesFrame(std::uint32_t mask) : resources(L"ZymCoreRes.dll")
+    {
+        resources.LoadLibraryW();
+        const ZymCore::ASwitchRes scope(resources.GetHandle());
+        AUISettings::Instance().SetPanels(mask);
+        frame = new wxFrame(nullptr, wxID_ANY, "Panes", wxDefaultPosition, wxSize(480, 360));
+        manager.SetManagedWindow(frame);
+        project = new CProjectPanel();
+        object = new CObjectPanel();
+        created = project->Create(frame, 133) && object->Create(frame, 308);
+        AuPanelManager::Instance().AddDockingPanel(project);
+        AuPanelManager::Instance().AddDockingPanel(object);
+        manager.AddPane(new wxPanel(frame), wxAuiPaneInfo().CenterPane());
+        manager.AddPane(project, wxAuiPaneInfo().Left().Caption("Project").BestSize(220, 200).Row(0));
+        manager.AddPane(object, wxAuiPaneInfo().Left().Caption("Objects").BestSize(220, 120).Row(0));
+        manager.Update();
+    }
+    ~PanesFrame()
+    {
+        AuPanelManager::Instance().ClearPanels();
+        manager.UnInit();
+        delete frame;
+        AUISettings::Instance().SetPanels(0);
+    }
+
+    // Tells the panes, as a view's activation does.
+    void Activate(AuView& view) { AuPanelManager::Instance().UpdateAllPanel(nullptr, 101, &view); }
+    void Close(AuView& view) { AuPanelManager::Instance().UpdateAllPanel(nullptr, 100, &view); }
+
+    ZymCore::AuDllObject resources;
+    wxFrame* frame;
+    wxAuiManager manager;
+    CProjectPanel* project;
+    CObjectPanel* object;
+    bool created;
+};
+
+// Records the element ids of each select event.
+class SelectRecorder
+{
+public:
+    SelectRecorder()
+        : handle(ASelectElementEvent::RegisterObserver([this](ASelectElementEvent& event)
+                                                       { selections.push_back(event.GetElementIds()); }))
+    {
+    }
+    ~SelectRecorder() { handle.Disconnect(); }
+    std::vector<std::set<AObjectId>> selections;
+    AEventHandle handle;
+};
+
+const std::uint32_t AssemblyPanes =
+    AUISettings::ProjectPanel | AUISettings::LibraryPanel | AUISettings::ObjectPanel;
+
+TEST(ProjectPanel, ListsTheDatabaseViewsElementsByAscendingIdAndSkipsAMissingOneWithTheAssertion)
+{
+    ZYM_REQUIRE_WX();
+    PanesFrame window(AssemblyPanes);
+    ASSERT_TRUE(window.created);
+    Model model;
+    // Names sort the other way round from the ids, so an order by name would show.
+    model.Add(L"Wall", true);
+    model.Add(L"Roof", false);
+    model.Add(L"Door", true);
+    model.DBView().AddInstance(AObjectId(99999));
+    AuView view;
+    view.GetView()->SetDocument(&model.document);
+    ZymTest::LogCapture log;
+    window.Activate(view);
+    EXPECT_EQ(Items(window.project->GetTree()), (std::vector<std::string>{"Wall", "Door"}));
+    EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Can't find element!"}, LOG_CRITICAL));
+    EXPECT_EQ(
+        window.project->GetTree().GetItemText(window.project->GetTree().GetGroup(AuTreeCtrl::GroupModels)),
+        "Models");
+    // The object pane follows the same view and lists nothing.
+    EXPECT_TRUE(Items(window.object->GetTree()).empty());
+    EXPECT_TRUE(window.object->GetTree().GetGroup(AuTreeCtrl::GroupModels).IsOk());
+
+    window.project->GetTree().ExpandAll();
+    window.object->GetTree().ExpandAll();
+    ZymUITest::ShowAndSettle(*window.frame);
+    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(*window.frame),
+                               ZymTest::GoldenPath("project_panes.png"));
+}
+
+TEST(ProjectPanel, AViewWithoutDatabaseViewStopsWithTheAssertion)
+{
+    ZYM_REQUIRE_WX();
+    PanesFrame window(AssemblyPanes);
+    AuView view;
+    ZymTest::LogCapture log;
+    window.Activate(view);
+    EXPECT_TRUE(Items(window.project->GetTree()).empty());
+    EXPECT_TRUE(ZymTest::LoggedExactly(log, {"DBView is NULL!"}, LOG_CRITICAL));
+}
+
+TEST(ProjectPanel, FollowsTheCurrentDocumentsElementEventsOnly)
+{
+    ZYM_REQUIRE_WX();
+    PanesFrame window(AssemblyPanes);
+    Model model, other;
+    std::shared_ptr<AGenericElement> wall = model.Add(L"Wall", true);
+    AuView view;
+    view.GetView()->SetDocument(&model.document);
+    window.Activate(view);
+    AuTreeCtrl& tree = window.project->GetTree();
+
+    // Added outside the database view, it is still listed; removal drops it.
+    std::shared_ptr<AGenericElement> roof = model.Add(L"Roof", false, true);
+    EXPECT_EQ(Items(tree), (std::vector<std::string>{"Wall", "Roof"}));
+    model.document.RemoveElement(roof->GetId(), true);
+    EXPECT_EQ(Items(tree), (std::vector<std::string>{"Wall"}));
+
+    // A rename shows only when the update's hint has bit 1.
+    const struct
+    {
+        unsigned int hint;
+        const wchar_t* name;
+        const char* shown;
+    } updates[] = {
+        {2, L"Outer wall", "Wall"}, {1, L"Outer wall", "Outer wall"}, {3, L"North wall", "North wall"}};
+    for (const auto& update : updates)
+    {
+        SCOPED_TRACE(update.hint);
+        wall->SetName(update.name);
+        AUpdateElementEvent(&model.document, wall, update.hint).Raise();
+        EXPECT_EQ(Items(tree), std::vector<std::string>{update.shown});
+    }
+
+    // Another open document's events change nothing.
+    std::shared_ptr<AGenericElement> stranger = other.Add(L"Stranger", true, true);
+    stranger->SetName(L"Renamed");
+    AUpdateElementEvent(&other.document, stranger, 1).Raise();
+    other.document.RemoveElement(stranger->GetId(), true);
+    EXPECT_EQ(Items(tree), std::vector<std::string>{"North wall"});
+
+    // The view closing empties the tree, and later events find no view to follow.
+    window.Close(view);
+    EXPECT_TRUE(Items(tree).empty());
+    model.Add(L"Late", true, true);
+    EXPECT_TRUE(Items(tree).empty());
+}
+
+TEST(ProjectPanel, PickingAnItemSelectsItsElementAndPickingTheRootClearsTheSelection)
+{
+    ZYM_REQUIRE_WX();
+    PanesFrame window(AssemblyPanes);
+    Model model;
+    model.Add(L"Wall", true);
+    std::shared_ptr<AGenericElement> door = model.Add(L"Door", true);
+    AuView view;
+    view.GetView()->SetDocument(&model.document);
+    window.Activate(view);
+    AuTreeCtrl& tree = window.project->GetTree();
+    SelectRecorder recorder;
+    tree.SelectItem(tree.FindObject(door->GetId()));
+    tree.SelectItem(tree.GetGroup(AuTreeCtrl::GroupModels));
+    ASSERT_EQ(recorder.selections.size(), 2u);
+    EXPECT_EQ(recorder.selections[0], std::set<AObjectId>{door->GetId()});
+    EXPECT_TRUE(recorder.selections[1].empty());
+}
+
+TEST(ProjectPanel, OutsideItsModeThePaneStaysEmptyAndFollowsNothing)
+{
+    ZYM_REQUIRE_WX();
+    // The component editor's mask: properties, output and script.
+    PanesFrame window(0x2C);
+    ASSERT_TRUE(window.created);
+    Model model;
+    model.Add(L"Wall", true);
+    AuView view;
+    view.GetView()->SetDocument(&model.document);
+    window.Activate(view);
+    // Shown by its command later, under the assembly mask, it still has no observers.
+    AUISettings::Instance().SetPanels(AssemblyPanes);
+    model.Add(L"Roof", false, true);
+    EXPECT_TRUE(Items(window.project->GetTree()).empty());
+    EXPECT_EQ(window.project->GetCurrentView(), nullptr);
+}
+
+} // namespace
