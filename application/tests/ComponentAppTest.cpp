@@ -9,7 +9,11 @@
 #include <ZymCoreService/AMessageBoxService.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/CLibraryPanel.h>
 #include <ZymCoreUI/COutputWnd.h>
+#include <ZymCoreUI/CProjectPanel.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AGenericElement.h>
 #include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuPanelManager.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -450,3 +454,28 @@ TEST_F(ComponentApp, ClosingWithTwoDocumentsThenRaisingEventsTouchesNoFreedWindo
 }
 
 } // namespace
+
+TEST_F(ComponentApp, ProjectAndLibraryPanesShownByTheirCommandsStayEmptyInComponentMode)
+{
+    ASSERT_TRUE(Start());
+    Command(ZymCore::ACommandIds::ProjectWindowId);
+    Command(ZymCore::ACommandIds::LibraryWindowId);
+    auto* project = dynamic_cast<CProjectPanel*>(Frame().GetPane(CMainFrame::ProjectPane));
+    CLibraryPanel* library = Frame().GetLibraryPanel();
+    ASSERT_NE(project, nullptr);
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(Frame().IsPaneShown(project));
+    EXPECT_TRUE(Frame().IsPaneShown(library));
+
+    auto* document = dynamic_cast<ZymCore::AuDocument*>(s_pApp->GetDocManager()->GetCurrentDocument());
+    ASSERT_NE(document, nullptr);
+    auto element = std::make_shared<ZymCore::AGenericElement>();
+    element->SetName(L"Added");
+    document->GetDocument()->AddElement(element, true);
+    Settle();
+    ZymCore::AuTreeCtrl& tree = project->GetTree();
+    EXPECT_EQ(tree.GetChildrenCount(tree.GetGroup(ZymCore::AuTreeCtrl::GroupModels)), 0u);
+    EXPECT_EQ(project->GetCurrentView(), nullptr);
+    EXPECT_EQ(library->GetPageCount(), 0);
+    EXPECT_EQ(library->GetCurrentView(), nullptr);
+}
