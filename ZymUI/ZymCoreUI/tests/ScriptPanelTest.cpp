@@ -16,6 +16,9 @@
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymUICore/AUISettings.h>
+#include <ZymUICore/AuModalService.h>
+#include <ZymDataCore/AUpdateElementPropertyEvent.h>
+#include <ZymDataView/AView.h>
 
 #include <wx/docview.h>
 #include <wx/frame.h>
@@ -59,7 +62,11 @@ protected:
             m_pViews[i]->SetDocument(m_pDocuments[i]);
         }
         m_pFrame = new wxFrame(nullptr, wxID_ANY, "Script", wxDefaultPosition, wxSize(420, 260));
+        // The pane hears the element events only when the mode shows it.
+        m_PreviousMask = AUISettings::Instance().GetPanels();
+        AUISettings::Instance().SetPanels(m_PreviousMask | AUISettings::ScriptPanel);
         m_pPanel = new CScriptPanel();
+        AUISettings::Instance().SetPanels(m_PreviousMask);
         ASSERT_TRUE(m_pPanel->Create(m_pFrame, 309));
     }
 
@@ -74,6 +81,7 @@ protected:
             delete m_pDocuments[i];
         }
         delete m_pManager;
+        ZymCore::AuModalService::SetService(nullptr);
         if (wxTheApp)
             AuProductManager::Instance().SetCurrentProduct(m_Previous);
     }
@@ -116,6 +124,7 @@ protected:
     }
 
     ProductType::Enum m_Previous = ProductType::Editor;
+    std::uint32_t m_PreviousMask = 0;
     wxDocManager* m_pManager = nullptr;
     HeldDocument* m_pDocuments[2] = {nullptr, nullptr};
     AuView* m_pViews[2] = {nullptr, nullptr};
@@ -216,6 +225,30 @@ TEST_F(ScriptPanelTest, AModeWithoutScriptAssertsAndKeepsTheEditorText)
     PressF5();
     EXPECT_EQ(m_pDocuments[1]->m_ScriptText, L"-- second\n");
     EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Script buffer is NULL!", "Script buffer is NULL!"}));
+}
+
+TEST_F(ScriptPanelTest, ParametersOpensTheManagerOnTheNamedElementThenRefreshesTheProperties)
+{
+    auto modal = std::make_shared<ZymUITest::ScriptedModalService>();
+    ZymCore::AuModalService::SetService(modal);
+    int refreshed = 0;
+    m_pPanel->SetParametersChangedHandler([&refreshed] { ++refreshed; });
+    wxCommandEvent parameters(wxEVT_MENU, CScriptPanel::ID_PARAMETERS);
+
+    // Without a view nothing opens.
+    m_pPanel->ProcessWindowEvent(parameters);
+    EXPECT_EQ(modal->shown, 0);
+
+    m_pViews[0]->GetView()->SetDocument(m_pDocuments[0]->GetDocument());
+    Activate(0);
+    std::shared_ptr<AElement> assembly =
+        m_pDocuments[0]->GetDocument()->FindElement(AObjectId(m_pDocuments[0]->m_TypeElementId));
+    ASSERT_NE(assembly, nullptr);
+    AUpdateElementPropertyEvent(m_pDocuments[0]->GetDocument(), assembly).Raise();
+    EXPECT_EQ(m_pPanel->GetElementId(), m_pDocuments[0]->m_TypeElementId);
+    m_pPanel->ProcessWindowEvent(parameters);
+    EXPECT_EQ(modal->shown, 1);
+    EXPECT_EQ(refreshed, 1);
 }
 
 TEST_F(ScriptPanelTest, PaneShowsToolbarAndNumberedScript)
