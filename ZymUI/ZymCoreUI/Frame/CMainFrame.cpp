@@ -3,6 +3,8 @@
 #include <ZymCoreUI/AuEmptyDocument.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/COutputWnd.h>
+#include <ZymCoreUI/CPropertiesWnd.h>
+#include <ZymCoreUI/CScriptPanel.h>
 
 #include <ZymCoreService/AcCrashHandler.h>
 #include <ZymCoreService/AcAssert.h>
@@ -166,9 +168,9 @@ CMainFrame::CMainFrame()
     m_Panels.assign(5, nullptr);
     m_Panels[ProjectPane] = new CPlainPanel(ZymCore::AUISettings::ProjectPanel);
     m_Panels[OutputPane] = new COutputWnd();
-    m_Panels[PropertiesPane] = new CPlainPanel(ZymCore::AUISettings::PropertiesPanel);
+    m_Panels[PropertiesPane] = new CPropertiesWnd();
     m_Panels[ObjectPane] = new CPlainPanel(ZymCore::AUISettings::ObjectPanel);
-    m_Panels[ScriptPane] = new CPlainPanel(ZymCore::AUISettings::ScriptPanel);
+    m_Panels[ScriptPane] = new CScriptPanel();
     ZymCore::AuPanelManager& panels = ZymCore::AuPanelManager::Instance();
     for (ZymCore::AuDockingPanel* pane : m_Panels)
         panels.AddDockingPanel(pane);
@@ -380,6 +382,15 @@ bool CMainFrame::CreateDockingWindows()
         bool created;
         if (COutputWnd* output = dynamic_cast<COutputWnd*>(pane))
             created = output->Create(this, record.windowId);
+        else if (CScriptPanel* script = dynamic_cast<CScriptPanel*>(pane))
+        {
+            created = script->Create(this, record.windowId);
+            CPropertiesWnd* properties = dynamic_cast<CPropertiesWnd*>(m_Panels[PropertiesPane]);
+            if (properties)
+                script->SetParametersChangedHandler([properties] { properties->RefreshGrid(); });
+        }
+        else if (CPropertiesWnd* properties = dynamic_cast<CPropertiesWnd*>(pane))
+            created = properties->Create(this, record.windowId);
         else
             created = pane->Create(this, record.windowId, wxDefaultPosition, wxSize(100, 100),
                                    wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
