@@ -47,45 +47,12 @@ namespace
 
 CZymComponentApp* s_pApp = nullptr;
 
-void StopWx()
-{
-    wxEntryCleanup();
-}
-
-// The program's application object, started once per test program (the X11 backend, GTK's built-in
-// theme, no scaling, as the UI test kit starts its own).
+// The program's application object, started once per test program; its OnInit is each test's.
 bool StartWx()
 {
-    static int s_Started = -1;
-    if (s_Started >= 0)
-        return s_Started == 1;
-    s_Started = 0;
-    if (!ZymTestGL::HasDisplay())
-        return false;
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("GTK_THEME", "Adwaita", 1);
-    setenv("GDK_SCALE", "1", 1);
-    setenv("GDK_DPI_SCALE", "1", 1);
-    setenv("GTK_CSD", "0", 1);
-    static int s_Argc = 1;
-    static char s_Name[] = "ZymComponent";
-    static char* s_Argv[] = {s_Name, nullptr};
-    s_pApp = new CZymComponentApp();
-    wxApp::SetInstance(s_pApp);
-    // A failed wx check fails the test instead of waiting in a dialog.
-    wxSetAssertHandler(
-        [](const wxString& file, int line, const wxString& function, const wxString& condition,
-           const wxString& message)
-        {
-            ADD_FAILURE() << "wx assertion " << condition << " in " << function << " (" << file << ":" << line
-                          << "): " << message;
-        });
-    if (!wxEntryStart(s_Argc, s_Argv))
-        return false;
-    wxInitAllImageHandlers();
-    std::atexit(StopWx);
-    s_Started = 1;
-    return true;
+    static const bool s_Started = []
+    { return ZymUITest::StartWxApp(s_pApp = new CZymComponentApp(), false); }();
+    return s_Started;
 }
 
 // The component file of the document UI's golden files.

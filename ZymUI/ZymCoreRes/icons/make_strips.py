@@ -9,10 +9,10 @@ Only the standard library is used.
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_icons import write_png  # noqa: E402
-
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
+
+from icon_canvas import write_png  # noqa: E402
 CLEAR = (0, 0, 0, 0)
 
 

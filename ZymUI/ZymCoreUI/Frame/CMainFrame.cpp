@@ -6,6 +6,8 @@
 #include <ZymCoreUI/CLibraryPanel.h>
 #include <ZymCoreUI/CObjectPanel.h>
 #include <ZymCoreUI/CProjectPanel.h>
+#include <ZymCoreUI/CPropertiesWnd.h>
+#include <ZymCoreUI/CScriptPanel.h>
 
 #include <ZymCoreService/AcCrashHandler.h>
 #include <ZymCoreService/AcAssert.h>
@@ -58,13 +60,6 @@ void* ShellResources()
     }
     return s_pLibrary->GetHandle();
 }
-
-// A pane whose contents come from another part of the shell: its panel flag and an empty window.
-class CPlainPanel : public ZymCore::AuDockingPanel
-{
-public:
-    explicit CPlainPanel(unsigned int flag) { m_PanelFlag = flag; }
-};
 
 // The classic command numbers of the File menu and what wx's doc manager and frame answer to.
 const std::map<int, int>& StandardIds()
@@ -169,9 +164,9 @@ CMainFrame::CMainFrame()
     m_Panels.assign(5, nullptr);
     m_Panels[ProjectPane] = new CProjectPanel();
     m_Panels[OutputPane] = new COutputWnd();
-    m_Panels[PropertiesPane] = new CPlainPanel(ZymCore::AUISettings::PropertiesPanel);
+    m_Panels[PropertiesPane] = new CPropertiesWnd();
     m_Panels[ObjectPane] = new CObjectPanel();
-    m_Panels[ScriptPane] = new CPlainPanel(ZymCore::AUISettings::ScriptPanel);
+    m_Panels[ScriptPane] = new CScriptPanel();
     ZymCore::AuPanelManager& panels = ZymCore::AuPanelManager::Instance();
     for (ZymCore::AuDockingPanel* pane : m_Panels)
         panels.AddDockingPanel(pane);
@@ -386,6 +381,15 @@ bool CMainFrame::CreateDockingWindows()
         bool created;
         if (COutputWnd* output = dynamic_cast<COutputWnd*>(pane))
             created = output->Create(this, record.windowId);
+        else if (CScriptPanel* script = dynamic_cast<CScriptPanel*>(pane))
+        {
+            created = script->Create(this, record.windowId);
+            CPropertiesWnd* properties = dynamic_cast<CPropertiesWnd*>(m_Panels[PropertiesPane]);
+            if (properties)
+                script->SetParametersChangedHandler([properties] { properties->RefreshGrid(); });
+        }
+        else if (CPropertiesWnd* properties = dynamic_cast<CPropertiesWnd*>(pane))
+            created = properties->Create(this, record.windowId);
         else if (CProjectPanel* project = dynamic_cast<CProjectPanel*>(pane))
             created = project->Create(this, record.windowId);
         else if (CObjectPanel* object = dynamic_cast<CObjectPanel*>(pane))

@@ -255,33 +255,18 @@ void AuProceduralElementEditorDlg::OnDeleteParameter()
 
 void AuProceduralElementEditorDlg::OnPropertySelected(wxCommandEvent& event)
 {
-    if (event.GetInt() != IdParameterGrid)
-        return;
-    const wxPGProperty* property = static_cast<const wxPGProperty*>(event.GetClientData());
-    if (property == nullptr)
-    {
-        m_pDefinitionGrid->SetParameterSet(nullptr);
-        return;
-    }
-    const ItemPtr item = m_pParameterGrid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(property));
-    if (!AcAssert::Assert(item != nullptr, "Can't find Parameter!", __FILE__, __LINE__))
-        return;
-    ShowDefinition(item);
-    m_pDefinitionGrid->SetParameterSet(m_pDefinitionSet);
+    if (event.GetInt() == IdParameterGrid)
+        ShowSelectedDefinition(*m_pParameterGrid, *m_pDefinitionGrid,
+                               static_cast<const wxPGProperty*>(event.GetClientData()));
 }
 
 void AuProceduralElementEditorDlg::OnPropertyChanged(wxPropertyGridEvent& event)
 {
     if (event.GetId() != IdDefinitionGrid)
         return;
-    const ItemPtr item = m_pParameterGrid->GetSelectedItem();
-    if (!AcAssert::Assert(item != nullptr, "No Selection!", __FILE__, __LINE__))
+    const ItemPtr item = ApplyDefinitionEdit(*m_pParameterGrid, *m_pDefinitionGrid, event.GetProperty());
+    if (!item)
         return;
-    const ItemPtr row =
-        m_pDefinitionGrid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(event.GetProperty()));
-    if (!AcAssert::Assert(row != nullptr, "Can't Find parameter item", __FILE__, __LINE__))
-        return;
-    ApplyDefinitionChange(row, item);
     // Refilled once the definition grid is done with its event, which the refill would pull from under it.
     CallAfter(
         [this, item]

@@ -7,6 +7,7 @@
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataUI/AuAddParameterDlg.h>
 #include <ZymUICore/AParameterPropertyFunctor.h>
+#include <ZymUICore/AuParameterGridCtrl.h>
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuPromptService.h>
 
@@ -140,4 +141,33 @@ bool AuParameterEditor::ApplyDefinitionChange(const ItemPtr& row, const ItemPtr&
     else if (id == L"Is Group")
         def.SetGroup(RowFlag(*row));
     return true;
+}
+
+void AuParameterEditor::ShowSelectedDefinition(AuParameterGridCtrl& parameters,
+                                               AuParameterGridCtrl& definitions, const wxPGProperty* property)
+{
+    if (property == nullptr)
+    {
+        definitions.SetParameterSet(nullptr);
+        return;
+    }
+    const ItemPtr item = parameters.FindParameterItem(AuParameterGridCtrl::GetPropertyData(property));
+    if (!AcAssert::Assert(item != nullptr, "Can't find Parameter!", __FILE__, __LINE__))
+        return;
+    ShowDefinition(item);
+    definitions.SetParameterSet(m_pDefinitionSet);
+}
+
+AuParameterEditor::ItemPtr AuParameterEditor::ApplyDefinitionEdit(AuParameterGridCtrl& parameters,
+                                                                  AuParameterGridCtrl& definitions,
+                                                                  const wxPGProperty* property)
+{
+    const ItemPtr item = parameters.GetSelectedItem();
+    if (!AcAssert::Assert(item != nullptr, "No Selection!", __FILE__, __LINE__))
+        return ItemPtr();
+    const ItemPtr row = definitions.FindParameterItem(AuParameterGridCtrl::GetPropertyData(property));
+    if (!AcAssert::Assert(row != nullptr, "Can't Find parameter item", __FILE__, __LINE__))
+        return ItemPtr();
+    ApplyDefinitionChange(row, item);
+    return item;
 }

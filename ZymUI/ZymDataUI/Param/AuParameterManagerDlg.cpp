@@ -156,33 +156,18 @@ void AuParameterManagerDlg::OnIdle(wxIdleEvent& /*event*/)
 
 void AuParameterManagerDlg::OnPropertySelected(wxCommandEvent& event)
 {
-    if (event.GetInt() != IdParameterGrid)
-        return;
-    const wxPGProperty* property = static_cast<const wxPGProperty*>(event.GetClientData());
-    if (property == nullptr)
-    {
-        m_pDefinitionGrid->SetParameterSet(nullptr);
-        return;
-    }
-    const ItemPtr item = m_pParameterGrid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(property));
-    if (!AcAssert::Assert(item != nullptr, "Can't find Parameter!", __FILE__, __LINE__))
-        return;
-    ShowDefinition(item);
-    m_pDefinitionGrid->SetParameterSet(m_pDefinitionSet);
+    if (event.GetInt() == IdParameterGrid)
+        ShowSelectedDefinition(*m_pParameterGrid, *m_pDefinitionGrid,
+                               static_cast<const wxPGProperty*>(event.GetClientData()));
 }
 
 void AuParameterManagerDlg::OnPropertyChanged(wxPropertyGridEvent& event)
 {
     if (event.GetId() != IdDefinitionGrid)
         return;
-    const ItemPtr item = m_pParameterGrid->GetSelectedItem();
-    if (!AcAssert::Assert(item != nullptr, "No Selection!", __FILE__, __LINE__))
+    const ItemPtr item = ApplyDefinitionEdit(*m_pParameterGrid, *m_pDefinitionGrid, event.GetProperty());
+    if (!item)
         return;
-    const ItemPtr row =
-        m_pDefinitionGrid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(event.GetProperty()));
-    if (!AcAssert::Assert(row != nullptr, "Can't Find parameter item", __FILE__, __LINE__))
-        return;
-    ApplyDefinitionChange(row, item);
     // The grid is refilled after the definition grid finished with its event, which the refill of the
     // new selection would otherwise pull from under it.
     CallAfter(

@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 # Draws the procedural element editor's button strip (bitmap 2004: twelve cells of 16 x 15) beside
-# this script, with the drawing helpers of the UI resource library's icon script.
+# this script.
 """Usage: make_editor_strip.py   (rewrites strip2004.png)"""
 
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "ZymUIRes", "icons"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
 
-from make_icons import BLUE, GREEN, GREY, INK, LIGHT, ORANGE, PAPER, RED, Canvas, write_png  # noqa: E402
+from icon_canvas import BLUE, GREEN, GREY, INK, LIGHT, ORANGE, PAPER, RED, Canvas, write_png  # noqa: E402
 
 
 def page(c):

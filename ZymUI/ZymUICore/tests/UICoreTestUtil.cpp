@@ -38,14 +38,17 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
 
 } // namespace
 
-bool StartWxApp()
+bool StartWxApp(wxApp* app, bool callOnInit)
 {
     static int s_Started = -1;
     if (s_Started >= 0)
         return s_Started == 1;
     s_Started = 0;
     if (!ZymTestGL::HasDisplay())
+    {
+        delete app;
         return false;
+    }
     // The same look on every machine: the X11 backend, GTK's built-in theme, no scaling.
     setenv("GDK_BACKEND", "x11", 1);
     setenv("GTK_THEME", "Adwaita", 1);
@@ -55,10 +58,10 @@ bool StartWxApp()
     static int s_Argc = 1;
     static char s_Name[] = "ZymUITests";
     static char* s_Argv[] = {s_Name, nullptr};
-    wxApp::SetInstance(new wxApp());
+    wxApp::SetInstance(app ? app : new wxApp());
     if (!wxEntryStart(s_Argc, s_Argv))
         return false;
-    if (!wxTheApp->CallOnInit())
+    if (callOnInit && !wxTheApp->CallOnInit())
     {
         wxEntryCleanup();
         return false;

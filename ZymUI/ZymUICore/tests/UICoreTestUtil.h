@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class wxApp;
 class wxWindow;
 
 namespace ZymUITest
@@ -26,8 +27,10 @@ namespace ZymUITest
     GTEST_SKIP() << "no X display for wx"
 
 // Starts the program's one wx application on the first call (X11 backend, the Adwaita theme, scale 1,
-// every image handler) and answers whether it runs; later calls answer the first call's result.
-bool StartWxApp();
+// every image handler, a failed wx assertion failing the running test) and answers whether it runs;
+// later calls answer the first call's result. `app` is the application object (a plain wxApp when
+// null), owned by wx; with `callOnInit` false its OnInit is left to the test.
+bool StartWxApp(wxApp* app = nullptr, bool callOnInit = true);
 
 // One idle pass of the application, as when its event loop runs out of events.
 void Idle();

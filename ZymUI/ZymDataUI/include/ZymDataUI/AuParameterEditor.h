@@ -9,6 +9,8 @@ namespace ZymCore
 class AParameterItem;
 class AParameterItemSet;
 } // namespace ZymCore
+class AuParameterGridCtrl;
+class wxPGProperty;
 
 // The set is shared with its owner, so every change lands there at once. Questions and messages go
 // through the prompt service, the add dialog through the modal service. UI thread only.
@@ -29,6 +31,16 @@ public:
     // Writes one edited definition row back into the item's definition; always true. An unknown group
     // id is refused with a message and the row shows the item's group id again.
     bool ApplyDefinitionChange(const ItemPtr& row, const ItemPtr& item);
+
+    // The definition grid follows the property selected in the parameter grid: the selected item's
+    // rows, or nothing without a selection.
+    void ShowSelectedDefinition(AuParameterGridCtrl& parameters, AuParameterGridCtrl& definitions,
+                                const wxPGProperty* property);
+    // Writes the edited definition row back into the parameter selected in the parameter grid; that
+    // item, or null (with an assertion) when nothing is selected or the row is unknown. The caller
+    // refills the parameter grid once the definition grid is done with its event.
+    ItemPtr ApplyDefinitionEdit(AuParameterGridCtrl& parameters, AuParameterGridCtrl& definitions,
+                                const wxPGProperty* property);
 
     SetPtr m_pParameterSet;
     SetPtr m_pDefinitionSet;

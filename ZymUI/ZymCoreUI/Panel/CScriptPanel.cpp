@@ -1,0 +1,347 @@
+// CScriptPanel: the script pane's editor, toolbar, accelerators, Run, Parameters and Save.
+#include <ZymCoreUI/CScriptPanel.h>
+
+#include <ZymCoreService/AcAssert.h>
+#include <ZymDataCore/AElement.h>
+#include <ZymDataCore/AUpdateElementPropertyEvent.h>
+#include <ZymDataUI/AuChoiceSink.h>
+#include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuPanelManager.h>
+#include <ZymDataUI/AuPanelToolBar.h>
+#include <ZymDataUI/AuProductManager.h>
+#include <ZymDataUI/AuProductType.h>
+#include <ZymDataUI/AuPropertyContext.h>
+#include <ZymDataUI/AuScriptEditorCtrl.h>
+#include <ZymDataUI/AuView.h>
+#include <ZymDataView/AView.h>
+#include <ZymUICore/AUISettings.h>
+
+#include <wx/artprov.h>
+#include <wx/choice.h>
+#include <wx/fontenum.h>
+#include <wx/glcanvas.h>
+#include <wx/stc/stc.h>
+
+namespace
+{
+
+ZymCore::AuProductType* CurrentProduct()
+{
+    return ZymCore::AuProductManager::Instance().GetCurrentProduct();
+}
+
+// Courier New at 13 pixels where the face exists, else the system's monospace face.
+wxFont EditorFont()
+{
+    const wxString face =
+        wxFontEnumerator::IsValidFacename("Courier New") ? wxString("Courier New") : wxString();
+    return wxFont(wxSize(0, 13), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
+}
+
+} // namespace
+
+CScriptPanel::CScriptPanel()
+    : m_pEditor(nullptr), m_pToolBar(nullptr), m_pEvents(nullptr), m_ElementId(-1), m_Loading(false)
+{
+    m_PanelFlag = ZymCore::AUISettings::ScriptPanel;
+    m_Accelerators.push_back(wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F5, ID_RUN));
+    if (ZymCore::AUISettings::Instance().GetPanels() & ZymCore::AUISettings::ScriptPanel)
+        m_hElementEvent = ZymCore::AUpdateElementPropertyEvent::RegisterObserver(
+            [this](ZymCore::AUpdateElementPropertyEvent& event)
+            {
+                if (event.GetElement())
+                    m_ElementId = long(event.GetElement()->GetId());
+            });
+}
+
+CScriptPanel::~CScriptPanel()
+{
+    m_hElementEvent.Disconnect();
+}
+
+bool CScriptPanel::Create(wxWindow* parent, wxWindowID id)
+{
+    if (!AuDockingPanel::Create(parent, id, wxDefaultPosition, wxSize(100, 100),
+                                wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
+        return false;
+
+    AuScriptEditorCtrl* editor = new AuScriptEditorCtrl();
+    if (!editor->Create(this, ID_EDITOR, wxDefaultPosition, wxDefaultSize))
+    {
+        delete editor;
+        return false;
+    }
+    m_pEditor = editor;
+    const wxFont font = EditorFont();
+    for (int style = 0; style <= wxSTC_STYLE_DEFAULT; ++style)
+        m_pEditor->StyleSetFont(style, font);
+    m_pEditor->SetMarginType(0, wxSTC_MARGIN_NUMBER);
+    m_pEditor->SetMarginWidth(0, 30);
+    CurrentProduct()->OnLoadKeywords(*m_pEditor);
+
+    m_pToolBar = new ZymCore::AuPanelToolBar();
+    if (!m_pToolBar->Create(this, ID_TOOLBAR, wxDefaultPosition, wxDefaultSize,
+                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER))
+        return false;
+    m_pToolBar->SetToolBitmapSize(wxSize(16, 16));
+    m_pToolBar->AddTool(ID_RUN, "Run",
+                        wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_TOOLBAR, wxSize(16, 16)),
+                        "Run(F5)");
+    m_pToolBar->SetToolLongHelp(ID_RUN, "Run the script and regenerate the models");
+    m_pToolBar->AddTool(ID_PARAMETERS, "Parameters",
+                        wxArtProvider::GetBitmapBundle(wxART_REPORT_VIEW, wxART_TOOLBAR, wxSize(16, 16)),
+                        "Parameters");
+    m_pToolBar->SetToolLongHelp(ID_PARAMETERS, "Open the parameter managing dialog");
+    m_pToolBar->AddTool(ID_FILE_SAVE, "Save",
+                        wxArtProvider::GetBitmapBundle(wxART_FILE_SAVE, wxART_TOOLBAR, wxSize(16, 16)),
+                        "Save");
+    m_pToolBar->AddSeparator();
+    m_pEvents = new wxChoice(m_pToolBar, ID_EVENTS);
+    {
+        ZymCore::AuItemContainerSink events(*m_pEvents);
+        CurrentProduct()->FillScriptEvents(events);
+    }
+    m_pToolBar->AddControl(m_pEvents);
+    m_pToolBar->Realize();
+
+    Bind(wxEVT_SIZE, &CScriptPanel::OnSize, this);
+    Bind(wxEVT_SET_FOCUS, &CScriptPanel::OnSetFocus, this);
+    Bind(wxEVT_MENU, &CScriptPanel::OnCommand, this);
+    Bind(wxEVT_TOOL, &CScriptPanel::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CScriptPanel::OnUpdateCommand, this);
+    m_pEditor->Bind(wxEVT_KEY_DOWN, &CScriptPanel::OnEditorKey, this);
+    m_pEditor->Bind(wxEVT_STC_CHANGE, &CScriptPanel::OnEditorChange, this);
+    // The event choice has no effect.
+    m_pEvents->Bind(wxEVT_CHOICE, [](wxCommandEvent&) {});
+    AdjustLayout();
+    return true;
+}
+
+ZymCore::AuDocument* CScriptPanel::CurrentDocument() const
+{
+    return m_pCurrentView ? m_pCurrentView->GetDocument() : nullptr;
+}
+
+void CScriptPanel::SetEditorText(const std::wstring& text)
+{
+    if (!m_pEditor)
+        return;
+    m_Loading = true;
+    m_pEditor->SetText(wxString(text));
+    m_pEditor->EmptyUndoBuffer();
+    m_pEditor->SetSavePoint();
+    m_Loading = false;
+}
+
+void CScriptPanel::StoreEditorText(ZymCore::AuDocument* document)
+{
+    if (!document || !m_pEditor)
+        return;
+    std::wstring* buffer = CurrentProduct()->GetScriptContentBuffer(document);
+    if (!buffer)
+        return;
+    const std::wstring text = m_pEditor->GetText().ToStdWstring();
+    if (*buffer == text)
+        return;
+    *buffer = text;
+    document->Modify(true);
+}
+
+void CScriptPanel::OnUpdatePanel(ZymCore::AuPanelView* sender, long hint, wxObject* object)
+{
+    // The pane is about to leave its view: its text stays with that view's document.
+    const bool leaving = m_pCurrentView && ((hint == HintViewActivated && object != m_pCurrentView) ||
+                                            (hint == HintViewClosing && object == m_pCurrentView));
+    if (leaving)
+        StoreEditorText(CurrentDocument());
+    if (hint == HintViewClosing && m_pCurrentView && object == m_pCurrentView)
+        SetEditorText(std::wstring());
+    AuDockingPanel::OnUpdatePanel(sender, hint, object);
+}
+
+void CScriptPanel::OnActiveNewView()
+{
+    ZymCore::AuDocument* document = CurrentDocument();
+    if (!m_pCurrentView)
+    {
+        SetEditorText(std::wstring());
+        m_ElementId = -1;
+        return;
+    }
+    std::wstring* buffer = document ? CurrentProduct()->GetScriptContentBuffer(document) : nullptr;
+    if (!ZymCore::AcAssert::Assert(buffer != nullptr, "Script buffer is NULL!", __FILE__, __LINE__))
+        return;
+    SetEditorText(*buffer);
+}
+
+bool CScriptPanel::SaveScriptText()
+{
+    ZymCore::AuDocument* document = CurrentDocument();
+    std::wstring* buffer = document ? CurrentProduct()->GetScriptContentBuffer(document) : nullptr;
+    if (!ZymCore::AcAssert::Assert(buffer != nullptr, "Script buffer is NULL!", __FILE__, __LINE__))
+        return false;
+    if (m_pEditor)
+        *buffer = m_pEditor->GetText().ToStdWstring();
+    return true;
+}
+
+void CScriptPanel::OnRunScript()
+{
+    ZymCore::AuDocument* document = CurrentDocument();
+    if (!document)
+        return;
+    // A missing buffer is asserted; the document's previous text is then regenerated.
+    SaveScriptText();
+    CurrentProduct()->OnRegenDocument(document);
+    if (wxWindow* canvas = m_pCurrentView->GetCanvas())
+    {
+        canvas->Refresh(true);
+        canvas->Update();
+    }
+}
+
+void CScriptPanel::OnParameters()
+{
+    if (!m_pCurrentView || !m_pCurrentView->GetView())
+        return;
+    ZymCore::AuPropertyContext context;
+    context.m_ViewContext = m_pCurrentView->GetView()->GetViewContext();
+    context.m_ElementId = m_ElementId;
+    if (ZymCore::AuPanelManager::Instance().OnCallPropertyGridDlg(context) == 1 && m_OnParametersChanged)
+        m_OnParametersChanged();
+}
+
+void CScriptPanel::OnSave()
+{
+    ZymCore::AuDocument* document = CurrentDocument();
+    if (!document)
+        return;
+    SaveScriptText();
+    if (document->Save() && m_pEditor)
+        m_pEditor->SetSavePoint();
+}
+
+bool CScriptPanel::TranslateAccelerator(const wxKeyEvent& event)
+{
+    for (const wxAcceleratorEntry& entry : m_Accelerators)
+    {
+        if (entry.GetKeyCode() != event.GetKeyCode() || entry.GetFlags() != event.GetModifiers())
+            continue;
+        wxCommandEvent command(wxEVT_MENU, entry.GetCommand());
+        command.SetEventObject(this);
+        ProcessWindowEvent(command);
+        return true;
+    }
+    return false;
+}
+
+void CScriptPanel::OnEditorKey(wxKeyEvent& event)
+{
+    if (!TranslateAccelerator(event))
+        event.Skip();
+}
+
+void CScriptPanel::OnEditorChange(wxCommandEvent& event)
+{
+    event.Skip();
+    if (!m_Loading)
+        StoreEditorText(CurrentDocument());
+}
+
+void CScriptPanel::OnCommand(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_RUN:
+        OnRunScript();
+        break;
+    case ID_PARAMETERS:
+        OnParameters();
+        break;
+    case ID_FILE_SAVE:
+        OnSave();
+        break;
+    case ID_EDIT_CUT:
+        if (m_pEditor)
+            m_pEditor->Cut();
+        break;
+    case ID_EDIT_COPY:
+        if (m_pEditor)
+            m_pEditor->Copy();
+        break;
+    case ID_EDIT_PASTE:
+        if (m_pEditor)
+            m_pEditor->Paste();
+        break;
+    case ID_EDIT_SELECT_ALL:
+        if (m_pEditor)
+            m_pEditor->SelectAll();
+        break;
+    case ID_EDIT_UNDO:
+        if (m_pEditor)
+            m_pEditor->Undo();
+        break;
+    case ID_EDIT_REDO:
+        if (m_pEditor)
+            m_pEditor->Redo();
+        break;
+    case ID_EVENTS:
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CScriptPanel::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_RUN:
+    case ID_PARAMETERS:
+        event.Enable(m_pCurrentView != nullptr);
+        break;
+    case ID_FILE_SAVE:
+        event.Enable(m_pCurrentView != nullptr && m_pEditor && m_pEditor->IsModified());
+        break;
+    case ID_EDIT_CUT:
+        event.Enable(m_pEditor && m_pEditor->CanCut());
+        break;
+    case ID_EDIT_COPY:
+        event.Enable(m_pEditor && m_pEditor->CanCopy());
+        break;
+    case ID_EDIT_PASTE:
+        event.Enable(m_pEditor && m_pEditor->CanPaste());
+        break;
+    case ID_EDIT_UNDO:
+        event.Enable(m_pEditor && m_pEditor->CanUndo());
+        break;
+    case ID_EDIT_REDO:
+        event.Enable(m_pEditor && m_pEditor->CanRedo());
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CScriptPanel::AdjustLayout()
+{
+    if (!m_pEditor || !m_pToolBar)
+        return;
+    const wxSize client = GetClientSize();
+    const int toolHeight = m_pToolBar->GetBestSize().GetHeight();
+    m_pToolBar->SetSize(0, 0, client.GetWidth(), toolHeight);
+    m_pEditor->SetSize(0, toolHeight, client.GetWidth(), std::max(0, client.GetHeight() - toolHeight));
+}
+
+void CScriptPanel::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    AdjustLayout();
+}
+
+void CScriptPanel::OnSetFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    if (m_pEditor)
+        m_pEditor->SetFocus();
+}

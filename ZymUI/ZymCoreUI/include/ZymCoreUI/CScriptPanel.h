@@ -1,0 +1,100 @@
+// CScriptPanel: the script pane: the active document's script in an editor, Run (F5), Parameters, Save.
+#pragma once
+
+#include <ZymCoreService/AEventHandle.h>
+#include <ZymDataUI/AuDockingPanel.h>
+
+#include <wx/accel.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxChoice;
+class wxStyledTextCtrl;
+
+namespace ZymCore
+{
+class AuDocument;
+class AuPanelToolBar;
+} // namespace ZymCore
+
+// Panel flag 32. The editor shows the script buffer of the current view's document. Run copies the
+// editor text into that buffer, lets the current product type regenerate the document and repaints the
+// view before it returns. Text typed into the editor goes into the document's buffer as it is typed
+// (marking the document modified, without regenerating), so it survives a switch to another document
+// and closing the document asks to save it. The pane's accelerators (F5 = Run) are tried on every key
+// pressed in the pane, the editor included.
+class CScriptPanel : public ZymCore::AuDockingPanel
+{
+public:
+    enum
+    {
+        ID_EDITOR = 1,
+        ID_TOOLBAR = 183,
+        ID_RUN = 22771,
+        ID_PARAMETERS = 22772,
+        ID_EVENTS = 22773,
+        ID_FILE_SAVE = 57603,
+        ID_EDIT_COPY = 57634,
+        ID_EDIT_CUT = 57635,
+        ID_EDIT_PASTE = 57637,
+        ID_EDIT_SELECT_ALL = 57642,
+        ID_EDIT_UNDO = 57643,
+        ID_EDIT_REDO = 57644
+    };
+
+    CScriptPanel();
+    ~CScriptPanel() override;
+
+    // Creates the window, its toolbar and its editor; false when one of them could not be made.
+    bool Create(wxWindow* parent, wxWindowID id);
+
+    void OnUpdatePanel(ZymCore::AuPanelView* sender, long hint, wxObject* object) override;
+    void OnActiveNewView() override;
+
+    // Copies the whole editor text into the current document's script buffer; false when there is
+    // no buffer ("Script buffer is NULL!").
+    bool SaveScriptText();
+    // Run: copy, regenerate, repaint at once. Nothing without a current view and document.
+    void OnRunScript();
+
+    wxStyledTextCtrl* GetEditor() const { return m_pEditor; }
+    ZymCore::AuPanelToolBar* GetToolBar() const { return m_pToolBar; }
+    wxChoice* GetEventChoice() const { return m_pEvents; }
+    long GetElementId() const { return m_ElementId; }
+    // Whether the pane's accelerators turn the key event into a command, which is then run.
+    bool TranslateAccelerator(const wxKeyEvent& event);
+    // Called when the parameter manager of Parameters ended with OK (the frame refreshes the
+    // properties pane).
+    void SetParametersChangedHandler(const std::function<void()>& handler)
+    {
+        m_OnParametersChanged = handler;
+    }
+
+private:
+    ZymCore::AuDocument* CurrentDocument() const;
+    // The editor text becomes the document's buffer when it differs; the document is then modified.
+    void StoreEditorText(ZymCore::AuDocument* document);
+    void SetEditorText(const std::wstring& text);
+    void AdjustLayout();
+
+    void OnSize(wxSizeEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnEditorKey(wxKeyEvent& event);
+    void OnEditorChange(wxCommandEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnParameters();
+    void OnSave();
+
+    wxStyledTextCtrl* m_pEditor;
+    ZymCore::AuPanelToolBar* m_pToolBar;
+    wxChoice* m_pEvents;
+    std::vector<wxAcceleratorEntry> m_Accelerators;
+    ZymCore::AEventHandle m_hElementEvent;
+    long m_ElementId;
+    // Set while the editor is filled from a document, so that is no edit.
+    bool m_Loading;
+    std::function<void()> m_OnParametersChanged;
+};
