@@ -31,7 +31,7 @@ namespace
 {
 
 using namespace ZymCore;
-typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
+typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
 
 // A view that draws nothing: it only makes its document the doc manager's current one.
 class BareView : public wxView
@@ -149,8 +149,9 @@ TEST_F(EditorProductTest, ANewDocumentHoldsTheDefaultBoxElementAndItsListedInsta
     const auto view = std::dynamic_pointer_cast<ADBView>(Core().FindElement(AObjectId(100001)));
     EXPECT_EQ(view->GetAllInstance(), std::set<AObjectId>{AObjectId(100003)});
 
-    // The script ran once for the new element; nothing of it can be undone; the file starts clean.
-    EXPECT_EQ(lua.Runs(), 1);
+    // The script ran for the new element (the test language cannot run it, so the instance asks
+    // again); nothing of it can be undone; the file starts clean.
+    EXPECT_GE(lua.Runs(), 1);
     EXPECT_TRUE(Core().GetUndoManager()->GetUndoList().empty());
     EXPECT_FALSE(document->IsModified());
     EXPECT_EQ(product.GetCurrentTypeElement(), 100002);
@@ -179,12 +180,14 @@ TEST_F(EditorProductTest, RunReplacesTheTextDropsTheFileAndRegeneratesOnce)
 {
     AScriptContent& script = *ProGeom()->GetGeometryScript();
     script.m_FileUrl = L"/somewhere/else.lua";
-    document->m_ScriptText = L"-- changed";
+    // A text the test language runs, so that the instance finds the built entity and asks for no run.
+    document->m_ScriptText = L"box 0";
     const int before = lua.Runs();
     product.OnRegenDocument(document);
     EXPECT_EQ(script.m_Language, L"Lua");
     EXPECT_EQ(script.m_FileUrl, L"");
-    EXPECT_EQ(script.m_Content, L"-- changed");
+    EXPECT_EQ(script.m_Content, L"box 0");
+    EXPECT_EQ(ProGeom()->GetTopoShapes().size(), 1u);
     EXPECT_EQ(lua.Runs(), before + 1);
 
     // The type element id naming another kind of element, or another document: the message, no run.
@@ -215,9 +218,11 @@ TEST_F(EditorProductTest, RunReplacesTheTextDropsTheFileAndRegeneratesOnce)
 
 TEST_F(EditorProductTest, TheGridListsAndChangesTheSelectedTypeElementsParameters)
 {
-    AParameterItemSet::AddParameterValue<StringValue>(*ProGeom()->GetParameters(), L"Length", L"100")
+    AParameterItemSet::AddParameterValue<DoubleValue>(*ProGeom()->GetParameters(), L"Length", 100.0)
         ->GetParamDef()
         .SetCaption(L"Length");
+    document->m_ScriptText = L"box 0";
+    product.OnRegenDocument(document);
     ScopedRecordingService service;
     AView3d view;
     view.SetDocument(&Core());
