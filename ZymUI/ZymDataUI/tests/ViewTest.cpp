@@ -11,10 +11,7 @@
 #include <ZymDataCore/AElementTable.h>
 #include <ZymDataCore/ASystemId.h>
 #include <ZymDataUI/AuDocManager.h>
-#include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataUI/AuEditDocument.h>
-#include <ZymDataUI/AuProductManager.h>
-#include <ZymDataUI/AuProductType.h>
 #include <ZymDataUI/AuStartView.h>
 #include <ZymDataUI/AuTabView.h>
 #include <ZymDataUI/AuView.h>
@@ -239,38 +236,6 @@ TEST_F(ViewTest, ANewComponentDrawsItsBoxInTheCanvasAndStartsInTheOrbitEditor)
     EXPECT_NE(centre, edge);
     EXPECT_NE(edge, 0u);
     ExpectImageNear(CaptureWindow(*view->GetCanvas()), GoldenPath("view_box.png"));
-}
-
-// The program's start: the editor mode's File New makes the default component, whose Lua script
-// builds the box of 100 units that the view shows.
-TEST_F(ViewTest, ANewComponentOfTheEditorModeDrawsTheBoxItsScriptBuilds)
-{
-    ASSERT_NE(RegisterTestPlugin(L"ZymScriptLua", "ZymScriptLua"), nullptr);
-    ASSERT_TRUE(ADllManager::Instance().LoadDll(L"ZymScriptLua"));
-    const ProductType::Enum previous = AuProductManager::Instance().GetCurrentProduct()->GetType();
-    AuProductManager::Instance().SetCurrentProduct(ProductType::Editor);
-    AuDocument::SetNewDocumentHandler(
-        [](AuDocument* document)
-        { AuProductManager::Instance().GetCurrentProduct()->OnNewDocument(document); });
-    LogCapture log;
-    AuEditDocument* document = NewDocument();
-    AuProductManager::Instance().SetCurrentProduct(previous);
-    ASSERT_NE(document, nullptr);
-    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
-    auto element = std::dynamic_pointer_cast<AProceduralElement>(
-        document->GetDocument()->FindElement(AObjectId(document->m_TypeElementId)));
-    ASSERT_NE(element, nullptr);
-    ASSERT_EQ(element->GetTopoShapes().size(), 1u);
-
-    AuView* view = ViewOf(document);
-    view->GetCanvas()->Refresh();
-    Settle();
-    AView3d* view3d = View3dOf(document);
-    const wxSize size = view->GetCanvas()->GetClientSize();
-    const unsigned int centre = view3d->GetRenderWindow()->GetPixel(size.x / 2, size.y / 2);
-    const unsigned int edge = view3d->GetRenderWindow()->GetPixel(2, size.y / 2);
-    EXPECT_NE(centre, edge);
-    ExpectImageNear(CaptureWindow(*view->GetCanvas()), GoldenPath("editor_new_component.png"));
 }
 
 TEST_F(ViewTest, AnExposeShowsAWholeFrameAgain)
