@@ -74,7 +74,9 @@ wxString HelpPage()
 
 const wchar_t* const CZymComponentApp::RegistryKey = L"Zymora Component Designer 2012";
 
-CZymComponentApp::CZymComponentApp() : m_PluginFile(kPluginFile), m_pDocManager(nullptr), m_pFrame(nullptr)
+CZymComponentApp::CZymComponentApp()
+    : m_PluginFile(kPluginFile), m_ProductType(ZymCore::ProductType::Editor), m_pDocManager(nullptr),
+      m_pFrame(nullptr)
 {
     SetAppName("ZymComponent");
     SetVendorName(RegistryKey);
@@ -126,8 +128,7 @@ bool CZymComponentApp::InitInstance()
     if (!ZymCore::AMessageBoxService::GetService())
         ZymCore::AMessageBoxService::SetService(std::make_shared<ZymCore::AuWxMessageBoxService>());
 
-    CMainFrame::Initialize(
-        ZymCore::AuProductOptions(ZymCore::ProductType::Editor, kSplashId, m_PluginFile, this));
+    CMainFrame::Initialize(ZymCore::AuProductOptions(m_ProductType, kSplashId, m_PluginFile, this));
 
     wxDocTemplate* docTemplate = CMainFrame::CreateMDITemplate(kDocTemplateId);
     if (!docTemplate)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ZymCoreUI/AWinAppGdiPlus.h>
+#include <ZymDataUI/ProductType.h>
 
 #include <string>
 
@@ -36,6 +37,8 @@ public:
 
     // The plug-in list read at start-up, relative to the program folder.
     std::wstring m_PluginFile;
+    // The application mode made current at start-up: the component editor.
+    ZymCore::ProductType::Enum m_ProductType;
 
 private:
     bool InitInstance();

@@ -4,9 +4,7 @@
 #include <ZymUICore/AUISettings.h>
 
 #include "TreeImages.h"
-
-#include <wx/dcclient.h>
-#include <wx/settings.h>
+#include "TreePaneMenu.h"
 
 using namespace ZymCore;
 
@@ -25,38 +23,8 @@ bool CObjectPanel::Create(wxWindow* parent, wxWindowID id)
     MakeTreeImages(m_Images, 178, 177);
     m_wndTree.SetImageList(&m_Images);
     m_wndTree.RemoveAllObjects();
-    Bind(wxEVT_SIZE, &CObjectPanel::OnSize, this);
-    Bind(wxEVT_PAINT, &CObjectPanel::OnPaint, this);
-    Bind(wxEVT_SET_FOCUS, &CObjectPanel::OnSetFocus, this);
+    FrameTree();
+    TreePaneMenu::Bind(*this);
     AdjustLayout();
     return true;
-}
-
-void CObjectPanel::AdjustLayout()
-{
-    const wxSize client = GetClientSize();
-    m_wndTree.SetSize(1, 1, std::max(0, client.GetWidth() - 2), std::max(0, client.GetHeight() - 2));
-}
-
-void CObjectPanel::OnSize(wxSizeEvent& event)
-{
-    AdjustLayout();
-    event.Skip();
-}
-
-void CObjectPanel::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    wxRect frame = m_wndTree.GetRect();
-    frame.Inflate(1);
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(frame);
-}
-
-void CObjectPanel::OnSetFocus(wxFocusEvent& event)
-{
-    event.Skip();
-    if (m_wndTree.GetHandle())
-        m_wndTree.SetFocus();
 }

@@ -15,9 +15,7 @@
 #include <ZymUICore/AuResource.h>
 
 #include "TreeImages.h"
-
-#include <wx/dcclient.h>
-#include <wx/settings.h>
+#include "TreePaneMenu.h"
 
 #include <boost/bind/bind.hpp>
 
@@ -83,14 +81,9 @@ bool CProjectPanel::Create(wxWindow* parent, wxWindowID id)
     }
     m_pToolBar->Realize();
 
-    Bind(wxEVT_SIZE, &CProjectPanel::OnSize, this);
-    Bind(wxEVT_PAINT, &CProjectPanel::OnPaint, this);
-    Bind(wxEVT_SET_FOCUS, &CProjectPanel::OnSetFocus, this);
+    FrameTree();
+    TreePaneMenu::Bind(*this);
     Bind(wxEVT_TREE_SEL_CHANGED, &CProjectPanel::OnSelChanged, this, ID_TREE);
-    Bind(wxEVT_MENU, &CProjectPanel::OnNoEffect, this, ID_FIRST_COMMAND, ID_LAST_COMMAND);
-    // Cut, Copy and Clear.
-    for (int command : {57635, 57634, 57632})
-        Bind(wxEVT_MENU, &CProjectPanel::OnNoEffect, this, command);
     AdjustLayout();
     return true;
 }
@@ -180,28 +173,3 @@ void CProjectPanel::OnSelChanged(wxTreeEvent& event)
         ids.insert(id);
     current->GetView()->Select(ids);
 }
-
-void CProjectPanel::OnSize(wxSizeEvent& event)
-{
-    AdjustLayout();
-    event.Skip();
-}
-
-void CProjectPanel::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    wxRect frame = m_wndTree.GetRect();
-    frame.Inflate(1);
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(frame);
-}
-
-void CProjectPanel::OnSetFocus(wxFocusEvent& event)
-{
-    event.Skip();
-    if (m_wndTree.GetHandle())
-        m_wndTree.SetFocus();
-}
-
-void CProjectPanel::OnNoEffect(wxCommandEvent&) {}

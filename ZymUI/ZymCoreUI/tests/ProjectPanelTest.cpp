@@ -13,6 +13,7 @@
 #include <ZymDataCore/AUpdateElementEvent.h>
 #include <ZymDataCore/ASystemId.h>
 #include <ZymDataUI/AuPanelManager.h>
+#include <ZymDataUI/AuPanelToolBar.h>
 #include <ZymDataUI/AuView.h>
 #include <ZymDataView/AView.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -20,10 +21,13 @@
 #include <ZymUICore/ASwitchRes.h>
 #include <ZymUICore/AUISettings.h>
 #include <ZymUICore/AuDllObject.h>
+#include <ZymUICore/AuPopupMenuService.h>
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -125,6 +129,60 @@ public:
     std::vector<std::set<AObjectId>> selections;
     AEventHandle handle;
 };
+
+// Answers each popup menu with the next queued item (none when empty) and records what was shown:
+// the items ("id text", "-" for a separator) and the owner.
+class ScriptedPopupMenus : public AuPopupMenuService
+{
+public:
+    int TrackPopupMenu(wxMenu& menu, const wxPoint&, wxWindow& owner) override
+    {
+        std::vector<std::string> items;
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            items.push_back(item->IsSeparator() ? std::string("-")
+                                                : std::to_string(item->GetId()) + " " +
+                                                      item->GetItemLabelText().utf8_string());
+        shown.push_back(items);
+        owners.push_back(&owner);
+        if (answers.empty())
+            return wxID_NONE;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<int> answers;
+    std::vector<std::vector<std::string>> shown;
+    std::vector<wxWindow*> owners;
+};
+
+// Registers the scripted menus for the length of a test.
+class PopupMenusScope
+{
+public:
+    PopupMenusScope() : menus(std::make_shared<ScriptedPopupMenus>())
+    {
+        AuPopupMenuService::SetService(menus);
+    }
+    ~PopupMenusScope() { AuPopupMenuService::SetService(nullptr); }
+    std::shared_ptr<ScriptedPopupMenus> menus;
+};
+
+// A right click at a screen point, as the window system reports it for the window under the mouse.
+void RightClick(wxWindow& window, const wxPoint& screenPoint)
+{
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, window.GetId(), screenPoint);
+    event.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(event);
+}
+
+// The screen point in the middle of an item's text.
+wxPoint ScreenPointOf(AuTreeCtrl& tree, const wxTreeItemId& item)
+{
+    wxRect rect;
+    EXPECT_TRUE(tree.GetBoundingRect(item, rect, true));
+    return tree.ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+}
 
 const std::uint32_t AssemblyPanes =
     AUISettings::ProjectPanel | AUISettings::LibraryPanel | AUISettings::ObjectPanel;
@@ -235,6 +293,85 @@ TEST(ProjectPanel, PickingAnItemSelectsItsElementAndPickingTheRootClearsTheSelec
     ASSERT_EQ(recorder.selections.size(), 2u);
     EXPECT_EQ(recorder.selections[0], std::set<AObjectId>{door->GetId()});
     EXPECT_TRUE(recorder.selections[1].empty());
+}
+
+TEST(ProjectPanel, ARightClickOnAnItemPicksItAndShowsTheTreeMenuWhoseCommandsStopAtThePane)
+{
+    ZYM_REQUIRE_WX();
+    PanesFrame window(AssemblyPanes);
+    ASSERT_TRUE(window.created);
+    Model model;
+    model.Add(L"Wall", true);
+    std::shared_ptr<AGenericElement> door = model.Add(L"Door", true);
+    AuView view;
+    view.GetView()->SetDocument(&model.document);
+    window.Activate(view);
+    AuTreeCtrl& tree = window.project->GetTree();
+    tree.ExpandAll();
+    ZymUITest::ShowAndSettle(*window.frame);
+    PopupMenusScope popups;
+    SelectRecorder recorder;
+    // Commands that got past the panes.
+    std::vector<int> escaped;
+    window.frame->Bind(wxEVT_MENU, [&escaped](wxCommandEvent& event) { escaped.push_back(event.GetId()); });
+
+    // Cut, Copy and Clear carry wx's stock ids in a wx menu.
+    const std::vector<std::string> treeMenu = {"135 Add",
+                                               "136 Remove",
+                                               "137 Move Up",
+                                               "138 Move Down",
+                                               "-",
+                                               std::to_string(wxID_CUT) + " Cut",
+                                               std::to_string(wxID_COPY) + " Copy",
+                                               std::to_string(wxID_CLEAR) + " Clear"};
+    const wxTreeItemId doorItem = tree.FindObject(door->GetId());
+    RightClick(tree, ScreenPointOf(tree, doorItem));
+    ASSERT_EQ(popups.menus->shown.size(), 1u);
+    EXPECT_EQ(popups.menus->shown[0], treeMenu);
+    EXPECT_EQ(popups.menus->owners[0], window.project);
+    EXPECT_EQ(tree.GetSelection(), doorItem);
+    ASSERT_EQ(recorder.selections.size(), 1u);
+    EXPECT_EQ(recorder.selections[0], std::set<AObjectId>{door->GetId()});
+
+    // Each chosen command reaches the pane, which takes it and does nothing with it.
+    std::vector<int> heard;
+    window.project->Bind(wxEVT_MENU,
+                         [&heard](wxCommandEvent& event)
+                         {
+                             heard.push_back(event.GetId());
+                             event.Skip();
+                         });
+    for (int command : {135, 138, int(wxID_CUT), int(wxID_COPY), int(wxID_CLEAR)})
+    {
+        SCOPED_TRACE(command);
+        heard.clear();
+        popups.menus->answers.push_back(command);
+        RightClick(tree, ScreenPointOf(tree, doorItem));
+        EXPECT_EQ(heard, std::vector<int>{command});
+    }
+    // The classic Cut, Copy and Clear numbers stop at the pane as well.
+    for (int command : {57635, 57634, 57632})
+    {
+        wxCommandEvent classic(wxEVT_MENU, command);
+        window.project->GetEventHandler()->ProcessEvent(classic);
+    }
+    EXPECT_TRUE(escaped.empty());
+    EXPECT_EQ(Items(tree), (std::vector<std::string>{"Wall", "Door"}));
+
+    // From the keyboard the selection stays; off the tree, on the toolbar, the tree menu does not show.
+    const std::size_t before = popups.menus->shown.size();
+    RightClick(tree, wxDefaultPosition);
+    EXPECT_EQ(popups.menus->shown.size(), before + 1);
+    EXPECT_EQ(tree.GetSelection(), doorItem);
+    RightClick(*window.project->GetToolBar(), window.project->GetToolBar()->GetScreenPosition());
+    EXPECT_EQ(popups.menus->shown.size(), before + 1);
+
+    // The object pane shows the same menu, owned by itself.
+    AuTreeCtrl& objects = window.object->GetTree();
+    RightClick(objects, ScreenPointOf(objects, objects.GetGroup(AuTreeCtrl::GroupModels)));
+    ASSERT_EQ(popups.menus->shown.size(), before + 2);
+    EXPECT_EQ(popups.menus->shown.back(), treeMenu);
+    EXPECT_EQ(popups.menus->owners.back(), window.object);
 }
 
 TEST(ProjectPanel, OutsideItsModeThePaneStaysEmptyAndFollowsNothing)

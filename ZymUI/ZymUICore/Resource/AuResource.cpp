@@ -5,6 +5,7 @@
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/mstream.h>
 
 #include <dlfcn.h>
@@ -55,6 +56,52 @@ wxImage DecodePng(const AResourceRecord& record)
     if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG))
         return wxImage();
     return image;
+}
+
+// The command ids of a toolbar or menu record, 0 for a separator; `present` tells whether the record
+// exists (an empty one does).
+std::vector<int> CommandsOf(ASwitchRes::ResourceHandle library, AResourceKind kind, unsigned int id,
+                            bool* present = nullptr)
+{
+    std::vector<int> commands;
+    bool found = false;
+    ForEach(library, kind, id,
+            [&](const AResourceRecord& record)
+            {
+                if (found)
+                    return;
+                found = true;
+                const auto* values = static_cast<const std::uint32_t*>(record.data);
+                for (std::uint32_t i = 0; i < record.length / sizeof(std::uint32_t); ++i)
+                    commands.push_back(static_cast<int>(values[i]));
+            });
+    if (present)
+        *present = found;
+    return commands;
+}
+
+// The menu id of a command: wx menus hold ids below 0x7FFF only, so the framework's standard Edit
+// numbers take wx's stock ids; 0 for another number out of range.
+int MenuIdOf(int command)
+{
+    if (command > 0 && command < 0x7FFF)
+        return command;
+    switch (command)
+    {
+    case 57632:
+        return wxID_CLEAR;
+    case 57634:
+        return wxID_COPY;
+    case 57635:
+        return wxID_CUT;
+    case 57637:
+        return wxID_PASTE;
+    case 57643:
+        return wxID_UNDO;
+    case 57644:
+        return wxID_REDO;
+    }
+    return 0;
 }
 
 } // namespace
@@ -134,19 +181,34 @@ std::vector<int> AuResource::LoadToolbar(unsigned int id)
 
 std::vector<int> AuResource::LoadToolbar(ASwitchRes::ResourceHandle library, unsigned int id)
 {
-    std::vector<int> commands;
+    return CommandsOf(library, AResourceKind::Toolbar, id);
+}
+
+std::unique_ptr<wxMenu> AuResource::LoadMenu(unsigned int id)
+{
+    return LoadMenu(ASwitchRes::GetCurrent(), id);
+}
+
+std::unique_ptr<wxMenu> AuResource::LoadMenu(ASwitchRes::ResourceHandle library, unsigned int id)
+{
     bool found = false;
-    ForEach(library, AResourceKind::Toolbar, id,
-            [&](const AResourceRecord& record)
-            {
-                if (found)
-                    return;
-                found = true;
-                const auto* values = static_cast<const std::uint32_t*>(record.data);
-                for (std::uint32_t i = 0; i < record.length / sizeof(std::uint32_t); ++i)
-                    commands.push_back(static_cast<int>(values[i]));
-            });
-    return commands;
+    const std::vector<int> commands = CommandsOf(library, AResourceKind::Menu, id, &found);
+    if (!found)
+        return nullptr;
+    auto menu = std::make_unique<wxMenu>();
+    for (int command : commands)
+    {
+        if (command == 0)
+        {
+            menu->AppendSeparator();
+            continue;
+        }
+        const std::wstring text = LoadString(library, static_cast<unsigned int>(command));
+        const int item = MenuIdOf(command);
+        if (!text.empty() && item != 0)
+            menu->Append(item, wxString(text));
+    }
+    return menu;
 }
 
 } // namespace ZymCore

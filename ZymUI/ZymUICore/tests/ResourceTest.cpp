@@ -10,6 +10,8 @@
 #include <ZymUICore/AuResource.h>
 #include <ZymUICore/AuResourceManager.h>
 
+#include <wx/menu.h>
+
 #include <filesystem>
 
 #include <spawn.h>
@@ -70,7 +72,7 @@ TEST(DllObjectTest, AMissingLibraryIsReportedByItsName)
 }
 
 // The test library: string 100, icon 200 at 16 and 32 px, image strip 300 of three 16 px cells
-// (red, green, blue), image 301 that is no PNG, toolbar 400.
+// (red, green, blue), image 301 that is no PNG, toolbar 400, menu 500.
 class ResourceLookupTest : public ::testing::Test
 {
 protected:
@@ -113,6 +115,15 @@ TEST_F(ResourceLookupTest, ReadsEachKindFromTheCurrentLibrary)
     EXPECT_EQ(strip.GetGreen(24, 8), 180);
     EXPECT_EQ(strip.GetBlue(40, 8), 220);
     EXPECT_EQ(AuResource::LoadToolbar(400), (std::vector<int>{6003, 6002, 0, 6006}));
+    // A menu's items take their texts from the strings of their commands; one without a string is left out.
+    const std::unique_ptr<wxMenu> menu = AuResource::LoadMenu(500);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> items;
+    for (const wxMenuItem* item : menu->GetMenuItems())
+        items.push_back(item->IsSeparator()
+                            ? "-"
+                            : std::to_string(item->GetId()) + " " + item->GetItemLabelText().utf8_string());
+    EXPECT_EQ(items, (std::vector<std::string>{"6003 Pan", "-", "6002 Orbit"}));
 }
 
 TEST_F(ResourceLookupTest, FindsNothingOutsideAScopeOrUnderAnotherId)
@@ -121,7 +132,11 @@ TEST_F(ResourceLookupTest, FindsNothingOutsideAScopeOrUnderAnotherId)
     EXPECT_FALSE(AuResource::LoadIcon(200, 16).IsOk());
     EXPECT_FALSE(AuResource::LoadImage(300).IsOk());
     EXPECT_TRUE(AuResource::LoadToolbar(400).empty());
+    EXPECT_EQ(AuResource::LoadMenu(500), nullptr);
     ASwitchRes scope(dll.GetHandle());
+    // A toolbar is no menu and a menu no toolbar.
+    EXPECT_EQ(AuResource::LoadMenu(400), nullptr);
+    EXPECT_TRUE(AuResource::LoadToolbar(500).empty());
     EXPECT_EQ(AuResource::LoadString(101), L"");
     // A kind is looked up among its own records only.
     EXPECT_FALSE(AuResource::LoadIcon(100, 16).IsOk());

@@ -5,7 +5,8 @@
 
 #include <wx/imaglist.h>
 
-// Panel flag 16. The tree holds the root "Models" only; there is no toolbar.
+// Panel flag 16. The tree holds the root "Models" only; there is no toolbar. Its context menu is the
+// project pane's.
 class CObjectPanel : public ZymCore::AuTreeCtrlPanel
 {
 public:
@@ -18,12 +19,7 @@ public:
 
     // Creates the window and its tree; false when one failed.
     bool Create(wxWindow* parent, wxWindowID id);
-    void AdjustLayout();
 
 private:
-    void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
-    void OnSetFocus(wxFocusEvent& event);
-
     wxImageList m_Images;
 };

@@ -16,7 +16,8 @@ class AuPanelToolBar;
 
 // Panel flag 1. Observes the element events only when the panel mask had bit 1 at construction, and
 // then only those of the current view's document. Picking an item selects its element in the view;
-// picking the root clears the view's selection. The toolbar's commands are accepted and do nothing.
+// picking the root clears the view's selection. A right click on the tree picks the item under the
+// mouse and shows menu 174; the menu's and the toolbar's commands are accepted and do nothing.
 class CProjectPanel : public ZymCore::AuTreeCtrlPanel
 {
 public:
@@ -45,7 +46,8 @@ public:
     void OnActiveNewView() override;
 
     ZymCore::AuPanelToolBar* GetToolBar() const { return m_pToolBar; }
-    void AdjustLayout();
+    // The toolbar across the top at its own height, the framed tree below it.
+    void AdjustLayout() override;
 
 private:
     void OnAddElement(ZymCore::AAddElementEvent& event);
@@ -54,11 +56,7 @@ private:
     // Whether an event of the document concerns this pane: only the current view's document does.
     bool IsCurrentDocument(const void* document) const;
 
-    void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
-    void OnSetFocus(wxFocusEvent& event);
     void OnSelChanged(wxTreeEvent& event);
-    void OnNoEffect(wxCommandEvent& event);
 
     wxImageList m_Images;
     ZymCore::AuPanelToolBar* m_pToolBar;

@@ -29,8 +29,20 @@ public:
     bool CreateControl(int id);
     AuTreeCtrl& GetTree() { return m_wndTree; }
 
+    // Lays the pane's windows out; here the tree covers the client area inset by one pixel.
+    virtual void AdjustLayout();
+
 protected:
+    // Frames the tree: the pane paints a one-pixel frame in the button-shadow colour just outside the
+    // tree's rectangle, lays itself out again on every size change and passes the focus on to the tree.
+    void FrameTree();
+
     AuTreeCtrl m_wndTree;
+
+private:
+    void OnFrameSize(wxSizeEvent& event);
+    void OnFramePaint(wxPaintEvent& event);
+    void OnFrameSetFocus(wxFocusEvent& event);
 };
 
 } // namespace ZymCore

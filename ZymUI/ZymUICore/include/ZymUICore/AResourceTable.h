@@ -1,4 +1,5 @@
-// AResourceTable: the layout of the one table a resource library exports (strings, icons, images, toolbars).
+// AResourceTable: the layout of the one table a resource library exports (strings, icons, images, toolbars,
+// menus).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ enum class AResourceKind : std::uint32_t
     Icon = 2,    // a PNG image of size x size pixels; one record per size
     Image = 3,   // a PNG image (a strip of `size` pixel cells, or a plain bitmap with size 0)
     Toolbar = 4, // the command ids of the buttons as native 32-bit integers, 0 for a separator
+    Menu = 5,    // the command ids of a popup menu's items, laid out as a toolbar's
 };
 
 struct AResourceRecord

@@ -1,4 +1,4 @@
-// AuResource: strings, icons, images and toolbars read from a resource library's table.
+// AuResource: strings, icons, images, toolbars and popup menus read from a resource library's table.
 #pragma once
 
 #include <ZymUICore/ASwitchRes.h>
@@ -6,8 +6,11 @@
 #include <wx/bmpbndl.h>
 #include <wx/image.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class wxMenu;
 
 namespace ZymCore
 {
@@ -30,6 +33,13 @@ public:
     // The command ids of a toolbar's buttons, 0 for a separator.
     static std::vector<int> LoadToolbar(unsigned int id);
     static std::vector<int> LoadToolbar(ASwitchRes::ResourceHandle library, unsigned int id);
+    // A popup menu: an item per command id, its text the library's string of that id, a separator
+    // for 0; a command without a string is left out. wx menus hold ids below 0x7FFF: the framework's
+    // standard Edit numbers (Clear 57632, Copy 57634, Cut 57635, Paste 57637, Undo 57643, Redo 57644)
+    // become wx's stock ids, any other number out of range is left out. Null when the library has no
+    // such menu.
+    static std::unique_ptr<wxMenu> LoadMenu(unsigned int id);
+    static std::unique_ptr<wxMenu> LoadMenu(ASwitchRes::ResourceHandle library, unsigned int id);
 };
 
 } // namespace ZymCore

@@ -1,0 +1,267 @@
+// The program started in assembly mode: the project, object and library panes inside the real frame,
+// and a library tool clicked through the frame placing a saved packed model into the view.
+#include "ZymComponentApp.h"
+
+#include "UICoreTestUtil.h"
+
+#include <ZymCoreService/AFileDialogService.h>
+#include <ZymCoreService/ALog.h>
+#include <ZymCoreService/AMessageBoxService.h>
+#include <ZymCoreUI/CLibraryPanel.h>
+#include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/CObjectPanel.h>
+#include <ZymCoreUI/CProjectPanel.h>
+#include <ZymDataCore/AAssemblyElement.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
+#include <ZymDataCore/AProceduralElemSerializer.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymDataCore/ASelectElementEvent.h>
+#include <ZymDataUI/AuEditDocument.h>
+#include <ZymDataUI/AuPanelManager.h>
+#include <ZymDataUI/AuProductTypeEditor.h>
+#include <ZymDataUI/AuView.h>
+#include <ZymDataView/AEditorMgr.h>
+#include <ZymDataView/AView.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
+#include <ZymTestSupport/TestFiles.h>
+#include <ZymUICore/AUISettings.h>
+#include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPromptService.h>
+#include <ZymUICore/CMFCToolBoxButton.h>
+#include <ZymUICore/CMFCToolBoxPage.h>
+
+#include <wx/glcanvas.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace ZymCore;
+
+// The program's application object: one per test program, started by whichever test comes first.
+CZymComponentApp* App()
+{
+    static CZymComponentApp* s_pApp = []() -> CZymComponentApp*
+    {
+        if (!wxTheApp && !ZymUITest::StartWxApp(new CZymComponentApp(), false))
+            return nullptr;
+        return dynamic_cast<CZymComponentApp*>(wxTheApp);
+    }();
+    return s_pApp;
+}
+
+std::vector<std::string> Items(AuTreeCtrl& tree)
+{
+    std::vector<std::string> texts;
+    const wxTreeItemId root = tree.GetGroup(AuTreeCtrl::GroupModels);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(root, cookie); item.IsOk();
+         item = tree.GetNextChild(root, cookie))
+        texts.push_back(tree.GetItemText(item).utf8_string());
+    return texts;
+}
+
+// The last line of the run's log file that starts with the prefix; empty when none does.
+std::string LastLogLine(const std::string& prefix)
+{
+    std::ifstream in(std::filesystem::path(ALog::Instance().GetFileName()));
+    std::string line, found;
+    while (std::getline(in, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found = line;
+    return found;
+}
+
+// Sends a mouse event of the type at the window's client point, as the window system does.
+void Mouse(wxWindow& window, wxEventType type, const wxPoint& point)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(point);
+    event.m_leftDown = type == wxEVT_LEFT_DOWN;
+    event.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(event);
+}
+
+class AssemblyFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!App())
+            GTEST_SKIP() << "no X display for wx";
+        ASSERT_TRUE(m_Config.IsMade());
+        setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
+        AuPromptService::SetService(m_pPrompts);
+        AFileDialogService::SetService(std::make_shared<ZymUITest::ScriptedFileDialogService>());
+        AuModalService::SetService(std::make_shared<AuWxModalService>());
+    }
+
+    void TearDown() override
+    {
+        if (m_Running)
+        {
+            if (CMainFrame* frame = App()->GetMainFrame())
+                frame->Close(true);
+            for (int i = 0; i < 10 && !wxTopLevelWindows.empty(); ++i)
+            {
+                wxTheApp->Yield(true);
+                wxTheApp->ProcessIdle();
+            }
+            App()->OnExit();
+        }
+        App()->m_ProductType = ProductType::Editor;
+        AuPromptService::SetService(nullptr);
+        AFileDialogService::SetService(nullptr);
+        AuModalService::SetService(nullptr);
+        AMessageBoxService::SetService(nullptr);
+    }
+
+    // Runs the program's start-up in assembly mode, without arguments.
+    bool StartAssembly()
+    {
+        static char s_Name[] = "ZymComponent";
+        static char* s_Argv[] = {s_Name, nullptr};
+        App()->argc = 1;
+        App()->argv.Init(1, s_Argv);
+        App()->m_PluginFile = L"ZymComponentTests.Plugins.ini";
+        App()->m_ProductType = ProductType::Assembly;
+        m_Running = App()->OnInit();
+        if (m_Running)
+            Settle();
+        return m_Running;
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(20);
+        }
+    }
+
+    static CMainFrame& Frame() { return *App()->GetMainFrame(); }
+
+    ZymTest::TempFolder m_Config;
+    ZymTest::TempFolder m_Library;
+    std::shared_ptr<ZymUITest::ScriptedPromptService> m_pPrompts =
+        std::make_shared<ZymUITest::ScriptedPromptService>();
+    bool m_Running = false;
+};
+
+TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesASavedModel)
+{
+    ZymTest::LogCapture startLog;
+    ASSERT_TRUE(StartAssembly());
+
+    // The mode's mask 0x2F: every pane but the object pane; the library folder the mode names is not
+    // there in the build folder, which the pane says once and stays empty.
+    EXPECT_EQ(AUISettings::Instance().GetPanels(), 0x2Fu);
+    const std::vector<std::pair<int, bool>> shown = {
+        {CMainFrame::ProjectPane, true}, {CMainFrame::PropertiesPane, true}, {CMainFrame::OutputPane, true},
+        {CMainFrame::ObjectPane, false}, {CMainFrame::ScriptPane, true},     {CMainFrame::LibraryPane, true}};
+    for (const auto& pane : shown)
+        EXPECT_EQ(Frame().IsPaneShown(Frame().GetPane(pane.first)), pane.second) << "pane " << pane.first;
+    CLibraryPanel* library = Frame().GetLibraryPanel();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(startLog.Count("Library Folder doesn't exist!"), 1);
+    EXPECT_EQ(library->GetPageCount(), 0);
+
+    auto* document = dynamic_cast<AuEditDocument*>(App()->GetDocManager()->GetCurrentDocument());
+    ASSERT_NE(document, nullptr);
+    auto* view = dynamic_cast<AuView*>(document->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    auto* project = dynamic_cast<CProjectPanel*>(Frame().GetPane(CMainFrame::ProjectPane));
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->GetCurrentView(), view);
+    EXPECT_EQ(library->GetCurrentView(), view);
+    EXPECT_TRUE(library->IsEnabled());
+    const std::vector<std::string> listedAtStart = Items(project->GetTree());
+
+    // A packed model saved through the document model, in a library of the test's own.
+    auto beam = std::make_shared<AProceduralElement>();
+    beam->SetName(L"Beam");
+    beam->GetGeometryScript()->m_Language = L"Lua";
+    beam->GetGeometryScript()->m_Content = AuProductTypeEditor::DefaultScript;
+    std::filesystem::create_directory(m_Library.File("Beams"));
+    ASSERT_TRUE(AProceduralElemSerializer().Save(m_Library.WFile("Beams/Beam.zsmm"), beam));
+    library->LoadLibraryFolder(m_Library.WFile(""));
+    Settle();
+    ASSERT_EQ(library->GetPageCount(), 1);
+    CMFCToolBoxPage* page = library->GetPage(0);
+    ASSERT_EQ(page->GetButtonCount(), 1);
+
+    // The click goes from the tool box to the frame as command 134, and from there to the pane.
+    ZymTest::LogCapture clickLog;
+    Mouse(*page, wxEVT_LEFT_DOWN, page->GetButton(0)->GetRect().GetPosition() + wxPoint(4, 4));
+    Settle();
+    EXPECT_EQ(LastLogLine("[Command] Place "), "[Command] Place " + m_Library.File("Beams/Beam.zsmm"));
+    EXPECT_TRUE(m_pPrompts->asked.empty());
+
+    // A click in the middle of the view places an instance of the model into the mode's assembly.
+    wxGLCanvas* canvas = view->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    const wxPoint middle(canvas->GetClientSize().GetWidth() / 2, canvas->GetClientSize().GetHeight() / 2);
+    Mouse(*canvas, wxEVT_MOTION, middle);
+    Mouse(*canvas, wxEVT_LEFT_DOWN, middle);
+    Mouse(*canvas, wxEVT_LEFT_UP, middle);
+    Settle();
+    ADocument& core = *document->GetDocument();
+    const auto assembly =
+        std::dynamic_pointer_cast<AAssemblyElement>(core.FindElement(AObjectId(document->m_TypeElementId)));
+    ASSERT_NE(assembly, nullptr);
+    ASSERT_EQ(assembly->GetInstanceIds().size(), 1u);
+    const auto instance = std::dynamic_pointer_cast<AGeometryInstanceElement>(
+        core.FindElement(*assembly->GetInstanceIds().begin()));
+    ASSERT_NE(instance, nullptr);
+    const auto type =
+        std::dynamic_pointer_cast<AProceduralElement>(core.FindElement(instance->GetTypeElementId()));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetName(), L"Beam");
+
+    EXPECT_TRUE(clickLog.Messages().empty());
+
+    // The project pane lists what the placing added to the document, the model's type and its
+    // instance; picking the instance there selects it in the view.
+    AuTreeCtrl& tree = project->GetTree();
+    EXPECT_EQ(Items(tree).size(), listedAtStart.size() + 2);
+    EXPECT_TRUE(tree.FindObject(type->GetId()).IsOk());
+    ASSERT_TRUE(tree.FindObject(instance->GetId()).IsOk());
+    EXPECT_EQ(tree.GetItemText(tree.FindObject(instance->GetId())), wxString(instance->GetName()));
+    std::vector<std::set<AObjectId>> selections;
+    AEventHandle selectHandle = ASelectElementEvent::RegisterObserver(
+        [&selections](ASelectElementEvent& event) { selections.push_back(event.GetElementIds()); });
+    tree.SelectItem(tree.FindObject(instance->GetId()));
+    selectHandle.Disconnect();
+    ASSERT_EQ(selections.size(), 1u);
+    EXPECT_EQ(selections[0], std::set<AObjectId>{instance->GetId()});
+
+    // With the object bit in the mask as well, the object pane shows and follows the view with its
+    // root alone.
+    AUISettings::Instance().SetPanels(0x2F | AUISettings::ObjectPanel);
+    auto* objects = dynamic_cast<CObjectPanel*>(Frame().GetPane(CMainFrame::ObjectPane));
+    ASSERT_NE(objects, nullptr);
+    Frame().ShowPane(objects, true);
+    AuPanelManager::Instance().UpdateAllPanel(nullptr, 101, view);
+    EXPECT_TRUE(Frame().IsPaneShown(objects));
+    EXPECT_EQ(objects->GetCurrentView(), view);
+    EXPECT_TRUE(Items(objects->GetTree()).empty());
+    EXPECT_TRUE(objects->GetTree().GetGroup(AuTreeCtrl::GroupModels).IsOk());
+
+    ZymUITest::ShowAndSettle(Frame());
+    Settle();
+    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(Frame()), ZymTest::GoldenPath("frame_assembly.png"),
+                               12);
+}
+
+} // namespace
