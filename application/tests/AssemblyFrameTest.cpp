@@ -29,11 +29,13 @@
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymUICore/AUISettings.h>
 #include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPopupMenuService.h>
 #include <ZymUICore/AuPromptService.h>
 #include <ZymUICore/CMFCToolBoxButton.h>
 #include <ZymUICore/CMFCToolBoxPage.h>
 
 #include <wx/glcanvas.h>
+#include <wx/menu.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +93,25 @@ void Mouse(wxWindow& window, wxEventType type, const wxPoint& point)
     window.GetEventHandler()->ProcessEvent(event);
 }
 
+// Records the texts of each popup menu and chooses nothing.
+class MenuTexts : public AuPopupMenuService
+{
+public:
+    int TrackPopupMenu(wxMenu& menu, const wxPoint&, wxWindow& owner) override
+    {
+        std::vector<std::string> texts;
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (!item->IsSeparator())
+                texts.push_back(item->GetItemLabelText().utf8_string());
+        shown.push_back(texts);
+        owners.push_back(&owner);
+        return wxID_NONE;
+    }
+
+    std::vector<std::vector<std::string>> shown;
+    std::vector<wxWindow*> owners;
+};
+
 class AssemblyFrame : public ::testing::Test
 {
 protected:
@@ -123,6 +144,7 @@ protected:
         AFileDialogService::SetService(nullptr);
         AuModalService::SetService(nullptr);
         AMessageBoxService::SetService(nullptr);
+        AuPopupMenuService::SetService(nullptr);
     }
 
     // Runs the program's start-up in assembly mode, without arguments.
@@ -245,6 +267,17 @@ TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesAS
     selectHandle.Disconnect();
     ASSERT_EQ(selections.size(), 1u);
     EXPECT_EQ(selections[0], std::set<AObjectId>{instance->GetId()});
+
+    // A right click on the tree shows the tree menu from the shell's resources, owned by the pane.
+    auto menus = std::make_shared<MenuTexts>();
+    AuPopupMenuService::SetService(menus);
+    wxContextMenuEvent rightClick(wxEVT_CONTEXT_MENU, tree.GetId(), wxDefaultPosition);
+    rightClick.SetEventObject(&tree);
+    tree.GetEventHandler()->ProcessEvent(rightClick);
+    ASSERT_EQ(menus->shown.size(), 1u);
+    EXPECT_EQ(menus->shown[0],
+              (std::vector<std::string>{"Add", "Remove", "Move Up", "Move Down", "Cut", "Copy", "Clear"}));
+    EXPECT_EQ(menus->owners[0], project);
 
     // With the object bit in the mask as well, the object pane shows and follows the view with its
     // root alone.
