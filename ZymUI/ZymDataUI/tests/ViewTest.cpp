@@ -152,13 +152,13 @@ protected:
         AFileDialogService::SetService(nullptr);
     }
 
-    static void AddBox(ADocument& document)
+    // Centred on the origin, where the view looks, unless placed elsewhere.
+    static void AddBox(ADocument& document, const AMath::Vector3& at = AMath::Vector3(-50, -50, 0))
     {
         const AObjectId typeId = document.AddElement(std::make_shared<BoxType>(), true);
         auto box = std::make_shared<ASceneNodeInstanceElement>();
         box->SetTypeElementId(typeId);
-        // Centred on the origin, where the view looks.
-        box->SetTranslation(AMath::Vector3(-50, -50, 0));
+        box->SetTranslation(at);
         document.AddElement(box, true);
         std::shared_ptr<AElementTable> table = document.FindTable(ASystemId::DBViewTable);
         std::dynamic_pointer_cast<ADBView>(document.FindElement(*table->GetElementIds().begin()))
@@ -236,6 +236,59 @@ TEST_F(ViewTest, ANewComponentDrawsItsBoxInTheCanvasAndStartsInTheOrbitEditor)
     EXPECT_NE(centre, edge);
     EXPECT_NE(edge, 0u);
     ExpectImageNear(CaptureWindow(*view->GetCanvas()), GoldenPath("view_box.png"));
+}
+
+// Two documents open at once, each with its own model: the centred box and a box whose corner lies at
+// the origin, above and right of the centre. Whichever tab was drawn last, each view's frame (as the
+// renderer kept it) and its canvas on screen show its own model. A second view's screen capture once
+// showed the first view's picture.
+TEST_F(ViewTest, TwoOpenViewsEachShowTheirOwnModel)
+{
+    AuEditDocument* centred = NewDocument();
+    AuDocument::SetNewDocumentHandler([](AuDocument* document)
+                                      { AddBox(*document->GetDocument(), AMath::Vector3::ZERO); });
+    AuEditDocument* corner = NewDocument();
+    ASSERT_NE(centred, nullptr);
+    ASSERT_NE(corner, nullptr);
+    const struct
+    {
+        AuEditDocument* document;
+        const char* golden;
+        bool belowLeft;
+    } models[] = {{centred, "view_box.png", true}, {corner, "view_corner_box.png", false}};
+
+    TempFolder folder;
+    int round = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (const auto& model : models)
+        {
+            SCOPED_TRACE(model.golden + std::string(" pass ") + std::to_string(pass));
+            AuView* view = ViewOf(model.document);
+            wxDynamicCast(view->GetFrame(), CChildFrame)->Activate();
+            Settle(3);
+            view->GetCanvas()->Refresh();
+            Settle();
+            ASSERT_TRUE(view->GetCanvas()->IsShownOnScreen());
+
+            const std::string kept = "frame" + std::to_string(round++) + ".png";
+            View3dOf(model.document)->GetRenderWindow()->SaveAsFile(folder.WFile(kept));
+            const wxImage frameImage(folder.File(kept), wxBITMAP_TYPE_PNG);
+            const wxImage screen = CaptureWindow(*view->GetCanvas());
+            for (const wxImage* image : {&frameImage, &screen})
+            {
+                ASSERT_TRUE(image->IsOk());
+                ASSERT_GT(image->GetWidth(), 100);
+                ASSERT_GT(image->GetHeight(), 100);
+                // The box's grey is far darker than the light background.
+                const wxPoint centre(image->GetWidth() / 2, image->GetHeight() / 2);
+                const auto box = [image](int x, int y) { return image->GetGreen(x, y) < 170; };
+                EXPECT_TRUE(box(centre.x + 20, centre.y - 20));
+                EXPECT_EQ(box(centre.x - 20, centre.y + 20), model.belowLeft);
+            }
+            ExpectImageNear(screen, GoldenPath(model.golden));
+        }
+    }
 }
 
 TEST_F(ViewTest, AnExposeShowsAWholeFrameAgain)
