@@ -248,7 +248,14 @@ public:
     int RunModal(wxDialog& dialog) override
     {
         if (dynamic_cast<ASplashDlg*>(&dialog))
-            return dialog.ShowModal();
+        {
+            // The splash loads the plug-ins: its span is a part of start-up worth knowing.
+            Say("splash opened " + Seconds(SecondsSinceProcessStart()) + " after process start");
+            const int result = dialog.ShowModal();
+            Say("splash closed, plug-ins loaded " + Seconds(SecondsSinceProcessStart()) +
+                " after process start");
+            return result;
+        }
         m_Runner.Fail("the dialog \"" + dialog.GetTitle().utf8_string() +
                       "\" opened; no step answers dialogs");
         return wxID_CANCEL;
