@@ -363,4 +363,48 @@ TEST_F(Smoke, CorruptComponentOnTheCommandLineIsExplainedAndEndsTheProgram)
     std::cout << "corrupt component: exit status " << run.status << " after " << run.seconds << " s\n";
 }
 
+// A run that cannot go on ends by itself, soon, with the cause on stderr: the step file is not left
+// waiting for a user.
+TEST_F(Smoke, RunThatCannotGoOnEndsWithTheCauseNamed)
+{
+    struct Case
+    {
+        std::string name;
+        bool corruptArgument;
+        std::vector<std::string> steps;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"a message box with no answer",
+         true,
+         {"quit"},
+         "FAILED at start-up: a message \"Failed to load document!\" came"},
+        {"a file dialog with no answer",
+         false,
+         {"wait-drawn 30", "command open", "quit"},
+         "FAILED at line 2 \"command open\": a file dialog \"Open\" came and no step answers it"},
+        {"a line that is no step",
+         false,
+         {"wait-drawn 30", "press F5"},
+         "steps.txt:2: not a step: \"press F5\""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramRun program;
+        const std::string steps = program.WriteSteps(c.steps);
+        std::vector<std::string> arguments = {"--ui-test", steps};
+        if (c.corruptArgument)
+        {
+            std::ofstream(program.File("corrupt.zcmp"), std::ios::binary) << "not a component";
+            arguments.insert(arguments.begin(), program.File("corrupt.zcmp"));
+        }
+        const RunResult run = program.Start(arguments, 60);
+        ASSERT_TRUE(run.exited) << Describe(run);
+        EXPECT_EQ(run.status, 1) << Describe(run);
+        EXPECT_LT(run.seconds, 20) << Describe(run);
+        EXPECT_NE(run.err.find(c.cause), std::string::npos) << Describe(run);
+        EXPECT_EQ(program.CrashTraces(), "");
+    }
+}
+
 } // namespace
