@@ -1,6 +1,8 @@
 // CZymComponentApp: start-up, shut-down and the About box of the component designer.
 #include "ZymComponentApp.h"
 
+#include "UiTestRunner.h"
+
 #include <ZymCoreUI/AuWxMessageBoxService.h>
 #include <ZymCoreUI/CMainFrame.h>
 
@@ -96,8 +98,24 @@ bool CZymComponentApp::OnInit()
 {
     if (!AWinAppGdiPlus::OnInit())
         return false;
+    // The test run of a step file answers the modal services, so it is set up before start-up
+    // registers the real ones.
+    for (int i = 1; i < argc; ++i)
+    {
+        if (argv[i] != "--ui-test")
+            continue;
+        m_pUiTest.reset(new UiTestRunner());
+        if (!m_pUiTest->Load(i + 1 < argc ? argv[i + 1].ToStdWstring() : std::wstring()))
+            return false;
+        m_pUiTest->Install();
+        break;
+    }
     if (InitInstance())
+    {
+        if (m_pUiTest)
+            m_pUiTest->Begin(*this);
         return true;
+    }
     Abandon();
     return false;
 }
@@ -153,7 +171,9 @@ bool CZymComponentApp::InitInstance()
     for (int i = 1; i < argc; ++i)
     {
         const wxString argument = argv[i];
-        if (!argument.StartsWith("-"))
+        if (argument == "--ui-test")
+            ++i;
+        else if (!argument.StartsWith("-"))
         {
             file = argument.ToStdWstring();
             break;
@@ -209,6 +229,7 @@ void CZymComponentApp::Abandon()
 int CZymComponentApp::OnExit()
 {
     m_pFrame = nullptr;
+    m_pUiTest.reset();
     if (m_pDocManager)
     {
         wxConfigBase* config = wxConfigBase::Get();

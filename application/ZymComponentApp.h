@@ -4,16 +4,20 @@
 #include <ZymCoreUI/AWinAppGdiPlus.h>
 #include <ZymDataUI/ProductType.h>
 
+#include <memory>
 #include <string>
 
 class CMainFrame;
+class UiTestRunner;
 class wxDocManager;
 class wxFileConfig;
 
 // OnInit brings the system up: the settings and recent list, the plug-ins under the splash, the
 // product type, the document template, the frame, the start page, then a new component or the file
-// named on the command line. A stop on the way returns false with everything made so far taken down
-// again; a file that cannot be opened is explained (log line, message box naming it) first.
+// named on the command line (the first argument that is no option). With `--ui-test FILE` the steps
+// of FILE run once start-up is done, against the real windows (UiTestRunner.h). A stop on the way returns
+// false with everything made so far taken down again; a file that cannot be opened is explained (log line,
+// message box naming it) first.
 class CZymComponentApp : public AWinAppGdiPlus
 {
 public:
@@ -49,4 +53,5 @@ private:
 
     wxDocManager* m_pDocManager;
     CMainFrame* m_pFrame;
+    std::unique_ptr<UiTestRunner> m_pUiTest;
 };

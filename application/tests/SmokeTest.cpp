@@ -1,0 +1,410 @@
+// The built program as a user meets it, started as a child process with a step file: the default box
+// drawn, its width changed in the script and run with F5, STL export, Save As, close and reopen, the
+// frame read back from the X server; and a corrupt document named on the command line.
+#include "UICoreTestUtil.h"
+
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataUI/AuEditDocument.h>
+#include <ZymGeomCore/ABrepFileService.h>
+#include <ZymGeomCore/ABrepFileServiceManager.h>
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymTestSupport/TempFolder.h>
+#include <ZymTestSupport/TestFiles.h>
+#include <ZymTestSupport/TestPlugin.h>
+
+#include <wx/image.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace
+{
+
+// The script of a new component and the same box made 160 wide.
+const char* const kOldSize = "Vector3(100,100,100)";
+const char* const kNewSize = "Vector3(160,100,100)";
+
+struct RunResult
+{
+    bool exited = false;
+    int status = -1;
+    bool timedOut = false;
+    double seconds = 0;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// One start of the built program, with a configuration and temporary folder of its own, the fixed
+// look of the UI tests and its output in files; killed when it outlives the bound.
+class ProgramRun
+{
+public:
+    ProgramRun()
+    {
+        std::filesystem::create_directories(Config());
+        std::filesystem::create_directories(Temp());
+    }
+
+    std::string Config() const { return m_Folder.File("config"); }
+    std::string Temp() const { return m_Folder.File("tmp"); }
+    std::string File(const std::string& name) const { return m_Folder.File(name); }
+
+    std::string WriteSteps(const std::vector<std::string>& steps) const
+    {
+        const std::string path = File("steps.txt");
+        std::ofstream file(path);
+        for (const std::string& step : steps)
+            file << step << "\n";
+        return path;
+    }
+
+    RunResult Start(const std::vector<std::string>& arguments, double bound) const
+    {
+        const std::string program =
+            ZymCore::AStringUtil::W2Utf8(ZymCore::AFileUtil::moduleDirectory()) + "/ZymComponent";
+        std::vector<std::string> argumentTexts = {program};
+        argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& text : argumentTexts)
+            argv.push_back(&text[0]);
+        argv.push_back(nullptr);
+
+        const std::map<std::string, std::string> fixed = {{"XDG_CONFIG_HOME", Config()},
+                                                          {"TMPDIR", Temp() + "/"},
+                                                          {"GDK_BACKEND", "x11"},
+                                                          {"GTK_THEME", "Adwaita"},
+                                                          {"GDK_SCALE", "1"},
+                                                          {"GDK_DPI_SCALE", "1"},
+                                                          {"GTK_CSD", "0"},
+                                                          {"NO_AT_BRIDGE", "1"},
+                                                          {"LANG", "C.UTF-8"}};
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+        {
+            const std::string text = *entry;
+            if (fixed.count(text.substr(0, text.find('='))) == 0 && text.rfind("LC_ALL=", 0) != 0)
+                environment.push_back(text);
+        }
+        for (const auto& entry : fixed)
+            environment.push_back(entry.first + "=" + entry.second);
+        std::vector<char*> envp;
+        for (std::string& text : environment)
+            envp.push_back(&text[0]);
+        envp.push_back(nullptr);
+
+        const std::string out = File("stdout.txt");
+        const std::string err = File("stderr.txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        RunResult run;
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+        {
+            run.err = "cannot start " + program + ": " + std::strerror(spawned);
+            return run;
+        }
+        int status = 0;
+        for (;;)
+        {
+            const pid_t done = waitpid(child, &status, WNOHANG);
+            run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (done == child)
+                break;
+            if (run.seconds > bound)
+            {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                run.timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        run.exited = WIFEXITED(status);
+        run.status = run.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
+        run.out = ReadText(out);
+        run.err = ReadText(err);
+        return run;
+    }
+
+    // Whether the crash handler left a report or a report line in this run's log.
+    std::string CrashTraces() const
+    {
+        std::string traces;
+        for (const auto& entry : std::filesystem::directory_iterator(Temp()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".dmp")
+                traces += "report " + name + "\n";
+            if (name.rfind("Zymora.", 0) == 0 &&
+                ReadText(entry.path().string()).find("Zymora \"") != std::string::npos)
+                traces += "crash line in " + name + "\n";
+        }
+        return traces;
+    }
+
+private:
+    ZymTest::TempFolder m_Folder;
+};
+
+std::string Describe(const RunResult& run)
+{
+    return "status " + std::to_string(run.status) + (run.timedOut ? " (killed at the bound)" : "") +
+           " after " + std::to_string(run.seconds) + " s\n--- stdout\n" + run.out + "--- stderr\n" + run.err;
+}
+
+// A component document read back as the program reads it.
+class ReadDocument : public ZymCore::AuEditDocument
+{
+public:
+    bool Read(const std::string& path) { return DoOpenDocument(wxString::FromUTF8(path)); }
+};
+
+struct Extent
+{
+    double min[3] = {1e300, 1e300, 1e300};
+    double max[3] = {-1e300, -1e300, -1e300};
+};
+
+// The vertices' extent of a binary STL file: its size must be 84 bytes and 50 per triangle.
+::testing::AssertionResult BinaryStlExtent(const std::vector<char>& bytes, Extent& extent)
+{
+    if (bytes.size() < 84)
+        return ::testing::AssertionFailure() << bytes.size() << " bytes";
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, 4);
+    if (count == 0 || bytes.size() != 84 + 50 * uint64_t(count))
+        return ::testing::AssertionFailure() << count << " triangles in " << bytes.size() << " bytes";
+    for (uint32_t t = 0; t < count; ++t)
+        for (int v = 0; v < 3; ++v)
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                float value = 0;
+                std::memcpy(&value, bytes.data() + 84 + 50 * t + 12 + 12 * v + 4 * axis, 4);
+                extent.min[axis] = std::min(extent.min[axis], double(value));
+                extent.max[axis] = std::max(extent.max[axis], double(value));
+            }
+    return ::testing::AssertionSuccess();
+}
+
+// The number after `prefix` on the line of the program's output that starts with it.
+std::vector<std::string> LineWords(const std::string& out, const std::string& prefix)
+{
+    const size_t at = out.find(prefix);
+    if (at == std::string::npos)
+        return {};
+    std::istringstream line(out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size()));
+    std::vector<std::string> words;
+    for (std::string word; line >> word;)
+        words.push_back(word);
+    return words;
+}
+
+class Smoke : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { wxInitAllImageHandlers(); }
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display for the program";
+    }
+};
+
+TEST_F(Smoke, DefaultBoxIsEditedRunExportedSavedReopenedAndDrawn)
+{
+    ProgramRun program;
+    const std::string stl = program.File("box.stl");
+    const std::string component = program.File("box.zcmp");
+    const std::string capture = program.File("frame.png");
+    const std::string steps =
+        program.WriteSteps({"timeout 60", "window-size 1200 800", "wait-drawn 30",
+                            std::string("script-replace ") + kOldSize + " " + kNewSize, "key F5",
+                            "answer-file " + stl, "command export-stl", "answer-file " + component,
+                            "command save-as", "command close", "answer-file " + component, "command open",
+                            "wait-drawn 30", "expect-same-document", "capture " + capture, "quit"});
+    const RunResult run = program.Start({"--ui-test", steps}, 90);
+    ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
+    EXPECT_EQ(run.err.find("FAILED"), std::string::npos) << Describe(run);
+    EXPECT_NE(run.out.find("ui-test: passed"), std::string::npos) << Describe(run);
+    const std::vector<std::string> firstFrame = LineWords(run.out, "ui-test: first frame ");
+    ASSERT_FALSE(firstFrame.empty()) << Describe(run);
+    std::cout << "start to first frame: " << firstFrame[0] << " s; whole run " << run.seconds << " s\n";
+    RecordProperty("first_frame_seconds", firstFrame[0]);
+
+    // The STL is binary and holds the 160-wide box, by its own bytes and read back through "Stl".
+    Extent extent;
+    ASSERT_TRUE(BinaryStlExtent(ZymTest::ReadFileBytes(stl), extent));
+    const double expected[3] = {160, 100, 100};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(extent.min[axis], 0, 1e-3) << axis;
+        EXPECT_NEAR(extent.max[axis], expected[axis], 1e-3) << axis;
+    }
+    ASSERT_NE(ZymTest::RegisterTestPlugin(L"ZymGeomStl", "ZymGeomStl"), nullptr);
+    ASSERT_TRUE(ZymCore::ADllManager::Instance().LoadDll(L"ZymGeomStl"));
+    const std::shared_ptr<ZymCore::ABrepFileService> service =
+        ZymCore::ABrepFileServiceManager::Instance().GetObject(L"Stl");
+    ASSERT_TRUE(service);
+    const std::shared_ptr<ZymCore::ATopoShape> shape = service->LoadFile(ZymCore::AStringUtil::Utf82W(stl));
+    ASSERT_TRUE(shape);
+    const AMath::AxisAlignedBox box = shape->GetBBox();
+    EXPECT_NEAR(box.getMaximum().x - box.getMinimum().x, 160, 1e-3);
+    EXPECT_NEAR(box.getMaximum().y - box.getMinimum().y, 100, 1e-3);
+    EXPECT_NEAR(box.getMaximum().z - box.getMinimum().z, 100, 1e-3);
+
+    // The saved component holds the edited script, the ids the program reported and the elements
+    // they name.
+    const std::vector<std::string> saved = LineWords(run.out, "ui-test: saved " + component);
+    ASSERT_EQ(saved.size(), 4u) << Describe(run);
+    ReadDocument document;
+    ASSERT_TRUE(document.Read(component));
+    std::string script = ZymCore::AStringUtil::W2Utf8(document.m_ScriptText);
+    EXPECT_NE(script.find(kNewSize), std::string::npos) << script;
+    EXPECT_EQ(script.find(kOldSize), std::string::npos) << script;
+    EXPECT_EQ(std::to_string(document.m_TypeElementId), saved[1]);
+    EXPECT_EQ(std::to_string(document.m_InstanceId), saved[3]);
+    const auto type = std::dynamic_pointer_cast<ZymCore::AProceduralElement>(
+        document.GetDocument()->FindElement(ZymCore::AObjectId(document.m_TypeElementId)));
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->GetGeometryScript()->m_Content, document.m_ScriptText);
+    const auto instance = std::dynamic_pointer_cast<ZymCore::AGeometryInstanceElement>(
+        document.GetDocument()->FindElement(ZymCore::AObjectId(document.m_InstanceId)));
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(long(instance->GetTypeElementId()), document.m_TypeElementId);
+
+    // The frame as the X server shows it: near the golden image at a quarter of its size, and the
+    // 3D view showing the box in its grey, 1.6 times as wide as deep.
+    wxImage frame;
+    ASSERT_TRUE(frame.LoadFile(wxString::FromUTF8(capture), wxBITMAP_TYPE_PNG));
+    const std::vector<std::string> view = LineWords(run.out, "ui-test: capture " + capture + " view");
+    ASSERT_EQ(view.size(), 4u) << Describe(run);
+    const wxRect rect(std::stoi(view[0]), std::stoi(view[1]), std::stoi(view[2]), std::stoi(view[3]));
+    ASSERT_TRUE(wxRect(frame.GetSize()).Contains(rect)) << "view " << rect.x << "," << rect.y;
+    int boxPixels = 0;
+    wxRect boxRect;
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x)
+        {
+            const int r = frame.GetRed(x, y);
+            const int g = frame.GetGreen(x, y);
+            const int b = frame.GetBlue(x, y);
+            if (std::abs(r - 128) <= 12 && std::abs(g - 128) <= 12 && std::abs(b - 128) <= 12)
+            {
+                boxRect = boxPixels++ ? boxRect.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+            }
+        }
+    ASSERT_GT(boxPixels, 2000) << "the box's grey is not in the 3D view";
+    EXPECT_NEAR(double(boxRect.width) / boxRect.height, 1.6, 0.1) << boxRect.width << "x" << boxRect.height;
+    EXPECT_GT(boxPixels, boxRect.width * boxRect.height * 8 / 10);
+    ZymUITest::ExpectImageNear(
+        frame.Scale(frame.GetWidth() / 4, frame.GetHeight() / 4, wxIMAGE_QUALITY_BOX_AVERAGE),
+        ZymTest::GoldenPath("smoke_frame.png"), 24);
+    EXPECT_EQ(program.CrashTraces(), "");
+}
+
+TEST_F(Smoke, CorruptComponentOnTheCommandLineIsExplainedAndEndsTheProgram)
+{
+    ProgramRun program;
+    const std::string corrupt = program.File("corrupt.zcmp");
+    {
+        std::ofstream file(corrupt, std::ios::binary);
+        file << "not a component";
+    }
+    // The reader's own message, then the program's, which names the file and why.
+    const std::string steps = program.WriteSteps({"answer-prompt ok", "answer-prompt ok", "quit"});
+    const RunResult run = program.Start({corrupt, "--ui-test", steps}, 30);
+    ASSERT_TRUE(run.exited) << Describe(run);
+    EXPECT_NE(run.status, 0) << Describe(run);
+    EXPECT_LT(run.seconds, 10) << Describe(run);
+    EXPECT_NE(run.out.find("message \"Failed to load document!\" answered ok"), std::string::npos)
+        << Describe(run);
+    const std::string message = "message \"Cannot open \"" + corrupt +
+                                "\": it is not a readable component document. Zymora Component Designer "
+                                "closes.\" answered ok";
+    EXPECT_NE(run.out.find(message), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.err.find("FAILED"), std::string::npos) << Describe(run);
+    EXPECT_EQ(program.CrashTraces(), "");
+    std::cout << "corrupt component: exit status " << run.status << " after " << run.seconds << " s\n";
+}
+
+// A run that cannot go on ends by itself, soon, with the cause on stderr: the step file is not left
+// waiting for a user.
+TEST_F(Smoke, RunThatCannotGoOnEndsWithTheCauseNamed)
+{
+    struct Case
+    {
+        std::string name;
+        bool corruptArgument;
+        std::vector<std::string> steps;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"a message box with no answer",
+         true,
+         {"quit"},
+         "FAILED at start-up: a message \"Failed to load document!\" came"},
+        {"a file dialog with no answer",
+         false,
+         {"wait-drawn 30", "command open", "quit"},
+         "FAILED at line 2 \"command open\": a file dialog \"Open\" came and no step answers it"},
+        {"a line that is no step",
+         false,
+         {"wait-drawn 30", "press F5"},
+         "steps.txt:2: not a step: \"press F5\""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramRun program;
+        const std::string steps = program.WriteSteps(c.steps);
+        std::vector<std::string> arguments = {"--ui-test", steps};
+        if (c.corruptArgument)
+        {
+            std::ofstream(program.File("corrupt.zcmp"), std::ios::binary) << "not a component";
+            arguments.insert(arguments.begin(), program.File("corrupt.zcmp"));
+        }
+        const RunResult run = program.Start(arguments, 60);
+        ASSERT_TRUE(run.exited) << Describe(run);
+        EXPECT_EQ(run.status, 1) << Describe(run);
+        EXPECT_LT(run.seconds, 20) << Describe(run);
+        EXPECT_NE(run.err.find(c.cause), std::string::npos) << Describe(run);
+        EXPECT_EQ(program.CrashTraces(), "");
+    }
+}
+
+} // namespace
