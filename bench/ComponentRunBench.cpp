@@ -4,11 +4,18 @@
 #include "HoledPlateKernel.h"
 #include "ZymComponentApp.h"
 
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreData/AScriptEngine.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/CScriptPanel.h>
 #include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AElementScriptContext.h>
+#include <ZymDataCore/AReturnShapes.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataUI/AuEditDocument.h>
+#include <ZymDataUI/AuProductManager.h>
+#include <ZymDataUI/AuProductType.h>
 #include <ZymDataUI/AuView.h>
 #include <ZymUICore/AuPromptService.h>
 
@@ -101,6 +108,18 @@ const ATopoShape* Shape()
     return element && element->GetTopoShapes().size() == 1 ? element->GetTopoShapes().front().get() : nullptr;
 }
 
+// The script alone through the script front end, as the element runs it; whether it built the plate.
+bool RunScriptAlone(const std::string& script)
+{
+    auto context = std::make_shared<AElementScriptContext>();
+    context->m_pParameterSet = std::make_shared<AParameterItemSet>();
+    context->m_pReturnShapes = std::make_shared<AReturnShapes>();
+    context->m_pContent = std::make_shared<AScriptContent>();
+    context->m_pContent->m_Language = L"Lua";
+    context->m_pContent->m_Content = wxString::FromUTF8(script).ToStdWstring();
+    return AScriptEngine::Run(context) && context->m_bResult && context->m_pReturnShapes->GetSize() == 1;
+}
+
 int Run(int presses)
 {
     CMainFrame* frame = App().GetMainFrame();
@@ -126,7 +145,8 @@ int Run(int presses)
 
     // Each press runs a changed script: the radius alternates, so every run builds a new plate.
     const char* const radii[] = {"2.5", "2.4"};
-    std::vector<double> handler, keyPress, kernel;
+    std::vector<double> handler, keyPress, kernel, scriptAlone, regen, repaint;
+    AuEditDocument* document = wxDynamicCast(view->GetDocument(), AuEditDocument);
     for (int press = 0; press < presses + 1; ++press)
     {
         editor.SetText(PlateScript(radii[press % 2]));
@@ -174,13 +194,37 @@ int Run(int presses)
             std::fprintf(stderr, "the kernel did not build the plate\n");
             return 1;
         }
+        // Where F5's time goes: the script alone, the regeneration of the document, the repaint.
+        start = Now();
+        const bool ran = RunScriptAlone(PlateScript(radii[press % 2]));
+        const double script = Now() - start;
+        document->m_ScriptText = wxString::FromUTF8(PlateScript(radii[press % 2])).ToStdWstring();
+        start = Now();
+        AuProductManager::Instance().GetCurrentProduct()->OnRegenDocument(document);
+        const double regenerated = Now() - start;
+        start = Now();
+        view->GetCanvas()->Refresh(true);
+        view->GetCanvas()->Update();
+        const double repainted = Now() - start;
+        if (!ran)
+        {
+            std::fprintf(stderr, "the script alone did not build the plate\n");
+            return 1;
+        }
         // The first round pays for what the toolkits set up once.
         if (press == 0)
             continue;
+        if (std::getenv("ZYM_BENCH_VERBOSE"))
+            std::printf("press %d: F5 %.1f ms, key %.1f ms, script %.1f ms, regen %.1f ms, repaint %.1f ms\n",
+                        press, handled * 1e3, pressed * 1e3, script * 1e3, regenerated * 1e3,
+                        repainted * 1e3);
         handler.push_back(handled);
         if (pressed >= 0)
             keyPress.push_back(pressed);
         kernel.push_back(direct);
+        scriptAlone.push_back(script);
+        regen.push_back(regenerated);
+        repaint.push_back(repainted);
     }
 
     std::printf("F5 on the 64-hole filleted plate in the designer, median of %d presses (wall time)\n",
@@ -193,6 +237,9 @@ int Run(int presses)
     std::printf("  kernel floor, the plate by direct calls          %8.1f ms\n", Median(kernel) * 1e3);
     std::printf("  F5 / kernel floor                                %8.2f\n",
                 Median(handler) / Median(kernel));
+    std::printf("  of it: the script alone (script engine)          %8.1f ms\n", Median(scriptAlone) * 1e3);
+    std::printf("         the document's regeneration               %8.1f ms\n", Median(regen) * 1e3);
+    std::printf("         the view's repaint                        %8.1f ms\n", Median(repaint) * 1e3);
     std::printf("  goal: F5 at most 500 ms\n");
     return 0;
 }
