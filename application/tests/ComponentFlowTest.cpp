@@ -27,6 +27,7 @@
 #include <ZymGeomCore/ATopoShape.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
+#include <ZymTestSupport/TestFiles.h>
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
 #include <ZymUICore/AuPromptService.h>
@@ -261,6 +262,11 @@ TEST_F(ComponentFlow, F5TypedInTheEditorRunsTheNewWidthAndRepaintsTheView)
     PressF5();
     EXPECT_NEAR(Width(), 180, 1e-6);
     EXPECT_GT(m_Paints, 0);
+
+    // The view shows the wider box.
+    Settle();
+    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(*view->GetCanvas()),
+                               ZymTest::GoldenPath("f5_box.png"), 12);
 }
 
 TEST_F(ComponentFlow, ALuaErrorShowsItsTextAndLineInTheOutputPaneAndTheBoxStays)
