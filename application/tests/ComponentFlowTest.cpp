@@ -402,6 +402,39 @@ TEST_F(ComponentFlow, ExportsWriteTheActiveElement)
               2);
 }
 
+TEST_F(ComponentFlow, TypedTextStaysWithItsComponentAcrossTabSwitches)
+{
+    AuEditDocument* first = Document();
+    Editor().DocumentEnd();
+    Editor().AddText("-- first\n");
+    const std::wstring firstText = Editor().GetText().ToStdWstring();
+    ASSERT_TRUE(s_pApp->GetDocManager()->CreateNewDocument());
+    Settle(5);
+    AuEditDocument* second = Document();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help", "ZymComponent1*", "ZymComponent2"}));
+    EXPECT_EQ(Editor().GetText().ToStdWstring(), second->m_ScriptText);
+    Editor().SetText(kWideBox);
+
+    // The user clicks the tabs.
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    tabs->SetSelection(1);
+    Settle(5);
+    EXPECT_EQ(Document(), first);
+    EXPECT_EQ(Editor().GetText().ToStdWstring(), firstText);
+    tabs->SetSelection(2);
+    Settle(5);
+    EXPECT_EQ(Document(), second);
+    EXPECT_EQ(Editor().GetText().utf8_string(), kWideBox);
+
+    // F5 runs the shown component only.
+    PressF5();
+    EXPECT_NEAR(Width(), 250, 1e-6);
+    tabs->SetSelection(1);
+    Settle(5);
+    EXPECT_NEAR(Width(), 100, 1e-6);
+}
+
 TEST_F(ComponentFlow, ClosingAChangedComponentAsksAndKeepsSkipsOrSavesTheScript)
 {
     const std::string typed = "\n-- typed without Run\n";
