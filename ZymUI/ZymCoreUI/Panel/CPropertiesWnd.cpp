@@ -18,6 +18,18 @@
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/settings.h>
+
+namespace
+{
+
+// The toolkit draws its menus in the theme's font, which is the one it reports as the GUI font.
+wxFont MenuFont()
+{
+    return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+}
+
+} // namespace
 
 CPropertiesWnd::CPropertiesWnd() : m_pTypes(nullptr), m_pToolBar(nullptr), m_pGrid(nullptr), m_ElementId(-1)
 {
@@ -94,9 +106,40 @@ bool CPropertiesWnd::Create(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MENU, &CPropertiesWnd::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CPropertiesWnd::OnUpdateCommand, this);
     Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnPropertyChanged, this);
+    // The toolkit's notice that the theme or its fonts changed.
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &CPropertiesWnd::OnSettingChange, this);
     m_pTypes->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ListParameters(); });
-    AdjustLayout();
+    UpdateFont();
     return true;
+}
+
+wxFont CPropertiesWnd::PaneFont(const wxFont& regular, const wxFont& menu)
+{
+    wxFont font(regular);
+    if (!font.IsOk() || !menu.IsOk())
+        return font;
+    font.SetFractionalPointSize(menu.GetFractionalPointSize());
+    font.SetNumericWeight(menu.GetNumericWeight());
+    font.SetStyle(menu.GetStyle());
+    return font;
+}
+
+void CPropertiesWnd::UpdateFont()
+{
+    if (!m_pTypes || !m_pGrid)
+        return;
+    const wxFont font = PaneFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), MenuFont());
+    m_pGrid->SetFont(font);
+    m_pTypes->SetFont(font);
+    // The choice's height follows its font.
+    m_pTypes->InvalidateBestSize();
+    AdjustLayout();
+}
+
+void CPropertiesWnd::OnSettingChange(wxSysColourChangedEvent& event)
+{
+    event.Skip();
+    UpdateFont();
 }
 
 ZymCore::AuPropertyContext CPropertiesWnd::MakeContext(wxPGProperty* property) const

@@ -21,6 +21,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/settings.h>
 
 namespace
 {
@@ -189,6 +190,53 @@ TEST_F(PropertiesWndTest, AChangeListsOnlyAfterItsEventReturned)
     m_pPane->ProcessWindowEvent(foreign);
     wxTheApp->ProcessPendingEvents();
     EXPECT_FALSE(Listed());
+}
+
+TEST(PropertiesWndFont, TheRegularFaceTakesTheMenuFontsSizeWeightAndSlant)
+{
+    ZYM_REQUIRE_WX();
+    const wxFont regular(wxFontInfo(10).FaceName("DejaVu Sans"));
+    const struct
+    {
+        const char* name;
+        wxFont menu;
+    } cases[] = {{"larger, bold, italic", wxFont(wxFontInfo(13.5).FaceName("DejaVu Serif").Bold().Italic())},
+                 {"smaller, light", wxFont(wxFontInfo(8).FaceName("DejaVu Sans Mono").Light())},
+                 {"same", regular}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxFont font = CPropertiesWnd::PaneFont(regular, c.menu);
+        EXPECT_EQ(font.GetFaceName(), regular.GetFaceName());
+        EXPECT_DOUBLE_EQ(font.GetFractionalPointSize(), c.menu.GetFractionalPointSize());
+        EXPECT_EQ(font.GetNumericWeight(), c.menu.GetNumericWeight());
+        EXPECT_EQ(font.GetStyle(), c.menu.GetStyle());
+    }
+    // A font that is not there leaves the regular one.
+    EXPECT_EQ(CPropertiesWnd::PaneFont(regular, wxNullFont), regular);
+}
+
+TEST_F(PropertiesWndTest, GridAndChoiceTakeThePaneFontAgainWhenTheSystemSettingsChange)
+{
+    const wxFont gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    const wxFont expected = CPropertiesWnd::PaneFont(gui, gui);
+    AuParameterGridCtrl* grid = m_pPane->GetGrid();
+    EXPECT_EQ(grid->GetFont(), expected);
+    EXPECT_EQ(m_pPane->GetTypeChoice()->GetFont(), expected);
+    const int rowHeight = grid->GetRowHeight();
+
+    const wxFont other(wxFontInfo(20).FaceName("DejaVu Serif").Bold());
+    grid->SetFont(other);
+    m_pPane->GetTypeChoice()->SetFont(other);
+    ASSERT_GT(grid->GetRowHeight(), rowHeight);
+
+    // The toolkit tells the frame, which passes the notice down to its panes.
+    wxSysColourChangedEvent changed;
+    changed.SetEventObject(m_pFrame);
+    m_pFrame->ProcessWindowEvent(changed);
+    EXPECT_EQ(grid->GetFont(), expected);
+    EXPECT_EQ(m_pPane->GetTypeChoice()->GetFont(), expected);
+    EXPECT_EQ(grid->GetRowHeight(), rowHeight);
 }
 
 TEST_F(PropertiesWndTest, PaneShowsTypeToolbarAndGrid)

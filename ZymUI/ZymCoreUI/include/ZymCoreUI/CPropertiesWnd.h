@@ -6,6 +6,8 @@
 #include <ZymDataUI/AuPropertyContext.h>
 
 class wxChoice;
+class wxFont;
+class wxSysColourChangedEvent;
 class wxPropertyGridEvent;
 class AuParameterGridCtrl;
 
@@ -48,6 +50,13 @@ public:
     // The context of a request; the property only for a change.
     ZymCore::AuPropertyContext MakeContext(wxPGProperty* property = nullptr) const;
 
+    // The font of the grid and the type choice: the regular UI font in the size, weight and slant of
+    // the menu font.
+    static wxFont PaneFont(const wxFont& regular, const wxFont& menu);
+    // Sets PaneFont of the system's fonts on the grid and the choice; made again when the system's
+    // settings change.
+    void UpdateFont();
+
     AuParameterGridCtrl* GetGrid() const { return m_pGrid; }
     wxChoice* GetTypeChoice() const { return m_pTypes; }
     ZymCore::AuPanelToolBar* GetToolBar() const { return m_pToolBar; }
@@ -60,6 +69,7 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnPropertyChanged(wxPropertyGridEvent& event);
+    void OnSettingChange(wxSysColourChangedEvent& event);
 
     wxChoice* m_pTypes;
     ZymCore::AuPanelToolBar* m_pToolBar;

@@ -1,0 +1,487 @@
+// The designer used as a user uses it, in the real program with its renderer and Lua plug-ins: F5 in
+// the script pane, a script error in the output pane, a grid edit, exports of the active element and
+// the save prompt when a changed component is closed.
+#include "ZymComponentApp.h"
+
+#include "UICoreTestUtil.h"
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ADllObject.h>
+#include <ZymCoreService/AFileDialogService.h>
+#include <ZymCoreService/AMessageBoxService.h>
+#include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/COutputWnd.h>
+#include <ZymCoreUI/CPropertiesWnd.h>
+#include <ZymCoreUI/CScriptPanel.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AProceduralElemSerializer.h>
+#include <ZymDataUI/AuEditDocument.h>
+#include <ZymDataUI/AuPanelToolBar.h>
+#include <ZymDataUI/AuView.h>
+#include <ZymGeomCore/ABrepFileService.h>
+#include <ZymGeomCore/ABrepFileServiceManager.h>
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
+#include <ZymTestSupport/TestFiles.h>
+#include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuParameterGridCtrl.h>
+#include <ZymUICore/AuPromptService.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/glcanvas.h>
+#include <wx/stc/stc.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace
+{
+
+using namespace ZymCore;
+
+typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
+
+CZymComponentApp* s_pApp = nullptr;
+
+// The one application object of the test program, whichever test file started it.
+bool StartWx()
+{
+    static const bool s_Started = []
+    {
+        const bool started =
+            wxTheApp ? ZymUITest::StartWxApp() : ZymUITest::StartWxApp(new CZymComponentApp(), false);
+        s_pApp = dynamic_cast<CZymComponentApp*>(wxTheApp);
+        return started && s_pApp != nullptr;
+    }();
+    return s_Started;
+}
+
+// The STL plug-in, which the test program's plug-in list leaves out, loaded as the program loads it.
+bool LoadStl()
+{
+    ADllManager& manager = ADllManager::Instance();
+    if (!manager.FindDll(L"ZymGeomStl"))
+        manager.RegisterDll(std::make_shared<ADllObject>(L"ZymGeomStl.dll", L"ZymGeomStl"));
+    manager.LoadDll(L"ZymGeomStl");
+    return ABrepFileServiceManager::Instance().GetObject(L"Stl") != nullptr;
+}
+
+// The default box with another width.
+const char* const kWideBox = "local aBrepTool=BrepTools();\n"
+                             "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
+                             "Vector3(250,100,100)))\n";
+
+AMath::Vector3 Size(const AMath::AxisAlignedBox& box)
+{
+    return box.getMaximum() - box.getMinimum();
+}
+
+// The program started with no argument: the start page and a new component holding the default box.
+class ComponentFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!StartWx())
+            GTEST_SKIP() << "no X display for wx";
+        ASSERT_TRUE(m_Config.IsMade());
+        setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
+        m_pPrompts = std::make_shared<ZymUITest::ScriptedPromptService>();
+        AuPromptService::SetService(m_pPrompts);
+        m_pDialog = std::make_shared<ZymUITest::ScriptedFileDialogService>();
+        AFileDialogService::SetService(m_pDialog);
+        AuModalService::SetService(std::make_shared<AuWxModalService>());
+        s_pApp->argc = 1;
+        static char s_Name[] = "ZymComponent";
+        static char* s_Argv[] = {s_Name, nullptr};
+        s_pApp->argv.Init(1, s_Argv);
+        s_pApp->m_PluginFile = L"ZymComponentTests.Plugins.ini";
+        ASSERT_TRUE(m_Running = s_pApp->OnInit());
+        ZymUITest::ShowAndSettle(Frame());
+        Settle();
+        ASSERT_NE(Document(), nullptr);
+        ASSERT_NE(ProGeom(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_Running)
+        {
+            // Whatever a test left changed is dropped.
+            m_pPrompts->choiceAnswers.assign(8, 1);
+            Frame().Close(true);
+            for (int i = 0; i < 10 && !wxTopLevelWindows.empty(); ++i)
+            {
+                wxTheApp->Yield(true);
+                wxTheApp->ProcessIdle();
+            }
+            s_pApp->OnExit();
+        }
+        AuPromptService::SetService(nullptr);
+        AFileDialogService::SetService(nullptr);
+        AuModalService::SetService(nullptr);
+        AMessageBoxService::SetService(nullptr);
+    }
+
+    static void Settle(int rounds = 20)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(10);
+        }
+    }
+
+    // Lets the program run until the condition holds (or two seconds passed); whether it held.
+    static bool RunUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!condition() && std::chrono::steady_clock::now() < end)
+        {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(10);
+        }
+        return condition();
+    }
+
+    static CMainFrame& Frame() { return *s_pApp->GetMainFrame(); }
+    static CScriptPanel& Script()
+    {
+        return *static_cast<CScriptPanel*>(Frame().GetPane(CMainFrame::ScriptPane));
+    }
+    static CPropertiesWnd& Properties()
+    {
+        return *static_cast<CPropertiesWnd*>(Frame().GetPane(CMainFrame::PropertiesPane));
+    }
+    static wxStyledTextCtrl& Editor() { return *Script().GetEditor(); }
+
+    static AuEditDocument* Document()
+    {
+        return wxDynamicCast(s_pApp->GetDocManager()->GetCurrentDocument(), AuEditDocument);
+    }
+    static AuView* View() { return wxDynamicCast(s_pApp->GetDocManager()->GetCurrentView(), AuView); }
+
+    static std::shared_ptr<AProceduralElement> ProGeom()
+    {
+        AuEditDocument* document = Document();
+        return document ? std::dynamic_pointer_cast<AProceduralElement>(
+                              document->GetDocument()->FindElement(AObjectId(document->m_TypeElementId)))
+                        : nullptr;
+    }
+
+    // The box of the element's one shape; a zero box when it holds another number of shapes.
+    static AMath::AxisAlignedBox ShapeBox()
+    {
+        const std::shared_ptr<AProceduralElement> element = ProGeom();
+        if (!element || element->GetTopoShapes().size() != 1)
+            return AMath::AxisAlignedBox();
+        return element->GetTopoShapes().front()->GetBBox();
+    }
+    static double Width() { return ShapeBox().isNull() ? 0.0 : Size(ShapeBox()).x; }
+
+    static void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(&Frame());
+        Frame().ProcessWindowEvent(command);
+    }
+
+    static std::vector<std::string> TabTitles()
+    {
+        std::vector<std::string> titles;
+        wxAuiNotebook* tabs = Frame().GetClientWindow();
+        for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
+            titles.push_back(tabs->GetPageText(i).utf8_string());
+        return titles;
+    }
+
+    // F5 as the focused editor receives it.
+    static void PressF5()
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_F5;
+        key.SetEventObject(&Editor());
+        Editor().ProcessWindowEvent(key);
+    }
+
+    ZymTest::TempFolder m_Config;
+    ZymTest::TempFolder m_Files;
+    std::shared_ptr<ZymUITest::ScriptedPromptService> m_pPrompts;
+    std::shared_ptr<ZymUITest::ScriptedFileDialogService> m_pDialog;
+    bool m_Running = false;
+    // Paints of the view's canvas, where a test counts them.
+    int m_Paints = 0;
+};
+
+TEST_F(ComponentFlow, F5TypedInTheEditorRunsTheNewWidthAndRepaintsTheView)
+{
+    EXPECT_NEAR(Width(), 100, 1e-6);
+    EXPECT_EQ(Editor().GetText().ToStdWstring(), Document()->m_ScriptText);
+    AuView* view = View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetCanvas(), nullptr);
+    view->GetCanvas()->Bind(wxEVT_PAINT,
+                            [this](wxPaintEvent& event)
+                            {
+                                ++m_Paints;
+                                event.Skip();
+                            });
+
+    // A real key press: focus in the editor, F5 through the display server and the toolkit.
+    Editor().SetText(kWideBox);
+    Frame().Raise();
+    Editor().SetFocus();
+    Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), &Editor());
+    m_Paints = 0;
+    wxUIActionSimulator simulator;
+    ASSERT_TRUE(simulator.Char(WXK_F5));
+    ASSERT_TRUE(RunUntil([] { return std::abs(Width() - 250) < 1e-6; })) << "width " << Width();
+    EXPECT_EQ(Document()->m_ScriptText, std::wstring(wxString(kWideBox).ToStdWstring()));
+    EXPECT_EQ(ProGeom()->GetGeometryScript()->m_Content, Document()->m_ScriptText);
+    EXPECT_GT(m_Paints, 0);
+    // F5 ran the script; the editor kept the text and gained no character.
+    EXPECT_EQ(Editor().GetText().utf8_string(), kWideBox);
+
+    // The key as the pane receives it: the view is painted before the handler returned.
+    Editor().SetText(
+        "local aBrepTool=BrepTools();\n"
+        "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(180,100,100)))\n");
+    m_Paints = 0;
+    PressF5();
+    EXPECT_NEAR(Width(), 180, 1e-6);
+    EXPECT_GT(m_Paints, 0);
+
+    // The view shows the wider box.
+    Settle();
+    ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(*view->GetCanvas()),
+                               ZymTest::GoldenPath("f5_box.png"), 12);
+}
+
+TEST_F(ComponentFlow, ALuaErrorShowsItsTextAndLineInTheOutputPaneAndTheBoxStays)
+{
+    Editor().SetText(kWideBox);
+    PressF5();
+    ASSERT_NEAR(Width(), 250, 1e-6);
+
+    COutputWnd* output = Frame().GetOutputWnd();
+    ASSERT_NE(output, nullptr);
+    const unsigned int before = output->GetMessageList()->GetCount();
+    Editor().SetText(
+        "local aBrepTool=BrepTools();\n"
+        "local width = nil + 1\n"
+        "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(9,9,9)))\n");
+    PressF5();
+    Settle(5);
+    std::vector<std::string> lines;
+    for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
+        lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& line)
+                                    { return line.find("arithmetic on a nil value") != std::string::npos; });
+    ASSERT_NE(found, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(found->find(":2:"), std::string::npos) << *found;
+    // The element keeps the shapes of its last good run; the error asked nobody.
+    EXPECT_NEAR(Width(), 250, 1e-6);
+    EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
+
+    // The mended script runs again.
+    Editor().SetText(kWideBox);
+    PressF5();
+    EXPECT_NEAR(Width(), 250, 1e-6);
+    EXPECT_EQ(ProGeom()->GetTopoShapes().size(), 1u);
+}
+
+TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndShowsTheNewValue)
+{
+    // The script pane's Parameters: the manager files a width parameter and ends with OK.
+    std::shared_ptr<AParameterItemSet> live = ProGeom()->GetParameters();
+    auto manager = std::make_shared<ZymUITest::ScriptedModalService>();
+    manager->drive = [live](wxDialog&)
+    {
+        AParameterItemSet::AddParameterValue<DoubleValue>(*live, L"Width", 120.0)
+            ->GetParamDef()
+            .SetCaption(L"Width");
+    };
+    manager->answers = {wxID_OK};
+    AuModalService::SetService(manager);
+    wxCommandEvent click(wxEVT_TOOL, CScriptPanel::ID_PARAMETERS);
+    click.SetEventObject(Script().GetToolBar());
+    Script().GetToolBar()->ProcessWindowEvent(click);
+    ASSERT_EQ(manager->shown, 1);
+
+    // The properties pane was listed again: it shows the new parameter of the element.
+    CPropertiesWnd& pane = Properties();
+    EXPECT_EQ(pane.GetElementId(), Document()->m_TypeElementId);
+    AuParameterGridCtrl* grid = pane.GetGrid();
+    ASSERT_NE(grid->GetPropertyByLabel("Width"), nullptr);
+
+    Editor().SetText("local aBrepTool=BrepTools();\n"
+                     "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
+                     "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
+                     "Vector3(width,100,100)))\n");
+    PressF5();
+    Settle(5);
+    ASSERT_NEAR(Width(), 120, 1e-6);
+    wxPGProperty* width = grid->GetPropertyByLabel("Width");
+    ASSERT_NE(width, nullptr);
+
+    // The user's edit: the cell's editor opened, a new number typed, committed.
+    ASSERT_TRUE(grid->SelectProperty(width, true));
+    wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(text, nullptr);
+    text->SetValue("300");
+    EXPECT_TRUE(grid->CommitChangesFromEditor());
+    // The grid is rebuilt once the change event returned.
+    Settle(5);
+    EXPECT_NEAR(Width(), 300, 1e-6);
+    wxPGProperty* shown = grid->GetPropertyByLabel("Width");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->GetValue().GetDouble(), 300.0);
+    EXPECT_TRUE(Document()->IsModified());
+}
+
+TEST_F(ComponentFlow, ExportsWriteTheActiveElement)
+{
+    ASSERT_TRUE(LoadStl()) << "the STL plug-in did not load";
+    Editor().SetText(kWideBox);
+    PressF5();
+    ASSERT_NEAR(Width(), 250, 1e-6);
+
+    // STL through the Export button's item: binary, the box's 12 triangles, the element's box.
+    const std::string stl = m_Files.File("box.stl");
+    m_pDialog->paths.push_back(std::filesystem::path(stl).wstring());
+    Command(CMainFrame::ID_Export_Stl);
+    ASSERT_EQ(m_pDialog->asked.size(), 1u);
+    ASSERT_TRUE(std::filesystem::is_regular_file(stl));
+    EXPECT_EQ(std::filesystem::file_size(stl), 84u + 50u * 12u);
+    const std::shared_ptr<ATopoShape> read =
+        ABrepFileServiceManager::Instance().GetObject(L"Stl")->LoadFile(std::filesystem::path(stl).wstring());
+    ASSERT_NE(read, nullptr);
+    const AMath::AxisAlignedBox box = read->GetBBox();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(box.getMinimum()[i], ShapeBox().getMinimum()[i], 1e-3) << i;
+        EXPECT_NEAR(box.getMaximum()[i], ShapeBox().getMaximum()[i], 1e-3) << i;
+    }
+
+    // The packed model: it loads as an element with the script, which builds the same box.
+    const std::string packed = m_Files.File("box.zsmm");
+    m_pDialog->paths.push_back(std::filesystem::path(packed).wstring());
+    Command(CMainFrame::ID_Export_SmartModel);
+    ASSERT_TRUE(std::filesystem::is_regular_file(packed));
+    const std::shared_ptr<AProceduralElement> loaded =
+        AProceduralElemSerializer().Load(std::filesystem::path(packed).wstring());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetGeometryScript()->m_Content, Document()->m_ScriptText);
+    ADocument holder;
+    holder.New();
+    holder.AddElement(loaded, true);
+    loaded->Regenerate(2);
+    ASSERT_EQ(loaded->GetTopoShapes().size(), 1u);
+    EXPECT_NEAR(Size(loaded->GetTopoShapes().front()->GetBBox()).x, 250, 1e-6);
+
+    // Cancel writes nothing and says nothing.
+    ZymTest::LogCapture log;
+    Command(CMainFrame::ID_Export_Stl);
+    EXPECT_EQ(m_pDialog->asked.size(), 3u);
+    EXPECT_TRUE(m_pPrompts->asked.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Files.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(ComponentFlow, TypedTextStaysWithItsComponentAcrossTabSwitches)
+{
+    AuEditDocument* first = Document();
+    Editor().DocumentEnd();
+    Editor().AddText("-- first\n");
+    const std::wstring firstText = Editor().GetText().ToStdWstring();
+    ASSERT_TRUE(s_pApp->GetDocManager()->CreateNewDocument());
+    Settle(5);
+    AuEditDocument* second = Document();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help", "ZymComponent1*", "ZymComponent2"}));
+    EXPECT_EQ(Editor().GetText().ToStdWstring(), second->m_ScriptText);
+    Editor().SetText(kWideBox);
+
+    // The user clicks the tabs.
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    tabs->SetSelection(1);
+    Settle(5);
+    EXPECT_EQ(Document(), first);
+    EXPECT_EQ(Editor().GetText().ToStdWstring(), firstText);
+    tabs->SetSelection(2);
+    Settle(5);
+    EXPECT_EQ(Document(), second);
+    EXPECT_EQ(Editor().GetText().utf8_string(), kWideBox);
+
+    // F5 runs the shown component only.
+    PressF5();
+    EXPECT_NEAR(Width(), 250, 1e-6);
+    tabs->SetSelection(1);
+    Settle(5);
+    EXPECT_NEAR(Width(), 100, 1e-6);
+}
+
+TEST_F(ComponentFlow, ClosingAChangedComponentAsksAndKeepsSkipsOrSavesTheScript)
+{
+    const std::string typed = "\n-- typed without Run\n";
+    Editor().DocumentEnd();
+    Editor().AddText(typed);
+    const std::wstring text = Editor().GetText().ToStdWstring();
+    ASSERT_TRUE(Document()->IsModified());
+
+    // Cancel: the component stays with the typed text, its tab marked changed.
+    m_pPrompts->choiceAnswers = {-1};
+    Command(wxID_CLOSE);
+    Settle(5);
+    ASSERT_EQ(m_pPrompts->asked.size(), 1u);
+    EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help", "ZymComponent1*"}));
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->m_ScriptText, text);
+    EXPECT_EQ(Editor().GetText().ToStdWstring(), text);
+    EXPECT_TRUE(m_pDialog->asked.empty());
+
+    // Save: the file dialog names the file, which holds the typed script.
+    const std::string path = m_Files.File("saved.zcmp");
+    m_pDialog->paths.push_back(std::filesystem::path(path).wstring());
+    m_pPrompts->choiceAnswers = {0};
+    Command(wxID_CLOSE);
+    Settle(5);
+    EXPECT_EQ(m_pPrompts->asked.size(), 2u);
+    EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
+    EXPECT_EQ(Editor().GetText(), "");
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    ASSERT_NE(s_pApp->GetDocManager()->CreateDocument(path, wxDOC_SILENT), nullptr);
+    Settle(5);
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->m_ScriptText, text);
+    EXPECT_EQ(Editor().GetText().ToStdWstring(), text);
+    EXPECT_FALSE(Document()->IsModified());
+
+    // Don't Save: closes, the file keeps what was saved.
+    Editor().AddText("-- dropped\n");
+    ASSERT_TRUE(Document()->IsModified());
+    const auto written = std::filesystem::last_write_time(path);
+    m_pPrompts->choiceAnswers = {1};
+    Command(wxID_CLOSE);
+    Settle(5);
+    EXPECT_EQ(m_pPrompts->asked.size(), 3u);
+    EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
+    EXPECT_EQ(std::filesystem::last_write_time(path), written);
+    EXPECT_EQ(m_pDialog->asked.size(), 1u);
+}
+
+} // namespace
