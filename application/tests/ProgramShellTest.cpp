@@ -253,6 +253,18 @@ TEST_F(ProgramShell, AboutGoesThroughTheModalServiceWithTheProductAndItsLinks)
     EXPECT_EQ(m_pModal->shown, 2);
 }
 
+TEST_F(ProgramShell, AboutLooksAsCommitted)
+{
+    m_pModal->drive = [](wxDialog& dialog)
+    {
+        ZymUITest::ShowAndSettle(dialog);
+        ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(dialog), ZymTest::GoldenPath("about_dialog.png"));
+        dialog.Hide();
+    };
+    Command(wxID_ABOUT);
+    EXPECT_EQ(m_pModal->shown, 1);
+}
+
 TEST_F(ProgramShell, EditContextMenuIsFiledAtStartUpWithCutCopyAndPaste)
 {
     ZymCore::AuContextMenuManager* menus = s_pApp->GetContextMenuManager();
