@@ -184,6 +184,8 @@ CMainFrame::~CMainFrame()
     // The template goes with the doc manager, which owns every template made over it.
     m_pStartTemplate = nullptr;
     m_hResDLL = nullptr;
+    // The pictures the frame filed go with it, before wx is taken down.
+    ZymCore::AuMenuImages::Instance().Clear();
     ZymCore::AuPanelManager::Instance().ClearPanels();
     std::vector<wxWindow*> panes(m_Panels.begin(), m_Panels.end());
     panes.push_back(m_pLibraryPanel);
