@@ -1,6 +1,7 @@
 // CZymComponentApp: start-up, shut-down and the About box of the component designer.
 #include "ZymComponentApp.h"
 
+#include "AboutDlg.h"
 #include "UiTestRunner.h"
 
 #include <ZymCoreUI/AuWxMessageBoxService.h>
@@ -13,8 +14,8 @@
 #include <ZymUICore/AuFileDialogService.h>
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuPromptService.h>
+#include <ZymUICore/AuResource.h>
 
-#include <wx/aboutdlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
@@ -33,6 +34,7 @@ namespace
 const wchar_t* const kPluginFile = L"ZymComponent.Plugins.ini";
 constexpr unsigned int kDocTemplateId = 130;
 constexpr unsigned int kSplashId = 310;
+constexpr unsigned int kEditMenuName = 306;
 
 // File New names documents after the product; the recent list holds four files; File Open asks the
 // file dialog service.
@@ -153,6 +155,7 @@ bool CZymComponentApp::InitInstance()
         return false;
 
     m_pFrame = new CMainFrame();
+    PreLoadState();
     if (!m_pFrame->LoadFrame(m_pDocManager, "Zymora Component Designer"))
         return false;
     SetTopWindow(m_pFrame);
@@ -194,6 +197,14 @@ bool CZymComponentApp::InitInstance()
     m_pFrame->Show();
     m_pFrame->Update();
     return true;
+}
+
+void CZymComponentApp::PreLoadState()
+{
+    // The classic command numbers of Cut, Copy and Paste; the menu carries wx's own ids.
+    const std::wstring name = ZymCore::AuResource::LoadString(CMainFrame::m_hResDLL, kEditMenuName);
+    GetContextMenuManager()->AddMenu(name, EditMenuId,
+                                     {{57635, L"Cu&t"}, {57634, L"&Copy"}, {57637, L"&Paste"}});
 }
 
 bool CZymComponentApp::OpenCommandLineFile(const std::wstring& path)
@@ -246,11 +257,6 @@ int CZymComponentApp::OnExit()
 
 void CZymComponentApp::ShowAbout()
 {
-    wxAboutDialogInfo info;
-    info.SetName("Zymora Component Designer");
-    info.SetVersion("2012");
-    info.SetDescription("Parametric components from scripts.");
-    info.SetWebSite("https://www.zymora.example/", "Zymora on the web");
-    info.AddDeveloper("support@zymora.example");
-    wxAboutBox(info, m_pFrame);
+    CAboutDlg dialog(m_pFrame);
+    ZymCore::AuModalService::Run(dialog);
 }

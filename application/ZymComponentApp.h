@@ -37,6 +37,9 @@ public:
     static std::wstring SettingsPath();
 
     CMainFrame* GetMainFrame() const { return m_pFrame; }
+
+    // The id of the "Edit" context menu (Cut, Copy, Paste), filed by PreLoadState.
+    static constexpr unsigned int EditMenuId = 119;
     wxDocManager* GetDocManager() const { return m_pDocManager; }
 
     // The plug-in list read at start-up, relative to the program folder.
@@ -46,6 +49,8 @@ public:
 
 private:
     bool InitInstance();
+    // Files the program's context menus with the context-menu manager.
+    void PreLoadState();
     bool OpenCommandLineFile(const std::wstring& path);
     void ShowAbout();
     // Takes down what a stopped start-up made.

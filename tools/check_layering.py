@@ -83,6 +83,7 @@ HELPERS = {
     "ZymIgesCheck": "ZymGeomIges",      # translates each IGES file from outside in a process of its own
     "ZymStepCheck": "ZymGeomStep",      # translates each STEP file from outside in a process of its own
     "ZymStlCheck": "ZymGeomStl",        # reads each STL file from outside in a process of its own
+    "ZymMakeLibrarySamples": "ZymComponent",  # writes the sample models of the library folders
 }
 
 # Object libraries that a library is built from: compiled once and linked by the library and by its

@@ -3,10 +3,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZYM_BUILD_DIR:-$root/build}"
-"$root/tools/setup.sh" "$build"
-program="$build/bin/ZymComponent"
-if [[ ! -x "$program" ]]; then
-  echo "Everything that exists is built in $build/bin; the desktop program ZymComponent is not built yet."
-  exit 0
+# The 3D view draws through GLX: on a Wayland desktop the program runs on XWayland.
+export GDK_BACKEND="${GDK_BACKEND:-x11}"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "There is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "Start the designer on a virtual X server instead:  xvfb-run -a tools/run.sh [arguments]" >&2
+  exit 2
 fi
-exec "$program" "$@"
+"$root/tools/setup.sh" "$build"
+exec "$build/bin/ZymComponent" "$@"

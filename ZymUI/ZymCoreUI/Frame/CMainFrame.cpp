@@ -8,6 +8,8 @@
 #include <ZymCoreUI/CProjectPanel.h>
 #include <ZymCoreUI/CPropertiesWnd.h>
 #include <ZymCoreUI/CScriptPanel.h>
+#include <ZymCoreUI/AuMenuImages.h>
+#include <ZymCoreUI/CWindowsManagerDlg.h>
 
 #include <ZymCoreService/AcCrashHandler.h>
 #include <ZymCoreService/AcAssert.h>
@@ -25,6 +27,7 @@
 #include <ZymUICore/ASwitchRes.h>
 #include <ZymUICore/AUISettings.h>
 #include <ZymUICore/AuDllObject.h>
+#include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuPromptService.h>
 #include <ZymUICore/AuResource.h>
 
@@ -181,6 +184,8 @@ CMainFrame::~CMainFrame()
     // The template goes with the doc manager, which owns every template made over it.
     m_pStartTemplate = nullptr;
     m_hResDLL = nullptr;
+    // The pictures the frame filed go with it, before wx is taken down.
+    ZymCore::AuMenuImages::Instance().Clear();
     ZymCore::AuPanelManager::Instance().ClearPanels();
     std::vector<wxWindow*> panes(m_Panels.begin(), m_Panels.end());
     panes.push_back(m_pLibraryPanel);
@@ -216,6 +221,10 @@ int CMainFrame::OnCreate()
     client->SetWindowStyleFlag(wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
                                wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER);
     SetWindowMenu(nullptr);
+    // The menu image collection comes before the menus: GTK takes an item's picture when the item is
+    // appended.
+    ZymCore::AuMenuImages::Instance().AddToolBarForImageCollection(
+        m_hResDLL, ID_MENU_IMAGES, ID_MENU_IMAGES, theApp && theApp->m_bHiColorIcons ? ID_MENU_IMAGES_24 : 0);
     BuildMenuBar();
 
     if (!BuildRibbon())
@@ -244,6 +253,7 @@ int CMainFrame::OnCreate()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnWindowManager, this, ID_WINDOW_MANAGER);
     return 0;
 }
 
@@ -273,12 +283,17 @@ void CMainFrame::BuildMenuBar()
     style->AppendRadioItem(218, "Office 2007 (&Aqua Style)");
     style->AppendRadioItem(219, "Win&dows 7");
 
+    wxMenu* window = new wxMenu();
+    ZymCore::AuMenuImages::Instance().Append(*window, ID_WINDOW_MANAGER,
+                                             ZymCore::AuResource::LoadString(m_hResDLL, ID_WINDOW_MANAGER));
+
     wxMenu* help = new wxMenu();
     help->Append(wxID_ABOUT, "&About");
 
     wxMenuBar* bar = new wxMenuBar();
     bar->Append(file, "&File");
     bar->Append(style, "&Style");
+    bar->Append(window, "&Window");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
 
@@ -511,6 +526,12 @@ void CMainFrame::OnApplicationLook(unsigned int id)
 void CMainFrame::OnLookCommand(wxCommandEvent& event)
 {
     OnApplicationLook(static_cast<unsigned int>(event.GetId()));
+}
+
+void CMainFrame::OnWindowManager(wxCommandEvent&)
+{
+    CWindowsManagerDlg dialog(this);
+    ZymCore::AuModalService::Run(dialog);
 }
 
 void CMainFrame::OnUpdateLook(wxUpdateUIEvent& event)

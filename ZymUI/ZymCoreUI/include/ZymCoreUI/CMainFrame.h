@@ -61,6 +61,14 @@ public:
         ID_VIEW_APPLOOK_OFF_2007_AQUA = 218,
         ID_VIEW_APPLOOK_LAST = 219
     };
+    // The windows dialog's command; the menu image collection (a toolbar of ZymCoreRes, its strip
+    // and the strip's high-colour form).
+    enum
+    {
+        ID_WINDOW_MANAGER = 131,
+        ID_MENU_IMAGES = 179,
+        ID_MENU_IMAGES_24 = 180
+    };
     // The File panel's Export button and its items.
     enum
     {
@@ -127,6 +135,8 @@ private:
 
     void OnLookCommand(wxCommandEvent& event);
     void OnUpdateLook(wxUpdateUIEvent& event);
+    // Lists the document windows to activate or close, through the modal service.
+    void OnWindowManager(wxCommandEvent& event);
     void OnRoutedCommand(wxCommandEvent& event);
     void OnUpdateRoutedCommand(wxUpdateUIEvent& event);
     void OnExportDropdown(wxEvent& event);

@@ -1,0 +1,111 @@
+// AuMenuImages: cutting toolbar strips into the pictures of menu commands.
+#include <ZymCoreUI/AuMenuImages.h>
+
+#include <ZymUICore/AuResource.h>
+
+#include <wx/bitmap.h>
+#include <wx/menu.h>
+
+#include <vector>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+constexpr int kCell = 16;
+
+} // namespace
+
+AuMenuImages& AuMenuImages::Instance()
+{
+    static AuMenuImages s_Images;
+    return s_Images;
+}
+
+int AuMenuImages::WxId(int commandId)
+{
+    switch (commandId)
+    {
+    case 57600:
+        return wxID_NEW;
+    case 57601:
+        return wxID_OPEN;
+    case 57602:
+        return wxID_CLOSE;
+    case 57603:
+        return wxID_SAVE;
+    case 57604:
+        return wxID_SAVEAS;
+    case 57607:
+    case 57608:
+        return wxID_PRINT;
+    case 57609:
+        return wxID_PREVIEW;
+    case 57632:
+        return wxID_CLEAR;
+    case 57634:
+        return wxID_COPY;
+    case 57635:
+        return wxID_CUT;
+    case 57637:
+        return wxID_PASTE;
+    case 57664:
+        return wxID_ABOUT;
+    case 57665:
+        return wxID_EXIT;
+    }
+    return commandId;
+}
+
+bool AuMenuImages::AddToolBarForImageCollection(void* library, unsigned int toolbarId, unsigned int imageId,
+                                                unsigned int hiColorImageId)
+{
+    const std::vector<int> commands = AuResource::LoadToolbar(library, toolbarId);
+    wxImage strip;
+    if (hiColorImageId != 0)
+        strip = AuResource::LoadImage(library, hiColorImageId);
+    if (!strip.IsOk())
+        strip = AuResource::LoadImage(library, imageId);
+    if (commands.empty() || !strip.IsOk() || strip.GetHeight() < kCell)
+        return false;
+    int cells = 0;
+    for (int command : commands)
+        if (command != 0)
+            ++cells;
+    if (strip.GetWidth() / kCell < cells)
+        return false;
+    int cell = 0;
+    for (int command : commands)
+    {
+        if (command == 0)
+            continue;
+        m_Images[WxId(command)] =
+            wxBitmapBundle(wxBitmap(strip.GetSubImage(wxRect(cell * kCell, 0, kCell, kCell))));
+        ++cell;
+    }
+    return true;
+}
+
+wxBitmapBundle AuMenuImages::GetImage(int commandId) const
+{
+    const auto found = m_Images.find(WxId(commandId));
+    return found == m_Images.end() ? wxBitmapBundle() : found->second;
+}
+
+wxMenuItem* AuMenuImages::Append(wxMenu& menu, int id, const wxString& text) const
+{
+    wxMenuItem* item = new wxMenuItem(&menu, WxId(id), text);
+    const wxBitmapBundle image = GetImage(id);
+    if (image.IsOk())
+        item->SetBitmap(image);
+    return menu.Append(item);
+}
+
+void AuMenuImages::Clear()
+{
+    m_Images.clear();
+}
+
+} // namespace ZymCore
