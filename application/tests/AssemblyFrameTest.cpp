@@ -186,8 +186,8 @@ TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesAS
     ZymTest::LogCapture startLog;
     ASSERT_TRUE(StartAssembly());
 
-    // The mode's mask 0x2F: every pane but the object pane; the library folder the mode names is not
-    // there in the build folder, which the pane says once and stays empty.
+    // The mode's mask 0x2F: every pane but the object pane; the library folder the mode names is the
+    // build's own, which holds the sample page.
     EXPECT_EQ(AUISettings::Instance().GetPanels(), 0x2Fu);
     const std::vector<std::pair<int, bool>> shown = {
         {CMainFrame::ProjectPane, true}, {CMainFrame::PropertiesPane, true}, {CMainFrame::OutputPane, true},
@@ -196,8 +196,10 @@ TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesAS
         EXPECT_EQ(Frame().IsPaneShown(Frame().GetPane(pane.first)), pane.second) << "pane " << pane.first;
     CLibraryPanel* library = Frame().GetLibraryPanel();
     ASSERT_NE(library, nullptr);
-    EXPECT_EQ(startLog.Count("Library Folder doesn't exist!"), 1);
-    EXPECT_EQ(library->GetPageCount(), 0);
+    EXPECT_EQ(startLog.Count("Library Folder doesn't exist!"), 0);
+    ASSERT_EQ(library->GetPageCount(), 1);
+    ASSERT_EQ(library->GetPage(0)->GetButtonCount(), 1);
+    EXPECT_EQ(library->GetPage(0)->GetButton(0)->GetLabel(), L"Box");
 
     auto* document = dynamic_cast<AuEditDocument*>(App()->GetDocManager()->GetCurrentDocument());
     ASSERT_NE(document, nullptr);
@@ -219,8 +221,8 @@ TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesAS
     ASSERT_TRUE(AProceduralElemSerializer().Save(m_Library.WFile("Beams/Beam.zsmm"), beam));
     library->LoadLibraryFolder(m_Library.WFile(""));
     Settle();
-    ASSERT_EQ(library->GetPageCount(), 1);
-    CMFCToolBoxPage* page = library->GetPage(0);
+    ASSERT_EQ(library->GetPageCount(), 2);
+    CMFCToolBoxPage* page = library->GetPage(1);
     ASSERT_EQ(page->GetButtonCount(), 1);
 
     // The click goes from the tool box to the frame as command 134, and from there to the pane.
