@@ -55,12 +55,27 @@ std::wstring AuFileDialogService::WithDefaultExtension(const std::wstring& path,
     return path + L"." + extension;
 }
 
+std::wstring AuFileDialogService::TitleOf(const Request& request)
+{
+    if (!request.title.empty())
+        return request.title;
+    switch (request.mode)
+    {
+    case Save:
+        return L"Save As";
+    case Folder:
+        return L"Select Folder";
+    default:
+        return L"Open";
+    }
+}
+
 bool AuFileDialogService::Show(const Request& request, std::wstring& path)
 {
+    const wxString title = TitleOf(request);
     if (request.mode == Folder)
     {
-        wxDirDialog dialog(m_pParent, request.title, request.initialName,
-                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        wxDirDialog dialog(m_pParent, title, request.initialName, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return false;
         path = dialog.GetPath().ToStdWstring();
@@ -68,8 +83,8 @@ bool AuFileDialogService::Show(const Request& request, std::wstring& path)
     }
     const long style =
         request.mode == Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(m_pParent, request.title, wxEmptyString, request.initialName,
-                        ToWxFilter(request.filter), style);
+    wxFileDialog dialog(m_pParent, title, wxEmptyString, request.initialName, ToWxFilter(request.filter),
+                        style);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     std::wstring chosen = dialog.GetPath().ToStdWstring();
@@ -80,7 +95,7 @@ bool AuFileDialogService::Show(const Request& request, std::wstring& path)
         if (completed != chosen && wxFileName::FileExists(completed))
         {
             wxMessageDialog ask(m_pParent, wxString::Format(_("%s already exists. Replace it?"), completed),
-                                request.title, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+                                title, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
             if (ask.ShowModal() != wxID_YES)
                 return false;
         }

@@ -184,5 +184,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{"NoExtensionToAdd", L"/tmp/valve", L"", L"/tmp/valve"}),
     ZymTest::CaseName());
 
+TEST(FileDialogTitle, AnUntitledRequestGetsTheUsualTitleOfItsMode)
+{
+    struct Case
+    {
+        AFileDialogService::Mode mode;
+        std::wstring title;
+        std::wstring shown;
+    };
+    const std::vector<Case> cases = {{AFileDialogService::Save, L"", L"Save As"},
+                                     {AFileDialogService::Open, L"", L"Open"},
+                                     {AFileDialogService::Folder, L"", L"Select Folder"},
+                                     {AFileDialogService::Save, L"Export", L"Export"}};
+    for (const Case& c : cases)
+    {
+        AFileDialogService::Request request;
+        request.mode = c.mode;
+        request.title = c.title;
+        EXPECT_EQ(AuFileDialogService::TitleOf(request), c.shown) << static_cast<int>(c.mode);
+    }
+}
+
 } // namespace
 } // namespace ZymUITest

@@ -25,6 +25,9 @@ public:
     static wxString ToWxFilter(const std::wstring& filter);
     // The path with ".extension" added when its file name has no extension (and there is one to add).
     static std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension);
+    // The dialog's title: the request's own, or the usual "Save As", "Open" or "Select Folder" when
+    // the caller gives none, so that no dialog comes up untitled.
+    static std::wstring TitleOf(const Request& request);
 
 private:
     wxWindow* m_pParent;
