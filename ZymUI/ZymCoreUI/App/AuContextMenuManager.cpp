@@ -1,5 +1,7 @@
 // AuContextMenuManager: filing the named context menus and building them as wx menus.
 #include <ZymCoreUI/AuContextMenuManager.h>
+
+#include <ZymUICore/AuPopupMenuService.h>
 #include <ZymCoreUI/AuMenuImages.h>
 
 #include <wx/menu.h>
@@ -62,7 +64,8 @@ bool AuContextMenuManager::ShowPopupMenu(unsigned int menuId, const wxPoint& poi
     std::unique_ptr<wxMenu> menu = CreateMenu(menuId);
     if (!menu)
         return false;
-    owner->PopupMenu(menu.get(), point);
+    // Through the popup service, as the panes' menus go, so that a test can answer it.
+    AuPopupMenuService::ShowPopupMenu(*menu, point, *owner);
     return true;
 }
 

@@ -5,9 +5,13 @@
 #include "UICoreTestUtil.h"
 
 #include <ZymUICore/AuDllObject.h>
+#include <ZymUICore/AuPopupMenuService.h>
 #include <ZymUICore/AuResource.h>
 
+#include <wx/frame.h>
 #include <wx/menu.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -118,6 +122,35 @@ TEST(ContextMenuManager, FilesEachNameAndIdOnceAndBuildsFreshMenus)
     EXPECT_EQ(first->FindItemByPosition(2)->GetItemLabel(), "&Paste");
     EXPECT_EQ(menus.CreateMenu(120), nullptr);
     EXPECT_FALSE(menus.ShowPopupMenu(119, wxDefaultPosition, nullptr));
+}
+
+// Answers every popup with Copy and keeps the labels it was shown.
+class CopyAnswer : public AuPopupMenuService
+{
+public:
+    int TrackPopupMenu(wxMenu& menu, const wxPoint&, wxWindow&) override
+    {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            shown.push_back(item->IsSeparator() ? std::string("-") : item->GetItemLabelText().utf8_string());
+        return wxID_COPY;
+    }
+    std::vector<std::string> shown;
+};
+
+TEST(ContextMenuManager, AFiledMenuPopsUpThroughThePopupServiceAndItsChoiceReachesTheOwner)
+{
+    ZYM_REQUIRE_WX();
+    AuContextMenuManager menus;
+    ASSERT_TRUE(menus.AddMenu(L"Edit", 119, {{57635, L"Cu&t"}, {57634, L"&Copy"}, {57637, L"&Paste"}}));
+    auto answer = std::make_shared<CopyAnswer>();
+    AuPopupMenuService::SetService(answer);
+    wxFrame owner(nullptr, wxID_ANY, "owner");
+    int chosen = 0;
+    owner.Bind(wxEVT_MENU, [&chosen](wxCommandEvent& event) { chosen = event.GetId(); });
+    EXPECT_TRUE(menus.ShowPopupMenu(119, wxDefaultPosition, &owner));
+    AuPopupMenuService::SetService(nullptr);
+    EXPECT_EQ(answer->shown, (std::vector<std::string>{"Cut", "Copy", "Paste"}));
+    EXPECT_EQ(chosen, wxID_COPY);
 }
 
 } // namespace
