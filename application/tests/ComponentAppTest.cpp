@@ -269,7 +269,6 @@ TEST_F(ComponentApp, NoArgumentLoadsThePluginsThenOpensStartPageAndUntitledCompo
     ZymUITest::ExpectImageNear(ZymUITest::CaptureWindow(Frame()), ZymTest::GoldenPath("frame_start.png"), 12);
 }
 
-// One capture per program: later screen reads in the same process come back unchanged.
 TEST_F(ComponentApp, StartPageShowsTheHelpPageOfTheProgramFolder)
 {
     ASSERT_TRUE(Start());

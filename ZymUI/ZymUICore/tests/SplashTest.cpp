@@ -16,9 +16,6 @@
 #include <wx/display.h>
 #include <wx/utils.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,32 +73,6 @@ ASplashDlg* FindSplash()
     return nullptr;
 }
 
-// The window's pixels as the X server holds them now. The splash repaints while its loader blocks
-// the event loop, and the kit's capture through the toolkit can answer a copy it took before; the
-// server's own answer is always current.
-wxImage CaptureFromServer(wxWindow& window)
-{
-    Display* display = wxGetX11Display();
-    const wxRect rect = window.GetScreenRect();
-    XSync(display, False);
-    XImage* pixels =
-        XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned int>(rect.width),
-                  static_cast<unsigned int>(rect.height), AllPlanes, ZPixmap);
-    if (!pixels)
-        return wxImage();
-    wxImage image(rect.width, rect.height);
-    for (int y = 0; y < rect.height; ++y)
-    {
-        for (int x = 0; x < rect.width; ++x)
-        {
-            const unsigned long pixel = XGetPixel(pixels, x, y);
-            image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-        }
-    }
-    XDestroyImage(pixels);
-    return image;
-}
-
 // What the screen showed when a test plug-in's load hook ran.
 struct Sighting
 {
@@ -146,7 +117,7 @@ TEST(Splash, ShowsEachPluginNameWhileItLoadsThenCloses)
                 sighting.splashOpen = splash->IsShown();
                 sighting.rect = splash->GetScreenRect();
                 sighting.text = splash->GetText();
-                sighting.image = CaptureFromServer(*splash);
+                sighting.image = ZymUITest::CaptureWindow(*splash);
             }
             sightings.push_back(sighting);
         });
