@@ -49,7 +49,7 @@ public:
     // The program's own side, in this header alone so that the programs link nothing of ours.
 
     // Counts in a garbled file can ask for more memory than the machine has: caps the program's
-    // address space at what it uses now, `budget` and `perFileByte` for each byte of the file.
+    // address space at what it uses now plus `budget` plus `perFileByte` for each byte of the file.
     static void CapMemory(std::size_t fileSize, rlim_t budget, rlim_t perFileByte)
     {
         const std::size_t virtualSize = VirtualSize();
