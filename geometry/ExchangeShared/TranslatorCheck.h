@@ -11,12 +11,9 @@ namespace ZymCore
 namespace Exchange
 {
 
-// The descriptor on which a checking program writes its verdict, one byte 1 for a file the
-// translator comes through; it reads the file from its standard input.
-const int kCheckVerdictFd = 3;
-
 // The checking program `program` of the program folder translates the file open on the descriptor
-// (read from its start); true only when it answered, before the deadline, that the translator came
+// (read from its start) and writes its verdict on ACheckProgram::VerdictFd, one byte 1 for a file
+// the translator comes through; true only when it answered, before the deadline, that the translator came
 // through. False, with the reason, for anything else: a crash, a hang, memory beyond its cap, or a
 // program that cannot be started (also logged, since then no file of the format is read).
 // With `product`, the program's translation comes back in it: the program writes, after its

@@ -4,7 +4,7 @@
 // raises the service catches); any other ending (no byte, a crash, memory beyond the cap, the
 // caller's kill after its deadline) refuses the file. The STL program also sends what it read: its
 // reading is the whole work, not worth doing twice.
-#include "TranslatorCheck.h"
+#include <ZymGeomCore/ACheckProgram.h>
 
 #if defined(ZYM_CHECK_IGES)
 #include <IGESControl_Reader.hxx>
@@ -23,65 +23,23 @@ typedef STEPControl_Reader Reader;
 #error "the format is given by the build"
 #endif
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <Standard_OutOfMemory.hxx>
 
-#include <cerrno>
-#include <cstdio>
 #include <new>
 
 namespace
 {
 
-// The process's virtual size, in bytes, or 0 when it cannot be told.
-std::size_t VirtualSize()
-{
-    std::size_t pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
-    {
-        if (std::fscanf(statm, "%zu", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-// Counts in a garbled file can ask for more memory than the machine has: the translation may add
-// what a real file of this size needs, generously, and no more.
-void CapMemory(std::size_t fileSize)
-{
-    const std::size_t virtualSize = VirtualSize();
-    if (virtualSize == 0)
-        return;
+// The memory the translation may add, for each byte of the file.
 #if defined(ZYM_CHECK_STL)
-    // Every 50 bytes of a binary file are a triangle, read into a face of some 10 KB.
-    const rlim_t perFileByte = 256;
+// Every 50 bytes of a binary file are a triangle, read into a face of some 10 KB.
+const rlim_t kPerFileByte = 256;
 #else
-    const rlim_t perFileByte = 64;
+const rlim_t kPerFileByte = 64;
 #endif
-    const rlim_t limit =
-        virtualSize + (static_cast<rlim_t>(2) << 30) + perFileByte * static_cast<rlim_t>(fileSize);
-    const struct rlimit cap = {limit, limit};
-    ::setrlimit(RLIMIT_AS, &cap);
-}
-
-bool WriteAll(const char* bytes, std::size_t count)
-{
-    while (count > 0)
-    {
-        const ssize_t written = ::write(ZymCore::Exchange::kCheckVerdictFd, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 #if defined(ZYM_CHECK_STL)
 // The product: one byte 1 and the shape in the binary B-rep form when the reader came through with
@@ -151,7 +109,9 @@ int main()
     struct stat st;
     if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
         return 1;
-    CapMemory(static_cast<std::size_t>(st.st_size));
+    // What a real file of this size needs, generously, and no more.
+    ZymCore::ACheckProgram::CapMemory(static_cast<std::size_t>(st.st_size), static_cast<rlim_t>(2) << 30,
+                                      kPerFileByte);
     std::string product;
     if (!Translate(product))
         return 1;
@@ -163,5 +123,8 @@ int main()
         header[i] = static_cast<char>(size & 0xFF);
     headerSize = sizeof header;
 #endif
-    return WriteAll(header, headerSize) && WriteAll(product.data(), product.size()) ? 0 : 1;
+    return ZymCore::ACheckProgram::WriteReply(header, headerSize) &&
+                   ZymCore::ACheckProgram::WriteReply(product.data(), product.size())
+               ? 0
+               : 1;
 }

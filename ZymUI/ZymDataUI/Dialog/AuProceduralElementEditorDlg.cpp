@@ -264,14 +264,5 @@ void AuProceduralElementEditorDlg::OnPropertyChanged(wxPropertyGridEvent& event)
 {
     if (event.GetId() != IdDefinitionGrid)
         return;
-    const ItemPtr item = ApplyDefinitionEdit(*m_pParameterGrid, *m_pDefinitionGrid, event.GetProperty());
-    if (!item)
-        return;
-    // Refilled once the definition grid is done with its event, which the refill would pull from under it.
-    CallAfter(
-        [this, item]
-        {
-            m_pParameterGrid->SetParameterSet(m_pParameterSet);
-            m_pParameterGrid->SelectItem(item);
-        });
+    ApplyDefinitionEditAndRefill(*this, *m_pParameterGrid, *m_pDefinitionGrid, event.GetProperty());
 }

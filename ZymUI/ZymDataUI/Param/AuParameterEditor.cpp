@@ -12,6 +12,7 @@
 #include <ZymUICore/AuPromptService.h>
 
 #include <wx/defs.h>
+#include <wx/event.h>
 
 using namespace ZymCore;
 
@@ -170,4 +171,20 @@ AuParameterEditor::ItemPtr AuParameterEditor::ApplyDefinitionEdit(AuParameterGri
         return ItemPtr();
     ApplyDefinitionChange(row, item);
     return item;
+}
+
+void AuParameterEditor::ApplyDefinitionEditAndRefill(wxEvtHandler& window, AuParameterGridCtrl& parameters,
+                                                     AuParameterGridCtrl& definitions,
+                                                     const wxPGProperty* property)
+{
+    const ItemPtr item = ApplyDefinitionEdit(parameters, definitions, property);
+    if (!item)
+        return;
+    // The grids are the window's children: a call still pending when it goes is dropped with it.
+    window.CallAfter(
+        [this, &parameters, item]
+        {
+            parameters.SetParameterSet(m_pParameterSet);
+            parameters.SelectItem(item);
+        });
 }

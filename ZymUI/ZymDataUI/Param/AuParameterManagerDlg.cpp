@@ -165,17 +165,7 @@ void AuParameterManagerDlg::OnPropertyChanged(wxPropertyGridEvent& event)
 {
     if (event.GetId() != IdDefinitionGrid)
         return;
-    const ItemPtr item = ApplyDefinitionEdit(*m_pParameterGrid, *m_pDefinitionGrid, event.GetProperty());
-    if (!item)
-        return;
-    // The grid is refilled after the definition grid finished with its event, which the refill of the
-    // new selection would otherwise pull from under it.
-    CallAfter(
-        [this, item]
-        {
-            m_pParameterGrid->SetParameterSet(m_pParameterSet);
-            m_pParameterGrid->SelectItem(item);
-        });
+    ApplyDefinitionEditAndRefill(*this, *m_pParameterGrid, *m_pDefinitionGrid, event.GetProperty());
 }
 
 void AuParameterManagerDlg::OnAdd()

@@ -1,9 +1,15 @@
 // The component document operations the component editor and the assembly modes share.
 #include "Product/AuEditProductShared.h"
 
+#include <ZymCoreData/AScriptContent.h>
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymCoreStr/AFileUtil.h>
+#include <ZymDataCore/ADBView.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AElement.h>
+#include <ZymDataCore/AElementTable.h>
+#include <ZymDataCore/ASystemId.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymUICore/AuEditCtrlWordColor.h>
 
@@ -11,6 +17,46 @@
 
 namespace ZymCore
 {
+
+AuEditDocument* EditDocumentWithCore(AuDocument* document)
+{
+    AuEditDocument* edit = wxDynamicCast(document, AuEditDocument);
+    if (!AcAssert::Assert(edit != nullptr && edit->GetDocument() != nullptr, "Invalid MFC document!",
+                          __FILE__, __LINE__))
+        return nullptr;
+    return edit;
+}
+
+std::shared_ptr<ADBView> EditDocumentView(ADocument& document)
+{
+    const std::shared_ptr<AElementTable> table = document.FindTable(ASystemId::DBViewTable);
+    if (!AcAssert::Assert(table != nullptr, "DBView Table is NULL!", __FILE__, __LINE__))
+        return nullptr;
+    if (!AcAssert::Assert(!table->GetElementIds().empty(), "There is no DBView!", __FILE__, __LINE__))
+        return nullptr;
+    const std::shared_ptr<ADBView> view =
+        std::dynamic_pointer_cast<ADBView>(document.FindElement(*table->GetElementIds().begin()));
+    if (!AcAssert::Assert(view != nullptr, "DBView is NULL", __FILE__, __LINE__))
+        return nullptr;
+    return view;
+}
+
+void RunEditDocument(AuDocument* document, AScriptContent* (*scriptOf)(AElement&), const wchar_t* language)
+{
+    AuEditDocument* edit = EditDocumentWithCore(document);
+    if (edit == nullptr)
+        return;
+    const std::shared_ptr<AElement> element =
+        edit->GetDocument()->FindElement(AObjectId(edit->m_TypeElementId));
+    AScriptContent* script = element != nullptr ? scriptOf(*element) : nullptr;
+    if (!AcAssert::Assert(script != nullptr, "Can't find geometry!", __FILE__, __LINE__))
+        return;
+    script->m_FileUrl.clear();
+    if (language != nullptr)
+        script->m_Language = language;
+    script->m_Content = edit->m_ScriptText;
+    edit->GetDocument()->RegenElement(element, 6u);
+}
 
 std::wstring* EditDocumentScriptBuffer(AuDocument* document)
 {

@@ -73,23 +73,15 @@ void AuProductType::InitializePropertyTypes(AuChoiceSink& types)
 
 bool AuProductType::OnListParameters(const AuPropertyContext& context)
 {
-    AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
-    if (!AcAssert::Assert(grid != nullptr, "Not ParamterGridCtrl", __FILE__, __LINE__))
+    AuParameterGridCtrl* grid = GridToFill(context, true);
+    if (grid == nullptr)
         return false;
-    if (context.m_ViewContext == nullptr || context.m_ElementId == -1)
-    {
-        grid->SetParameterSet(nullptr);
-        return false;
-    }
     std::shared_ptr<AParameterItemSet> set = std::make_shared<AParameterItemSet>();
     AEditor* editor = context.m_ViewContext->GetEditor();
     if (!AcAssert::Assert(editor != nullptr, "Editor is NULL!", __FILE__, __LINE__))
         return false;
     editor->ListParameters(set, context.m_PropertyType);
-    grid->SetParameterSet(set);
-    grid->Refresh();
-    grid->Update();
-    return true;
+    return ShowParameters(*grid, set);
 }
 
 bool AuProductType::OnChangeParameters(const AuPropertyContext& context)
@@ -97,11 +89,8 @@ bool AuProductType::OnChangeParameters(const AuPropertyContext& context)
     if (context.m_ViewContext == nullptr ||
         context.m_ViewContext->FindElement(AObjectId(context.m_ElementId)) == nullptr)
         return false;
-    const AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
-    std::shared_ptr<AParameterItem> item;
-    if (grid != nullptr && context.m_Property != nullptr)
-        item = grid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(context.m_Property));
-    if (!AcAssert::Assert(item != nullptr, "Can't find ParameterItem", __FILE__, __LINE__))
+    const std::shared_ptr<AParameterItem> item = ChangedParameter(context);
+    if (item == nullptr)
         return false;
     AEditor* editor = context.m_ViewContext->GetEditor();
     if (!AcAssert::Assert(editor != nullptr, "Editor is NULL!", __FILE__, __LINE__))
@@ -115,6 +104,37 @@ bool AuProductType::OnChangeParameters(const AuPropertyContext& context)
 bool AuProductType::IsManageParameterEnabled(const AuPropertyContext& context)
 {
     return context.m_ElementId != -1 && context.m_PropertyType == 1;
+}
+
+AuParameterGridCtrl* AuProductType::GridToFill(const AuPropertyContext& context, bool needsElement)
+{
+    AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
+    if (!AcAssert::Assert(grid != nullptr, "Not ParamterGridCtrl", __FILE__, __LINE__))
+        return nullptr;
+    if (context.m_ViewContext == nullptr || (needsElement && context.m_ElementId == -1))
+    {
+        grid->SetParameterSet(nullptr);
+        return nullptr;
+    }
+    return grid;
+}
+
+bool AuProductType::ShowParameters(AuParameterGridCtrl& grid, const std::shared_ptr<AParameterItemSet>& set)
+{
+    grid.SetParameterSet(set);
+    grid.Refresh();
+    grid.Update();
+    return true;
+}
+
+std::shared_ptr<AParameterItem> AuProductType::ChangedParameter(const AuPropertyContext& context)
+{
+    const AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
+    std::shared_ptr<AParameterItem> item;
+    if (grid != nullptr && context.m_Property != nullptr)
+        item = grid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(context.m_Property));
+    AcAssert::Assert(item != nullptr, "Can't find ParameterItem", __FILE__, __LINE__);
+    return item;
 }
 
 std::wstring AuProductType::GetLibraryPath() const

@@ -5,13 +5,9 @@
 #include "Product/AuEditProductShared.h"
 
 #include <ZymCoreData/AParameterItemSet.h>
-#include <ZymCoreData/AScriptContent.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/AAssemblyElement.h>
-#include <ZymDataCore/ADBView.h>
 #include <ZymDataCore/ADocument.h>
-#include <ZymDataCore/AElementTable.h>
-#include <ZymDataCore/ASystemId.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuPropertyContext.h>
 #include <ZymDataView/APlaceEditorManager.h>
@@ -36,19 +32,11 @@ std::shared_ptr<AAssemblyElement> FindAssembly(const ADocument* document, long i
 
 void AuProductTypeAssembly::OnNewDocument(AuDocument* document)
 {
-    AuEditDocument* edit = wxDynamicCast(document, AuEditDocument);
-    if (!AcAssert::Assert(edit != nullptr && edit->GetDocument() != nullptr, "Invalid MFC document!",
-                          __FILE__, __LINE__))
+    AuEditDocument* edit = EditDocumentWithCore(document);
+    if (edit == nullptr)
         return;
     ADocument& core = *edit->GetDocument();
-    const std::shared_ptr<AElementTable> table = core.FindTable(ASystemId::DBViewTable);
-    if (!AcAssert::Assert(table != nullptr, "DBView Table is NULL!", __FILE__, __LINE__))
-        return;
-    if (!AcAssert::Assert(!table->GetElementIds().empty(), "There is no DBView!", __FILE__, __LINE__))
-        return;
-    const std::shared_ptr<ADBView> view =
-        std::dynamic_pointer_cast<ADBView>(core.FindElement(*table->GetElementIds().begin()));
-    if (!AcAssert::Assert(view != nullptr, "DBView is NULL", __FILE__, __LINE__))
+    if (EditDocumentView(core) == nullptr)
         return;
 
     // Numbered after the base; the counter goes back so later elements follow the database view.
@@ -63,19 +51,7 @@ void AuProductTypeAssembly::OnNewDocument(AuDocument* document)
 
 void AuProductTypeAssembly::OnRegenDocument(AuDocument* document)
 {
-    AuEditDocument* edit = wxDynamicCast(document, AuEditDocument);
-    if (!AcAssert::Assert(edit != nullptr && edit->GetDocument() != nullptr, "Invalid MFC document!",
-                          __FILE__, __LINE__))
-        return;
-    const std::shared_ptr<AAssemblyElement> assembly =
-        FindAssembly(edit->GetDocument(), edit->m_TypeElementId);
-    if (!AcAssert::Assert(assembly != nullptr, "Can't find geometry!", __FILE__, __LINE__))
-        return;
-    AScriptContent& script = *assembly->GetGeometryScript();
-    script.m_FileUrl.clear();
-    script.m_Language = L"Lua";
-    script.m_Content = edit->m_ScriptText;
-    edit->GetDocument()->RegenElement(assembly, 6u);
+    RunEditDocument(document, &ElementScript<AAssemblyElement>, L"Lua");
 }
 
 std::wstring* AuProductTypeAssembly::GetScriptContentBuffer(AuDocument* document)
@@ -97,24 +73,16 @@ bool AuProductTypeAssembly::OnListParameters(const AuPropertyContext& context)
 {
     if (context.m_PropertyType != 3)
         return AuProductType::OnListParameters(context);
-    AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
-    if (!AcAssert::Assert(grid != nullptr, "Not ParamterGridCtrl", __FILE__, __LINE__))
+    AuParameterGridCtrl* grid = GridToFill(context, false);
+    if (grid == nullptr)
         return false;
-    if (context.m_ViewContext == nullptr)
-    {
-        grid->SetParameterSet(nullptr);
-        return false;
-    }
     std::shared_ptr<AParameterItemSet> set = std::make_shared<AParameterItemSet>();
     const std::shared_ptr<AAssemblyElement> assembly =
         FindAssembly(context.m_ViewContext->GetDocument(), GetCurrentTypeElement());
     if (!AcAssert::Assert(assembly != nullptr, "Faild to find assembly!", __FILE__, __LINE__))
         return false;
     assembly->ListParameters(set);
-    grid->SetParameterSet(set);
-    grid->Refresh();
-    grid->Update();
-    return true;
+    return ShowParameters(*grid, set);
 }
 
 bool AuProductTypeAssembly::OnChangeParameters(const AuPropertyContext& context)
@@ -127,11 +95,8 @@ bool AuProductTypeAssembly::OnChangeParameters(const AuPropertyContext& context)
     const std::shared_ptr<AAssemblyElement> assembly = FindAssembly(document, GetCurrentTypeElement());
     if (assembly == nullptr)
         return false;
-    const AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
-    std::shared_ptr<AParameterItem> item;
-    if (grid != nullptr && context.m_Property != nullptr)
-        item = grid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(context.m_Property));
-    if (!AcAssert::Assert(item != nullptr, "Can't find ParameterItem", __FILE__, __LINE__))
+    const std::shared_ptr<AParameterItem> item = ChangedParameter(context);
+    if (item == nullptr)
         return false;
     assembly->SetParameter(item);
     document->RegenElement(assembly, item);

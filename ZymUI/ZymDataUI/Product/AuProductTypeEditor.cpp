@@ -9,10 +9,8 @@
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/ADBView.h>
 #include <ZymDataCore/ADocument.h>
-#include <ZymDataCore/AElementTable.h>
 #include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AProceduralElement.h>
-#include <ZymDataCore/ASystemId.h>
 #include <ZymDataCore/ATypeElement.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuPropertyContext.h>
@@ -29,9 +27,8 @@ const wchar_t* const AuProductTypeEditor::DefaultScript =
 
 void AuProductTypeEditor::OnNewDocument(AuDocument* document)
 {
-    AuEditDocument* edit = wxDynamicCast(document, AuEditDocument);
-    if (!AcAssert::Assert(edit != nullptr && edit->GetDocument() != nullptr, "Invalid MFC document!",
-                          __FILE__, __LINE__))
+    AuEditDocument* edit = EditDocumentWithCore(document);
+    if (edit == nullptr)
         return;
     ADocument& core = *edit->GetDocument();
     edit->m_ScriptText = DefaultScript;
@@ -49,14 +46,8 @@ void AuProductTypeEditor::OnNewDocument(AuDocument* document)
     const AObjectId instanceId = core.AddElement(instance, true);
     instance->Regenerate(14);
 
-    const std::shared_ptr<AElementTable> table = core.FindTable(ASystemId::DBViewTable);
-    if (!AcAssert::Assert(table != nullptr, "DBView Table is NULL!", __FILE__, __LINE__))
-        return;
-    if (!AcAssert::Assert(!table->GetElementIds().empty(), "There is no DBView!", __FILE__, __LINE__))
-        return;
-    const std::shared_ptr<ADBView> view =
-        std::dynamic_pointer_cast<ADBView>(core.FindElement(*table->GetElementIds().begin()));
-    if (!AcAssert::Assert(view != nullptr, "DBView is NULL", __FILE__, __LINE__))
+    const std::shared_ptr<ADBView> view = EditDocumentView(core);
+    if (view == nullptr)
         return;
     view->AddInstance(instanceId);
     // Kept only now: a document whose view could not list the instance has no type element to run.
@@ -66,18 +57,7 @@ void AuProductTypeEditor::OnNewDocument(AuDocument* document)
 
 void AuProductTypeEditor::OnRegenDocument(AuDocument* document)
 {
-    AuEditDocument* edit = wxDynamicCast(document, AuEditDocument);
-    if (!AcAssert::Assert(edit != nullptr && edit->GetDocument() != nullptr, "Invalid MFC document!",
-                          __FILE__, __LINE__))
-        return;
-    const std::shared_ptr<AProceduralElement> element = std::dynamic_pointer_cast<AProceduralElement>(
-        edit->GetDocument()->FindElement(AObjectId(edit->m_TypeElementId)));
-    if (!AcAssert::Assert(element != nullptr, "Can't find geometry!", __FILE__, __LINE__))
-        return;
-    AScriptContent& script = *element->GetGeometryScript();
-    script.m_FileUrl.clear();
-    script.m_Content = edit->m_ScriptText;
-    edit->GetDocument()->RegenElement(element, 6u);
+    RunEditDocument(document, &ElementScript<AProceduralElement>, nullptr);
 }
 
 std::wstring* AuProductTypeEditor::GetScriptContentBuffer(AuDocument* document)
@@ -97,14 +77,9 @@ long AuProductTypeEditor::GetCurrentTypeElement() const
 
 bool AuProductTypeEditor::OnListParameters(const AuPropertyContext& context)
 {
-    AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
-    if (!AcAssert::Assert(grid != nullptr, "Not ParamterGridCtrl", __FILE__, __LINE__))
+    AuParameterGridCtrl* grid = GridToFill(context, true);
+    if (grid == nullptr)
         return false;
-    if (context.m_ViewContext == nullptr || context.m_ElementId == -1)
-    {
-        grid->SetParameterSet(nullptr);
-        return false;
-    }
     std::shared_ptr<AParameterItemSet> set = std::make_shared<AParameterItemSet>();
     const std::shared_ptr<ATypeElement> element = std::dynamic_pointer_cast<ATypeElement>(
         context.m_ViewContext->FindElement(AObjectId(context.m_ElementId)));
@@ -112,10 +87,7 @@ bool AuProductTypeEditor::OnListParameters(const AuPropertyContext& context)
         element->ListParameters(set);
     else
         set.reset();
-    grid->SetParameterSet(set);
-    grid->Refresh();
-    grid->Update();
-    return true;
+    return ShowParameters(*grid, set);
 }
 
 bool AuProductTypeEditor::OnChangeParameters(const AuPropertyContext& context)
@@ -126,11 +98,8 @@ bool AuProductTypeEditor::OnChangeParameters(const AuPropertyContext& context)
         context.m_ViewContext->FindElement(AObjectId(context.m_ElementId));
     if (element == nullptr)
         return false;
-    const AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
-    std::shared_ptr<AParameterItem> item;
-    if (grid != nullptr && context.m_Property != nullptr)
-        item = grid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(context.m_Property));
-    if (!AcAssert::Assert(item != nullptr, "Can't find ParameterItem", __FILE__, __LINE__))
+    const std::shared_ptr<AParameterItem> item = ChangedParameter(context);
+    if (item == nullptr)
         return false;
     element->SetParameter(item);
     if (ADocument* document = context.m_ViewContext->GetDocument())

@@ -1,5 +1,6 @@
 // The assembly mode: its new documents, Run, and the parameters of property type 3.
 #include "DataViewTestUtil.h"
+#include "ProductDocumentTest.h"
 #include "UICoreTestUtil.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -7,16 +8,10 @@
 #include <ZymCoreData/AScriptContent.h>
 #include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataCore/ADBView.h>
-#include <ZymDataUI/AuEditDocument.h>
-#include <ZymDataUI/AuProductManager.h>
-#include <ZymDataUI/AuProductType.h>
 #include <ZymDataUI/AuProductTypeAssembly.h>
 #include <ZymDataUI/AuPropertyContext.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
-
-#include <wx/docview.h>
-#include <wx/frame.h>
 
 namespace ZymTest
 {
@@ -26,63 +21,22 @@ namespace
 using namespace ZymCore;
 typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
 
-// A view that draws nothing: it only makes its document the doc manager's current one.
-class BareView : public wxView
-{
-public:
-    void OnDraw(wxDC*) override {}
-};
-
-// A component document that outlives its last view: wx would delete it then, and the test deletes it.
-class HeldDocument : public AuEditDocument
-{
-public:
-    void OnChangedViewList() override {}
-};
-
-// A new component document made in the assembly mode, current in a doc manager.
-class AssemblyProductTest : public ::testing::Test
+// A new component document made in the assembly mode.
+class AssemblyProductTest : public ProductDocumentTest
 {
 protected:
+    AssemblyProductTest() : ProductDocumentTest(ProductType::Assembly) {}
     void SetUp() override
     {
-        ZYM_REQUIRE_WX();
-        previous = AuProductManager::Instance().GetCurrentProduct()->GetType();
-        AuProductManager::Instance().SetCurrentProduct(ProductType::Assembly);
-        // As the library's start-up files it; another test may have replaced it.
-        AuDocument::SetNewDocumentHandler(
-            [](AuDocument* document)
-            { AuProductManager::Instance().GetCurrentProduct()->OnNewDocument(document); });
-        manager = new wxDocManager();
-        document = new HeldDocument();
-        manager->AddDocument(document);
-        ASSERT_TRUE(document->OnNewDocument());
+        ProductDocumentTest::SetUp();
+        if (!Ready())
+            return;
         ASSERT_NE(Assembly(), nullptr);
-        bare = new BareView();
-        bare->SetDocument(document);
-        manager->ActivateView(bare, true);
-    }
-    void TearDown() override
-    {
-        delete bare;
-        delete document;
-        delete manager;
-        if (wxTheApp != nullptr)
-            AuProductManager::Instance().SetCurrentProduct(previous);
     }
 
-    ADocument& Core() { return *document->GetDocument(); }
-    std::shared_ptr<AAssemblyElement> Assembly()
-    {
-        return std::dynamic_pointer_cast<AAssemblyElement>(
-            Core().FindElement(AObjectId(document->m_TypeElementId)));
-    }
+    std::shared_ptr<AAssemblyElement> Assembly() { return TypeElement<AAssemblyElement>(); }
 
-    ProductType::Enum previous = ProductType::Editor;
     AuProductTypeAssembly product;
-    wxDocManager* manager = nullptr;
-    HeldDocument* document = nullptr;
-    BareView* bare = nullptr;
 };
 
 TEST_F(AssemblyProductTest, ANewDocumentHoldsTheAssemblyAfterTheBase)
@@ -122,17 +76,9 @@ TEST_F(AssemblyProductTest, TypeThreeWorksOnTheAssemblyWhateverIsSelected)
     AParameterItemSet::AddParameterValue<StringValue>(*Assembly()->GetParameters(), L"Length", L"100")
         ->GetParamDef()
         .SetCaption(L"Length");
-    ScopedRecordingService service;
-    AView3d view;
-    view.SetDocument(&Core());
-    view.Initialize(nullptr);
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Properties");
-    AuParameterGridCtrl* grid = new AuParameterGridCtrl();
-    grid->Create(frame, wxID_ANY);
-
-    AuPropertyContext context;
-    context.m_ViewContext = view.GetViewContext();
-    context.m_GridCtrl = grid;
+    GridOnView shown(Core());
+    AuParameterGridCtrl* grid = shown.grid;
+    AuPropertyContext& context = shown.context;
     context.m_ElementId = 100001;
     context.m_PropertyType = 3;
     EXPECT_TRUE(product.OnListParameters(context));
@@ -159,8 +105,6 @@ TEST_F(AssemblyProductTest, TypeThreeWorksOnTheAssemblyWhateverIsSelected)
     LogCapture log;
     EXPECT_TRUE(FailedWith(!product.OnListParameters(context), log, {"Faild to find assembly!"}));
     EXPECT_NE(grid->GetParameterSet(), nullptr);
-    view.Destroy();
-    frame->Destroy();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The component editor mode: its new documents, Run, and the parameters of the selected element.
 #include "DataViewTestUtil.h"
 #include "DocumentFiles.h"
+#include "ProductDocumentTest.h"
 #include "TestScriptService.h"
 #include "UICoreTestUtil.h"
 
@@ -14,7 +15,6 @@
 #include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/AUndoManager.h>
-#include <ZymDataUI/AuProductManager.h>
 #include <ZymDataUI/AuProductTypeEditor.h>
 #include <ZymDataUI/AuPropertyContext.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -23,7 +23,6 @@
 #include <ZymUICore/AuParameterGridCtrl.h>
 
 #include <wx/docview.h>
-#include <wx/frame.h>
 
 namespace ZymTest
 {
@@ -32,20 +31,6 @@ namespace
 
 using namespace ZymCore;
 typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
-
-// A view that draws nothing: it only makes its document the doc manager's current one.
-class BareView : public wxView
-{
-public:
-    void OnDraw(wxDC*) override {}
-};
-
-// A component document that outlives its last view (the test deletes it) and saves without a manager.
-class HeldDocument : public TestEditDocument
-{
-public:
-    void OnChangedViewList() override {}
-};
 
 // Files the counting test language under "Lua" while it lives, so that the default script's runs
 // are counted without the Lua plug-in.
@@ -80,50 +65,16 @@ int32_t Int32At(const std::vector<char>& bytes, size_t at)
     return static_cast<int32_t>(v);
 }
 
-// A new component document made in the editor mode through File New's handler, current in a doc
-// manager.
-class EditorProductTest : public ::testing::Test
+// A new component document made in the editor mode through File New's handler.
+class EditorProductTest : public ProductDocumentTest
 {
 protected:
-    void SetUp() override
-    {
-        ZYM_REQUIRE_WX();
-        previous = AuProductManager::Instance().GetCurrentProduct()->GetType();
-        AuProductManager::Instance().SetCurrentProduct(ProductType::Editor);
-        AuDocument::SetNewDocumentHandler(
-            [](AuDocument* document)
-            { AuProductManager::Instance().GetCurrentProduct()->OnNewDocument(document); });
-        manager = new wxDocManager();
-        document = new HeldDocument();
-        manager->AddDocument(document);
-        ASSERT_TRUE(document->OnNewDocument());
-        bare = new BareView();
-        bare->SetDocument(document);
-        manager->ActivateView(bare, true);
-    }
-    void TearDown() override
-    {
-        delete bare;
-        delete document;
-        delete manager;
-        if (wxTheApp != nullptr)
-            AuProductManager::Instance().SetCurrentProduct(previous);
-        AuDocument::SetNewDocumentHandler(AuDocument::NewDocumentHandler());
-    }
+    EditorProductTest() : ProductDocumentTest(ProductType::Editor) {}
 
-    ADocument& Core() { return *document->GetDocument(); }
-    std::shared_ptr<AProceduralElement> ProGeom()
-    {
-        return std::dynamic_pointer_cast<AProceduralElement>(
-            Core().FindElement(AObjectId(document->m_TypeElementId)));
-    }
+    std::shared_ptr<AProceduralElement> ProGeom() { return TypeElement<AProceduralElement>(); }
 
     ScopedLuaCounter lua;
-    ProductType::Enum previous = ProductType::Editor;
     AuProductTypeEditor product;
-    wxDocManager* manager = nullptr;
-    HeldDocument* document = nullptr;
-    BareView* bare = nullptr;
 };
 
 TEST_F(EditorProductTest, ANewDocumentHoldsTheDefaultBoxElementAndItsListedInstance)
@@ -223,17 +174,9 @@ TEST_F(EditorProductTest, TheGridListsAndChangesTheSelectedTypeElementsParameter
         .SetCaption(L"Length");
     document->m_ScriptText = L"box 0";
     product.OnRegenDocument(document);
-    ScopedRecordingService service;
-    AView3d view;
-    view.SetDocument(&Core());
-    view.Initialize(nullptr);
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Properties");
-    AuParameterGridCtrl* grid = new AuParameterGridCtrl();
-    grid->Create(frame, wxID_ANY);
-
-    AuPropertyContext context;
-    context.m_ViewContext = view.GetViewContext();
-    context.m_GridCtrl = grid;
+    GridOnView shown(Core());
+    AuParameterGridCtrl* grid = shown.grid;
+    AuPropertyContext& context = shown.context;
     context.m_PropertyType = 1; // not consulted
     context.m_ElementId = 100002;
     EXPECT_TRUE(product.OnListParameters(context));
@@ -244,10 +187,10 @@ TEST_F(EditorProductTest, TheGridListsAndChangesTheSelectedTypeElementsParameter
     context.m_Property = grid->GetPropertyByLabel("Length");
     ASSERT_NE(context.m_Property, nullptr);
     const int runs = lua.Runs();
-    const int frames = Frames(view);
+    const int frames = Frames(shown.view);
     EXPECT_TRUE(product.OnChangeParameters(context));
     EXPECT_EQ(lua.Runs(), runs + 1);
-    EXPECT_EQ(Frames(view), frames + 1);
+    EXPECT_EQ(Frames(shown.view), frames + 1);
 
     // The instance is no type element: an empty grid, still listed. No selection: empty and false.
     const struct
@@ -272,8 +215,6 @@ TEST_F(EditorProductTest, TheGridListsAndChangesTheSelectedTypeElementsParameter
     LogCapture log;
     EXPECT_TRUE(FailedWith(!product.OnChangeParameters(context), log, {"Can't find ParameterItem"}));
     EXPECT_EQ(lua.Runs(), runs + 1);
-    view.Destroy();
-    frame->Destroy();
 }
 
 TEST(EditorProduct, WithoutADocumentThereIsNoTypeElement)

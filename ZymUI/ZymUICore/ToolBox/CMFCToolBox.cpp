@@ -55,25 +55,11 @@ bool CMFCToolBox::AddToolsPage(const wchar_t* title, unsigned int bitmapId, int 
                                const std::vector<std::wstring>& labels, wxClassInfo* pageClass,
                                wxClassInfo* buttonClass)
 {
-    wxClassInfo* info = pageClass ? pageClass : wxCLASSINFO(CMFCToolBoxPage);
-    wxObject* object = info->CreateObject();
-    auto* page = wxDynamicCast(object, CMFCToolBoxPage);
-    if (!page)
-    {
-        delete object;
-        return false;
-    }
     const wxString name(title ? title : L"");
-    if (!page->Create(m_pBar, name))
-    {
-        delete page;
+    CMFCToolBoxPage* page =
+        CMFCToolBoxPage::MakePage(m_pBar, name, bitmapId, imageWidth, labels, pageClass, buttonClass);
+    if (!page)
         return false;
-    }
-    if (!page->InitPage(bitmapId, imageWidth, labels, buttonClass))
-    {
-        page->Destroy();
-        return false;
-    }
     page->SetTabbedToolBox(this);
     m_pBar->AddPage(page, name);
     page->ReposButtons();

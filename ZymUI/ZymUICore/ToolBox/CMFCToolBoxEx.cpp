@@ -32,25 +32,11 @@ bool CMFCToolBoxEx::AddToolsPage(const wchar_t* title, unsigned int bitmapId, in
                                  const std::vector<std::wstring>& labels, wxClassInfo* pageClass,
                                  wxClassInfo* buttonClass)
 {
-    wxClassInfo* info = pageClass ? pageClass : wxCLASSINFO(CMFCToolBoxPage);
-    wxObject* object = info->CreateObject();
-    auto* page = wxDynamicCast(object, CMFCToolBoxPage);
-    if (!page)
-    {
-        delete object;
-        return false;
-    }
     const wxString name(title ? title : L"");
-    if (!page->Create(this, name))
-    {
-        delete page;
+    CMFCToolBoxPage* page =
+        CMFCToolBoxPage::MakePage(this, name, bitmapId, imageWidth, labels, pageClass, buttonClass);
+    if (!page)
         return false;
-    }
-    if (!page->InitPage(bitmapId, imageWidth, labels, buttonClass))
-    {
-        page->Destroy();
-        return false;
-    }
     // A title is shown as written: an '&' in a folder name is no mnemonic.
     auto* header = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(name));
     header->SetFont(header->GetFont().Bold());

@@ -19,6 +19,16 @@ namespace
 constexpr int GridPadding = 12;
 constexpr int RowPadding = 4;
 constexpr int PageMargin = 8;
+
+// A new object of the class (null: T itself) when it is a T; else null, with nothing left behind.
+template <class T> T* CreateOf(wxClassInfo* info)
+{
+    wxObject* object = (info ? info : wxCLASSINFO(T))->CreateObject();
+    T* typed = wxDynamicCast(object, T);
+    if (!typed)
+        delete object;
+    return typed;
+}
 } // namespace
 
 wxSize CMFCToolBoxPage::ButtonSize(int mode, int clientWidth, const wxSize& image, int textHeight)
@@ -124,14 +134,29 @@ bool CMFCToolBoxPage::Create(wxWindow* parent, const wxString& title)
     return true;
 }
 
+CMFCToolBoxPage* CMFCToolBoxPage::MakePage(wxWindow* parent, const wxString& title, unsigned int bitmapId,
+                                           int imageWidth, const std::vector<std::wstring>& labels,
+                                           wxClassInfo* pageClass, wxClassInfo* buttonClass)
+{
+    auto* page = CreateOf<CMFCToolBoxPage>(pageClass);
+    if (!page)
+        return nullptr;
+    if (!page->Create(parent, title))
+    {
+        delete page;
+        return nullptr;
+    }
+    if (!page->InitPage(bitmapId, imageWidth, labels, buttonClass))
+    {
+        page->Destroy();
+        return nullptr;
+    }
+    return page;
+}
+
 CMFCToolBoxButton* CMFCToolBoxPage::MakeButton()
 {
-    wxClassInfo* buttonClass = m_pButtonClass ? m_pButtonClass : wxCLASSINFO(CMFCToolBoxButton);
-    wxObject* object = buttonClass->CreateObject();
-    auto* button = wxDynamicCast(object, CMFCToolBoxButton);
-    if (!button)
-        delete object;
-    return button;
+    return CreateOf<CMFCToolBoxButton>(m_pButtonClass);
 }
 
 bool CMFCToolBoxPage::InitPage(unsigned int bitmapId, int imageWidth, const std::vector<std::wstring>& labels,

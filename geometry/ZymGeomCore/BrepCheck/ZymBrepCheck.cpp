@@ -4,41 +4,15 @@
 // after its deadline) refuses it.
 #include "../TopoShape/BrepParse.h"
 
-#include <sys/resource.h>
+#include <ZymGeomCore/ACheckProgram.h>
+
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 namespace
 {
-
-// The process's virtual size, in bytes, or 0 when it cannot be told.
-std::size_t VirtualSize()
-{
-    std::size_t pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
-    {
-        if (std::fscanf(statm, "%zu", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-// Counts in a garbled file can ask for more memory than the machine has: the parse may add what
-// a real file of this size needs, generously, and no more.
-void CapMemory(std::size_t textSize)
-{
-    const std::size_t virtualSize = VirtualSize();
-    if (virtualSize == 0)
-        return;
-    const rlim_t budget = static_cast<rlim_t>(1) << 30;
-    const rlim_t limit = virtualSize + budget + 64 * static_cast<rlim_t>(textSize);
-    const struct rlimit cap = {limit, limit};
-    ::setrlimit(RLIMIT_AS, &cap);
-}
 
 // The whole of standard input, or false when it cannot be read or exceeds the file cap.
 bool ReadInput(std::string& text)
@@ -68,7 +42,8 @@ int main()
     std::string text;
     if (!ReadInput(text) || text.empty())
         return 1;
-    CapMemory(text.size());
+    // What a real file of this size needs, generously, and no more.
+    ZymCore::ACheckProgram::CapMemory(text.size(), static_cast<rlim_t>(1) << 30, 64);
     try
     {
         ZymCore::ParseBrep(text);
@@ -78,9 +53,5 @@ int main()
         return 1;
     }
     const char parsed = 1;
-    ssize_t written;
-    do
-        written = ::write(ZymCore::kBrepCheckVerdictFd, &parsed, 1);
-    while (written < 0 && errno == EINTR);
-    return written == 1 ? 0 : 1;
+    return ZymCore::ACheckProgram::WriteReply(&parsed, 1) ? 0 : 1;
 }

@@ -12,11 +12,8 @@ namespace ZymCore
 // Files above this size are refused before anything is read: the size of the largest archive.
 const std::size_t kBrepFileCap = static_cast<std::size_t>(512) << 20;
 
-// The descriptor on which the checking program writes its verdict, one byte 1 for a text that
-// parses; it reads the text from its standard input.
-const int kBrepCheckVerdictFd = 3;
-
-// The checking program's file name in the program folder.
+// The checking program's file name in the program folder. It reads the text from its standard input
+// and writes its verdict on ACheckProgram::VerdictFd, one byte 1 for a text that parses.
 const char* const kBrepCheckProgram = "ZymBrepCheck";
 
 // One shape from the text, raising for anything that is not a complete, well-formed file: words

@@ -10,6 +10,7 @@ class AParameterItem;
 class AParameterItemSet;
 } // namespace ZymCore
 class AuParameterGridCtrl;
+class wxEvtHandler;
 class wxPGProperty;
 
 // The set is shared with its owner, so every change lands there at once. Questions and messages go
@@ -41,6 +42,11 @@ public:
     // refills the parameter grid once the definition grid is done with its event.
     ItemPtr ApplyDefinitionEdit(AuParameterGridCtrl& parameters, AuParameterGridCtrl& definitions,
                                 const wxPGProperty* property);
+    // ApplyDefinitionEdit, then the refill: once the window is done with the definition grid's event
+    // (which the refill would pull from under it), the parameter grid shows the set again with the
+    // item selected. Nothing is refilled when the edit was refused.
+    void ApplyDefinitionEditAndRefill(wxEvtHandler& window, AuParameterGridCtrl& parameters,
+                                      AuParameterGridCtrl& definitions, const wxPGProperty* property);
 
     SetPtr m_pParameterSet;
     SetPtr m_pDefinitionSet;

@@ -3,14 +3,18 @@
 
 #include <ZymDataUI/ProductType.h>
 
+#include <memory>
 #include <string>
 
+class AuParameterGridCtrl;
 class wxDocTemplate;
 class wxStyledTextCtrl;
 
 namespace ZymCore
 {
 
+class AParameterItem;
+class AParameterItemSet;
 class AView;
 class AuChoiceSink;
 class AuDocument;
@@ -62,6 +66,16 @@ public:
 
 protected:
     explicit AuProductType(ProductType::Enum type) : m_Type(type) {}
+
+    // The context's parameter grid, to be filled: asserts "Not ParamterGridCtrl" and answers null for
+    // another grid; empties the grid and answers null without a view or, when `needsElement`, without
+    // an element.
+    static AuParameterGridCtrl* GridToFill(const AuPropertyContext& context, bool needsElement);
+    // Shows the set (null: nothing) in the grid at once; true.
+    static bool ShowParameters(AuParameterGridCtrl& grid, const std::shared_ptr<AParameterItemSet>& set);
+    // The item of the context's changed property; asserts "Can't find ParameterItem" and answers null
+    // when the grid does not know it.
+    static std::shared_ptr<AParameterItem> ChangedParameter(const AuPropertyContext& context);
 
     ProductType::Enum m_Type;
 };

@@ -42,6 +42,12 @@ public:
     bool InitPage(unsigned int bitmapId, int imageWidth, const std::vector<std::wstring>& labels,
                   wxClassInfo* buttonClass);
 
+    // A page of pageClass (null: CMFCToolBoxPage) made on the parent and initialised as InitPage says;
+    // null, with nothing left behind, when it cannot be made, created or initialised.
+    static CMFCToolBoxPage* MakePage(wxWindow* parent, const wxString& title, unsigned int bitmapId,
+                                     int imageWidth, const std::vector<std::wstring>& labels,
+                                     wxClassInfo* pageClass, wxClassInfo* buttonClass);
+
     virtual int HitTest(const wxPoint& point) const;
     virtual bool AllowShowOnControlMenu() const { return false; }
 

@@ -1,0 +1,159 @@
+// ACheckProgram: starts a checking program on a file and waits, with a deadline, for its reply.
+#include <ZymGeomCore/ACheckProgram.h>
+
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+extern char** environ;
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// A descriptor closed with its owner.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_Fd(fd) {}
+    ~Descriptor() { Reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return m_Fd; }
+    void Reset(int fd = -1)
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+        m_Fd = fd;
+    }
+    // Moved above the standard descriptors and the verdict's, so that placing the program's
+    // descriptors never overwrites it.
+    void Lift()
+    {
+        if (m_Fd >= 0 && m_Fd < 10)
+            Reset(::fcntl(m_Fd, F_DUPFD_CLOEXEC, 10));
+    }
+
+private:
+    int m_Fd;
+};
+
+// Starts the program with `input` on its standard input and the reply's pipe on VerdictFd.
+bool Spawn(const std::string& program, const std::wstring& kind, int input, int verdict, pid_t& pid)
+{
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+        return false;
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0)
+    {
+        ::posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, verdict, ACheckProgram::VerdictFd);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, ACheckProgram::VerdictFd + 1);
+
+    std::string argument0 = program;
+    char* argv[] = {&argument0[0], nullptr};
+    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error == 0)
+        return true;
+    const std::wstring name = AStringUtil::Utf82W(program);
+    ALogEvent(LOG_ERROR, error == ENOENT ? L"The " + kind + L" checker " + name + L" is missing"
+                                         : L"Cannot start the " + kind + L" checker " + name)
+        .Raise();
+    return false;
+}
+
+} // namespace
+
+ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time, const WholeReply& whole,
+                                          std::string& reply) const
+{
+    reply.clear();
+    Descriptor input(fd);
+    input.Lift();
+    int fds[2];
+    if (input.Get() < 0 || ::pipe2(fds, O_CLOEXEC) != 0)
+        return NoPipe;
+    Descriptor answer(fds[0]), verdict(fds[1]);
+    answer.Lift();
+    verdict.Lift();
+    if (answer.Get() < 0 || verdict.Get() < 0)
+        return NoPipe;
+
+    pid_t pid = 0;
+    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + m_Name;
+    const bool started = Spawn(path, m_Kind, input.Get(), verdict.Get(), pid);
+    verdict.Reset();
+    input.Reset();
+    if (!started)
+        return NotStarted;
+
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    bool ended = false;
+    std::vector<char> chunk(1 << 16);
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        struct pollfd wait = {answer.Get(), POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            continue;
+        ssize_t n;
+        do
+            n = ::read(answer.Get(), chunk.data(), chunk.size());
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+        {
+            ended = true;
+            break;
+        }
+        reply.append(chunk.data(), static_cast<size_t>(n));
+        if (whole(reply))
+        {
+            ended = true;
+            break;
+        }
+    }
+    // Only a program that never answered is still there to be stopped; one that answered or died
+    // may already have been reaped, and its number given to another process.
+    if (!ended)
+        ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+    return ended ? Ended : TimedOut;
+}
+
+} // namespace ZymCore

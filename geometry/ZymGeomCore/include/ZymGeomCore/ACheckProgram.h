@@ -1,0 +1,96 @@
+// ACheckProgram: a checking program of the program folder, run on a file from outside in a process of
+// its own, so that a file a reader crashes or hangs on only refuses that file.
+#pragma once
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace ZymCore
+{
+
+// The program reads the file from its standard input and writes its reply on VerdictFd; its standard
+// output and error go to /dev/null and no other descriptor of this process reaches it. It runs by
+// absolute path, with no shell and no search, and nothing of this process's code runs in the child,
+// so locks that other threads hold cannot stop it. The reply comes through a pipe, which tells an
+// answer apart from every way of dying whatever the process does with its children's exit status.
+class ACheckProgram
+{
+public:
+    // The descriptor on which the program writes its reply.
+    static const int VerdictFd = 3;
+
+    enum Outcome
+    {
+        Ended,      // the reply is whole, or the program closed its end of the pipe
+        TimedOut,   // the reply was not whole by the deadline: the program was stopped
+        NotStarted, // the program could not be started (logged)
+        NoPipe      // the descriptors to start it with could not be had
+    };
+
+    // Called after each read with the reply so far; true when it is whole. It may reserve room.
+    typedef std::function<bool(std::string& reply)> WholeReply;
+
+    // `name`: the program's file name in the program folder; `kind`: what it checks, for the log
+    // ("The <kind> checker <path> is missing", "Cannot start the <kind> checker <path>").
+    ACheckProgram(const std::string& name, const std::wstring& kind) : m_Name(name), m_Kind(kind) {}
+
+    // Starts the program on `input` (closed by the run in every case), reads its reply until `whole`
+    // says it is whole, the program closes the pipe or `time` has passed since the start, and waits
+    // for the program's end. `reply` holds what it wrote whatever the outcome.
+    Outcome Run(int input, std::chrono::milliseconds time, const WholeReply& whole, std::string& reply) const;
+
+    // The program's own side, in this header alone so that the programs link nothing of ours.
+
+    // Counts in a garbled file can ask for more memory than the machine has: caps the program's
+    // address space at what it uses now plus `budget` plus `perFileByte` for each byte of the file.
+    static void CapMemory(std::size_t fileSize, rlim_t budget, rlim_t perFileByte)
+    {
+        const std::size_t virtualSize = VirtualSize();
+        if (virtualSize == 0)
+            return;
+        const rlim_t limit = virtualSize + budget + perFileByte * static_cast<rlim_t>(fileSize);
+        const struct rlimit cap = {limit, limit};
+        ::setrlimit(RLIMIT_AS, &cap);
+    }
+    // Writes the bytes of the reply on VerdictFd; false when they cannot all be written.
+    static bool WriteReply(const char* bytes, std::size_t count)
+    {
+        while (count > 0)
+        {
+            const ssize_t written = ::write(VerdictFd, bytes, count);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+private:
+    // The process's virtual size, in bytes, or 0 when it cannot be told.
+    static std::size_t VirtualSize()
+    {
+        std::size_t pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
+        {
+            if (std::fscanf(statm, "%zu", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    }
+
+    std::string m_Name;
+    std::wstring m_Kind;
+};
+
+} // namespace ZymCore
