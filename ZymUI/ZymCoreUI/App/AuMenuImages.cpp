@@ -26,37 +26,7 @@ AuMenuImages& AuMenuImages::Instance()
 
 int AuMenuImages::WxId(int commandId)
 {
-    switch (commandId)
-    {
-    case 57600:
-        return wxID_NEW;
-    case 57601:
-        return wxID_OPEN;
-    case 57602:
-        return wxID_CLOSE;
-    case 57603:
-        return wxID_SAVE;
-    case 57604:
-        return wxID_SAVEAS;
-    case 57607:
-    case 57608:
-        return wxID_PRINT;
-    case 57609:
-        return wxID_PREVIEW;
-    case 57632:
-        return wxID_CLEAR;
-    case 57634:
-        return wxID_COPY;
-    case 57635:
-        return wxID_CUT;
-    case 57637:
-        return wxID_PASTE;
-    case 57664:
-        return wxID_ABOUT;
-    case 57665:
-        return wxID_EXIT;
-    }
-    return commandId;
+    return AuResource::StockId(commandId);
 }
 
 bool AuMenuImages::AddToolBarForImageCollection(void* library, unsigned int toolbarId, unsigned int imageId,

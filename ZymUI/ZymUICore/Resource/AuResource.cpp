@@ -80,14 +80,39 @@ std::vector<int> CommandsOf(ASwitchRes::ResourceHandle library, AResourceKind ki
     return commands;
 }
 
-// The menu id of a command: wx menus hold ids below 0x7FFF only, so the framework's standard Edit
-// numbers take wx's stock ids; 0 for another number out of range.
+// The menu id of a command: wx menus hold ids below 0x7FFF only, so the framework's standard numbers
+// take wx's stock ids; 0 for another number out of range.
 int MenuIdOf(int command)
 {
     if (command > 0 && command < 0x7FFF)
         return command;
+    const int stock = AuResource::StockId(command);
+    return stock != command ? stock : 0;
+}
+
+} // namespace
+
+int AuResource::StockId(int command)
+{
     switch (command)
     {
+    case 57600:
+        return wxID_NEW;
+    case 57601:
+        return wxID_OPEN;
+    case 57602:
+        return wxID_CLOSE;
+    case 57603:
+        return wxID_SAVE;
+    case 57604:
+        return wxID_SAVEAS;
+    case 57606:
+        return wxID_PRINT_SETUP;
+    case 57607:
+    case 57608:
+        return wxID_PRINT;
+    case 57609:
+        return wxID_PREVIEW;
     case 57632:
         return wxID_CLEAR;
     case 57634:
@@ -100,11 +125,13 @@ int MenuIdOf(int command)
         return wxID_UNDO;
     case 57644:
         return wxID_REDO;
+    case 57664:
+        return wxID_ABOUT;
+    case 57665:
+        return wxID_EXIT;
     }
-    return 0;
+    return command;
 }
-
-} // namespace
 
 std::wstring AuResource::LoadString(unsigned int id)
 {
