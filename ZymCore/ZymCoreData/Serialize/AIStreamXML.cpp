@@ -15,19 +15,6 @@ namespace
 
 typedef rapidxml::xml_node<char> Node;
 
-std::uint64_t NameBit(std::size_t size, unsigned last, unsigned middle)
-{
-    return std::uint64_t(1) << ((size * 5 + last * 3 + middle) & 63);
-}
-
-std::uint64_t NameBit(const char* name, std::size_t size)
-{
-    if (size == 0)
-        return NameBit(0, 0, 0);
-    return NameBit(size, static_cast<unsigned char>(name[size - 1]),
-                   static_cast<unsigned char>(name[size / 2]));
-}
-
 void AssertNoCurrentNode()
 {
     AcAssert::Assert(false, "Current Node is NULL!", __FILE__, __LINE__);
@@ -46,12 +33,12 @@ AIStreamXML::Name::Name(std::wstring_view name, std::string& utf8) : m_Wide(name
     {
         XmlText::ToUtf8(name, utf8);
         m_pUtf8 = &utf8;
-        m_Bit = NameBit(utf8.data(), utf8.size());
+        m_Bit = AXmlName::BitOf(utf8.data(), utf8.size());
     }
     else
-        m_Bit = size == 0 ? NameBit(0, 0, 0)
-                          : NameBit(size, static_cast<unsigned>(name[size - 1]),
-                                    static_cast<unsigned>(name[size / 2]));
+        m_Bit = size == 0 ? AXmlName::BitOf(0, 0, 0)
+                          : AXmlName::BitOf(size, static_cast<unsigned>(name[size - 1]),
+                                            static_cast<unsigned>(name[size / 2]));
 }
 
 bool AIStreamXML::Name::Matches(const char* text, std::size_t size) const
@@ -95,7 +82,7 @@ rapidxml::xml_node<char>* AIStreamXML::Current() const
 
 // The first child element of that name. The search runs on from the child found last; only when the
 // name may occur among the children before it (its bit is set) are those searched as well.
-rapidxml::xml_node<char>* AIStreamXML::FindChild(Level& parent, const Name& name)
+template <class Sought> rapidxml::xml_node<char>* AIStreamXML::FindChild(Level& parent, const Sought& name)
 {
     Node* const start = parent.lastFound ? parent.lastFound->next_sibling() : parent.node->first_node();
     std::uint64_t passed = 0;
@@ -109,7 +96,7 @@ rapidxml::xml_node<char>* AIStreamXML::FindChild(Level& parent, const Name& name
             found = child;
             break;
         }
-        passed |= NameBit(child->name(), child->name_size());
+        passed |= AXmlName::BitOf(child->name(), child->name_size());
     }
     if ((parent.names & name.Bit()) != 0)
     {
@@ -133,7 +120,7 @@ bool AIStreamXML::Initialize(std::wstring_view name)
     return true;
 }
 
-bool AIStreamXML::Push(std::wstring_view name)
+template <class Sought> bool AIStreamXML::PushChild(const Sought& name)
 {
     if (m_Stack.empty() || !m_Stack.back().node)
     {
@@ -142,19 +129,39 @@ bool AIStreamXML::Push(std::wstring_view name)
         m_Stack.push_back(Level{nullptr, nullptr, 0});
         return false;
     }
-    Node* child = FindChild(m_Stack.back(), Name(name, m_Utf8));
+    Node* child = FindChild(m_Stack.back(), name);
     m_Stack.push_back(Level{child, nullptr, 0});
     return child != nullptr;
 }
 
-bool AIStreamXML::Next(std::wstring_view name)
+bool AIStreamXML::Push(std::wstring_view name)
+{
+    return PushChild(Name(name, m_Utf8));
+}
+
+bool AIStreamXML::Push(const AXmlName& name)
+{
+    return PushChild(name);
+}
+
+template <class Sought> bool AIStreamXML::NextSibling(const Sought& name)
 {
     if (m_Stack.empty())
         return false;
     Level& level = m_Stack.back();
-    Node* sibling = level.node ? FindFrom(level.node->next_sibling(), nullptr, Name(name, m_Utf8)) : nullptr;
+    Node* sibling = level.node ? FindFrom(level.node->next_sibling(), nullptr, name) : nullptr;
     level = Level{sibling, nullptr, 0};
     return sibling != nullptr;
+}
+
+bool AIStreamXML::Next(std::wstring_view name)
+{
+    return NextSibling(Name(name, m_Utf8));
+}
+
+bool AIStreamXML::Next(const AXmlName& name)
+{
+    return NextSibling(name);
 }
 
 void AIStreamXML::Pop()
@@ -185,7 +192,7 @@ AIStreamXML& AIStreamXML::operator>>(std::wstring& out)
     return *this;
 }
 
-void AIStreamXML::Attribute(std::wstring_view name, std::wstring& out)
+template <class Sought> void AIStreamXML::FindAttribute(const Sought& name, std::wstring& out)
 {
     const Node* current = Current();
     if (!current)
@@ -193,16 +200,25 @@ void AIStreamXML::Attribute(std::wstring_view name, std::wstring& out)
         AssertNoCurrentNode();
         return;
     }
-    const Name sought(name, m_Utf8);
     for (const rapidxml::xml_attribute<char>* attribute = current->first_attribute(); attribute;
          attribute = attribute->next_attribute())
     {
-        if (sought.Matches(attribute->name(), attribute->name_size()))
+        if (name.Matches(attribute->name(), attribute->name_size()))
         {
             XmlText::ToWide(attribute->value(), attribute->value_size(), out);
             return;
         }
     }
+}
+
+void AIStreamXML::Attribute(std::wstring_view name, std::wstring& out)
+{
+    FindAttribute(Name(name, m_Utf8), out);
+}
+
+void AIStreamXML::Attribute(const AXmlName& name, std::wstring& out)
+{
+    FindAttribute(name, out);
 }
 
 } // namespace ZymCore

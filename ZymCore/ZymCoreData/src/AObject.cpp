@@ -35,7 +35,8 @@ const AClassId& AObject::GetRuntimeClassId() const
 
 void AObject::Serialize(AIStreamXML& stream)
 {
-    stream.Push(ObjectElement());
+    static const AXmlName s_Name(ObjectElement());
+    stream.Push(s_Name);
     stream.Pop();
 }
 

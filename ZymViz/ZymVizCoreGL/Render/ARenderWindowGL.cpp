@@ -69,14 +69,10 @@ Bool LookAtEvent(Display*, XEvent* event, XPointer argument)
 
 } // namespace
 
-ARenderWindowGL::ARenderWindowGL(AWindowHandle window)
-    : ARenderWindow(window), m_pWindowGL(new AWindowGL), m_pLastFrame(new AFrameSurfaceGL)
-{
-}
+ARenderWindowGL::ARenderWindowGL(AWindowHandle window) : ARenderWindow(window), m_pWindowGL(new AWindowGL) {}
 
 ARenderWindowGL::~ARenderWindowGL()
 {
-    delete m_pLastFrame;
     delete m_pWindowGL;
 }
 
@@ -89,13 +85,6 @@ bool ARenderWindowGL::Initialize()
 
 void ARenderWindowGL::Destroy()
 {
-    if (m_pLastFrame->IsValid())
-    {
-        AScopedCurrentGL current(m_pWindowGL->GetSafeDC(), m_pWindowGL->GetWindow(),
-                                 m_pWindowGL->GetContext());
-        if (current.IsCurrent())
-            m_pLastFrame->Release();
-    }
     m_pWindowGL->Destroy();
 }
 
@@ -113,9 +102,11 @@ void ARenderWindowGL::EndRender()
     if (!m_bInFrame)
         return;
     m_bInFrame = false;
-    if (m_pLastFrame->Resize(static_cast<int>(m_pViewport->GetWidth()),
-                             static_cast<int>(m_pViewport->GetHeight())))
-        m_pLastFrame->CopyFromBackBuffer();
+    if (m_bCapturing && !m_CapturePath.empty())
+    {
+        SaveFrame(m_CapturePath);
+        m_CapturePath.clear();
+    }
     glXSwapBuffers(m_pWindowGL->GetSafeDC(), m_pWindowGL->GetWindow());
     AWindowGL::MakeCurrentNull();
 }
@@ -149,22 +140,50 @@ unsigned long ARenderWindowGL::GetPixel(int x, int y) const
            Channel(pixel, visual->blue_mask) << 16;
 }
 
+void ARenderWindowGL::SaveFrame(const std::wstring& path) const
+{
+    const int width = static_cast<int>(m_pViewport->GetWidth());
+    const int height = static_cast<int>(m_pViewport->GetHeight());
+    // Read through a surface the frame is copied into: the copy resolves a multisampled back
+    // buffer as the screen shows it. Without one, the back buffer is read directly.
+    AFrameSurfaceGL frame;
+    if (frame.Resize(width, height))
+        frame.CopyFromBackBuffer();
+    frame.SaveImage(path, width, height, !frame.IsValid());
+    frame.Release();
+}
+
 void ARenderWindowGL::SaveAsFile(const std::wstring& path)
 {
     const int width = static_cast<int>(m_pViewport->GetWidth());
     const int height = static_cast<int>(m_pViewport->GetHeight());
     if (width < 1 || height < 1)
         return;
+    if (m_bInFrame)
+    {
+        // The frame drawn so far, from the back buffer itself.
+        AFrameSurfaceGL().SaveImage(path, width, height, true);
+        return;
+    }
+    if (m_Redraw && !m_bCapturing)
+    {
+        // EndRender of the frame drawn again writes the file before its swap.
+        m_bCapturing = true;
+        m_CapturePath = path;
+        m_Redraw();
+        m_bCapturing = false;
+        m_CapturePath.clear();
+        return;
+    }
     AScopedCurrentGL current(m_pWindowGL->GetSafeDC(), m_pWindowGL->GetWindow(), m_pWindowGL->GetContext());
-    // Inside a frame the back buffer holds it; after one, the copy kept before the swap.
     if (current.IsCurrent())
-        m_pLastFrame->SaveImage(path, width, height, m_bInFrame);
+        AFrameSurfaceGL().SaveImage(path, width, height, true);
 }
 
 bool ARenderWindowGL::WaitForMouseMessage() const
 {
     Display* display = m_hWnd ? static_cast<Display*>(m_hWnd->m_pDisplay) : nullptr;
-    if (!display || !m_hWnd->m_Window || XEventsQueued(display, QueuedAfterReading) == 0)
+    if (m_bCapturing || !display || !m_hWnd->m_Window || XEventsQueued(display, QueuedAfterReading) == 0)
         return false;
     PendingInput pending = {m_hWnd->m_Window, false, false};
     XEvent unused;

@@ -77,12 +77,36 @@ TEST(RenderWindowGL, DrawsIntoAnXWindowAndSavesTheFrameItShowed)
     EXPECT_EQ(window.GetPixel(-1, 0), 0u);
     EXPECT_EQ(glXGetCurrentContext(), nullptr);
 
-    // What the server now shows is no longer the frame; the saved image still is.
+    // What the server now shows is no longer the frame; the saved image still is: the window keeps
+    // no copy of it, so the save draws it once more and reads it before that frame's swap.
     x11.PaintOver();
     EXPECT_EQ(window.GetPixel(0, 0), 0u);
+    int redraws = 0;
+    window.SetRedraw(
+        [&]
+        {
+            ++redraws;
+            window.BeginRender();
+            DrawFlatScene(window, 80, 60);
+            // The frame drawn for a save is drawn whole, whatever input waits.
+            EXPECT_FALSE(window.WaitForMouseMessage());
+            window.EndRender();
+        });
     ZymTest::TempFolder folder;
     window.SaveAsFile(folder.WFile("frame.png"));
+    EXPECT_EQ(redraws, 1);
     EXPECT_TRUE(ImageMatchesGolden(folder.File("frame.png"), "flat_scene.png"));
+    XSync(static_cast<Display*>(x11.Handle()->m_pDisplay), False);
+    EXPECT_EQ(window.GetPixel(0, 0), kRed);
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+
+    // Inside a frame the save reads the frame drawn so far, without drawing another.
+    window.BeginRender();
+    DrawFlatScene(window, 80, 60);
+    window.SaveAsFile(folder.WFile("inside.png"));
+    window.EndRender();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_TRUE(ImageMatchesGolden(folder.File("inside.png"), "flat_scene.png"));
 
     // An empty viewport saves nothing.
     window.OnSize(0, 0);
@@ -97,6 +121,7 @@ TEST(RenderWindowGL, AWindowInTheChosenVisualSavesTheSameFrame)
     TestWindow x11(80, 60, StartedInstance().GetVisualId());
     ARenderWindowGL window(x11.Handle());
     ASSERT_TRUE(window.Initialize());
+    window.SetRedraw([&] { RenderFlatScene(window, 80, 60); });
     RenderFlatScene(window, 80, 60);
     ZymTest::TempFolder folder;
     window.SaveAsFile(folder.WFile("frame.png"));

@@ -79,7 +79,10 @@ AView3d::~AView3d()
     // Editors may draw as they are aborted: the window goes after them.
     m_pEditorMgr->ClearAllEditors();
     if (m_pRenderWindow)
+    {
+        m_pRenderWindow->SetRedraw(nullptr);
         m_pRenderWindow->Destroy();
+    }
     m_pDocument = nullptr;
     m_pSceneManager.reset();
 }
@@ -102,6 +105,13 @@ bool AView3d::Initialize(AWindowHandle window)
     m_pRenderWindow = service->CreateRenderWindow(window);
     if (!AcAssert::Assert(m_pRenderWindow != nullptr, "Render Target is NULL!", __FILE__, __LINE__))
         return false;
+    // A save of the window's picture draws the scene again instead of the window keeping every frame.
+    m_pRenderWindow->SetRedraw(
+        [this]
+        {
+            ARenderContext context(m_pRenderWindow.get(), m_pSceneManager.get());
+            context.Render();
+        });
     return m_pRenderWindow->Initialize();
 }
 

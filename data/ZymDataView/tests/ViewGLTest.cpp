@@ -2,16 +2,20 @@
 #include "DataViewTestUtil.h"
 #include "GLTestUtil.h"
 
+#include <ZymCoreImage/AImage.h>
 #include <ZymCoreService/ADllManager.h>
 #include <ZymDataView/ARenderStateCommand.h>
 #include <ZymDataView/ASelectEditor.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestPlugin.h>
 #include <ZymVizCore/ARenderServiceManager.h>
 #include <ZymVizCore/ARenderWindow.h>
 #include <ZymVizData/AViewport.h>
 
 #include <X11/Xlib.h>
+
+#include <vector>
 
 namespace ZymTest
 {
@@ -63,6 +67,65 @@ TEST(ViewGL, DrawsAOneBoxDocumentIntoAnXWindowOnlyWhenAsked)
         EXPECT_EQ(view3d->GetRenderWindow()->GetPixel(2, 45), background);
         EXPECT_EQ(view3d->GetRenderWindow()->GetPixel(60, 45), middle);
         view->Destroy();
+    }
+    EXPECT_TRUE(log.Messages().empty());
+}
+
+// The window keeps no copy of its frames: a save asked for after the view drew, with the screen
+// painted over since, has the view draw the frame again and writes that, pixel for pixel what was
+// shown, and the screen shows the frame again.
+TEST(ViewGL, ASaveAfterDrawingWritesTheFrameThatWasShown)
+{
+    ZYM_REQUIRE_DISPLAY();
+    ASSERT_NE(RegisterTestPlugin(L"ZymVizCoreGL", "ZymVizCoreGL"), nullptr);
+    ASSERT_TRUE(ADllManager::Instance().LoadDll(L"ZymVizCoreGL"));
+
+    BoxDocument boxes;
+    boxes.AddBox(AMath::Vector3::ZERO, true);
+    const int width = 120, height = 90;
+    ZymTestGL::TestWindow x11(width, height);
+    Display* display = static_cast<Display*>(x11.Handle()->m_pDisplay);
+    TempFolder folder;
+    LogCapture log;
+    {
+        AView3d view;
+        view.SetDocument(&boxes.document);
+        ASSERT_TRUE(view.Initialize(x11.Handle()));
+        view.OnSize(width, height);
+        ARenderWindow& window = *view.GetRenderWindow();
+        view.Redraw();
+        XSync(display, False);
+        // Every fourth pixel of every fourth row, as the screen shows the frame.
+        std::vector<unsigned long> shown;
+        for (int y = 0; y < height; y += 4)
+            for (int x = 0; x < width; x += 4)
+                shown.push_back(window.GetPixel(x, y));
+        ASSERT_NE(shown.front(), 0u);
+
+        x11.PaintOver();
+        window.SaveAsFile(folder.WFile("frame.png"));
+        XSync(display, False);
+        EXPECT_EQ(view.GetDrawCount(), 0);
+        EXPECT_EQ(window.GetPixel(0, 0), shown.front());
+
+        AImage saved;
+        ASSERT_TRUE(saved.LoadImage(folder.WFile("frame.png")));
+        ASSERT_EQ(saved.Width(), width);
+        ASSERT_EQ(saved.Height(), height);
+        ASSERT_GE(saved.BPP(), 24);
+        const int bytes = saved.BPP() / 8;
+        const int stride = (width * bytes + 3) / 4 * 4;
+        std::size_t at = 0;
+        for (int y = 0; y < height; y += 4)
+            for (int x = 0; x < width; x += 4)
+            {
+                // Rows bottom first, bytes blue, green, red.
+                const unsigned char* pixel = saved.GetBits() + (height - 1 - y) * stride + x * bytes;
+                const unsigned long colour =
+                    pixel[2] | pixel[1] << 8 | static_cast<unsigned long>(pixel[0]) << 16;
+                EXPECT_EQ(colour, shown[at++]) << x << ", " << y;
+            }
+        view.Destroy();
     }
     EXPECT_TRUE(log.Messages().empty());
 }

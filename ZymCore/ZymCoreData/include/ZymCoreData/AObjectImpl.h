@@ -33,13 +33,18 @@
     static const ::ZymCore::RegisterObjectCreator<__VA_ARGS__> ZYM_OBJECT_CONCAT(s_ZymRegister, __COUNTER__);
 
 // Both directions of the XML form of a ZYM_OBJECT class: the super-class's part, then the class's
-// own element holding the members its SerializeMembers lists.
+// own element holding the members its SerializeMembers lists. The reader seeks the element by a
+// name made once.
 #define ZYM_OBJECT_SERIALIZE_IMPL(Class)                                                                     \
-    ZYM_OBJECT_SERIALIZE_ONE_(Class, ::ZymCore::AIStreamXML)                                                 \
-    ZYM_OBJECT_SERIALIZE_ONE_(Class, ::ZymCore::AOStreamXML)
-
-#define ZYM_OBJECT_SERIALIZE_ONE_(Class, Stream)                                                             \
-    void Class::Serialize(Stream& stream)                                                                    \
+    void Class::Serialize(::ZymCore::AIStreamXML& stream)                                                    \
+    {                                                                                                        \
+        ZymSuper::Serialize(stream);                                                                         \
+        static const ::ZymCore::AXmlName s_ZymElement(GetClassId().GetName());                               \
+        if (stream.Push(s_ZymElement))                                                                       \
+            SerializeMembers(stream);                                                                        \
+        stream.Pop();                                                                                        \
+    }                                                                                                        \
+    void Class::Serialize(::ZymCore::AOStreamXML& stream)                                                    \
     {                                                                                                        \
         ZymSuper::Serialize(stream);                                                                         \
         if (stream.Push(GetClassId().GetName()))                                                             \

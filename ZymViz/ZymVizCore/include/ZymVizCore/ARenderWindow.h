@@ -4,6 +4,9 @@
 #include <ZymVizCore/ARenderTarget.h>
 #include <ZymVizCore/AWindowRecord.h>
 
+#include <functional>
+#include <utility>
+
 namespace ZymCore
 {
 
@@ -19,9 +22,14 @@ public:
     ~ARenderWindow() override;
 
     AWindowHandle GetSafeHwnd() const { return m_hWnd; }
+    // What draws the window's current frame again, BeginRender to EndRender (the view that draws
+    // into the window sets it). A shown frame is not kept: a save asked for after it draws the
+    // frame once more and reads that. Empty clears it.
+    void SetRedraw(std::function<void()> redraw) { m_Redraw = std::move(redraw); }
 
 protected:
     AWindowHandle m_hWnd;
+    std::function<void()> m_Redraw;
 };
 
 } // namespace ZymCore

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ZymCoreData/Serialize/ASerializeContext.h>
+#include <ZymCoreData/Serialize/AXmlName.h>
 #include <ZymCoreData/Serialize/XmlDocument.h>
 
 #include <cstdint>
@@ -17,7 +18,8 @@ class ASerializationXML;
 // Every Push is matched by exactly one Pop, whatever Push returned: a child that is sought and not
 // found is kept on the stack as a null entry, and so is a Push below a null entry (which asserts
 // "No parent node!"), so the Pop that follows always removes the entry its own Push made. Names
-// match as exact UTF-8 bytes. Children are usually sought in the order they were written, so a
+// match as exact UTF-8 bytes; the overloads that take an AXmlName, made once by the caller, spare
+// looking at the wide name on every call. Children are usually sought in the order they were written, so a
 // search starts after the child last found and falls back to the earlier ones. An empty stack counts as a
 // null current element. NodeValue and Attribute on a null current element assert "Current Node is NULL!" and
 // leave their out string unchanged. The ASerializationXML must outlive the stream.
@@ -33,8 +35,10 @@ public:
     bool Initialize(std::wstring_view name);
     // Makes the first child element of that name current; whether it was found.
     bool Push(std::wstring_view name);
+    bool Push(const AXmlName& name);
     // Replaces the current element by its next sibling of that name; whether there is one.
     bool Next(std::wstring_view name);
+    bool Next(const AXmlName& name);
     void Pop();
     // The current element's text; empty when it has none.
     void NodeValue(std::wstring& out);
@@ -43,6 +47,7 @@ public:
     // The value of the current element's first attribute of that name; out is unchanged when the
     // element has no such attribute, so callers preset it to their default.
     void Attribute(std::wstring_view name, std::wstring& out);
+    void Attribute(const AXmlName& name, std::wstring& out);
 
 private:
     // One entry of the stack: an element (null when it was not found) and what is known of its
@@ -73,7 +78,11 @@ private:
     };
 
     rapidxml::xml_node<char>* Current() const;
-    rapidxml::xml_node<char>* FindChild(Level& parent, const Name& name);
+    // Sought is Name or AXmlName.
+    template <class Sought> rapidxml::xml_node<char>* FindChild(Level& parent, const Sought& name);
+    template <class Sought> bool PushChild(const Sought& name);
+    template <class Sought> bool NextSibling(const Sought& name);
+    template <class Sought> void FindAttribute(const Sought& name, std::wstring& out);
 
     const XmlDocument* m_pDoc;
     std::vector<Level> m_Stack;

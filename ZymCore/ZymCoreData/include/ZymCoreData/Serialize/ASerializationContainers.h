@@ -36,6 +36,24 @@ inline const std::wstring& ValueElement()
     return s_Name;
 }
 
+inline const AXmlName& ItemName()
+{
+    static const AXmlName s_Name(ItemElement());
+    return s_Name;
+}
+
+inline const AXmlName& KeyName()
+{
+    static const AXmlName s_Name(KeyElement());
+    return s_Name;
+}
+
+inline const AXmlName& ValueName()
+{
+    static const AXmlName s_Name(ValueElement());
+    return s_Name;
+}
+
 // One container element in the current element (a Value, or a set's Item): a plain value as its
 // text form, a shared pointer to an AObject class as the object's form.
 template <class V> struct ItemIO
@@ -118,17 +136,17 @@ template <class Sequence> void ReadSequence(AIStreamXML& stream, std::wstring_vi
     typedef typename Sequence::value_type Value;
     if (stream.Push(name))
     {
-        bool present = stream.Push(ItemElement());
+        bool present = stream.Push(ItemName());
         while (present)
         {
-            if (stream.Push(ValueElement()))
+            if (stream.Push(ValueName()))
             {
                 Value value = Value();
                 if (ItemIO<Value>::ReadNew(stream, value))
                     sequence.push_back(std::move(value));
             }
             stream.Pop();
-            present = stream.Next(ItemElement());
+            present = stream.Next(ItemName());
         }
         stream.Pop();
     }
@@ -180,11 +198,11 @@ void SerializeMap(AIStreamXML& stream, std::wstring_view name, std::map<K, V, C,
     }
     if (stream.Push(name))
     {
-        bool present = stream.Push(ItemElement());
+        bool present = stream.Push(ItemName());
         while (present)
         {
             std::wstring keyText;
-            if (stream.Push(KeyElement()))
+            if (stream.Push(KeyName()))
                 stream.NodeValue(keyText);
             stream.Pop();
             K key = K();
@@ -193,7 +211,7 @@ void SerializeMap(AIStreamXML& stream, std::wstring_view name, std::map<K, V, C,
             else
                 key = ParseWString<K>(keyText);
 
-            const bool hasValue = stream.Push(ValueElement());
+            const bool hasValue = stream.Push(ValueName());
             const auto place = map->lower_bound(key);
             if (place != map->end() && !map->key_comp()(key, place->first))
             {
@@ -209,7 +227,7 @@ void SerializeMap(AIStreamXML& stream, std::wstring_view name, std::map<K, V, C,
                     map->emplace_hint(place, std::move(key), std::move(value));
             }
             stream.Pop();
-            present = stream.Next(ItemElement());
+            present = stream.Next(ItemName());
         }
         stream.Pop();
     }
@@ -297,13 +315,13 @@ void SerializeSet(AIStreamXML& stream, std::wstring_view name, std::set<V, C, A>
     }
     if (stream.Push(name))
     {
-        bool present = stream.Push(ItemElement());
+        bool present = stream.Push(ItemName());
         while (present)
         {
             std::wstring text;
             stream.NodeValue(text);
             set->insert(ParseWString<V>(text));
-            present = stream.Next(ItemElement());
+            present = stream.Next(ItemName());
         }
         stream.Pop();
     }

@@ -7,6 +7,7 @@
 #include <ZymCoreData/Serialize/AIStreamXML.h>
 #include <ZymCoreData/Serialize/AOStreamXML.h>
 #include <ZymCoreData/Serialize/ATextForm.h>
+#include <ZymCoreData/Serialize/AXmlName.h>
 
 #include <memory>
 #include <string>
@@ -82,6 +83,13 @@ inline const std::wstring& TypeAttribute()
     return s_Name;
 }
 
+// The names read on every object and container item, made once.
+inline const AXmlName& TypeAttributeName()
+{
+    static const AXmlName s_Name(TypeAttribute());
+    return s_Name;
+}
+
 inline void AssertNullPointer(const char* file, int line)
 {
     AcAssert::Assert(false, "Serialize meets NULL pointer", file, line);
@@ -140,7 +148,7 @@ template <class T> std::shared_ptr<T> CreateNamedAs(AIStreamXML& stream)
     // The name is only needed until the object exists, so one buffer serves every element.
     thread_local std::wstring s_ClassId;
     s_ClassId.clear();
-    stream.Attribute(TypeAttribute(), s_ClassId);
+    stream.Attribute(TypeAttributeName(), s_ClassId);
     return CreateAs<T>(s_ClassId);
 }
 

@@ -1,0 +1,46 @@
+// AXmlName: an element or attribute name in the UTF-8 form the document spells it in.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace ZymCore
+{
+
+// Made once (a static beside the reading code) so that seeking the name in a document is a length
+// check and a memcmp, without looking at the wide name on every lookup.
+class AXmlName
+{
+public:
+    AXmlName() = default;
+    explicit AXmlName(std::wstring_view name) { Assign(name); }
+
+    void Assign(std::wstring_view name);
+    const std::string& Utf8() const { return m_Utf8; }
+    bool Matches(const char* text, std::size_t size) const
+    {
+        return size == m_Utf8.size() && std::memcmp(text, m_Utf8.data(), size) == 0;
+    }
+    // One of 64 bits, from the UTF-8 length and two of the bytes: names with different bits differ.
+    std::uint64_t Bit() const { return m_Bit; }
+    static std::uint64_t BitOf(const char* text, std::size_t size)
+    {
+        if (size == 0)
+            return BitOf(0, 0, 0);
+        return BitOf(size, static_cast<unsigned char>(text[size - 1]),
+                     static_cast<unsigned char>(text[size / 2]));
+    }
+    // The bit of a name of that UTF-8 length whose last and middle bytes are those.
+    static std::uint64_t BitOf(std::size_t size, unsigned last, unsigned middle)
+    {
+        return std::uint64_t(1) << ((size * 5 + last * 3 + middle) & 63);
+    }
+
+private:
+    std::string m_Utf8;
+    std::uint64_t m_Bit = 1;
+};
+
+} // namespace ZymCore
