@@ -252,13 +252,6 @@ void AOpenGLInstance::ChoosePixelFormatARB()
         return;
     }
 
-    std::vector<APixelFormatAttributes> formats;
-    formats.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        formats.push_back(ReadAttributes(m_pDisplay, configs[i]));
-    const int best = ChooseBestPixelFormat(formats);
-    LogLine(L"");
-
     const int wanted[] = {GLX_DRAWABLE_TYPE,
                           GLX_WINDOW_BIT,
                           GLX_X_RENDERABLE,
@@ -287,15 +280,26 @@ void AOpenGLInstance::ChoosePixelFormatARB()
                           None};
     int chosenCount = 0;
     GLXFBConfig* chosen = glXChooseFBConfig(m_pDisplay, screen, wanted, &chosenCount);
-    GLXFBConfig config = configs[best];
+    GLXFBConfig config = nullptr;
     m_PixelFormat = chosen && chosenCount > 0 ? ConfigId(m_pDisplay, chosen[0]) : 0;
+    // Reading every configuration's attributes costs a round of queries per configuration (tens of
+    // milliseconds at start-up over software GL), so the fallback rule runs only when it is needed.
     if (m_PixelFormat < 1)
     {
+        std::vector<APixelFormatAttributes> formats;
+        formats.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            formats.push_back(ReadAttributes(m_pDisplay, configs[i]));
+        config = configs[ChooseBestPixelFormat(formats)];
+        LogLine(L"");
         LogLine(L"Failed to get Standard Pixel Format!");
         m_PixelFormat = ConfigId(m_pDisplay, config);
     }
     else
+    {
+        LogLine(L"");
         config = chosen[0];
+    }
 
     LogLine(L"Choose Pixel Format: " + std::to_wstring(m_PixelFormat));
     const APixelFormatAttributes values = ReadAttributes(m_pDisplay, config);
