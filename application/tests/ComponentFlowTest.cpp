@@ -80,10 +80,9 @@ class ComponentFlow : public ZymProgramTest::ProgramTest
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        SetUpAndLaunch();
         if (SetUpStopped())
             return;
-        ASSERT_TRUE(Launch());
         ZymUITest::ShowAndSettle(Frame());
         Settle();
         ASSERT_NE(Document(), nullptr);

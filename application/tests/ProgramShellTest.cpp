@@ -83,10 +83,9 @@ class ProgramShell : public ZymProgramTest::ProgramTest
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        SetUpAndLaunch();
         if (SetUpStopped())
             return;
-        ASSERT_TRUE(Launch());
         Settle();
         ZymCore::AuModalService::SetService(m_pModal);
     }

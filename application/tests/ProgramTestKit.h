@@ -113,6 +113,16 @@ protected:
     // Whether this fixture's SetUp skipped or failed the test; a derived SetUp stops then.
     static bool SetUpStopped() { return IsSkipped() || HasFatalFailure(); }
 
+    // This fixture's SetUp, then the program started without arguments; a derived SetUp calling it
+    // stops when SetUpStopped().
+    void SetUpAndLaunch()
+    {
+        ProgramTest::SetUp();
+        if (SetUpStopped())
+            return;
+        ASSERT_TRUE(Launch());
+    }
+
     // Runs the program's start-up with the test plug-in list and these arguments after the program
     // name; whether it started. Does not settle afterwards.
     bool Launch(const std::vector<std::string>& arguments = {})
