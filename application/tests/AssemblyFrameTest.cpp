@@ -1,8 +1,6 @@
 // The program started in assembly mode: the project, object and library panes inside the real frame,
 // and a library tool clicked through the frame placing a saved packed model into the view.
-#include "ZymComponentApp.h"
-
-#include "UICoreTestUtil.h"
+#include "ProgramTestKit.h"
 
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALog.h>
@@ -49,17 +47,8 @@ namespace
 
 using namespace ZymCore;
 
-// The program's application object: one per test program, started by whichever test comes first.
-CZymComponentApp* App()
-{
-    static CZymComponentApp* s_pApp = []() -> CZymComponentApp*
-    {
-        if (!wxTheApp && !ZymUITest::StartWxApp(new CZymComponentApp(), false))
-            return nullptr;
-        return dynamic_cast<CZymComponentApp*>(wxTheApp);
-    }();
-    return s_pApp;
-}
+using ZymProgramTest::App;
+using ZymProgramTest::Frame;
 
 std::vector<std::string> Items(AuTreeCtrl& tree)
 {
@@ -112,73 +101,30 @@ public:
     std::vector<wxWindow*> owners;
 };
 
-class AssemblyFrame : public ::testing::Test
+class AssemblyFrame : public ZymProgramTest::ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!App())
-            GTEST_SKIP() << "no X display for wx";
-        ASSERT_TRUE(m_Config.IsMade());
-        setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
-        AuPromptService::SetService(m_pPrompts);
-        AFileDialogService::SetService(std::make_shared<ZymUITest::ScriptedFileDialogService>());
-        AuModalService::SetService(std::make_shared<AuWxModalService>());
-    }
-
     void TearDown() override
     {
-        if (m_Running)
-        {
-            if (CMainFrame* frame = App()->GetMainFrame())
-                frame->Close(true);
-            for (int i = 0; i < 10 && !wxTopLevelWindows.empty(); ++i)
-            {
-                wxTheApp->Yield(true);
-                wxTheApp->ProcessIdle();
-            }
-            App()->OnExit();
-        }
-        App()->m_ProductType = ProductType::Editor;
-        AuPromptService::SetService(nullptr);
-        AFileDialogService::SetService(nullptr);
-        AuModalService::SetService(nullptr);
-        AMessageBoxService::SetService(nullptr);
+        ProgramTest::TearDown();
+        if (App())
+            App()->m_ProductType = ProductType::Editor;
         AuPopupMenuService::SetService(nullptr);
     }
 
     // Runs the program's start-up in assembly mode, without arguments.
     bool StartAssembly()
     {
-        static char s_Name[] = "ZymComponent";
-        static char* s_Argv[] = {s_Name, nullptr};
-        App()->argc = 1;
-        App()->argv.Init(1, s_Argv);
-        App()->m_PluginFile = L"ZymComponentTests.Plugins.ini";
         App()->m_ProductType = ProductType::Assembly;
-        m_Running = App()->OnInit();
-        if (m_Running)
-            Settle();
-        return m_Running;
+        if (!Launch())
+            return false;
+        Settle();
+        return true;
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 30; ++i)
-        {
-            wxTheApp->Yield(true);
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(20);
-        }
-    }
+    static void Settle() { ZymProgramTest::Settle(30, 20); }
 
-    static CMainFrame& Frame() { return *App()->GetMainFrame(); }
-
-    ZymTest::TempFolder m_Config;
     ZymTest::TempFolder m_Library;
-    std::shared_ptr<ZymUITest::ScriptedPromptService> m_pPrompts =
-        std::make_shared<ZymUITest::ScriptedPromptService>();
-    bool m_Running = false;
 };
 
 TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesASavedModel)

@@ -1,9 +1,7 @@
 // The program from start to shut-down: what the frame shows after start-up, files named on the command
 // line, the stored look and recent list across starts, the pane commands, and closing with documents.
-#include "ZymComponentApp.h"
-
 #include "GLTestUtil.h"
-#include "UICoreTestUtil.h"
+#include "ProgramTestKit.h"
 
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/AMessageBoxService.h>
@@ -45,15 +43,11 @@
 namespace
 {
 
-CZymComponentApp* s_pApp = nullptr;
-
-// The program's application object, started once per test program; its OnInit is each test's.
-bool StartWx()
-{
-    static const bool s_Started = []
-    { return ZymUITest::StartWxApp(s_pApp = new CZymComponentApp(), false); }();
-    return s_Started;
-}
+using ZymProgramTest::ActiveTab;
+using ZymProgramTest::App;
+using ZymProgramTest::Command;
+using ZymProgramTest::Frame;
+using ZymProgramTest::TabTitles;
 
 // The component file of the document UI's golden files.
 std::string SampleComponent()
@@ -61,99 +55,19 @@ std::string SampleComponent()
     return ZymTest::SourceFolder() + "/ZymUI/ZymDataUI/tests/golden/component.zcmp";
 }
 
-class ComponentApp : public ::testing::Test
+class ComponentApp : public ZymProgramTest::ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!StartWx())
-            GTEST_SKIP() << "no X display for wx";
-        ASSERT_TRUE(m_Config.IsMade());
-        setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
-        m_pPrompts = std::make_shared<ZymUITest::ScriptedPromptService>();
-        ZymCore::AuPromptService::SetService(m_pPrompts);
-        ZymCore::AFileDialogService::SetService(std::make_shared<ZymUITest::ScriptedFileDialogService>());
-        // The splash runs its loader inside the modal loop of the real dialog.
-        ZymCore::AuModalService::SetService(std::make_shared<ZymCore::AuWxModalService>());
-    }
-
-    void TearDown() override
-    {
-        if (m_Running)
-            Stop();
-        ZymCore::AuPromptService::SetService(nullptr);
-        ZymCore::AFileDialogService::SetService(nullptr);
-        ZymCore::AuModalService::SetService(nullptr);
-        ZymCore::AMessageBoxService::SetService(nullptr);
-    }
-
     // Runs the program's start-up with these arguments after the program name.
     bool Start(const std::vector<std::string>& arguments = {})
     {
-        m_Arguments = arguments;
-        m_Arguments.insert(m_Arguments.begin(), "ZymComponent");
-        m_Pointers.clear();
-        for (std::string& argument : m_Arguments)
-            m_Pointers.push_back(&argument[0]);
-        m_Pointers.push_back(nullptr);
-        s_pApp->argc = static_cast<int>(m_Arguments.size());
-        s_pApp->argv.Init(s_pApp->argc, m_Pointers.data());
-        s_pApp->m_PluginFile = L"ZymComponentTests.Plugins.ini";
-        m_Running = s_pApp->OnInit();
-        if (m_Running)
-            Settle();
-        return m_Running;
+        if (!Launch(arguments))
+            return false;
+        Settle();
+        return true;
     }
 
-    // Closes the frame as the user does, lets wx destroy it, then runs the application's exit.
-    void Stop()
-    {
-        if (CMainFrame* frame = s_pApp->GetMainFrame())
-            frame->Close(true);
-        for (int i = 0; i < 10 && !wxTopLevelWindows.empty(); ++i)
-        {
-            wxTheApp->Yield(true);
-            wxTheApp->ProcessIdle();
-        }
-        s_pApp->OnExit();
-        m_Running = false;
-    }
-
-    static void Settle()
-    {
-        for (int i = 0; i < 30; ++i)
-        {
-            wxTheApp->Yield(true);
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(20);
-        }
-    }
-
-    static CMainFrame& Frame() { return *s_pApp->GetMainFrame(); }
-
-    static std::vector<std::string> TabTitles()
-    {
-        std::vector<std::string> titles;
-        wxAuiNotebook* tabs = Frame().GetClientWindow();
-        for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
-            titles.push_back(tabs->GetPageText(i).utf8_string());
-        return titles;
-    }
-
-    static std::string ActiveTab()
-    {
-        wxAuiNotebook* tabs = Frame().GetClientWindow();
-        const int selection = tabs->GetSelection();
-        return selection < 0 ? std::string()
-                             : tabs->GetPageText(static_cast<std::size_t>(selection)).utf8_string();
-    }
-
-    static void Command(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(command);
-    }
+    static void Settle() { ZymProgramTest::Settle(30, 20); }
 
     // A copy of the sample component in the test's own folder.
     std::string CopyOfSample(const std::string& name)
@@ -163,12 +77,7 @@ protected:
         return path;
     }
 
-    ZymTest::TempFolder m_Config;
     ZymTest::TempFolder m_Files;
-    std::shared_ptr<ZymUITest::ScriptedPromptService> m_pPrompts;
-    std::vector<std::string> m_Arguments;
-    std::vector<char*> m_Pointers;
-    bool m_Running = false;
 };
 
 TEST_F(ComponentApp, NoArgumentLoadsThePluginsThenOpensStartPageAndUntitledComponent)
@@ -317,7 +226,7 @@ TEST_F(ComponentApp, FileThatCannotBeOpenedIsExplainedAndStartUpFails)
         EXPECT_EQ(wxString(m_pPrompts->asked.back()).utf8_string(), expected);
         EXPECT_EQ(log.Count(expected), 1);
         // Nothing of the stopped start-up is left on screen.
-        EXPECT_EQ(s_pApp->GetMainFrame(), nullptr);
+        EXPECT_EQ(App()->GetMainFrame(), nullptr);
         Settle();
         EXPECT_TRUE(wxTopLevelWindows.empty());
     }
@@ -327,18 +236,18 @@ TEST_F(ComponentApp, LookIsStoredAndReadBackByTheNextStart)
 {
     // A first start checks 218.
     ASSERT_TRUE(Start());
-    EXPECT_EQ(s_pApp->m_nAppLook, 218u);
+    EXPECT_EQ(App()->m_nAppLook, 218u);
     Frame().UpdateWindowUI(wxUPDATE_UI_RECURSE);
     wxMenuBar* menus = Frame().GetMenuBar();
     menus->UpdateMenus();
     EXPECT_TRUE(menus->IsChecked(218));
 
     Command(216);
-    EXPECT_EQ(s_pApp->m_nAppLook, 216u);
+    EXPECT_EQ(App()->m_nAppLook, 216u);
     Stop();
 
     ASSERT_TRUE(Start());
-    EXPECT_EQ(s_pApp->m_nAppLook, 216u);
+    EXPECT_EQ(App()->m_nAppLook, 216u);
     Frame().GetMenuBar()->UpdateMenus();
     EXPECT_TRUE(Frame().GetMenuBar()->IsChecked(216));
     Stop();
@@ -350,7 +259,7 @@ TEST_F(ComponentApp, LookIsStoredAndReadBackByTheNextStart)
         settings.Write("ApplicationLook", 212L);
     }
     ASSERT_TRUE(Start());
-    EXPECT_EQ(s_pApp->m_nAppLook, 212u);
+    EXPECT_EQ(App()->m_nAppLook, 212u);
     Stop();
     wxFileConfig settings("ZymComponent", CZymComponentApp::RegistryKey, CZymComponentApp::SettingsPath(),
                           wxString(), wxCONFIG_USE_LOCAL_FILE);
@@ -364,12 +273,12 @@ TEST_F(ComponentApp, RecentListKeepsTheFourLatestOfFiveFilesAcrossStarts)
     for (int i = 1; i <= 5; ++i)
     {
         paths.push_back(CopyOfSample("part" + std::to_string(i) + ".zcmp"));
-        ASSERT_NE(s_pApp->GetDocManager()->CreateDocument(paths.back(), wxDOC_SILENT), nullptr);
+        ASSERT_NE(App()->GetDocManager()->CreateDocument(paths.back(), wxDOC_SILENT), nullptr);
     }
     Stop();
 
     ASSERT_TRUE(Start());
-    wxFileHistory* history = s_pApp->GetDocManager()->GetFileHistory();
+    wxFileHistory* history = App()->GetDocManager()->GetFileHistory();
     ASSERT_EQ(history->GetCount(), 4u);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(history->GetHistoryFile(i).utf8_string(), paths[4 - i]);
@@ -406,7 +315,7 @@ TEST_F(ComponentApp, EachPaneCommandPressedTwiceRestoresItsPane)
 TEST_F(ComponentApp, ClosingWithTwoDocumentsThenRaisingEventsTouchesNoFreedWindow)
 {
     ASSERT_TRUE(Start({CopyOfSample("first.zcmp")}));
-    ASSERT_TRUE(s_pApp->GetDocManager()->CreateNewDocument());
+    ASSERT_TRUE(App()->GetDocManager()->CreateNewDocument());
     Settle();
     EXPECT_EQ(TabTitles().size(), 3u);
     Stop();
@@ -433,7 +342,7 @@ TEST_F(ComponentApp, ProjectAndLibraryPanesShownByTheirCommandsStayEmptyInCompon
     EXPECT_TRUE(Frame().IsPaneShown(project));
     EXPECT_TRUE(Frame().IsPaneShown(library));
 
-    auto* document = dynamic_cast<ZymCore::AuDocument*>(s_pApp->GetDocManager()->GetCurrentDocument());
+    auto* document = dynamic_cast<ZymCore::AuDocument*>(App()->GetDocManager()->GetCurrentDocument());
     ASSERT_NE(document, nullptr);
     auto element = std::make_shared<ZymCore::AGenericElement>();
     element->SetName(L"Added");

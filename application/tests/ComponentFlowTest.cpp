@@ -1,9 +1,7 @@
 // The designer used as a user uses it, in the real program with its renderer and Lua plug-ins: F5 in
 // the script pane, a script error in the output pane, a grid edit, exports of the active element and
 // the save prompt when a changed component is closed.
-#include "ZymComponentApp.h"
-
-#include "UICoreTestUtil.h"
+#include "ProgramTestKit.h"
 
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
@@ -50,20 +48,11 @@ using namespace ZymCore;
 
 typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
 
-CZymComponentApp* s_pApp = nullptr;
-
-// The one application object of the test program, whichever test file started it.
-bool StartWx()
-{
-    static const bool s_Started = []
-    {
-        const bool started =
-            wxTheApp ? ZymUITest::StartWxApp() : ZymUITest::StartWxApp(new CZymComponentApp(), false);
-        s_pApp = dynamic_cast<CZymComponentApp*>(wxTheApp);
-        return started && s_pApp != nullptr;
-    }();
-    return s_Started;
-}
+using ZymProgramTest::App;
+using ZymProgramTest::Command;
+using ZymProgramTest::Frame;
+using ZymProgramTest::Settle;
+using ZymProgramTest::TabTitles;
 
 // The STL plug-in, which the test program's plug-in list leaves out, loaded as the program loads it.
 bool LoadStl()
@@ -86,26 +75,14 @@ AMath::Vector3 Size(const AMath::AxisAlignedBox& box)
 }
 
 // The program started with no argument: the start page and a new component holding the default box.
-class ComponentFlow : public ::testing::Test
+class ComponentFlow : public ZymProgramTest::ProgramTest
 {
 protected:
     void SetUp() override
     {
-        if (!StartWx())
-            GTEST_SKIP() << "no X display for wx";
-        ASSERT_TRUE(m_Config.IsMade());
-        setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
-        m_pPrompts = std::make_shared<ZymUITest::ScriptedPromptService>();
-        AuPromptService::SetService(m_pPrompts);
-        m_pDialog = std::make_shared<ZymUITest::ScriptedFileDialogService>();
-        AFileDialogService::SetService(m_pDialog);
-        AuModalService::SetService(std::make_shared<AuWxModalService>());
-        s_pApp->argc = 1;
-        static char s_Name[] = "ZymComponent";
-        static char* s_Argv[] = {s_Name, nullptr};
-        s_pApp->argv.Init(1, s_Argv);
-        s_pApp->m_PluginFile = L"ZymComponentTests.Plugins.ini";
-        ASSERT_TRUE(m_Running = s_pApp->OnInit());
+        SetUpAndLaunch();
+        if (SetUpStopped())
+            return;
         ZymUITest::ShowAndSettle(Frame());
         Settle();
         ASSERT_NE(Document(), nullptr);
@@ -114,32 +91,10 @@ protected:
 
     void TearDown() override
     {
+        // Whatever a test left changed is dropped.
         if (m_Running)
-        {
-            // Whatever a test left changed is dropped.
             m_pPrompts->choiceAnswers.assign(8, 1);
-            Frame().Close(true);
-            for (int i = 0; i < 10 && !wxTopLevelWindows.empty(); ++i)
-            {
-                wxTheApp->Yield(true);
-                wxTheApp->ProcessIdle();
-            }
-            s_pApp->OnExit();
-        }
-        AuPromptService::SetService(nullptr);
-        AFileDialogService::SetService(nullptr);
-        AuModalService::SetService(nullptr);
-        AMessageBoxService::SetService(nullptr);
-    }
-
-    static void Settle(int rounds = 20)
-    {
-        for (int i = 0; i < rounds; ++i)
-        {
-            wxTheApp->Yield(true);
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(10);
-        }
+        ProgramTest::TearDown();
     }
 
     // Lets the program run until the condition holds (or two seconds passed); whether it held.
@@ -155,7 +110,6 @@ protected:
         return condition();
     }
 
-    static CMainFrame& Frame() { return *s_pApp->GetMainFrame(); }
     static CScriptPanel& Script()
     {
         return *static_cast<CScriptPanel*>(Frame().GetPane(CMainFrame::ScriptPane));
@@ -168,9 +122,9 @@ protected:
 
     static AuEditDocument* Document()
     {
-        return wxDynamicCast(s_pApp->GetDocManager()->GetCurrentDocument(), AuEditDocument);
+        return wxDynamicCast(App()->GetDocManager()->GetCurrentDocument(), AuEditDocument);
     }
-    static AuView* View() { return wxDynamicCast(s_pApp->GetDocManager()->GetCurrentView(), AuView); }
+    static AuView* View() { return wxDynamicCast(App()->GetDocManager()->GetCurrentView(), AuView); }
 
     static std::shared_ptr<AProceduralElement> ProGeom()
     {
@@ -190,22 +144,6 @@ protected:
     }
     static double Width() { return ShapeBox().isNull() ? 0.0 : Size(ShapeBox()).x; }
 
-    static void Command(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(command);
-    }
-
-    static std::vector<std::string> TabTitles()
-    {
-        std::vector<std::string> titles;
-        wxAuiNotebook* tabs = Frame().GetClientWindow();
-        for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
-            titles.push_back(tabs->GetPageText(i).utf8_string());
-        return titles;
-    }
-
     // F5 as the focused editor receives it.
     static void PressF5()
     {
@@ -215,11 +153,7 @@ protected:
         Editor().ProcessWindowEvent(key);
     }
 
-    ZymTest::TempFolder m_Config;
     ZymTest::TempFolder m_Files;
-    std::shared_ptr<ZymUITest::ScriptedPromptService> m_pPrompts;
-    std::shared_ptr<ZymUITest::ScriptedFileDialogService> m_pDialog;
-    bool m_Running = false;
     // Paints of the view's canvas, where a test counts them.
     int m_Paints = 0;
 };
@@ -361,9 +295,9 @@ TEST_F(ComponentFlow, ExportsWriteTheActiveElement)
 
     // STL through the Export button's item: binary, the box's 12 triangles, the element's box.
     const std::string stl = m_Files.File("box.stl");
-    m_pDialog->paths.push_back(std::filesystem::path(stl).wstring());
+    m_pFileDialog->paths.push_back(std::filesystem::path(stl).wstring());
     Command(CMainFrame::ID_Export_Stl);
-    ASSERT_EQ(m_pDialog->asked.size(), 1u);
+    ASSERT_EQ(m_pFileDialog->asked.size(), 1u);
     ASSERT_TRUE(std::filesystem::is_regular_file(stl));
     EXPECT_EQ(std::filesystem::file_size(stl), 84u + 50u * 12u);
     const std::shared_ptr<ATopoShape> read =
@@ -378,7 +312,7 @@ TEST_F(ComponentFlow, ExportsWriteTheActiveElement)
 
     // The packed model: it loads as an element with the script, which builds the same box.
     const std::string packed = m_Files.File("box.zsmm");
-    m_pDialog->paths.push_back(std::filesystem::path(packed).wstring());
+    m_pFileDialog->paths.push_back(std::filesystem::path(packed).wstring());
     Command(CMainFrame::ID_Export_SmartModel);
     ASSERT_TRUE(std::filesystem::is_regular_file(packed));
     const std::shared_ptr<AProceduralElement> loaded =
@@ -395,7 +329,7 @@ TEST_F(ComponentFlow, ExportsWriteTheActiveElement)
     // Cancel writes nothing and says nothing.
     ZymTest::LogCapture log;
     Command(CMainFrame::ID_Export_Stl);
-    EXPECT_EQ(m_pDialog->asked.size(), 3u);
+    EXPECT_EQ(m_pFileDialog->asked.size(), 3u);
     EXPECT_TRUE(m_pPrompts->asked.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Files.Path()),
                             std::filesystem::directory_iterator()),
@@ -408,7 +342,7 @@ TEST_F(ComponentFlow, TypedTextStaysWithItsComponentAcrossTabSwitches)
     Editor().DocumentEnd();
     Editor().AddText("-- first\n");
     const std::wstring firstText = Editor().GetText().ToStdWstring();
-    ASSERT_TRUE(s_pApp->GetDocManager()->CreateNewDocument());
+    ASSERT_TRUE(App()->GetDocManager()->CreateNewDocument());
     Settle(5);
     AuEditDocument* second = Document();
     ASSERT_NE(second, first);
@@ -452,11 +386,11 @@ TEST_F(ComponentFlow, ClosingAChangedComponentAsksAndKeepsSkipsOrSavesTheScript)
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->m_ScriptText, text);
     EXPECT_EQ(Editor().GetText().ToStdWstring(), text);
-    EXPECT_TRUE(m_pDialog->asked.empty());
+    EXPECT_TRUE(m_pFileDialog->asked.empty());
 
     // Save: the file dialog names the file, which holds the typed script.
     const std::string path = m_Files.File("saved.zcmp");
-    m_pDialog->paths.push_back(std::filesystem::path(path).wstring());
+    m_pFileDialog->paths.push_back(std::filesystem::path(path).wstring());
     m_pPrompts->choiceAnswers = {0};
     Command(wxID_CLOSE);
     Settle(5);
@@ -464,7 +398,7 @@ TEST_F(ComponentFlow, ClosingAChangedComponentAsksAndKeepsSkipsOrSavesTheScript)
     EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
     EXPECT_EQ(Editor().GetText(), "");
     ASSERT_TRUE(std::filesystem::is_regular_file(path));
-    ASSERT_NE(s_pApp->GetDocManager()->CreateDocument(path, wxDOC_SILENT), nullptr);
+    ASSERT_NE(App()->GetDocManager()->CreateDocument(path, wxDOC_SILENT), nullptr);
     Settle(5);
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->m_ScriptText, text);
@@ -481,7 +415,7 @@ TEST_F(ComponentFlow, ClosingAChangedComponentAsksAndKeepsSkipsOrSavesTheScript)
     EXPECT_EQ(m_pPrompts->asked.size(), 3u);
     EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
     EXPECT_EQ(std::filesystem::last_write_time(path), written);
-    EXPECT_EQ(m_pDialog->asked.size(), 1u);
+    EXPECT_EQ(m_pFileDialog->asked.size(), 1u);
 }
 
 } // namespace

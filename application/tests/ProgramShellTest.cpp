@@ -1,8 +1,6 @@
 // The started program's dialogs and menus: the windows dialog, the About box, the "Edit" context menu
 // and the menu images; and the sample model of the library folder, listed and placed by the real frame.
-#include "ZymComponentApp.h"
-
-#include "UICoreTestUtil.h"
+#include "ProgramTestKit.h"
 
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/AMessageBoxService.h>
@@ -42,14 +40,11 @@
 namespace
 {
 
-CZymComponentApp* s_pApp = nullptr;
-
-bool StartWx()
-{
-    static const bool s_Started = []
-    { return ZymUITest::StartWxApp(s_pApp = new CZymComponentApp(), false); }();
-    return s_Started;
-}
+using ZymProgramTest::ActiveTab;
+using ZymProgramTest::App;
+using ZymProgramTest::Frame;
+using ZymProgramTest::Settle;
+using ZymProgramTest::TabTitles;
 
 // Every text of a window and its children, depth first.
 void CollectTexts(wxWindow& window, std::vector<std::string>& texts)
@@ -83,90 +78,27 @@ void Press(wxDialog& dialog, int id)
 
 // The program started in this process with the test plug-in list and a fresh configuration folder;
 // the modal services answer from the test once start-up is over.
-class ProgramShell : public ::testing::Test
+class ProgramShell : public ZymProgramTest::ProgramTest
 {
 protected:
     void SetUp() override
     {
-        if (!StartWx())
-            GTEST_SKIP() << "no X display for wx";
-        ASSERT_TRUE(m_Config.IsMade());
-        setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
-        ZymCore::AuPromptService::SetService(m_pPrompts);
-        ZymCore::AFileDialogService::SetService(std::make_shared<ZymUITest::ScriptedFileDialogService>());
-        // The splash runs its loader inside the modal loop of the real dialog.
-        ZymCore::AuModalService::SetService(std::make_shared<ZymCore::AuWxModalService>());
-        char name[] = "ZymComponent";
-        char* arguments[] = {name, nullptr};
-        s_pApp->argc = 1;
-        s_pApp->argv.Init(1, arguments);
-        s_pApp->m_PluginFile = L"ZymComponentTests.Plugins.ini";
-        ASSERT_TRUE(m_Running = s_pApp->OnInit());
+        SetUpAndLaunch();
+        if (SetUpStopped())
+            return;
         Settle();
         ZymCore::AuModalService::SetService(m_pModal);
     }
 
-    void TearDown() override
-    {
-        if (m_Running)
-        {
-            s_pApp->GetMainFrame()->Close(true);
-            for (int i = 0; i < 10 && !wxTopLevelWindows.empty(); ++i)
-            {
-                wxTheApp->Yield(true);
-                wxTheApp->ProcessIdle();
-            }
-            s_pApp->OnExit();
-        }
-        ZymCore::AuPromptService::SetService(nullptr);
-        ZymCore::AFileDialogService::SetService(nullptr);
-        ZymCore::AuModalService::SetService(nullptr);
-        ZymCore::AMessageBoxService::SetService(nullptr);
-    }
-
-    static void Settle()
-    {
-        for (int i = 0; i < 20; ++i)
-        {
-            wxTheApp->Yield(true);
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(10);
-        }
-    }
-
-    static CMainFrame& Frame() { return *s_pApp->GetMainFrame(); }
-
+    // The menu command, then what it set going.
     static void Command(int id)
     {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(command);
+        ZymProgramTest::Command(id);
         Settle();
     }
 
-    static std::vector<std::string> TabTitles()
-    {
-        std::vector<std::string> titles;
-        wxAuiNotebook* tabs = Frame().GetClientWindow();
-        for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
-            titles.push_back(tabs->GetPageText(i).utf8_string());
-        return titles;
-    }
-
-    static std::string ActiveTab()
-    {
-        wxAuiNotebook* tabs = Frame().GetClientWindow();
-        const int selection = tabs->GetSelection();
-        return selection < 0 ? std::string()
-                             : tabs->GetPageText(static_cast<std::size_t>(selection)).utf8_string();
-    }
-
-    ZymTest::TempFolder m_Config;
-    std::shared_ptr<ZymUITest::ScriptedPromptService> m_pPrompts =
-        std::make_shared<ZymUITest::ScriptedPromptService>();
     std::shared_ptr<ZymUITest::ScriptedModalService> m_pModal =
         std::make_shared<ZymUITest::ScriptedModalService>();
-    bool m_Running = false;
 };
 
 TEST_F(ProgramShell, WindowsDialogListsTheDocumentWindowsActivatesOneAndClosesOthers)
@@ -267,7 +199,7 @@ TEST_F(ProgramShell, AboutLooksAsCommitted)
 
 TEST_F(ProgramShell, EditContextMenuIsFiledAtStartUpWithCutCopyAndPaste)
 {
-    ZymCore::AuContextMenuManager* menus = s_pApp->GetContextMenuManager();
+    ZymCore::AuContextMenuManager* menus = App()->GetContextMenuManager();
     ASSERT_EQ(menus->GetMenuIdByName(L"Edit"), CZymComponentApp::EditMenuId);
     // A second start files nothing twice.
     EXPECT_EQ(menus->GetMenuNames(), std::vector<std::wstring>{L"Edit"});
@@ -330,7 +262,7 @@ TEST_F(ProgramShell, SampleModelOfTheLibraryFolderIsListedWithItsIconAndPlaced)
     // A click loads the model and starts placing it in the component's view, without an assertion.
     // The view follows the active document as the panel manager broadcasts it in the modes that show
     // the pane.
-    ZymCore::AuView* view = wxDynamicCast(s_pApp->GetDocManager()->GetCurrentView(), ZymCore::AuView);
+    ZymCore::AuView* view = wxDynamicCast(App()->GetDocManager()->GetCurrentView(), ZymCore::AuView);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetView(), nullptr);
     library->OnUpdatePanel(nullptr, ZymCore::AuPanelView::HintViewActivated, view);

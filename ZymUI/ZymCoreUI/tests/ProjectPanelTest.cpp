@@ -116,6 +116,22 @@ public:
     bool created;
 };
 
+// A model of a listed wall and a listed door, open in a view the window's panes follow.
+struct WallAndDoor
+{
+    explicit WallAndDoor(PanesFrame& window)
+    {
+        model.Add(L"Wall", true);
+        door = model.Add(L"Door", true);
+        view.GetView()->SetDocument(&model.document);
+        window.Activate(view);
+    }
+
+    Model model;
+    std::shared_ptr<AGenericElement> door;
+    AuView view;
+};
+
 // Records the element ids of each select event.
 class SelectRecorder
 {
@@ -280,12 +296,8 @@ TEST(ProjectPanel, PickingAnItemSelectsItsElementAndPickingTheRootClearsTheSelec
 {
     ZYM_REQUIRE_WX();
     PanesFrame window(AssemblyPanes);
-    Model model;
-    model.Add(L"Wall", true);
-    std::shared_ptr<AGenericElement> door = model.Add(L"Door", true);
-    AuView view;
-    view.GetView()->SetDocument(&model.document);
-    window.Activate(view);
+    WallAndDoor open(window);
+    const std::shared_ptr<AGenericElement>& door = open.door;
     AuTreeCtrl& tree = window.project->GetTree();
     SelectRecorder recorder;
     tree.SelectItem(tree.FindObject(door->GetId()));
@@ -300,12 +312,8 @@ TEST(ProjectPanel, ARightClickOnAnItemPicksItAndShowsTheTreeMenuWhoseCommandsSto
     ZYM_REQUIRE_WX();
     PanesFrame window(AssemblyPanes);
     ASSERT_TRUE(window.created);
-    Model model;
-    model.Add(L"Wall", true);
-    std::shared_ptr<AGenericElement> door = model.Add(L"Door", true);
-    AuView view;
-    view.GetView()->SetDocument(&model.document);
-    window.Activate(view);
+    WallAndDoor open(window);
+    const std::shared_ptr<AGenericElement>& door = open.door;
     AuTreeCtrl& tree = window.project->GetTree();
     tree.ExpandAll();
     ZymUITest::ShowAndSettle(*window.frame);

@@ -1,0 +1,169 @@
+// The program started inside a test program: its one application object, the services and
+// configuration folder its start-up uses, and the helpers that drive and read its main frame.
+#pragma once
+
+#include "ZymComponentApp.h"
+
+#include "UICoreTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <ZymCoreService/AFileDialogService.h>
+#include <ZymCoreService/AMessageBoxService.h>
+#include <ZymCoreUI/CMainFrame.h>
+#include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPromptService.h>
+
+#include <ZymTestSupport/TempFolder.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZymProgramTest
+{
+
+// The one application object of the test program, whichever test file started it; null when wx could
+// not start (no X display).
+inline CZymComponentApp* App()
+{
+    static CZymComponentApp* const s_pApp = []() -> CZymComponentApp*
+    {
+        const bool started =
+            wxTheApp ? ZymUITest::StartWxApp() : ZymUITest::StartWxApp(new CZymComponentApp(), false);
+        return started ? dynamic_cast<CZymComponentApp*>(wxTheApp) : nullptr;
+    }();
+    return s_pApp;
+}
+
+// Lets wx handle pending events and idle work for the rounds, pausing between them.
+inline void Settle(int rounds = 20, unsigned long pauseMs = 10)
+{
+    for (int i = 0; i < rounds; ++i)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(pauseMs);
+    }
+}
+
+inline CMainFrame& Frame()
+{
+    return *App()->GetMainFrame();
+}
+
+// The menu command as the frame receives it; does not settle afterwards.
+inline void Command(int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(&Frame());
+    Frame().ProcessWindowEvent(command);
+}
+
+// The titles of the frame's document tabs, in tab order.
+inline std::vector<std::string> TabTitles()
+{
+    std::vector<std::string> titles;
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
+        titles.push_back(tabs->GetPageText(i).utf8_string());
+    return titles;
+}
+
+// The title of the selected tab; empty when none is.
+inline std::string ActiveTab()
+{
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    const int selection = tabs->GetSelection();
+    return selection < 0 ? std::string()
+                         : tabs->GetPageText(static_cast<std::size_t>(selection)).utf8_string();
+}
+
+// A test of the program: a fresh configuration folder, the scripted prompt and file dialog and the real
+// modal loop (the splash runs its loader inside it) installed; after the test the started program
+// stopped and the services removed.
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!App())
+            GTEST_SKIP() << "no X display for wx";
+        ASSERT_TRUE(m_Config.IsMade());
+        setenv("XDG_CONFIG_HOME", m_Config.Path().c_str(), 1);
+        ZymCore::AuPromptService::SetService(m_pPrompts);
+        ZymCore::AFileDialogService::SetService(m_pFileDialog);
+        ZymCore::AuModalService::SetService(std::make_shared<ZymCore::AuWxModalService>());
+    }
+
+    void TearDown() override
+    {
+        if (m_Running)
+            Stop();
+        ZymCore::AuPromptService::SetService(nullptr);
+        ZymCore::AFileDialogService::SetService(nullptr);
+        ZymCore::AuModalService::SetService(nullptr);
+        ZymCore::AMessageBoxService::SetService(nullptr);
+    }
+
+    // Whether this fixture's SetUp skipped or failed the test; a derived SetUp stops then.
+    static bool SetUpStopped() { return IsSkipped() || HasFatalFailure(); }
+
+    // This fixture's SetUp, then the program started without arguments; a derived SetUp calling it
+    // stops when SetUpStopped().
+    void SetUpAndLaunch()
+    {
+        ProgramTest::SetUp();
+        if (SetUpStopped())
+            return;
+        ASSERT_TRUE(Launch());
+    }
+
+    // Runs the program's start-up with the test plug-in list and these arguments after the program
+    // name; whether it started. Does not settle afterwards.
+    bool Launch(const std::vector<std::string>& arguments = {})
+    {
+        m_Arguments = arguments;
+        m_Arguments.insert(m_Arguments.begin(), "ZymComponent");
+        m_Pointers.clear();
+        for (std::string& argument : m_Arguments)
+            m_Pointers.push_back(&argument[0]);
+        m_Pointers.push_back(nullptr);
+        App()->argc = static_cast<int>(m_Arguments.size());
+        App()->argv.Init(App()->argc, m_Pointers.data());
+        App()->m_PluginFile = L"ZymComponentTests.Plugins.ini";
+        m_Running = App()->OnInit();
+        return m_Running;
+    }
+
+    // Closes the frame as the user does, lets wx destroy it, then runs the application's exit.
+    void Stop()
+    {
+        if (CMainFrame* frame = App()->GetMainFrame())
+            frame->Close(true);
+        for (int i = 0; i < 10 && !wxTopLevelWindows.empty(); ++i)
+        {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+        }
+        App()->OnExit();
+        m_Running = false;
+    }
+
+    ZymTest::TempFolder m_Config;
+    std::shared_ptr<ZymUITest::ScriptedPromptService> m_pPrompts =
+        std::make_shared<ZymUITest::ScriptedPromptService>();
+    std::shared_ptr<ZymUITest::ScriptedFileDialogService> m_pFileDialog =
+        std::make_shared<ZymUITest::ScriptedFileDialogService>();
+    bool m_Running = false;
+
+private:
+    std::vector<std::string> m_Arguments;
+    std::vector<char*> m_Pointers;
+};
+
+} // namespace ZymProgramTest
