@@ -24,11 +24,6 @@ AuMenuImages& AuMenuImages::Instance()
     return s_Images;
 }
 
-int AuMenuImages::WxId(int commandId)
-{
-    return AuResource::StockId(commandId);
-}
-
 bool AuMenuImages::AddToolBarForImageCollection(void* library, unsigned int toolbarId, unsigned int imageId,
                                                 unsigned int hiColorImageId)
 {
@@ -51,7 +46,7 @@ bool AuMenuImages::AddToolBarForImageCollection(void* library, unsigned int tool
     {
         if (command == 0)
             continue;
-        m_Images[WxId(command)] =
+        m_Images[AuResource::StockId(command)] =
             wxBitmapBundle(wxBitmap(strip.GetSubImage(wxRect(cell * kCell, 0, kCell, kCell))));
         ++cell;
     }
@@ -60,13 +55,13 @@ bool AuMenuImages::AddToolBarForImageCollection(void* library, unsigned int tool
 
 wxBitmapBundle AuMenuImages::GetImage(int commandId) const
 {
-    const auto found = m_Images.find(WxId(commandId));
+    const auto found = m_Images.find(AuResource::StockId(commandId));
     return found == m_Images.end() ? wxBitmapBundle() : found->second;
 }
 
 wxMenuItem* AuMenuImages::Append(wxMenu& menu, int id, const wxString& text) const
 {
-    wxMenuItem* item = new wxMenuItem(&menu, WxId(id), text);
+    wxMenuItem* item = new wxMenuItem(&menu, AuResource::StockId(id), text);
     const wxBitmapBundle image = GetImage(id);
     if (image.IsOk())
         item->SetBitmap(image);

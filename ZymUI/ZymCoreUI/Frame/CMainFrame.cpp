@@ -40,7 +40,6 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include <map>
 #include <memory>
 
 AWinAppGdiPlus* CMainFrame::theApp = nullptr;
@@ -64,14 +63,12 @@ void* ShellResources()
     return s_pLibrary->GetHandle();
 }
 
-// The classic command numbers of the File menu and what wx's doc manager and frame answer to.
-const std::map<int, int>& StandardIds()
+// The wx id under which a classic number of the File menu, About or Exit reaches wx's doc manager and
+// frame; any other id as it is (the Edit numbers stay with the panes that answer them).
+int ForwardedId(int id)
 {
-    static const std::map<int, int> s_Ids = {
-        {57600, wxID_NEW},     {57601, wxID_OPEN},        {57602, wxID_CLOSE}, {57603, wxID_SAVE},
-        {57604, wxID_SAVEAS},  {57606, wxID_PRINT_SETUP}, {57607, wxID_PRINT}, {57608, wxID_PRINT},
-        {57609, wxID_PREVIEW}, {57664, wxID_ABOUT},       {57665, wxID_EXIT}};
-    return s_Ids;
+    const bool file = (id >= 57600 && id <= 57609) || id == 57664 || id == 57665;
+    return file ? ZymCore::AuResource::StockId(id) : id;
 }
 
 // Pane layout: creation order, caption string, window id, side and icons.
@@ -564,18 +561,18 @@ bool CMainFrame::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI)
     {
-        const auto found = StandardIds().find(event.GetId());
-        if (found != StandardIds().end())
+        const int forwarded = ForwardedId(event.GetId());
+        if (forwarded != event.GetId())
         {
             // The classic number reaches wx's handlers under wx's own id.
             if (type == wxEVT_MENU)
             {
                 wxCommandEvent copy(*static_cast<wxCommandEvent*>(&event));
-                copy.SetId(found->second);
+                copy.SetId(forwarded);
                 return ProcessWindowEvent(copy);
             }
             wxUpdateUIEvent copy(*static_cast<wxUpdateUIEvent*>(&event));
-            copy.SetId(found->second);
+            copy.SetId(forwarded);
             const bool handled = ProcessWindowEvent(copy);
             if (copy.GetSetEnabled())
                 static_cast<wxUpdateUIEvent&>(event).Enable(copy.GetEnabled());

@@ -33,9 +33,6 @@ public:
     wxMenuItem* Append(wxMenu& menu, int id, const wxString& text) const;
     void Clear();
 
-    // The wx id of a classic command id of the File and Edit menus; the id itself otherwise.
-    static int WxId(int commandId);
-
 private:
     std::map<int, wxBitmapBundle> m_Images;
 };
