@@ -3,7 +3,6 @@
 #include "ProgramTestKit.h"
 
 #include <ZymCoreService/AFileDialogService.h>
-#include <ZymCoreService/ALog.h>
 #include <ZymCoreService/AMessageBoxService.h>
 #include <ZymCoreUI/CLibraryPanel.h>
 #include <ZymCoreUI/CMainFrame.h>
@@ -37,7 +36,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +44,7 @@ namespace
 {
 
 using namespace ZymCore;
+using ZymUITest::LastLogLine;
 
 using ZymProgramTest::App;
 using ZymProgramTest::Frame;
@@ -59,17 +58,6 @@ std::vector<std::string> Items(AuTreeCtrl& tree)
          item = tree.GetNextChild(root, cookie))
         texts.push_back(tree.GetItemText(item).utf8_string());
     return texts;
-}
-
-// The last line of the run's log file that starts with the prefix; empty when none does.
-std::string LastLogLine(const std::string& prefix)
-{
-    std::ifstream in(std::filesystem::path(ALog::Instance().GetFileName()));
-    std::string line, found;
-    while (std::getline(in, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            found = line;
-    return found;
 }
 
 // Sends a mouse event of the type at the window's client point, as the window system does.

@@ -4,7 +4,6 @@
 
 #include "UICoreTestUtil.h"
 
-#include <ZymCoreService/ALog.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataUI/AuView.h>
 #include <ZymDataView/AView.h>
@@ -30,22 +29,12 @@ namespace
 {
 
 using namespace ZymCore;
+using ZymUITest::LastLogLine;
 using ZymUITest::ScriptedPromptService;
 
 void Touch(const std::string& path)
 {
     std::ofstream(path, std::ios::binary) << "x";
-}
-
-// The last line of the run's log file that starts with the prefix; empty when none does.
-std::string LastLogLine(const std::string& prefix)
-{
-    std::ifstream in(std::filesystem::path(ALog::Instance().GetFileName()));
-    std::string line, found;
-    while (std::getline(in, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            found = line;
-    return found;
 }
 
 std::vector<std::string> PageTitles(const CLibraryPanel& panel)

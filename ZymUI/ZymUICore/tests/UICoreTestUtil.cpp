@@ -3,6 +3,7 @@
 
 #include "GLTestUtil.h"
 
+#include <ZymCoreService/ALog.h>
 #include <ZymTestSupport/TempFolder.h>
 
 #include <wx/app.h>
@@ -16,6 +17,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace ZymUITest
@@ -141,6 +144,16 @@ wxImage CaptureWindow(wxWindow& window)
     }
     XDestroyImage(pixels);
     return image;
+}
+
+std::string LastLogLine(const std::string& prefix)
+{
+    std::ifstream in(std::filesystem::path(ZymCore::ALog::Instance().GetFileName()));
+    std::string line, found;
+    while (std::getline(in, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found = line;
+    return found;
 }
 
 void ExpectImageNear(const wxImage& image, const std::string& goldenPath, int tolerance)

@@ -40,6 +40,9 @@ void ShowAndSettle(wxWindow& window);
 // The window's pixels on screen (its frame included for a top-level window).
 wxImage CaptureWindow(wxWindow& window);
 
+// The last line of the run's log file that starts with the prefix; empty when none does.
+std::string LastLogLine(const std::string& prefix);
+
 // The image is near the committed PNG at goldenPath (the caller's ZymTest::GoldenPath): every channel
 // within the tolerance. ZYM_UPDATE_GOLDEN=1 rewrites the golden file.
 void ExpectImageNear(const wxImage& image, const std::string& goldenPath, int tolerance = 8);
