@@ -358,9 +358,9 @@ public:
             if (run.error_occurred)
                 continue;
             if (run.run_type == Run::RT_Iteration)
-                m_Times[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_Times[NameOf(run)] = run.GetAdjustedRealTime();
             else if (run.aggregate_name == "median")
-                m_Medians[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_Medians[NameOf(run)] = run.GetAdjustedRealTime();
         }
     }
 
@@ -407,6 +407,8 @@ BENCHMARK(BM_Save)->ArgName("road")->Arg(kDocument)->Arg(kFloor)->Unit(benchmark
 BENCHMARK(BM_Load)
     ->ArgNames({"road", "elements"})
     ->ArgsProduct({{kDocument, kFloor}, {100, kElements, 10000}})
+    // At least two seconds each, so that the 10,000-element load runs several times.
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Phase)->ArgName("phase")->DenseRange(0, kPhases - 1)->Unit(benchmark::kMillisecond);
 
@@ -418,8 +420,10 @@ int main(int argc, char** argv)
     // Every road frees megabytes of tree per iteration; glibc would hand them back to the system and
     // fault them in again on the next, a cost of the machine (large on virtual ones) rather than of
     // the code. Kept, the roads and phases compare the work alone.
+    // Buffers above glibc's largest mmap threshold (the 10,000-element text is about 40 MB) would
+    // be mapped and faulted in afresh every iteration: they come from the kept heap as well.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_MAX, 0);
     DocumentReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -26,10 +26,17 @@ public:
                 continue;
             const std::pair<double, double> times(run.GetAdjustedRealTime(), run.GetAdjustedCPUTime());
             if (run.run_type == Run::RT_Iteration)
-                m_Times[run.run_name.str()] = times;
+                m_Times[NameOf(run)] = times;
             else if (run.aggregate_name == "median")
-                m_Medians[run.run_name.str()] = times;
+                m_Medians[NameOf(run)] = times;
         }
+    }
+
+    // The benchmark and its arguments, without settings such as a minimum time.
+    static std::string NameOf(const Run& run)
+    {
+        return run.run_name.args.empty() ? run.run_name.function_name
+                                         : run.run_name.function_name + "/" + run.run_name.args;
     }
 
     void PrintRatios() const

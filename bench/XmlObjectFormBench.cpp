@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,11 +40,11 @@ public:
 ZYM_OBJECT_IMPL(ABenchEntry, L"ABenchEntry")
 template <class ZymStream> void ABenchEntry::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Name", &m_Name);
-    SerializeMember(stream, L"m_Length", &m_Length);
-    SerializeMember(stream, L"m_Count", &m_Count);
-    SerializeMember(stream, L"m_Visible", &m_Visible);
-    SerializeMember(stream, L"m_Position", &m_Position);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Name"), &m_Name);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Length"), &m_Length);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Count"), &m_Count);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Visible"), &m_Visible);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Position"), &m_Position);
 }
 
 // The map is read into a catalog that exists, so the catalog is not filed in the class factory.
@@ -269,4 +270,18 @@ BENCHMARK(BareBuildAndPrint)->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectFormRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareParseAndWalk)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Every road frees tens of megabytes per iteration (the read its 100,000 objects, the floor its
+    // buffer and tree); glibc would hand them back to the system and fault them in again on the
+    // next, a cost of the machine (large on virtual ones) rather than of the code. Kept, the roads
+    // compare the work alone.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_MAX, 0);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -29,15 +29,15 @@ AdParamDef::~AdParamDef() {}
 
 template <class ZymStream> void AdParamDef::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Name", &m_Name);
-    SerializeMember(stream, L"m_Description", &m_Description);
-    SerializeMember(stream, L"m_GroupId", &m_GroupId);
-    SerializeMember(stream, L"m_ReadOnly", &m_ReadOnly);
-    SerializeMember(stream, L"m_Visible", &m_Visible);
-    SerializeMember(stream, L"m_IsGroup", &m_IsGroup);
-    SerializeMember(stream, L"m_IsSystem", &m_IsSystem);
-    SerializeMember(stream, L"m_UnitType", &m_UnitType);
-    SerializeMember(stream, L"m_Unit", &m_Unit);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Name"), &m_Name);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Description"), &m_Description);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_GroupId"), &m_GroupId);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_ReadOnly"), &m_ReadOnly);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Visible"), &m_Visible);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_IsGroup"), &m_IsGroup);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_IsSystem"), &m_IsSystem);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_UnitType"), &m_UnitType);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Unit"), &m_Unit);
 }
 
 } // namespace ZymCore

@@ -20,9 +20,9 @@ bool AScriptContent::IsValid() const
 
 template <class ZymStream> void AScriptContent::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Language", &m_Language);
-    SerializeMember(stream, L"m_FileUrl", &m_FileUrl);
-    SerializeMember(stream, L"m_Content", &m_Content);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Language"), &m_Language);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_FileUrl"), &m_FileUrl);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Content"), &m_Content);
 }
 
 } // namespace ZymCore

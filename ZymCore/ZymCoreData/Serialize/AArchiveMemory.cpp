@@ -5,6 +5,8 @@
 #include <ZymCoreData/Serialize/ASerializationXML.h>
 #include "Serialize/ArchiveRecord.h"
 
+#include <utility>
+
 namespace ZymCore
 {
 
@@ -37,7 +39,7 @@ bool AArchiveMemory::Load(ASerializationXML& xml)
     std::vector<char> text;
     if (!ArchiveRecord::ReadBytes(*m_pArchive, static_cast<std::size_t>(textLength), 1, text, kWhere))
         return false;
-    xml.ReadMemory(text);
+    xml.ReadMemory(std::move(text));
     return true;
 }
 

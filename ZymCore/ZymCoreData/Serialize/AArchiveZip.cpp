@@ -7,6 +7,8 @@
 #include <ZymCoreData/Serialize/ASerializationXML.h>
 #include "Serialize/ArchiveRecord.h"
 
+#include <utility>
+
 namespace ZymCore
 {
 
@@ -76,7 +78,7 @@ bool AArchiveZip::Load(ASerializationXML& xml)
         ArchiveRecord::ReportLoad(path, AStringUtil::Utf82W(error.what()));
         return false;
     }
-    xml.ReadMemory(text);
+    xml.ReadMemory(std::move(text));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Serialize/ArchiveRecord.h"
 
 #include <limits>
+#include <utility>
 
 namespace ZymCore
 {
@@ -35,7 +36,7 @@ bool AArchiveZipMFC::Load(ASerializationXML& xml)
     std::vector<char> text;
     if (!ArchiveRecord::ReadPacked(*m_pArchive, std::numeric_limits<uint64_t>::max(), text, kWhere))
         return false;
-    xml.ReadMemory(text);
+    xml.ReadMemory(std::move(text));
     return true;
 }
 

@@ -181,6 +181,17 @@ void AIStreamXML::NodeValue(std::wstring& out)
     XmlText::ToWide(current->value(), current->value_size(), out);
 }
 
+std::string_view AIStreamXML::NodeText()
+{
+    const Node* current = Current();
+    if (!current)
+    {
+        AssertNoCurrentNode();
+        return std::string_view();
+    }
+    return std::string_view(current->value(), current->value_size());
+}
+
 void AIStreamXML::Serialize(std::wstring& out)
 {
     NodeValue(out);

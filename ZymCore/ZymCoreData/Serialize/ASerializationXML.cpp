@@ -120,7 +120,12 @@ bool ASerializationXML::Load(const std::wstring& path)
 
 void ASerializationXML::ReadMemory(const std::vector<char>& text)
 {
-    m_Buffer.assign(text.begin(), text.end());
+    ReadMemory(std::vector<char>(text));
+}
+
+void ASerializationXML::ReadMemory(std::vector<char>&& text)
+{
+    m_Buffer = std::move(text);
     // The parser stops only at a NUL; a buffer without one would be read past its end.
     if (m_Buffer.empty() || m_Buffer.back() != '\0')
         m_Buffer.push_back('\0');

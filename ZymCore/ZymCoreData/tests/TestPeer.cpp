@@ -26,7 +26,7 @@ public:
 ZYM_OBJECT_IMPL(APeerObject, ZYM_PEER_CLASS)
 template <class ZymStream> void APeerObject::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Label", &m_Label);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Label"), &m_Label);
 }
 
 } // namespace

@@ -26,13 +26,18 @@ bool ACompress::Uncompress(const std::vector<char>& in, std::vector<char>& out, 
 {
     if (produced)
         *produced = 0;
-    std::fill(out.begin(), out.end(), 0);
     if (in.empty() || out.empty())
+    {
+        std::fill(out.begin(), out.end(), 0);
         return false;
+    }
 
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
+    {
+        std::fill(out.begin(), out.end(), 0);
         return false;
+    }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     stream.avail_in = static_cast<uInt>(in.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -45,6 +50,8 @@ bool ACompress::Uncompress(const std::vector<char>& in, std::vector<char>& out, 
         std::fill(out.begin(), out.end(), 0);
         return false;
     }
+    // Only the bytes past the data are cleared: the output is written once, not twice.
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(total), out.end(), 0);
     if (produced)
         *produced = total;
     return true;

@@ -16,11 +16,11 @@ static const RegisterScenePtrCollector<AMaterial> s_MaterialCollector;
 
 template <class ZymStream> void AMaterial::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Ambient", &m_Ambient);
-    SerializeMember(stream, L"m_Diffuse", &m_Diffuse);
-    SerializeMember(stream, L"m_Specular", &m_Specular);
-    SerializeMember(stream, L"m_Emission", &m_Emission);
-    SerializeMember(stream, L"m_Shininess", &m_Shininess);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Ambient"), &m_Ambient);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Diffuse"), &m_Diffuse);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Specular"), &m_Specular);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Emission"), &m_Emission);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Shininess"), &m_Shininess);
 }
 
 AMaterial::AMaterial()

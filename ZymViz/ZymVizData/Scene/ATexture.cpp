@@ -14,9 +14,9 @@ static const RegisterScenePtrCollector<ATexture> s_TextureCollector;
 
 template <class ZymStream> void ATexture::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_szName", &m_szName);
-    SerializeMember(stream, L"m_szFileName", &m_szFileName);
-    SerializeMember(stream, L"m_bEnableMask", &m_bEnableMask);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_szName"), &m_szName);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_szFileName"), &m_szFileName);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_bEnableMask"), &m_bEnableMask);
 }
 
 ATexture::~ATexture() {}

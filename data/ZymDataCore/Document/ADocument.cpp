@@ -43,7 +43,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(ADocument)
 
 template <class ZymStream> void ADocument::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_ObjectId", &m_ObjectId);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_ObjectId"), &m_ObjectId);
     SerializeMap(stream, L"m_Tables", &m_Tables);
     SerializeMap(stream, L"m_Elements", &m_Elements);
     if constexpr (std::is_same<ZymStream, AIStreamXML>::value)

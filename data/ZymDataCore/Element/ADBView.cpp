@@ -14,7 +14,7 @@ template <class ZymStream> void ADBView::SerializeMembers(ZymStream& stream)
 {
     SerializeSet(stream, L"m_VisElemIds", &m_VisElemIds);
     SerializePointer(stream, L"m_ViewState", &m_ViewState);
-    SerializeMember(stream, L"m_ViewAspect", &m_ViewAspect);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_ViewAspect"), &m_ViewAspect);
 }
 
 ADBView::ADBView() : m_ViewAspect(0) {}

@@ -39,8 +39,8 @@ ZYM_OBJECT_SERIALIZE_IMPL(AElement)
 
 template <class ZymStream> void AElement::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_ObjectId", &m_ObjectId);
-    SerializeMember(stream, L"m_Name", &m_Name);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_ObjectId"), &m_ObjectId);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Name"), &m_Name);
 }
 
 AElement::AElement() : m_ObjectId(AObjectId::InvalidObjectId), m_pDocument(nullptr) {}

@@ -21,8 +21,8 @@ ZYM_OBJECT_SERIALIZE_IMPL(AElementTable)
 
 template <class ZymStream> void AElementTable::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_ObjectId", &m_ObjectId);
-    SerializeMember(stream, L"m_Name", &m_Name);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_ObjectId"), &m_ObjectId);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Name"), &m_Name);
     SerializeSet(stream, L"m_ElementIds", &m_ElementIds);
 }
 

@@ -29,7 +29,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(AGeometryInstanceElement)
 
 template <class ZymStream> void AGeometryInstanceElement::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_GeometryElemId", &m_GeometryElemId);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_GeometryElemId"), &m_GeometryElemId);
 }
 
 AGeometryInstanceElement::AGeometryInstanceElement() : m_GeometryElemId(AObjectId::InvalidObjectId) {}

@@ -107,11 +107,11 @@ ZYM_OBJECT_SERIALIZE_IMPL(AInstanceElement)
 // The group node is not written: no stream of the system carries a scene part.
 template <class ZymStream> void AInstanceElement::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Translate", &m_Translate);
-    SerializeMember(stream, L"m_Rotation", &m_Rotation);
-    SerializeMember(stream, L"m_Scale", &m_Scale);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Translate"), &m_Translate);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Rotation"), &m_Rotation);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Scale"), &m_Scale);
     SerializeMap(stream, L"m_ConnectRefs", &m_ConnectRefs);
-    SerializeMember(stream, L"m_Visible", &m_Visible);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Visible"), &m_Visible);
 }
 
 AInstanceElement::AInstanceElement()

@@ -63,8 +63,8 @@ ZYM_OBJECT_SERIALIZE_IMPL(ASceneNodeImportElement)
 
 template <class ZymStream> void ASceneNodeImportElement::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_FileType", &m_FileType);
-    SerializeMember(stream, L"m_FileName", &m_FileName);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_FileType"), &m_FileType);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_FileName"), &m_FileName);
 }
 
 ASceneNodeImportElement::ASceneNodeImportElement() {}

@@ -16,7 +16,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(ASceneNodeInstanceElement)
 
 template <class ZymStream> void ASceneNodeInstanceElement::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_SceneNodeElemId", &m_SceneNodeElemId);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_SceneNodeElemId"), &m_SceneNodeElemId);
 }
 
 ASceneNodeInstanceElement::ASceneNodeInstanceElement() : m_SceneNodeElemId(AObjectId::InvalidObjectId) {}

@@ -32,8 +32,8 @@ ZYM_OBJECT_SERIALIZE_IMPL(ATypeElement)
 
 template <class ZymStream> void ATypeElement::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Stable", &m_Stable);
-    SerializeMember(stream, L"m_TypeGuid", &m_TypeGuid);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Stable"), &m_Stable);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_TypeGuid"), &m_TypeGuid);
 }
 
 ATypeElement::ATypeElement() : m_Stable(false) {}

@@ -11,8 +11,8 @@ ZYM_OBJECT_SERIALIZE_IMPL(AViewState)
 
 template <class ZymStream> void AViewState::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_PickFilter", &m_PickFilter);
-    SerializeMember(stream, L"m_DisplayFilter", &m_DisplayFilter);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_PickFilter"), &m_PickFilter);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_DisplayFilter"), &m_DisplayFilter);
 }
 
 AViewState::AViewState() : m_PickFilter(15), m_DisplayFilter(15) {}

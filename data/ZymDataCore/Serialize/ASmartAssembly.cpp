@@ -13,7 +13,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(ASmartAssembly)
 template <class ZymStream> void ASmartAssembly::SerializeMembers(ZymStream& stream)
 {
     SerializePointer(stream, L"m_Document", m_Document);
-    SerializeMember(stream, L"m_AssemblyId", &m_AssemblyId);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_AssemblyId"), &m_AssemblyId);
 }
 
 ASmartAssembly::ASmartAssembly() : m_Document(nullptr), m_AssemblyId(AObjectId::InvalidObjectId) {}

@@ -17,7 +17,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(ABuildSource)
 
 template <class ZymStream> void ABuildSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_BuildId", &m_BuildId);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_BuildId"), &m_BuildId);
 }
 
 ABuildSource::ABuildSource() : m_pOwner(nullptr), m_BuildId(-1), m_Modified(true), m_BuildCount(0) {}

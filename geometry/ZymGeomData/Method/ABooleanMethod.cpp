@@ -41,7 +41,7 @@ ShapePtr Operand(const std::shared_ptr<ABuildSource>& input)
 
 template <class ZymStream> void ABooleanMethod::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_nBooleanOp", &m_nBooleanOp);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_nBooleanOp"), &m_nBooleanOp);
 }
 
 ABooleanMethod::ABooleanMethod() : m_nBooleanOp(BOOLEAN_FUSE) {}

@@ -21,8 +21,8 @@ ZYM_BUILDER_REGISTER(AChamferMethod)
 
 template <class ZymStream> void AChamferMethod::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Distance1", &m_Distance1);
-    SerializeMember(stream, L"m_Distance2", &m_Distance2);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Distance1"), &m_Distance1);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Distance2"), &m_Distance2);
 }
 
 AChamferMethod::AChamferMethod() : m_Distance1(0.3), m_Distance2(0.3) {}

@@ -21,8 +21,8 @@ ZYM_BUILDER_REGISTER(AExtrudeMethod)
 
 template <class ZymStream> void AExtrudeMethod::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Height", &m_Height);
-    SerializeMember(stream, L"m_Dir", &m_Dir);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Height"), &m_Height);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Dir"), &m_Dir);
 }
 
 AExtrudeMethod::AExtrudeMethod() : m_Height(100.0), m_Dir(AMath::Vector3::UNIT_Z) {}

@@ -21,7 +21,7 @@ ZYM_BUILDER_REGISTER(AFilletMethod)
 
 template <class ZymStream> void AFilletMethod::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Angle", &m_Angle);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Angle"), &m_Angle);
 }
 
 AFilletMethod::AFilletMethod() : m_Angle(0.3) {}

@@ -23,9 +23,9 @@ ZYM_BUILDER_REGISTER(ARevolMethod)
 
 template <class ZymStream> void ARevolMethod::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Position", &m_Position);
-    SerializeMember(stream, L"m_Direction", &m_Direction);
-    SerializeMember(stream, L"m_Angle", &m_Angle);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Position"), &m_Position);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Direction"), &m_Direction);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Angle"), &m_Angle);
 }
 
 ARevolMethod::ARevolMethod()

@@ -22,9 +22,9 @@ ZYM_BUILDER_REGISTER(ATransformMethod)
 // All three are stored so that a saved transform reads back as it was set.
 template <class ZymStream> void ATransformMethod::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Scale", &m_Scale);
-    SerializeMember(stream, L"m_Translate", &m_Translate);
-    SerializeMember(stream, L"m_Rotation", &m_Rotation);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Scale"), &m_Scale);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Translate"), &m_Translate);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Rotation"), &m_Rotation);
 }
 
 ATransformMethod::ATransformMethod()

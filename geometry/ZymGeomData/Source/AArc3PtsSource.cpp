@@ -18,9 +18,9 @@ ZYM_BUILDER_REGISTER(AArc3PtsSource)
 
 template <class ZymStream> void AArc3PtsSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Start", &m_Start);
-    SerializeMember(stream, L"m_End", &m_End);
-    SerializeMember(stream, L"m_Middle", &m_Middle);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Start"), &m_Start);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_End"), &m_End);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Middle"), &m_Middle);
 }
 
 AArc3PtsSource::AArc3PtsSource()

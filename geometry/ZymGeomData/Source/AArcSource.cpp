@@ -18,9 +18,9 @@ ZYM_BUILDER_REGISTER(AArcSource)
 
 template <class ZymStream> void AArcSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Start", &m_Start);
-    SerializeMember(stream, L"m_End", &m_End);
-    SerializeMember(stream, L"m_Center", &m_Center);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Start"), &m_Start);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_End"), &m_End);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Center"), &m_Center);
 }
 
 AArcSource::AArcSource()

@@ -19,10 +19,10 @@ ZYM_BUILDER_REGISTER(AArchSource)
 
 template <class ZymStream> void AArchSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Start", &m_Start);
-    SerializeMember(stream, L"m_End", &m_End);
-    SerializeMember(stream, L"m_Middle", &m_Middle);
-    SerializeMember(stream, L"m_Filled", &m_Filled);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Start"), &m_Start);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_End"), &m_End);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Middle"), &m_Middle);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Filled"), &m_Filled);
 }
 
 AArchSource::AArchSource()

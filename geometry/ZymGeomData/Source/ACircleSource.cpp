@@ -19,10 +19,10 @@ ZYM_BUILDER_REGISTER(ACircleSource)
 
 template <class ZymStream> void ACircleSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Radius", &m_Radius);
-    SerializeMember(stream, L"m_Direction", &m_Direction);
-    SerializeMember(stream, L"m_Center", &m_Center);
-    SerializeMember(stream, L"m_Filled", &m_Filled);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Radius"), &m_Radius);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Direction"), &m_Direction);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Center"), &m_Center);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Filled"), &m_Filled);
 }
 
 ACircleSource::ACircleSource()

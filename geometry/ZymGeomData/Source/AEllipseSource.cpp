@@ -19,11 +19,11 @@ ZYM_BUILDER_REGISTER(AEllipseSource)
 
 template <class ZymStream> void AEllipseSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_MajorRadius", &m_MajorRadius);
-    SerializeMember(stream, L"m_MinorRadius", &m_MinorRadius);
-    SerializeMember(stream, L"m_Direction", &m_Direction);
-    SerializeMember(stream, L"m_Center", &m_Center);
-    SerializeMember(stream, L"m_Filled", &m_Filled);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_MajorRadius"), &m_MajorRadius);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_MinorRadius"), &m_MinorRadius);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Direction"), &m_Direction);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Center"), &m_Center);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Filled"), &m_Filled);
 }
 
 AEllipseSource::AEllipseSource()

@@ -19,10 +19,10 @@ ZYM_BUILDER_REGISTER(AFanSource)
 
 template <class ZymStream> void AFanSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Start", &m_Start);
-    SerializeMember(stream, L"m_End", &m_End);
-    SerializeMember(stream, L"m_Center", &m_Center);
-    SerializeMember(stream, L"m_Filled", &m_Filled);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Start"), &m_Start);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_End"), &m_End);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Center"), &m_Center);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Filled"), &m_Filled);
 }
 
 AFanSource::AFanSource()

@@ -20,7 +20,7 @@ ZYM_BUILDER_REGISTER(AImportBrepSource)
 
 template <class ZymStream> void AImportBrepSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_FilePath", &m_FilePath);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_FilePath"), &m_FilePath);
 }
 
 AImportBrepSource::AImportBrepSource() {}

@@ -18,8 +18,8 @@ ZYM_BUILDER_REGISTER(ALineSource)
 
 template <class ZymStream> void ALineSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Start", &m_Start);
-    SerializeMember(stream, L"m_End", &m_End);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Start"), &m_Start);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_End"), &m_End);
 }
 
 ALineSource::ALineSource() : m_Start(AMath::Vector3::ZERO), m_End(100.0, 0.0, 0.0) {}

@@ -23,7 +23,7 @@ ZYM_BUILDER_REGISTER(APolygonSource)
 template <class ZymStream> void APolygonSource::SerializeMembers(ZymStream& stream)
 {
     SerializeVector(stream, L"m_Arrary", &m_Arrary);
-    SerializeMember(stream, L"m_Filled", &m_Filled);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Filled"), &m_Filled);
 }
 
 APolygonSource::APolygonSource() : m_Filled(false) {}

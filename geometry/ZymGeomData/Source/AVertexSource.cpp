@@ -18,7 +18,7 @@ ZYM_BUILDER_REGISTER(AVertexSource)
 
 template <class ZymStream> void AVertexSource::SerializeMembers(ZymStream& stream)
 {
-    SerializeMember(stream, L"m_Vertex", &m_Vertex);
+    SerializeMember(stream, ZYM_XML_NAME(L"m_Vertex"), &m_Vertex);
 }
 
 AVertexSource::AVertexSource() {}

@@ -42,6 +42,8 @@ public:
     void Pop();
     // The current element's text; empty when it has none.
     void NodeValue(std::wstring& out);
+    // The same text as the document's UTF-8 bytes, valid while the document lives.
+    std::string_view NodeText();
     void Serialize(std::wstring& out);
     AIStreamXML& operator>>(std::wstring& out);
     // The value of the current element's first attribute of that name; out is unchanged when the

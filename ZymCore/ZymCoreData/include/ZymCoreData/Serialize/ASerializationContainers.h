@@ -3,6 +3,7 @@
 
 #include <ZymCoreData/Serialize/ASerializationImpl.h>
 
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -212,7 +213,10 @@ void SerializeMap(AIStreamXML& stream, std::wstring_view name, std::map<K, V, C,
                 key = ParseWString<K>(keyText);
 
             const bool hasValue = stream.Push(ValueName());
-            const auto place = map->lower_bound(key);
+            // Items come in key order: a key after the last one is placed without a search.
+            auto place = map->end();
+            if (!map->empty() && !map->key_comp()(std::prev(place)->first, key))
+                place = map->lower_bound(key);
             if (place != map->end() && !map->key_comp()(key, place->first))
             {
                 if (hasValue)
@@ -320,7 +324,7 @@ void SerializeSet(AIStreamXML& stream, std::wstring_view name, std::set<V, C, A>
         {
             std::wstring text;
             stream.NodeValue(text);
-            set->insert(ParseWString<V>(text));
+            set->insert(set->end(), ParseWString<V>(text));
             present = stream.Next(ItemName());
         }
         stream.Pop();

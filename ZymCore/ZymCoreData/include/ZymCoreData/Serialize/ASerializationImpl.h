@@ -182,10 +182,8 @@ namespace SerializeDetail
 // Reads the whole text form into value; false, with value possibly partly read, when it does not
 // read. An enumeration reads an int and takes only its own values: every enumeration read from a
 // file declares `bool IsEnumValue(E, int value)` beside it (found by argument-dependent lookup).
-template <class T> bool ReadText(const std::wstring& text, T& value)
+template <class T> bool ReadText(const wchar_t* cursor, const wchar_t* const end, T& value)
 {
-    const wchar_t* cursor = text.data();
-    const wchar_t* const end = cursor + text.size();
     if constexpr (std::is_enum<T>::value)
     {
         int number = 0;
@@ -196,6 +194,11 @@ template <class T> bool ReadText(const std::wstring& text, T& value)
     }
     else
         return ATextForm::Read(cursor, end, value);
+}
+
+template <class T> bool ReadText(const std::wstring& text, T& value)
+{
+    return ReadText(text.data(), text.data() + text.size(), value);
 }
 
 } // namespace SerializeDetail
@@ -244,11 +247,28 @@ template <class T> void ReadNodeText(AIStreamXML& stream, T& value)
         stream.NodeValue(value);
     else
     {
-        // The text is parsed before anything else reads, so one buffer serves every element.
-        thread_local std::wstring s_Text;
-        s_Text.clear();
-        stream.NodeValue(s_Text);
-        ParseWString(s_Text, value);
+        // Number texts are short and ASCII: widened on the stack, with no string between the
+        // document and the reader. Any other text takes the string's way.
+        const std::string_view text = stream.NodeText();
+        wchar_t wide[256];
+        unsigned char bits = 0;
+        const std::size_t size = text.size() < 256 ? text.size() : 0;
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            bits |= c;
+            wide[i] = static_cast<wchar_t>(c);
+        }
+        if (size == text.size() && bits < 0x80)
+        {
+            T read = value;
+            if (ReadText(wide, wide + size, read))
+                value = read;
+            return;
+        }
+        std::wstring whole;
+        stream.NodeValue(whole);
+        ParseWString(whole, value);
     }
 }
 
@@ -271,6 +291,24 @@ template <class T> void SerializeMember(AOStreamXML& stream, const std::wstring&
 // Reads the member from its element; a missing element, or a text that does not read as the
 // member's type, leaves the member as it was.
 template <class T> void SerializeMember(AIStreamXML& stream, std::wstring_view name, T* member)
+{
+    if (!member)
+    {
+        SerializeDetail::AssertNullPointer(__FILE__, __LINE__);
+        return;
+    }
+    if (stream.Push(name))
+        SerializeDetail::ReadNodeText(stream, *member);
+    stream.Pop();
+}
+
+// The same with the name made once by the caller (ZYM_XML_NAME).
+template <class T> void SerializeMember(AOStreamXML& stream, const AXmlName& name, const T* member)
+{
+    SerializeMember(stream, name.Wide(), member);
+}
+
+template <class T> void SerializeMember(AIStreamXML& stream, const AXmlName& name, T* member)
 {
     if (!member)
     {

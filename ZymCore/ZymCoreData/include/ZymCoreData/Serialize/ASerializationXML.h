@@ -41,6 +41,8 @@ public:
     bool Load(const std::wstring& path);
     // Parses a copy of text; a text without a trailing NUL is terminated in the copy.
     void ReadMemory(const std::vector<char>& text);
+    // Parses text itself, which the document keeps (no copy); terminated as above.
+    void ReadMemory(std::vector<char>&& text);
 
     // Deepest element nesting that a parse accepts. The parser recurses once per level; this many
     // levels fit well within any thread's stack and far exceed what the system writes.

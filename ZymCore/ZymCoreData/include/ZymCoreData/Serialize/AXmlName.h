@@ -18,6 +18,7 @@ public:
     explicit AXmlName(std::wstring_view name) { Assign(name); }
 
     void Assign(std::wstring_view name);
+    const std::wstring& Wide() const { return m_Wide; }
     const std::string& Utf8() const { return m_Utf8; }
     bool Matches(const char* text, std::size_t size) const
     {
@@ -39,8 +40,19 @@ public:
     }
 
 private:
+    std::wstring m_Wide;
     std::string m_Utf8;
     std::uint64_t m_Bit = 1;
 };
 
 } // namespace ZymCore
+
+// The name made once where it is used, for the lifetime of the program, e.g.
+// SerializeMember(stream, ZYM_XML_NAME(L"m_Height"), &m_Height): reading then never converts it.
+#define ZYM_XML_NAME(text)                                                                                   \
+    (                                                                                                        \
+        []() -> const ::ZymCore::AXmlName&                                                                   \
+        {                                                                                                    \
+            static const ::ZymCore::AXmlName s_Name(text);                                                   \
+            return s_Name;                                                                                   \
+        }())
