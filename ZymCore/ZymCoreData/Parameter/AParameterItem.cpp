@@ -55,8 +55,8 @@ AValue::AValueType AParameterItem::GetValueType() const
 template <class ZymStream> void AParameterItem::SerializeMembers(ZymStream& stream)
 {
     SerializeMember(stream, ZYM_XML_NAME(L"m_ParamId"), &m_ParamId);
-    SerializePointer(stream, L"m_ParamDef", &m_ParamDef);
-    SerializePointer(stream, L"m_pValue", &m_pValue);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_ParamDef"), &m_ParamDef);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_pValue"), &m_pValue);
 }
 
 } // namespace ZymCore

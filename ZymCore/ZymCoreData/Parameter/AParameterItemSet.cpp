@@ -30,6 +30,25 @@ const std::wstring& IdElement()
     return s_Name;
 }
 
+// The names read for every item, made once.
+const AXmlName& ContainerName()
+{
+    static const AXmlName s_Name(ContainerElement());
+    return s_Name;
+}
+
+const AXmlName& IdName()
+{
+    static const AXmlName s_Name(IdElement());
+    return s_Name;
+}
+
+const AXmlName& ItemClassName()
+{
+    static const AXmlName s_Name(AParameterItem::GetClassId().GetName());
+    return s_Name;
+}
+
 void Skipped(const std::wstring& reason, const std::wstring& key, const std::wstring& id)
 {
     std::wstring message = L"Parameter \"" + id + L"\" skipped: " + reason;
@@ -98,24 +117,24 @@ void AParameterItemSet::SerializeItems(AOStreamXML& stream)
 void AParameterItemSet::SerializeItems(AIStreamXML& stream)
 {
     using namespace SerializeDetail;
-    if (stream.Push(ContainerElement()))
+    if (stream.Push(ContainerName()))
     {
         // A set read from empty needs no second copy of every id to find duplicates.
         const bool fresh = m_ParamContainer.empty();
         std::set<std::wstring> taken;
-        bool present = stream.Push(ItemElement());
+        bool present = stream.Push(ItemName());
         while (present)
         {
             std::wstring key;
-            if (stream.Push(KeyElement()))
+            if (stream.Push(KeyName()))
                 stream.NodeValue(key);
             stream.Pop();
-            if (stream.Push(ValueElement()))
+            if (stream.Push(ValueName()))
                 ReadItem(stream, key, fresh, taken);
             else
                 AssertNotImplemented(__FILE__, __LINE__);
             stream.Pop();
-            present = stream.Next(ItemElement());
+            present = stream.Next(ItemName());
         }
         stream.Pop();
     }
@@ -126,8 +145,8 @@ void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, b
                                  std::set<std::wstring>& taken)
 {
     std::wstring id = key;
-    if (stream.Push(AParameterItem::GetClassId().GetName()))
-        SerializeMember(stream, IdElement(), &id);
+    if (stream.Push(ItemClassName()))
+        SerializeMember(stream, IdName(), &id);
     stream.Pop();
     const auto filed = m_ParamContainer.find(id);
     const bool isTaken =
@@ -142,9 +161,7 @@ void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, b
         filed->second->Serialize(stream);
         return;
     }
-    std::wstring classId;
-    stream.Attribute(SerializeDetail::TypeAttribute(), classId);
-    std::shared_ptr<AParameterItem> item = SerializeDetail::CreateAs<AParameterItem>(classId);
+    std::shared_ptr<AParameterItem> item = SerializeDetail::CreateNamedAs<AParameterItem>(stream);
     if (!item)
     {
         if (fresh)

@@ -116,7 +116,7 @@ bool AIStreamXML::Initialize(std::wstring_view name)
     Node* root = FindFrom(m_pDoc->first_node(), nullptr, Name(name, m_Utf8));
     if (!root)
         return false;
-    m_Stack.push_back(Level{root, nullptr, 0});
+    m_Stack.emplace_back(root);
     return true;
 }
 
@@ -126,11 +126,11 @@ template <class Sought> bool AIStreamXML::PushChild(const Sought& name)
     {
         AcAssert::Assert(false, "No parent node!", __FILE__, __LINE__);
         // A null entry keeps the caller's matching Pop from removing an entry it did not push.
-        m_Stack.push_back(Level{nullptr, nullptr, 0});
+        m_Stack.emplace_back(nullptr);
         return false;
     }
     Node* child = FindChild(m_Stack.back(), name);
-    m_Stack.push_back(Level{child, nullptr, 0});
+    m_Stack.emplace_back(child);
     return child != nullptr;
 }
 
@@ -150,7 +150,7 @@ template <class Sought> bool AIStreamXML::NextSibling(const Sought& name)
         return false;
     Level& level = m_Stack.back();
     Node* sibling = level.node ? FindFrom(level.node->next_sibling(), nullptr, name) : nullptr;
-    level = Level{sibling, nullptr, 0};
+    level = Level(sibling);
     return sibling != nullptr;
 }
 

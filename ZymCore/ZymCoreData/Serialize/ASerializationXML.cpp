@@ -139,9 +139,6 @@ namespace
 // element step below replaces the default one only for our documents.
 const int kParseFlags = 0x40000000;
 
-// Open elements of the parse running on this thread.
-thread_local std::size_t t_Depth = 0;
-
 } // namespace
 
 } // namespace ZymCore
@@ -165,10 +162,12 @@ template <> template <> xml_node<char>* xml_document<char>::parse_element<ZymCor
     if (*text == '>')
     {
         ++text;
-        if (++ZymCore::t_Depth > ZymCore::ASerializationXML::MaxNestingDepth)
+        // Only our documents parse with these flags.
+        std::size_t& depth = static_cast<ZymCore::XmlDocument*>(this)->m_ParseDepth;
+        if (++depth > ZymCore::ASerializationXML::MaxNestingDepth)
             throw parse_error("elements nested too deeply", open);
         parse_node_contents<Flags>(text, element);
-        --ZymCore::t_Depth;
+        --depth;
     }
     else if (*text == '/')
     {
@@ -195,7 +194,7 @@ void ASerializationXML::Parse()
     m_pDoc->m_PrintedSizeHint = m_Buffer.size();
     try
     {
-        t_Depth = 0;
+        m_pDoc->m_ParseDepth = 0;
         m_pDoc->parse<kParseFlags>(m_Buffer.data());
     }
     catch (const rapidxml::parse_error& error)

@@ -95,8 +95,28 @@ private:
 // not one or is beyond the range of a long long.
 bool ReadLongLong(const wchar_t*& cursor, const wchar_t* end, long long& value)
 {
-    const Token token(cursor, end);
+    // Most texts are a short plain decimal: read in place, as from_chars would read it.
+    const wchar_t* start = cursor;
+    while (start != end && IsSpace(*start))
+        ++start;
+    const bool negative = start != end && *start == L'-';
+    const wchar_t* const digits = negative ? start + 1 : start;
+    const wchar_t* stop = digits;
     long long number = 0;
+    while (stop != end && stop - digits < 19 && *stop >= L'0' && *stop <= L'9')
+    {
+        number = number * 10 + (*stop - L'0');
+        ++stop;
+    }
+    if (stop != digits && stop - digits <= 18 && (stop == end || *stop < L'0' || *stop > L'9'))
+    {
+        value = negative ? -number : number;
+        cursor = stop;
+        return true;
+    }
+
+    const Token token(cursor, end);
+    number = 0;
     const std::from_chars_result result = std::from_chars(token.Number(), token.End(), number);
     if (result.ec == std::errc::invalid_argument)
         return false;

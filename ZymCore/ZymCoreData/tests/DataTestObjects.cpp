@@ -35,7 +35,7 @@ template <class ZymStream> void ATestRecord::SerializeMembers(ZymStream& stream)
     SerializeMember(stream, ZYM_XML_NAME(L"m_Colour"), &m_Colour);
     SerializeMember(stream, ZYM_XML_NAME(L"m_Ref"), &m_Ref);
     SerializeMember(stream, ZYM_XML_NAME(L"m_Kind"), &m_Kind);
-    SerializePointer(stream, L"m_pChild", &m_pChild);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_pChild"), &m_pChild);
     SerializeMap(stream, L"m_Children", &m_Children);
     SerializeVector(stream, L"m_Items", &m_Items);
     SerializeVector(stream, L"m_Values", &m_Values);

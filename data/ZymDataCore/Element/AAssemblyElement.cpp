@@ -45,7 +45,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(AAssemblyElement)
 template <class ZymStream> void AAssemblyElement::SerializeMembers(ZymStream& stream)
 {
     SerializeSet(stream, L"m_InstanceIds", &m_InstanceIds);
-    SerializePointer(stream, L"m_CreateScript", &m_CreateScript);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_CreateScript"), &m_CreateScript);
 }
 
 AAssemblyElement::AAssemblyElement() : m_CreateScript(std::make_shared<AScriptContent>()) {}

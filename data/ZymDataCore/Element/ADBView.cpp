@@ -13,7 +13,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(ADBView)
 template <class ZymStream> void ADBView::SerializeMembers(ZymStream& stream)
 {
     SerializeSet(stream, L"m_VisElemIds", &m_VisElemIds);
-    SerializePointer(stream, L"m_ViewState", &m_ViewState);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_ViewState"), &m_ViewState);
     SerializeMember(stream, ZYM_XML_NAME(L"m_ViewAspect"), &m_ViewAspect);
 }
 

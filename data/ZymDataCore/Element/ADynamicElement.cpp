@@ -33,11 +33,11 @@ template <class ZymStream> void ADynamicElement::SerializeMembers(ZymStream& str
     {
         // An empty pointer member is left out rather than asserted.
         if (m_BuildManager)
-            SerializePointer(stream, L"m_BuildManager", &m_BuildManager);
+            SerializePointer(stream, ZYM_XML_NAME(L"m_BuildManager"), &m_BuildManager);
     }
     else
     {
-        SerializePointer(stream, L"m_BuildManager", &m_BuildManager);
+        SerializePointer(stream, ZYM_XML_NAME(L"m_BuildManager"), &m_BuildManager);
         // Builders read back hold their inputs as build ids until their manager resolves them.
         if (m_BuildManager)
             m_BuildManager->SetOwner(nullptr);

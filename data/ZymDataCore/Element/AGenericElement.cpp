@@ -18,8 +18,8 @@ ZYM_OBJECT_SERIALIZE_IMPL(AGenericElement)
 
 template <class ZymStream> void AGenericElement::SerializeMembers(ZymStream& stream)
 {
-    SerializePointer(stream, L"m_pParameters", &m_pParameters);
-    SerializePointer(stream, L"m_ScriptContent", &m_ScriptContent);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_pParameters"), &m_pParameters);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_ScriptContent"), &m_ScriptContent);
 }
 
 AGenericElement::AGenericElement()

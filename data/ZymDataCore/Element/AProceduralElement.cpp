@@ -49,7 +49,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(AProceduralElement)
 
 template <class ZymStream> void AProceduralElement::SerializeMembers(ZymStream& stream)
 {
-    SerializePointer(stream, L"m_GeomScriptContent", &m_GeomScriptContent);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_GeomScriptContent"), &m_GeomScriptContent);
 }
 
 AProceduralElement::AProceduralElement() : m_GeomScriptContent(std::make_shared<AScriptContent>()) {}

@@ -12,7 +12,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(ASmartAssembly)
 
 template <class ZymStream> void ASmartAssembly::SerializeMembers(ZymStream& stream)
 {
-    SerializePointer(stream, L"m_Document", m_Document);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_Document"), m_Document);
     SerializeMember(stream, ZYM_XML_NAME(L"m_AssemblyId"), &m_AssemblyId);
 }
 

@@ -15,7 +15,7 @@ ZYM_OBJECT_SERIALIZE_IMPL(ABuildMethod)
 
 template <class ZymStream> void ABuildMethod::SerializeMembers(ZymStream& stream)
 {
-    SerializePointer(stream, L"m_pInput", &m_pInput);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_pInput"), &m_pInput);
 }
 
 ABuildMethod::ABuildMethod() : m_pInput(std::make_shared<ABuildInput>()) {}

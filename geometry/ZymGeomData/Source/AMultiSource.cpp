@@ -18,7 +18,7 @@ ZYM_BUILDER_REGISTER(AMultiSource)
 
 template <class ZymStream> void AMultiSource::SerializeMembers(ZymStream& stream)
 {
-    SerializePointer(stream, L"m_pInput", &m_pInput);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_pInput"), &m_pInput);
 }
 
 AMultiSource::AMultiSource() : m_pInput(std::make_shared<ABuildInput>()) {}

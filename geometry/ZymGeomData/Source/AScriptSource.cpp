@@ -42,7 +42,7 @@ bool RunScript(const std::shared_ptr<AGeometryScriptContext>& context)
 
 template <class ZymStream> void AScriptSource::SerializeMembers(ZymStream& stream)
 {
-    SerializePointer(stream, L"m_Content", &m_Content);
+    SerializePointer(stream, ZYM_XML_NAME(L"m_Content"), &m_Content);
 }
 
 AScriptSource::AScriptSource() : m_Content(std::make_shared<AScriptContent>()) {}

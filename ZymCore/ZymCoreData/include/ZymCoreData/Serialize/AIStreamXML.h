@@ -58,6 +58,10 @@ private:
     // certainly not among them.
     struct Level
     {
+        // Made in place on the stack's storage: a copy built aside and moved in as one block
+        // stalled on every Push.
+        explicit Level(rapidxml::xml_node<char>* element) : node(element), lastFound(nullptr), names(0) {}
+
         rapidxml::xml_node<char>* node;
         rapidxml::xml_node<char>* lastFound;
         std::uint64_t names;

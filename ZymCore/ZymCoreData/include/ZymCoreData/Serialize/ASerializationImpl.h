@@ -353,9 +353,16 @@ void SerializePointer(AOStreamXML& stream, const std::wstring& name, const std::
     SerializePointer(stream, name, pointer->get());
 }
 
+// The same with the name made once by the caller (ZYM_XML_NAME).
+template <class Pointer> void SerializePointer(AOStreamXML& stream, const AXmlName& name, const Pointer& pointer)
+{
+    SerializePointer(stream, name.Wide(), pointer);
+}
+
 // Reads an existing object (an object member or a non-null raw pointer) from its element in place;
 // the attribute "type" is not compared. A missing element leaves the object as it was.
-template <class T> void SerializePointer(AIStreamXML& stream, std::wstring_view name, T* object)
+// Name: a wide name or an AXmlName made once by the caller (ZYM_XML_NAME).
+template <class Name, class T> void SerializePointer(AIStreamXML& stream, const Name& name, T* object)
 {
     static_assert(std::is_base_of<AObject, T>::value, "SerializePointer takes AObject classes");
     if (!object)
@@ -371,8 +378,8 @@ template <class T> void SerializePointer(AIStreamXML& stream, std::wstring_view 
 // Reads a shared pointer: a non-empty pointer's object reads itself in place; an empty pointer
 // receives a new object of the class named by the attribute "type", made by the class factory.
 // When that class is unknown or not a T, "Not Implement!" is asserted and the pointer stays empty.
-template <class T>
-void SerializePointer(AIStreamXML& stream, std::wstring_view name, std::shared_ptr<T>* pointer)
+template <class Name, class T>
+void SerializePointer(AIStreamXML& stream, const Name& name, std::shared_ptr<T>* pointer)
 {
     static_assert(std::is_base_of<AObject, T>::value, "SerializePointer takes AObject classes");
     if (!pointer)
@@ -399,8 +406,8 @@ void SerializePointer(AIStreamXML& stream, std::wstring_view name, std::shared_p
     stream.Pop();
 }
 
-template <class T>
-void SerializePointer(AIStreamXML& stream, std::wstring_view name, std::shared_ptr<T>& pointer)
+template <class Name, class T>
+void SerializePointer(AIStreamXML& stream, const Name& name, std::shared_ptr<T>& pointer)
 {
     SerializePointer(stream, name, &pointer);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,7 +9,7 @@ namespace ZymCore
 {
 
 // Made once (a static beside the reading code) so that seeking the name in a document is a length
-// check and a memcmp, without looking at the wide name on every lookup.
+// check and a byte comparison, without looking at the wide name on every lookup.
 class AXmlName
 {
 public:
@@ -20,9 +19,18 @@ public:
     void Assign(std::wstring_view name);
     const std::wstring& Wide() const { return m_Wide; }
     const std::string& Utf8() const { return m_Utf8; }
+    // Names are short: compared in line, without a call.
     bool Matches(const char* text, std::size_t size) const
     {
-        return size == m_Utf8.size() && std::memcmp(text, m_Utf8.data(), size) == 0;
+        if (size != m_Utf8.size())
+            return false;
+        const char* const name = m_Utf8.data();
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            if (text[i] != name[i])
+                return false;
+        }
+        return true;
     }
     // One of 64 bits, from the UTF-8 length and two of the bytes: names with different bits differ.
     std::uint64_t Bit() const { return m_Bit; }

@@ -31,6 +31,8 @@ public:
 
 private:
     friend class ASerializationXML;
+    // The parser's element step, which counts the nesting in m_ParseDepth.
+    friend class rapidxml::xml_document<char>;
     XmlDocument() {}
 
     struct PoolSlot
@@ -47,6 +49,8 @@ private:
     std::vector<PoolSlot> m_PoolSlots;
     std::size_t m_PoolCount = 0;
     std::size_t m_PrintedSizeHint = 0;
+    // Open elements of the parse running on this document.
+    std::size_t m_ParseDepth = 0;
 };
 
 } // namespace ZymCore
