@@ -7,6 +7,7 @@
 #include <ZymCoreService/ALogEvent.h>
 
 #include <set>
+#include <utility>
 
 namespace ZymCore
 {
@@ -148,7 +149,11 @@ void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, b
     if (stream.Push(ItemClassName()))
         SerializeMember(stream, IdName(), &id);
     stream.Pop();
-    const auto filed = m_ParamContainer.find(id);
+    // Where the id is filed, or would be.
+    const auto place = m_ParamContainer.lower_bound(id);
+    const auto filed = place != m_ParamContainer.end() && !m_ParamContainer.key_comp()(id, place->first)
+                           ? place
+                           : m_ParamContainer.end();
     const bool isTaken =
         fresh ? filed != m_ParamContainer.end() || taken.count(id) != 0 : !taken.insert(id).second;
     if (isTaken)
@@ -169,8 +174,10 @@ void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, b
         SerializeDetail::AssertNotImplemented(__FILE__, __LINE__);
         return;
     }
-    // An item without an id element of its own keeps the id it is filed under.
-    *item = AParameterItem(id, nullptr, AdParamDef());
+    // An item without an id element of its own keeps the id it is filed under; a made item has
+    // no value yet, and its definition starts from the default.
+    item->m_ParamId = id;
+    item->m_ParamDef = AdParamDef();
     item->Serialize(stream);
     if (!item->IsValid())
     {
@@ -179,7 +186,7 @@ void AParameterItemSet::ReadItem(AIStreamXML& stream, const std::wstring& key, b
         Skipped(L"its value cannot be made", key, id);
         return;
     }
-    m_ParamContainer.emplace(id, item);
+    m_ParamContainer.emplace_hint(place, std::move(id), std::move(item));
 }
 
 } // namespace ZymCore

@@ -381,10 +381,14 @@ void AValue::Serialize(AOStreamXML& stream)
 
 void AValue::Serialize(AIStreamXML& stream)
 {
+    static const AXmlName s_ValueName(ValueElement());
     AObject::Serialize(stream);
-    if (stream.Push(ValueElement()))
+    if (stream.Push(s_ValueName))
     {
-        std::wstring text;
+        // The text is used up before anything else reads, so one buffer serves every value.
+        thread_local std::wstring t_Text;
+        std::wstring& text = t_Text;
+        text.clear();
         stream.NodeValue(text);
         switch (GetType())
         {

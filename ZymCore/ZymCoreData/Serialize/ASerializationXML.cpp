@@ -135,9 +135,10 @@ void ASerializationXML::ReadMemory(std::vector<char>&& text)
 namespace
 {
 
-// Parse flags of our own: the parser's defaults, plus a bit the parser never tests, so that the
-// element step below replaces the default one only for our documents.
-const int kParseFlags = 0x40000000;
+// Parse flags of our own: the parser's defaults without data nodes (readers take an element's
+// text from the element itself), plus a bit the parser never tests, so that the element step below
+// replaces the default one only for our documents.
+const int kParseFlags = rapidxml::parse_no_data_nodes | 0x40000000;
 
 } // namespace
 

@@ -84,6 +84,9 @@ public:
     }
 
 private:
+    // A set reading its items files each under its id before the item reads itself.
+    friend class AParameterItemSet;
+
     template <class V> typename V::ValueType& Typed()
     {
         if (!AcAssert::Assert(m_pValue != nullptr, "m_pValue of AParameterItem is NULL!", __FILE__, __LINE__))

@@ -250,6 +250,15 @@ template <class T> void ReadNodeText(AIStreamXML& stream, T& value)
         // Number texts are short and ASCII: widened on the stack, with no string between the
         // document and the reader. Any other text takes the string's way.
         const std::string_view text = stream.NodeText();
+        if constexpr (std::is_same<T, bool>::value)
+        {
+            // A flag is "0" or "1" nearly always.
+            if (text.size() == 1 && (text[0] == '0' || text[0] == '1'))
+            {
+                value = text[0] == '1';
+                return;
+            }
+        }
         wchar_t wide[256];
         unsigned char bits = 0;
         const std::size_t size = text.size() < 256 ? text.size() : 0;
@@ -354,7 +363,8 @@ void SerializePointer(AOStreamXML& stream, const std::wstring& name, const std::
 }
 
 // The same with the name made once by the caller (ZYM_XML_NAME).
-template <class Pointer> void SerializePointer(AOStreamXML& stream, const AXmlName& name, const Pointer& pointer)
+template <class Pointer>
+void SerializePointer(AOStreamXML& stream, const AXmlName& name, const Pointer& pointer)
 {
     SerializePointer(stream, name.Wide(), pointer);
 }

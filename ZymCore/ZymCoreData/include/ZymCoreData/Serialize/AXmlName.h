@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,27 @@ public:
     void Assign(std::wstring_view name);
     const std::wstring& Wide() const { return m_Wide; }
     const std::string& Utf8() const { return m_Utf8; }
-    // Names are short: compared in line, without a call.
+    // Names are short: compared in line, eight bytes at a time (the last word overlapping the one
+    // before it), without a call.
     bool Matches(const char* text, std::size_t size) const
     {
         if (size != m_Utf8.size())
             return false;
         const char* const name = m_Utf8.data();
+        if (size >= 8)
+        {
+            for (std::size_t i = 0; i + 8 < size; i += 8)
+            {
+                if (Word<std::uint64_t>(text + i) != Word<std::uint64_t>(name + i))
+                    return false;
+            }
+            return Word<std::uint64_t>(text + size - 8) == Word<std::uint64_t>(name + size - 8);
+        }
+        if (size >= 4)
+        {
+            return Word<std::uint32_t>(text) == Word<std::uint32_t>(name) &&
+                   Word<std::uint32_t>(text + size - 4) == Word<std::uint32_t>(name + size - 4);
+        }
         for (std::size_t i = 0; i < size; ++i)
         {
             if (text[i] != name[i])
@@ -48,6 +64,13 @@ public:
     }
 
 private:
+    template <class T> static T Word(const char* bytes)
+    {
+        T word;
+        std::memcpy(&word, bytes, sizeof(word));
+        return word;
+    }
+
     std::wstring m_Wide;
     std::string m_Utf8;
     std::uint64_t m_Bit = 1;
