@@ -211,6 +211,24 @@ TEST(ObjectForm, PlainMembersReadBackTheirTextForms)
     EXPECT_EQ(ReadMember<int>("<other>5</other>", 9), 9);
 }
 
+// Number texts are read straight from the document when short and ASCII, through a wide copy
+// otherwise; both read alike.
+TEST(ObjectForm, NumberTextsReadAlikeWhateverTheirLengthOrCharacters)
+{
+    EXPECT_EQ(ReadMember<int>("<m>  42</m>"), 42);
+    EXPECT_EQ(ReadMember<int>("<m>" + std::string(300, ' ') + "42</m>"), 42);
+    EXPECT_EQ(ReadMember<int>("<m>0000000000000000042</m>"), 42);
+    EXPECT_EQ(ReadMember<int>("<m>-000000000000000042</m>"), -42);
+    EXPECT_EQ(ReadMember<int>("<m>&#52;2</m>"), 42);
+    EXPECT_EQ(ReadMember<double>("<m>" + std::string(300, ' ') + "0.5</m>"), 0.5);
+    EXPECT_EQ(ReadMember<AMath::Vector3>("<m> 1  2 3</m>"), AMath::Vector3(1, 2, 3));
+    EXPECT_TRUE(ReadMember<bool>("<m> 1</m>"));
+    EXPECT_FALSE(ReadMember<bool>("<m>0</m>", true));
+    // Fullwidth digits are no number: the member stays.
+    EXPECT_EQ(ReadMember<int>("<m>\xEF\xBC\x94\xEF\xBC\x92</m>", 9), 9);
+    EXPECT_TRUE(ReadMember<bool>("<m>\xEF\xBC\x90</m>", true));
+}
+
 // A text that does not read as the member's type raises nothing and leaves the whole member as it
 // was: words, numbers out of range, non-finite numbers, incomplete compounds, object ids beyond 32
 // bits and numbers that are not one of an enumeration's values.
@@ -350,6 +368,29 @@ TEST(ObjectForm, UnknownClassesInContainerItemsAreSkipped)
     ExpectSameChild(record.m_Children[L"e"], ATestChild(L"read", 1.0));
     ASSERT_EQ(record.m_Items.size(), 1u);
     ExpectSameChild(record.m_Items[0], ATestChild(L"kept", 2.0));
+}
+
+// Items are written in key order, but a file edited by hand may hold them in any order.
+TEST(ObjectForm, MapAndSetItemsOutOfOrderAreAllRead)
+{
+    const std::string text =
+        kHead + "<Object type=\"ATestRecord\"><AObject/><ATestRecord><m_Children type=\"map\">" +
+        "<Item><Key type=\"AString\">c</Key><Value type=\"ATestChild\">" + ChildForm("c", "3") +
+        "</Value></Item>" + "<Item><Key type=\"AString\">a</Key><Value type=\"ATestChild\">" +
+        ChildForm("a", "1") + "</Value></Item>" +
+        "<Item><Key type=\"AString\">b</Key><Value type=\"ATestChild\">" + ChildForm("b", "2") +
+        "</Value></Item>" + "</m_Children>" +
+        "<m_Ids type=\"set\"><Item type=\"int\">5</Item><Item type=\"int\">1</Item><Item "
+        "type=\"int\">3</Item>"
+        "</m_Ids></ATestRecord></Object>" +
+        kTail;
+    ATestRecord record;
+    ASSERT_TRUE(ReadObjectForm(text, record));
+    ASSERT_EQ(record.m_Children.size(), 3u);
+    ExpectSameChild(record.m_Children[L"a"], ATestChild(L"a", 1.0));
+    ExpectSameChild(record.m_Children[L"b"], ATestChild(L"b", 2.0));
+    ExpectSameChild(record.m_Children[L"c"], ATestChild(L"c", 3.0));
+    EXPECT_EQ(record.m_Ids, (std::set<int>{1, 3, 5}));
 }
 
 TEST(ObjectForm, SequencesAppendAndSetsInsert)
