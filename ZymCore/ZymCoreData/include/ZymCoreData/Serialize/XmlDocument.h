@@ -13,8 +13,10 @@ namespace ZymCore
 
 class ASerializationXML;
 
-// Code that walks a parsed file itself uses the rapidxml nodes directly. Nodes and pooled strings
-// live in the document's memory pool and die with the document, all at once.
+// Code that walks a parsed file itself uses the rapidxml nodes directly. A parsed document has no
+// data nodes: an element's text is its value() (the first run of text when it also has child
+// elements; a printed copy of such an element keeps its child elements only). Nodes and pooled
+// strings live in the document's memory pool and die with the document, all at once.
 class XmlDocument : public rapidxml::xml_document<char>
 {
 public:
