@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <list>
 #include <map>
 #include <memory>
@@ -119,12 +120,8 @@ void Measure(benchmark::State& state, const ShapePtr& shape, Road road, double b
     }
     const TopoDS_Shape& kernelShape = ATopoShapeImpl::GetShape(shape.get());
     std::shared_ptr<AEntity> entity;
-    for (auto _ : state)
+    const auto meshOnce = [&]
     {
-        state.PauseTiming();
-        BRepTools::Clean(kernelShape);
-        entity.reset();
-        state.ResumeTiming();
         if (road == kConvert)
             entity = ATopoShapeConvert::Convert(shape, 0.1);
         else
@@ -132,6 +129,18 @@ void Measure(benchmark::State& state, const ShapePtr& shape, Road road, double b
             BRepMesh_IncrementalMesh mesh(kernelShape, bareDeflection, Standard_False, 0.5, Standard_True);
             benchmark::DoNotOptimize(mesh.IsDone());
         }
+    };
+    // One untimed run first: the first mesh of a shape in a process also grows the heap for it, and
+    // a multi-second shape is timed once, so whichever road came first would carry that alone.
+    BRepTools::Clean(kernelShape);
+    meshOnce();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        BRepTools::Clean(kernelShape);
+        entity.reset();
+        state.ResumeTiming();
+        meshOnce();
     }
     if (const auto topo = std::dynamic_pointer_cast<ATopoEntity>(entity))
     {
@@ -204,6 +213,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // A large mesh frees hundreds of megabytes; glibc would hand them back to the system and fault
+    // them in again for the next run, so the road that follows a smaller shape would carry the page
+    // faults alone. Kept, the roads compare the work.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_MAX, 0);
     RatioReporter reporter("conversion / bare parallel mesh (goal: real at most 1.2)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
