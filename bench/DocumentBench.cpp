@@ -1,6 +1,7 @@
 // Cost of saving and loading a component document through a compressed file (saves of 1,000 elements,
 // loads of 100, 1,000 and 10,000), against rapidxml and zlib alone on the same bytes, and where the
 // time of each goes.
+#include "BenchHeap.h"
 #include "RatioReporter.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -24,7 +25,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -417,13 +417,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // Every road frees megabytes of tree per iteration; glibc would hand them back to the system and
-    // fault them in again on the next, a cost of the machine (large on virtual ones) rather than of
-    // the code. Kept, the roads and phases compare the work alone.
-    // Buffers above glibc's largest mmap threshold (the 10,000-element text is about 40 MB) would
-    // be mapped and faulted in afresh every iteration: they come from the kept heap as well.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_MAX, 0);
+    KeepFreedMemoryInHeap();
     DocumentReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -1,6 +1,7 @@
 // ShapeConvertBench: the display conversion of filleted holed plates, spheres and many small faces,
 // each next to one bare parallel mesher run over the same shape in the same run; the ratios of
 // conversion to bare mesh are printed at the end.
+#include "BenchHeap.h"
 #include "RatioReporter.h"
 
 #include <ZymGeomCore/ABrepTools.h>
@@ -20,7 +21,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <malloc.h>
 #include <list>
 #include <map>
 #include <memory>
@@ -213,11 +213,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // A large mesh frees hundreds of megabytes; glibc would hand them back to the system and fault
-    // them in again for the next run, so the road that follows a smaller shape would carry the page
-    // faults alone. Kept, the roads compare the work.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_MAX, 0);
+    KeepFreedMemoryInHeap();
     RatioReporter reporter("conversion / bare parallel mesh (goal: real at most 1.2)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

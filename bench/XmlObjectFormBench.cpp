@@ -1,5 +1,7 @@
 // Cost of the XML object form against rapidxml alone: the same tree built and printed, and a bare
 // parse and walk of the same bytes.
+#include "BenchHeap.h"
+
 #include <ZymCoreData/AObjectImpl.h>
 #include <ZymCoreData/Serialize/ASerializationContainers.h>
 #include <ZymCoreData/Serialize/ASerializationImpl.h>
@@ -11,7 +13,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -275,12 +276,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // Every road frees tens of megabytes per iteration (the read its 100,000 objects, the floor its
-    // buffer and tree); glibc would hand them back to the system and fault them in again on the
-    // next, a cost of the machine (large on virtual ones) rather than of the code. Kept, the roads
-    // compare the work alone.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_MAX, 0);
+    KeepFreedMemoryInHeap();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -298,8 +298,9 @@ template <class T> void SerializeMember(AOStreamXML& stream, const std::wstring&
 }
 
 // Reads the member from its element; a missing element, or a text that does not read as the
-// member's type, leaves the member as it was.
-template <class T> void SerializeMember(AIStreamXML& stream, std::wstring_view name, T* member)
+// member's type, leaves the member as it was. Name: a wide name or an AXmlName made once by the
+// caller (ZYM_XML_NAME).
+template <class Name, class T> void SerializeMember(AIStreamXML& stream, const Name& name, T* member)
 {
     if (!member)
     {
@@ -311,22 +312,10 @@ template <class T> void SerializeMember(AIStreamXML& stream, std::wstring_view n
     stream.Pop();
 }
 
-// The same with the name made once by the caller (ZYM_XML_NAME).
+// Writes the member with the name made once by the caller (ZYM_XML_NAME).
 template <class T> void SerializeMember(AOStreamXML& stream, const AXmlName& name, const T* member)
 {
     SerializeMember(stream, name.Wide(), member);
-}
-
-template <class T> void SerializeMember(AIStreamXML& stream, const AXmlName& name, T* member)
-{
-    if (!member)
-    {
-        SerializeDetail::AssertNullPointer(__FILE__, __LINE__);
-        return;
-    }
-    if (stream.Push(name))
-        SerializeDetail::ReadNodeText(stream, *member);
-    stream.Pop();
 }
 
 // Writes an object member or a pointed-to object as <name type="class-id string">object form</name>.
