@@ -1,4 +1,4 @@
-// AXmlName: an element or attribute name in the UTF-8 form the document spells it in.
+// AXmlName: an element or attribute name in the UTF-8 form the document spells it in, and wide.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 namespace ZymCore
 {
 
-// Made once (a static beside the reading code) so that seeking the name in a document is a length
-// check and a byte comparison, without looking at the wide name on every lookup.
+// Made once (a static beside the reading code, or ZYM_XML_NAME where it is used) so that seeking the
+// name in a document is a length check and a byte comparison, without looking at the wide name on
+// every lookup.
 class AXmlName
 {
 public:
