@@ -1,5 +1,6 @@
 // The program started in assembly mode: the project, object and library panes inside the real frame,
 // and a library tool clicked through the frame placing a saved packed model into the view.
+#include "DataUITestUtil.h"
 #include "ProgramTestKit.h"
 
 #include <ZymCoreService/AFileDialogService.h>
@@ -44,21 +45,11 @@ namespace
 {
 
 using namespace ZymCore;
+using ZymDataUITest::ModelItems;
 using ZymUITest::LastLogLine;
 
 using ZymProgramTest::App;
 using ZymProgramTest::Frame;
-
-std::vector<std::string> Items(AuTreeCtrl& tree)
-{
-    std::vector<std::string> texts;
-    const wxTreeItemId root = tree.GetGroup(AuTreeCtrl::GroupModels);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree.GetFirstChild(root, cookie); item.IsOk();
-         item = tree.GetNextChild(root, cookie))
-        texts.push_back(tree.GetItemText(item).utf8_string());
-    return texts;
-}
 
 // Sends a mouse event of the type at the window's client point, as the window system does.
 void Mouse(wxWindow& window, wxEventType type, const wxPoint& point)
@@ -144,7 +135,7 @@ TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesAS
     EXPECT_EQ(project->GetCurrentView(), view);
     EXPECT_EQ(library->GetCurrentView(), view);
     EXPECT_TRUE(library->IsEnabled());
-    const std::vector<std::string> listedAtStart = Items(project->GetTree());
+    const std::vector<std::string> listedAtStart = ModelItems(project->GetTree());
 
     // A packed model saved through the document model, in a library of the test's own.
     auto beam = std::make_shared<AProceduralElement>();
@@ -192,7 +183,7 @@ TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesAS
     // The project pane lists what the placing added to the document, the model's type and its
     // instance; picking the instance there selects it in the view.
     AuTreeCtrl& tree = project->GetTree();
-    EXPECT_EQ(Items(tree).size(), listedAtStart.size() + 2);
+    EXPECT_EQ(ModelItems(tree).size(), listedAtStart.size() + 2);
     EXPECT_TRUE(tree.FindObject(type->GetId()).IsOk());
     ASSERT_TRUE(tree.FindObject(instance->GetId()).IsOk());
     EXPECT_EQ(tree.GetItemText(tree.FindObject(instance->GetId())), wxString(instance->GetName()));
@@ -224,7 +215,7 @@ TEST_F(AssemblyFrame, PanesOfTheModeFollowTheNewAssemblyAndALibraryClickPlacesAS
     AuPanelManager::Instance().UpdateAllPanel(nullptr, 101, view);
     EXPECT_TRUE(Frame().IsPaneShown(objects));
     EXPECT_EQ(objects->GetCurrentView(), view);
-    EXPECT_TRUE(Items(objects->GetTree()).empty());
+    EXPECT_TRUE(ModelItems(objects->GetTree()).empty());
     EXPECT_TRUE(objects->GetTree().GetGroup(AuTreeCtrl::GroupModels).IsOk());
 
     ZymUITest::ShowAndSettle(Frame());

@@ -19,28 +19,16 @@ ZYM_OBJECT_SERIALIZE_IMPL(AParameterItemSet)
 namespace
 {
 
-const std::wstring& ContainerElement()
-{
-    static const std::wstring s_Name(L"m_ParamContainer");
-    return s_Name;
-}
-
-const std::wstring& IdElement()
-{
-    static const std::wstring s_Name(L"m_ParamId");
-    return s_Name;
-}
-
 // The names read for every item, made once.
 const AXmlName& ContainerName()
 {
-    static const AXmlName s_Name(ContainerElement());
+    static const AXmlName s_Name(L"m_ParamContainer");
     return s_Name;
 }
 
 const AXmlName& IdName()
 {
-    static const AXmlName s_Name(IdElement());
+    static const AXmlName s_Name(L"m_ParamId");
     return s_Name;
 }
 
@@ -110,7 +98,7 @@ template <class ZymStream> void AParameterItemSet::SerializeMembers(ZymStream& s
 
 void AParameterItemSet::SerializeItems(AOStreamXML& stream)
 {
-    SerializeMap(stream, ContainerElement(), &m_ParamContainer);
+    SerializeMap(stream, ContainerName().Wide(), &m_ParamContainer);
 }
 
 // The map form read item by item, so that every item ends up filed under its own id: the id is

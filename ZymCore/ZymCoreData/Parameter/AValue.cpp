@@ -30,9 +30,9 @@ namespace ZymCore
 namespace
 {
 
-const std::wstring& ValueElement()
+const AXmlName& ValueName()
 {
-    static const std::wstring s_Name(L"AValue");
+    static const AXmlName s_Name(L"AValue");
     return s_Name;
 }
 
@@ -367,7 +367,7 @@ ZYM_OBJECT_IDENTITY_IMPL(AValue, L"AValue")
 void AValue::Serialize(AOStreamXML& stream)
 {
     AObject::Serialize(stream);
-    if (stream.Push(ValueElement()))
+    if (stream.Push(ValueName().Wide()))
     {
         std::wstring typeId;
         ATextForm::Write(typeId, static_cast<int>(GetType()));
@@ -381,9 +381,8 @@ void AValue::Serialize(AOStreamXML& stream)
 
 void AValue::Serialize(AIStreamXML& stream)
 {
-    static const AXmlName s_ValueName(ValueElement());
     AObject::Serialize(stream);
-    if (stream.Push(s_ValueName))
+    if (stream.Push(ValueName()))
     {
         // The text is used up before anything else reads, so one buffer serves every value.
         thread_local std::wstring t_Text;

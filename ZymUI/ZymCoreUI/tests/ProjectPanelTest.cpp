@@ -3,6 +3,7 @@
 #include <ZymCoreUI/CObjectPanel.h>
 #include <ZymCoreUI/CProjectPanel.h>
 
+#include "DataUITestUtil.h"
 #include "UICoreTestUtil.h"
 
 #include <ZymDataCore/ADBView.h>
@@ -37,6 +38,7 @@ namespace
 {
 
 using namespace ZymCore;
+using ZymDataUITest::ModelItems;
 
 // A document with a database view; elements are named and optionally listed in the database view.
 class Model
@@ -61,18 +63,6 @@ public:
 
     ADocument document;
 };
-
-// The texts of the root's children, in tree order.
-std::vector<std::string> Items(AuTreeCtrl& tree)
-{
-    std::vector<std::string> texts;
-    const wxTreeItemId root = tree.GetGroup(AuTreeCtrl::GroupModels);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree.GetFirstChild(root, cookie); item.IsOk();
-         item = tree.GetNextChild(root, cookie))
-        texts.push_back(tree.GetItemText(item).utf8_string());
-    return texts;
-}
 
 // A frame with a project pane and an object pane docked on the left, both made under the mask, with
 // the shell resources current while they are created, as the main frame makes them.
@@ -218,13 +208,13 @@ TEST(ProjectPanel, ListsTheDatabaseViewsElementsByAscendingIdAndSkipsAMissingOne
     view.GetView()->SetDocument(&model.document);
     ZymTest::LogCapture log;
     window.Activate(view);
-    EXPECT_EQ(Items(window.project->GetTree()), (std::vector<std::string>{"Wall", "Door"}));
+    EXPECT_EQ(ModelItems(window.project->GetTree()), (std::vector<std::string>{"Wall", "Door"}));
     EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Can't find element!"}, LOG_CRITICAL));
     EXPECT_EQ(
         window.project->GetTree().GetItemText(window.project->GetTree().GetGroup(AuTreeCtrl::GroupModels)),
         "Models");
     // The object pane follows the same view and lists nothing.
-    EXPECT_TRUE(Items(window.object->GetTree()).empty());
+    EXPECT_TRUE(ModelItems(window.object->GetTree()).empty());
     EXPECT_TRUE(window.object->GetTree().GetGroup(AuTreeCtrl::GroupModels).IsOk());
 
     window.project->GetTree().ExpandAll();
@@ -241,7 +231,7 @@ TEST(ProjectPanel, AViewWithoutDatabaseViewStopsWithTheAssertion)
     AuView view;
     ZymTest::LogCapture log;
     window.Activate(view);
-    EXPECT_TRUE(Items(window.project->GetTree()).empty());
+    EXPECT_TRUE(ModelItems(window.project->GetTree()).empty());
     EXPECT_TRUE(ZymTest::LoggedExactly(log, {"DBView is NULL!"}, LOG_CRITICAL));
 }
 
@@ -258,9 +248,9 @@ TEST(ProjectPanel, FollowsTheCurrentDocumentsElementEventsOnly)
 
     // Added outside the database view, it is still listed; removal drops it.
     std::shared_ptr<AGenericElement> roof = model.Add(L"Roof", false, true);
-    EXPECT_EQ(Items(tree), (std::vector<std::string>{"Wall", "Roof"}));
+    EXPECT_EQ(ModelItems(tree), (std::vector<std::string>{"Wall", "Roof"}));
     model.document.RemoveElement(roof->GetId(), true);
-    EXPECT_EQ(Items(tree), (std::vector<std::string>{"Wall"}));
+    EXPECT_EQ(ModelItems(tree), (std::vector<std::string>{"Wall"}));
 
     // A rename shows only when the update's hint has bit 1.
     const struct
@@ -275,7 +265,7 @@ TEST(ProjectPanel, FollowsTheCurrentDocumentsElementEventsOnly)
         SCOPED_TRACE(update.hint);
         wall->SetName(update.name);
         AUpdateElementEvent(&model.document, wall, update.hint).Raise();
-        EXPECT_EQ(Items(tree), std::vector<std::string>{update.shown});
+        EXPECT_EQ(ModelItems(tree), std::vector<std::string>{update.shown});
     }
 
     // Another open document's events change nothing.
@@ -283,13 +273,13 @@ TEST(ProjectPanel, FollowsTheCurrentDocumentsElementEventsOnly)
     stranger->SetName(L"Renamed");
     AUpdateElementEvent(&other.document, stranger, 1).Raise();
     other.document.RemoveElement(stranger->GetId(), true);
-    EXPECT_EQ(Items(tree), std::vector<std::string>{"North wall"});
+    EXPECT_EQ(ModelItems(tree), std::vector<std::string>{"North wall"});
 
     // The view closing empties the tree, and later events find no view to follow.
     window.Close(view);
-    EXPECT_TRUE(Items(tree).empty());
+    EXPECT_TRUE(ModelItems(tree).empty());
     model.Add(L"Late", true, true);
-    EXPECT_TRUE(Items(tree).empty());
+    EXPECT_TRUE(ModelItems(tree).empty());
 }
 
 TEST(ProjectPanel, PickingAnItemSelectsItsElementAndPickingTheRootClearsTheSelection)
@@ -364,7 +354,7 @@ TEST(ProjectPanel, ARightClickOnAnItemPicksItAndShowsTheTreeMenuWhoseCommandsSto
         window.project->GetEventHandler()->ProcessEvent(classic);
     }
     EXPECT_TRUE(escaped.empty());
-    EXPECT_EQ(Items(tree), (std::vector<std::string>{"Wall", "Door"}));
+    EXPECT_EQ(ModelItems(tree), (std::vector<std::string>{"Wall", "Door"}));
 
     // From the keyboard the selection stays; off the tree, on the toolbar, the tree menu does not show.
     const std::size_t before = popups.menus->shown.size();
@@ -396,7 +386,7 @@ TEST(ProjectPanel, OutsideItsModeThePaneStaysEmptyAndFollowsNothing)
     // Shown by its command later, under the assembly mask, it still has no observers.
     AUISettings::Instance().SetPanels(AssemblyPanes);
     model.Add(L"Roof", false, true);
-    EXPECT_TRUE(Items(window.project->GetTree()).empty());
+    EXPECT_TRUE(ModelItems(window.project->GetTree()).empty());
     EXPECT_EQ(window.project->GetCurrentView(), nullptr);
 }
 
