@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -48,6 +49,17 @@ bool IsRegularFile(const std::string& path)
 {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The path with every link, "." and ".." resolved; empty when it does not exist.
+std::string RealPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return std::string();
+    std::string real(resolved);
+    std::free(resolved);
+    return real;
 }
 
 } // namespace
@@ -96,7 +108,21 @@ ASplashDlgLoader::ParsePluginList(const std::string& bytes,
 
 bool ASplashDlgLoader::PluginLibraryExists(const std::wstring& file)
 {
-    return !file.empty() && IsRegularFile(ADllObject::ResolvePath(file));
+    if (file.empty())
+        return false;
+    const std::string library = RealPath(ADllObject::ResolvePath(file));
+    const std::string folder = RealPath(AStringUtil::W2Utf8(AFileUtil::moduleDirectory()));
+    if (library.empty() || folder.empty())
+        return false;
+    // A list could otherwise name any library of the machine (absolute, through "..", or through a
+    // link that leaves the folder); only the program's own libraries are loaded.
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    if (library.compare(0, prefix.size(), prefix) != 0)
+    {
+        ALog::Instance().Output(L"Plug-in library outside the program folder, not loaded: " + file);
+        return false;
+    }
+    return IsRegularFile(library);
 }
 
 std::list<APluginRecord> ASplashDlgLoader::ReadPluginList(const std::wstring& listFile)

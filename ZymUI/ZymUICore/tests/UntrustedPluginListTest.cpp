@@ -4,6 +4,7 @@
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
 #include <ZymUICore/ASplashDlgLoader.h>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,47 @@ TEST(UntrustedPluginList, RecordsTakenFromEveryShapeOfList)
             EXPECT_EQ(records[i].file, folder.Expand(c.expected[i].file));
             EXPECT_EQ(records[i].name, c.expected[i].name);
         }
+    }
+}
+
+TEST(UntrustedPluginList, OnlyLibrariesInsideTheProgramFolderAreTaken)
+{
+    FakeProgramFolder folder;
+    MakeLibraries(folder);
+    ZymTest::TempFolder outside;
+    std::ofstream(outside.File("libOut.so")) << "";
+    std::filesystem::create_symlink(outside.File("libOut.so"), folder.Path("libLink.so"));
+    std::string up;
+    for (int i = 0; i < 64; ++i)
+        up += "../";
+    const std::string inside = AStringUtil::W2Utf8(ZymCore::AFileUtil::moduleDirectory()) + "/";
+    struct Case
+    {
+        const char* what;
+        std::string file; // '$' is the fake program folder's name
+        bool taken;
+    };
+    const Case cases[] = {
+        {"absolute, outside", outside.File("libOut.so"), false},
+        {"up and out through \"..\"", "$/" + up + outside.Path().substr(1) + "/Out.dll", false},
+        {"up and out with '\\'", "$\\" + up + outside.Path().substr(1) + "\\Out.dll", false},
+        {"a link inside to a library outside", "$/Link.dll", false},
+        {"absolute, inside", inside + "$/libA.so", true},
+        {"\"..\" that stays inside", "$/../$/A.dll", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder.Expand(c.file);
+        folder.Write("list.ini", "id\n" + file + "\nName\n");
+        const LogTail tail;
+        const std::vector<Record> records =
+            Narrow(ASplashDlgLoader::ReadPluginList(AStringUtil::Utf82W(folder.Name() + "/list.ini")));
+        ASSERT_EQ(records.size(), c.taken ? 1u : 0u);
+        const std::vector<std::string> lines = tail.Lines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2],
+                  c.taken ? "Name" : "Plug-in library outside the program folder, not loaded: " + file);
     }
 }
 

@@ -54,7 +54,8 @@ public:
     // very file the plug-in manager would load. Logs "Parsing config file:", the path and each taken
     // name. A missing, unreadable or over-long file gives no records; the last is logged as an error.
     static std::list<APluginRecord> ReadPluginList(const std::wstring& listFile);
-    // Whether the library file the plug-in manager loads for this name is a regular file.
+    // Whether the library file the plug-in manager loads for this name is a regular file that lies,
+    // with every link resolved, inside the program folder; one outside is logged and refused.
     static bool PluginLibraryExists(const std::wstring& file);
 
     // The open splash; null outside its lifetime. Not owned.
