@@ -4,6 +4,7 @@
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataUI/AuProductManager.h>
 #include <ZymDataUI/AuProductType.h>
 #include <ZymDataUI/AuView.h>
@@ -29,8 +30,28 @@ namespace fs = std::filesystem;
 namespace
 {
 
+// The bytes of a name as text: printable ASCII as it is, every other byte (and '\\') as \\xHH.
+std::wstring EscapedBytes(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::wstring text;
+    for (unsigned char c : bytes)
+    {
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+            text += static_cast<wchar_t>(c);
+        else
+        {
+            text += L"\\x";
+            text += static_cast<wchar_t>(digits[c >> 4]);
+            text += static_cast<wchar_t>(digits[c & 15]);
+        }
+    }
+    return text;
+}
+
 // The names of the entries of a folder that are folders (or regular files), in code-point order;
-// entries that cannot be read are left out.
+// entries that cannot be read are left out. A name that is not UTF-8 (from an archive made under
+// another code page) is left out with a log line naming its bytes: no wide name leads back to it.
 std::vector<std::wstring> SortedNames(const fs::path& folder, bool directories)
 {
     std::vector<std::wstring> names;
@@ -40,8 +61,19 @@ std::vector<std::wstring> SortedNames(const fs::path& folder, bool directories)
     {
         std::error_code kindError;
         const bool wanted = directories ? it->is_directory(kindError) : it->is_regular_file(kindError);
-        if (wanted && !kindError)
-            names.push_back(it->path().filename().wstring());
+        if (!wanted || kindError)
+            continue;
+        const std::string bytes = it->path().filename().native();
+        const std::wstring name = AStringUtil::Utf82W(bytes);
+        if (AStringUtil::W2Utf8(name) != bytes)
+        {
+            ALogEvent(LOG_ERROR, L"Library entry not listed, its name is not UTF-8: \"" +
+                                     EscapedBytes(bytes) + L"\" in \"" +
+                                     AStringUtil::Utf82W(folder.native()) + L"\"")
+                .Raise();
+            continue;
+        }
+        names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -18,6 +18,7 @@
 
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -207,6 +208,28 @@ TEST_F(LibraryPanelTest, APageStopsAtAThousandButtonsSoKeysStayDistinct)
     EXPECT_EQ(log.Levels(), std::vector<LogLevel>{LOG_ERROR});
     // Page 3's first key would be 3000; page 2's last is 2999.
     EXPECT_EQ(panel->GetItems().rbegin()->first, 2999);
+}
+
+TEST_F(LibraryPanelTest, NamesThatAreNotUtf8AreLeftOutWithALogLineNamingTheirBytes)
+{
+    // Latin-1 names, as an archive made under another code page unpacks them.
+    std::filesystem::create_directory(root + "Caf\xE9");
+    Touch(root + "Caf\xE9/a.zsmm");
+    Touch(root + "Beams/p\xE2te.zsmm");
+    Touch(root + "Beams/\xFF\\.zsam");
+    ZymTest::LogCapture log;
+    panel->Rescan();
+    EXPECT_EQ(PageTitles(*panel), (std::vector<std::string>{"Beams", emptyName}));
+    EXPECT_EQ(Labels(*panel->GetPage(0)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(panel->GetItems().size(), 2u);
+    // The folder's entries come in the file system's order.
+    std::vector<std::string> messages = log.Messages();
+    std::sort(messages.begin(), messages.end());
+    const std::string line = "Library entry not listed, its name is not UTF-8: ";
+    EXPECT_EQ(messages, (std::vector<std::string>{line + "\"Caf\\xE9\" in \"" + root + "\"",
+                                                  line + "\"\\xFF\\x5C.zsam\" in \"" + root + "Beams\"",
+                                                  line + "\"p\\xE2te.zsmm\" in \"" + root + "Beams\""}));
+    EXPECT_EQ(log.Levels(), std::vector<LogLevel>(3, LOG_ERROR));
 }
 
 TEST(LibraryPanel, OutsideItsModeThePaneIsEmpty)
