@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #define SKP_EXPORT __attribute__((visibility("default")))
@@ -656,27 +655,53 @@ std::wstring Leaf(const std::wstring& name)
     return at == std::wstring::npos ? name : name.substr(at + 1);
 }
 
-// A 2 x 2 binary PPM in the material's colour; only a new or regular file is written.
+// Whether a name may become a file: a plain image file name (bmp, dib, gif, jpg, jpeg, png, ppm, tga,
+// tif or tiff in any case after a non-empty stem), not hidden, without control characters.
+bool IsImageName(const std::wstring& name)
+{
+    if (name.empty() || name[0] == L'.')
+        return false;
+    for (wchar_t c : name)
+    {
+        if (c < 0x20 || c == 0x7F || c == L'/' || c == L'\\')
+            return false;
+    }
+    const std::wstring::size_type dot = name.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return false;
+    std::wstring extension = name.substr(dot + 1);
+    for (wchar_t& c : extension)
+    {
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    for (const wchar_t* image :
+         {L"bmp", L"dib", L"gif", L"jpg", L"jpeg", L"png", L"ppm", L"tga", L"tif", L"tiff"})
+    {
+        if (extension == image)
+            return true;
+    }
+    return false;
+}
+
+// A 2 x 2 binary PPM in the material's colour, as a new file only: whatever has the name already,
+// a file, a link or anything else, stays as it is. A file left incomplete is removed.
 bool WriteImage(const std::string& path, uint32_t rgba)
 {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok)
+    std::string bytes = "P6\n2 2\n255\n";
+    for (int k = 0; k < 4; ++k)
     {
-        std::string bytes = "P6\n2 2\n255\n";
-        for (int k = 0; k < 4; ++k)
-        {
-            bytes.push_back(static_cast<char>(rgba >> 24));
-            bytes.push_back(static_cast<char>(rgba >> 16));
-            bytes.push_back(static_cast<char>(rgba >> 8));
-        }
-        ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        bytes.push_back(static_cast<char>(rgba >> 24));
+        bytes.push_back(static_cast<char>(rgba >> 16));
+        bytes.push_back(static_cast<char>(rgba >> 8));
     }
-    ::close(fd);
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(path.c_str());
     return ok;
 }
 
@@ -722,8 +747,9 @@ public:
         int32_t result = SKP_OK;
         for (const auto& image : m_Images)
         {
-            // A name that would make the image path a folder is not written.
-            if (image.first.empty() || image.first == L"." || image.first == L"..")
+            // Only an image name is written: not a name that makes the path a folder, nor one of a
+            // document, a script or the model itself.
+            if (!IsImageName(image.first))
             {
                 result = SKP_E_INVALIDARG;
                 continue;

@@ -3,7 +3,9 @@
 
 #include "SkpMath.h"
 
+#include <ZymCoreService/ALog.h>
 #include <ZymCoreService/AcAssert.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymVizData/AEntitySceneNode.h>
 #include <ZymVizData/AFaceStyle.h>
 #include <ZymVizData/AMaterial.h>
@@ -12,6 +14,10 @@
 #include <ZymVizData/ASubPolygon.h>
 #include <ZymVizData/ATexture.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace ZymCore
@@ -64,6 +70,14 @@ AMath::Vector3 Normal(const float* a, const float* b, const float* c)
     return n / length;
 }
 
+// Whether anything, a dangling link included, has this path ('\\' read as '/').
+bool Exists(std::wstring path)
+{
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    struct stat info;
+    return ::lstat(AStringUtil::W2Utf8(path).c_str(), &info) == 0 || errno != ENOENT;
+}
+
 AMath::AxisAlignedBox BoxOf(const std::vector<float>& xyz)
 {
     AMath::AxisAlignedBox box;
@@ -80,6 +94,23 @@ ASkpEntityWalker::ASkpEntityWalker(ISkpTextureWriter* textureWriter, const std::
     if (textureWriter)
         textureWriter->AddRef();
     m_TextureWriter = TSkpPtr<ISkpTextureWriter>(textureWriter);
+}
+
+bool ASkpEntityWalker::MayWriteTexture(const std::wstring& name)
+{
+    const auto known = m_TextureNames.find(name);
+    if (known != m_TextureNames.end())
+        return known->second;
+    // Textures are written only after the walk, so what is there now was there before the import:
+    // it is not the import's to replace. The texture is not written and the material shows that file.
+    // Seen on every import of a model into a folder it was imported into before, so only the log
+    // file has it.
+    const bool free = !Exists(m_ModelFolder + name);
+    if (!free)
+        ALog::Instance().Output(L"A SketchUp texture file exists beside the model and is not written: " +
+                                m_ModelFolder + name);
+    m_TextureNames.emplace(name, free);
+    return free;
 }
 
 void ASkpEntityWalker::CountEntity()
@@ -202,14 +233,24 @@ std::shared_ptr<ASceneNode> ASkpEntityWalker::MakeFaceNode(ISkpFace* face)
                     AcAssert::Assert(false, L"A SketchUp texture has no file name: " + file, __FILE__,
                                      __LINE__);
                 }
+                // The writer makes a file of this name beside the model: only an image name may be
+                // made there, so that a model cannot name a document, a script or itself.
+                else if (!SkpIsImageFileName(name))
+                {
+                    AcAssert::Assert(false, L"A SketchUp texture is not named as an image file: " + file,
+                                     __FILE__, __LINE__);
+                }
                 else
                 {
                     std::shared_ptr<ATexture> image = std::make_shared<ATexture>();
                     image->SetName(name);
                     image->SetFileName(m_ModelFolder + name);
                     material->SetDiffuseTexture(image);
-                    int32_t index = 0;
-                    SkpCheck(m_TextureWriter->LoadFace(face, 1, &index));
+                    if (MayWriteTexture(name))
+                    {
+                        int32_t index = 0;
+                        SkpCheck(m_TextureWriter->LoadFace(face, 1, &index));
+                    }
                 }
             }
         }

@@ -5,6 +5,7 @@
 
 #include <ZymVizData/AGroupSceneNode.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,12 +33,16 @@ public:
 private:
     void CountEntity();
     std::size_t TakeCorners(int32_t count);
+    // Whether the writer may make the texture file of this name beside the model: only when no file
+    // of that name is there. Decided, and logged when refused, once per name.
+    bool MayWriteTexture(const std::wstring& name);
 
     CInheritanceManager m_Inheritance;
     TSkpPtr<SkpReader::ISkpTextureWriter> m_TextureWriter;
     std::wstring m_ModelFolder;
     std::size_t m_Entities = 0;
     std::size_t m_Corners = 0;
+    std::map<std::wstring, bool> m_TextureNames;
 };
 
 } // namespace ZymCore

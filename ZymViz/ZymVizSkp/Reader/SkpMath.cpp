@@ -44,4 +44,31 @@ std::wstring SkpTextureName(const std::wstring& fileName)
     return at == std::wstring::npos ? fileName : fileName.substr(at + 1);
 }
 
+bool SkpIsImageFileName(const std::wstring& name)
+{
+    if (name.empty() || name[0] == L'.')
+        return false;
+    for (wchar_t c : name)
+    {
+        if (c < 0x20 || c == 0x7F || c == L'/' || c == L'\\')
+            return false;
+    }
+    const std::wstring::size_type dot = name.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return false;
+    std::wstring extension = name.substr(dot + 1);
+    for (wchar_t& c : extension)
+    {
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    for (const wchar_t* image :
+         {L"bmp", L"dib", L"gif", L"jpg", L"jpeg", L"png", L"ppm", L"tga", L"tif", L"tiff"})
+    {
+        if (extension == image)
+            return true;
+    }
+    return false;
+}
+
 } // namespace ZymCore

@@ -16,5 +16,9 @@ void IdentityMatrix(double* m);
 std::wstring SkpModelFolder(const std::wstring& path);
 // A texture's name: what follows the last '/' of its file name, else the last '\', else the whole.
 std::wstring SkpTextureName(const std::wstring& fileName);
+// Whether a texture's name may become a file beside the model: a plain image file name (bmp, dib,
+// gif, jpg, jpeg, png, ppm, tga, tif or tiff in any case after a non-empty stem), not hidden, with
+// no control character and no separator.
+bool SkpIsImageFileName(const std::wstring& name);
 
 } // namespace ZymCore

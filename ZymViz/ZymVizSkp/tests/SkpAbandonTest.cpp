@@ -106,7 +106,9 @@ TEST(SkpAbandon, EveryCallTheImportNeedsAbandonsItWhenItFailsAndReleasesEverythi
     {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " slot " + std::to_string(c.slot) + " mode " +
                      std::to_string(c.mode));
-        const std::wstring path = WriteModel(folder, FullModel());
+        // A folder of its own: an image already beside the model is not written again.
+        ZymTest::TempFolder caseFolder;
+        const std::wstring path = WriteModel(caseFolder, FullModel());
         ZymTest::LogCapture log;
         SetFault(c.kind, c.slot, c.mode);
         std::shared_ptr<ASceneNode> root = Import(path);

@@ -33,6 +33,36 @@ TEST(SkpPathRules, ModelFolderAndTextureName)
     }
 }
 
+TEST(SkpPathRules, OnlyAPlainImageFileNameBecomesATextureFile)
+{
+    struct Case
+    {
+        const wchar_t* name;
+        bool image;
+    };
+    const Case cases[] = {
+        {L"wood.jpg", true},
+        {L"Wood Grain.JPEG", true},
+        {L"a.b.png", true},
+        {L"t.Tiff", true},
+        {L"notes.txt", false},
+        {L"house.skp", false},
+        {L"libc.so", false},
+        {L"png", false},
+        {L"wood.", false},
+        {L".png", false},
+        {L".bashrc.png", false},
+        {L"b\\wood.png", false},
+        {L"a/b.png", false},
+        {L"line\nbreak.png", false},
+        {L"bell\x7F.png", false},
+        {L"wood.png.txt", false},
+        {L"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SkpIsImageFileName(c.name), c.image) << c.name;
+}
+
 TEST(SkpMatrix, ProductAppliesTheInnerMatrixFirstAndElementFifteenScales)
 {
     double move[16], turn[16], product[16], out[3];

@@ -4,11 +4,14 @@
 #include <AApplicationSkp.h>
 #include <ADymObjectSkp.h>
 
+#include <ZymCoreService/ALog.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymVizData/AEntityVisitor.h>
 #include <ZymVizData/APolygonListEntity.h>
 #include <ZymVizData/ASceneFileServiceManager.h>
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -96,6 +99,33 @@ std::wstring WriteModel(const ZymTest::TempFolder& folder, const std::string& te
     const std::string name = "model" + std::to_string(++serial) + ".skp";
     std::ofstream(folder.File(name), std::ios::binary) << text;
     return folder.WFile(name);
+}
+
+namespace
+{
+
+std::string LogFileName()
+{
+    return AStringUtil::W2Utf8(ALog::Instance().GetFileName());
+}
+
+} // namespace
+
+LogFileTail::LogFileTail()
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(LogFileName(), error);
+    m_Start = error ? 0 : size;
+}
+
+std::vector<std::string> LogFileTail::Lines() const
+{
+    std::ifstream stream(LogFileName(), std::ios::binary);
+    stream.seekg(static_cast<std::streamoff>(m_Start));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 std::vector<FaceView> Faces(const std::shared_ptr<ASceneNode>& root)

@@ -28,6 +28,17 @@ std::string Move(double x, double y, double z, double w = 1.0);
 // A model file of that text, named uniquely inside the folder (the service caches by path).
 std::wstring WriteModel(const ZymTest::TempFolder& folder, const std::string& text);
 
+// The lines the log file gained since it was made.
+class LogFileTail
+{
+public:
+    LogFileTail();
+    std::vector<std::string> Lines() const;
+
+private:
+    unsigned long long m_Start;
+};
+
 struct FaceView
 {
     std::shared_ptr<ZymCore::AEntitySceneNode> node;

@@ -3,10 +3,16 @@
 #include "SkpTestUtil.h"
 
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TestFiles.h>
 #include <ZymVizData/ATexture.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
 
 namespace
 {
@@ -94,6 +100,85 @@ TEST(UntrustedSkpImport, ATextureNameThatIsNoFileLeavesTheMaterialWithoutTexture
         EXPECT_EQ(faces[0].style->GetMaterial()->GetDiffuseTexture(), nullptr);
         EXPECT_EQ(log.Messages().size(), 1u);
         EXPECT_EQ(folder.Names().size(), 1u); // the model alone: no image written
+        EXPECT_EQ(LiveObjects(), 1);
+    }
+}
+
+TEST(UntrustedSkpImport, AnImportReplacesNoFileBesideTheModel)
+{
+    struct Case
+    {
+        const char* what;
+        const char* model;                         // the model's file name
+        std::map<std::string, std::string> beside; // files beside it before the import
+        std::vector<std::string> textures;         // one material and face each
+        std::vector<bool> textured;                // whether each face keeps a texture
+        std::vector<std::string> messages;         // of log events
+        std::vector<std::string> lines;            // of the log file, events included; '$' is the folder
+        std::set<std::string> made;                // the files the import adds
+    };
+    const std::string taken = "A SketchUp texture file exists beside the model and is not written: $/";
+    const std::string noImage = "A SketchUp texture is not named as an image file: ";
+    const Case cases[] = {
+        {"a document and the model itself",
+         "house.skp",
+         {{"notes.txt", "my notes\n"}},
+         {"notes.txt", "C:\\docs/house.skp", "notes.TXT"},
+         {false, false, false},
+         {noImage + "notes.txt", noImage + "C:\\docs/house.skp", noImage + "notes.TXT"},
+         {noImage + "notes.txt", noImage + "C:\\docs/house.skp", noImage + "notes.TXT"},
+         {}},
+        {"image names that are taken, the model's own and a link to nothing among them",
+         "scene.png",
+         {{"wood.jpg", "my photo"}},
+         {"wood.jpg", "scene.png", "wood.jpg", "link.png", "new.png"},
+         {true, true, true, true, true},
+         {},
+         {taken + "wood.jpg", taken + "scene.png", taken + "link.png"},
+         {"new.png"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZymTest::TempFolder folder;
+        std::string text = "ZYMSKP 1\n";
+        for (std::size_t i = 0; i < c.textures.size(); ++i)
+            text += "material m" + std::to_string(i) + " colour 11223344 texture " + c.textures[i] + "\n";
+        for (std::size_t i = 0; i < c.textures.size(); ++i)
+            text += "face front m" + std::to_string(i) + "\nloop 0 0 0 1 0 0 1 1 0\nend\n";
+        std::map<std::string, std::string> before = c.beside;
+        before[c.model] = text;
+        for (const auto& file : before)
+            std::ofstream(folder.File(file.first), std::ios::binary) << file.second;
+        ASSERT_EQ(::symlink(folder.File("gone.png").c_str(), folder.File("link.png").c_str()), 0);
+
+        ZymTest::LogCapture log;
+        const LogFileTail tail;
+        std::vector<FaceView> faces = Faces(Import(folder.WFile(c.model)));
+        ASSERT_EQ(faces.size(), c.textures.size());
+        for (std::size_t i = 0; i < faces.size(); ++i)
+        {
+            ASSERT_NE(faces[i].style, nullptr);
+            ASSERT_NE(faces[i].style->GetMaterial(), nullptr);
+            EXPECT_EQ(faces[i].style->GetMaterial()->GetDiffuseTexture() != nullptr, c.textured[i]) << i;
+        }
+        EXPECT_EQ(log.Messages(), c.messages);
+        std::vector<std::string> lines;
+        for (std::string line : c.lines)
+        {
+            const std::string::size_type at = line.find('$');
+            lines.push_back(at == std::string::npos ? line : line.replace(at, 1, folder.Path()));
+        }
+        EXPECT_EQ(tail.Lines(), lines);
+        std::set<std::string> names = c.made;
+        names.insert("link.png");
+        for (const auto& file : before)
+        {
+            names.insert(file.first);
+            const std::vector<char> bytes = ZymTest::ReadFileBytes(folder.File(file.first));
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), file.second) << file.first;
+        }
+        EXPECT_EQ(folder.Names(), names);
         EXPECT_EQ(LiveObjects(), 1);
     }
 }
