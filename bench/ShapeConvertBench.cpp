@@ -109,6 +109,13 @@ const ShapePtr& Cylinder(int radius)
     return cylinder;
 }
 
+// The display's deflection: 0.1, or 1e-4 of the box diagonal past 1,000.
+double DisplayDeflection(const ShapePtr& shape)
+{
+    const double diagonal = shape ? shape->GetBBox().getSize().length() : 0;
+    return diagonal > 1000 ? diagonal * 1e-4 : 0.1;
+}
+
 // Converts the shape, or meshes it with the bare parallel mesher, once per iteration, from a shape
 // without triangulations each time.
 void Measure(benchmark::State& state, const ShapePtr& shape, Road road, double bareDeflection = 0.1)
@@ -161,17 +168,17 @@ void BM_FilletedPlate(benchmark::State& state)
     Measure(state, FilletedPlate(static_cast<int>(state.range(0))), static_cast<Road>(state.range(1)));
 }
 
+// The bare mesher meshes spheres and cylinders at the display's deflection.
 void BM_Sphere(benchmark::State& state)
 {
-    Measure(state, Sphere(static_cast<int>(state.range(0))), static_cast<Road>(state.range(1)));
+    const ShapePtr& sphere = Sphere(static_cast<int>(state.range(0)));
+    Measure(state, sphere, static_cast<Road>(state.range(1)), DisplayDeflection(sphere));
 }
 
 void BM_Cylinder(benchmark::State& state)
 {
-    // The bare mesher meshes at the display's deflection: 0.1, or 1e-5 of a box diagonal past 10,000.
     const ShapePtr& cylinder = Cylinder(static_cast<int>(state.range(0)));
-    const double diagonal = cylinder ? cylinder->GetBBox().getSize().length() : 0;
-    Measure(state, cylinder, static_cast<Road>(state.range(1)), diagonal > 10000 ? diagonal * 1e-5 : 0.1);
+    Measure(state, cylinder, static_cast<Road>(state.range(1)), DisplayDeflection(cylinder));
 }
 
 void BM_SmallFaces(benchmark::State& state)
@@ -189,13 +196,14 @@ BENCHMARK(BM_FilletedPlate)
     ->ArgNames({"holes", "road"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-// One face of many triangles: radius 1,000 and 2,500 (about 100,000 and 630,000 triangles).
+// One face of many triangles: radius 288, the largest meshed at 0.1 and so the largest mesh of a
+// sphere, and 2,800, past it and meshed as coarsely relative to its size.
 BENCHMARK(BM_Sphere)
-    ->ArgsProduct({{1000, 2500}, {kConvert, kBareMesh}})
+    ->ArgsProduct({{288, 2800}, {kConvert, kBareMesh}})
     ->ArgNames({"radius", "road"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-// Few faces and long edges: radius 10,000 (meshed at 0.1) and 10,000,000 (past the bound on the mesh).
+// Few faces and long edges: radius 10,000 and 10,000,000, both past the size meshed at 0.1.
 BENCHMARK(BM_Cylinder)
     ->ArgsProduct({{10000, 10000000}, {kConvert, kBareMesh}})
     ->ArgNames({"radius", "road"})

@@ -1,6 +1,7 @@
 // ATopoShapeConvert: the tessellation of kernel shapes into topology and group entities.
 #include <ZymVizGeom/ATopoShapeConvert.h>
 
+#include <ZymCoreService/ALog.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymGeomCore/ATopoEdgeExplor.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
@@ -17,6 +18,8 @@
 #include <Standard_Failure.hxx>
 
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 namespace ZymCore
@@ -31,19 +34,24 @@ typedef std::shared_ptr<ATopoShape> ShapePtr;
 // meshes with, so that a face meshed beforehand satisfies the explorer's own request.
 const double kDeflection = 0.1;
 const double kAngle = 0.5;
-// Shapes larger than this box diagonal are meshed at a fixed fraction of it instead: at 0.1 units a
-// very large shape would take minutes and millions of triangles for no visible gain.
-const double kFixedUpToDiagonal = 10000.0;
-const double kDeflectionPerDiagonal = 1e-5;
+// Shapes larger than this box diagonal are meshed at a fixed fraction of it instead, the deflection
+// growing with the shape so that its mesh stays the size of this one's: at 0.1 units a large shape
+// (a script's sphere of radius 2,800) would take a minute and a gigabyte for no visible gain.
+// Ordinary parts, up to a few hundred units, are well inside and keep 0.1.
+const double kFixedUpToDiagonal = 1000.0;
+const double kDeflectionPerDiagonal = kDeflection / kFixedUpToDiagonal;
 
-double DisplayDeflection(const ShapePtr& shape)
+// The display deflection of the shape; `grown` tells whether its size made it coarser than 0.1.
+double DisplayDeflection(const ShapePtr& shape, double& diagonal, bool& grown)
 {
+    grown = false;
     const AMath::AxisAlignedBox box = shape->GetBBox();
     if (!box.isFinite())
         return kDeflection;
-    const double diagonal = box.getSize().length();
+    diagonal = box.getSize().length();
     if (!(diagonal > kFixedUpToDiagonal) || !std::isfinite(diagonal))
         return kDeflection;
+    grown = true;
     return diagonal * kDeflectionPerDiagonal;
 }
 
@@ -112,16 +120,25 @@ std::shared_ptr<AEdgeListEntity> MakeEdges(const ShapePtr& shape, double deflect
     return list->GetItems().empty() ? nullptr : list;
 }
 
-} // namespace
-
-std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const ShapePtr& shape, double)
+// The entity of one shape; a shape whose size coarsened its mesh is reported through `grown`.
+std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
 {
     if (!AcAssert::Assert(shape != nullptr, "Null TopoShape!", __FILE__, __LINE__))
         return nullptr;
 
     auto entity = std::make_shared<ATopoEntity>();
     const TopoShapeType kind = shape->GetShapeType();
-    const double deflection = DisplayDeflection(shape);
+    double diagonal = 0;
+    bool coarser = false;
+    const double deflection = DisplayDeflection(shape, diagonal, coarser);
+    if (coarser && grown.empty())
+    {
+        std::wostringstream line;
+        line.imbue(std::locale::classic());
+        line << L"A shape of box diagonal " << diagonal << L" is shown with the display deflection "
+             << deflection << L" instead of " << kDeflection;
+        grown = line.str();
+    }
     if (kind <= TOPO_FACE)
     {
         MeshWholeShape(shape, deflection);
@@ -136,6 +153,23 @@ std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const ShapePtr& shape, doubl
     return entity;
 }
 
+// One log-file line per conversion, however many of its shapes were coarsened.
+void LogGrown(const std::wstring& grown)
+{
+    if (!grown.empty())
+        ALog::Instance().Output(grown);
+}
+
+} // namespace
+
+std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const ShapePtr& shape, double)
+{
+    std::wstring grown;
+    std::shared_ptr<AEntity> entity = ConvertOne(shape, grown);
+    LogGrown(grown);
+    return entity;
+}
+
 std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const std::list<ShapePtr>& shapes, double deflection)
 {
     if (shapes.empty())
@@ -143,17 +177,19 @@ std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const std::list<ShapePtr>& s
     if (shapes.size() == 1)
         return Convert(shapes.front(), deflection);
 
+    std::wstring grown;
     auto group = std::make_shared<AGroupEntity>();
     int index = 0;
     for (const ShapePtr& shape : shapes)
     {
         const int tag = index++;
-        if (std::shared_ptr<AEntity> entity = Convert(shape, deflection))
+        if (std::shared_ptr<AEntity> entity = ConvertOne(shape, grown))
         {
             entity->SetTag(tag);
             group->AddEntity(entity);
         }
     }
+    LogGrown(grown);
     return group;
 }
 

@@ -2,6 +2,8 @@
 // coordinates, shape lists and groups, and the refusal of an empty shape pointer.
 #include "VizGeomTestUtil.h"
 
+#include <ZymCoreService/ALog.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/ATopoEdgeExplor.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
@@ -20,6 +22,10 @@
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <list>
 #include <string>
@@ -207,7 +213,7 @@ TEST(ShapeConvert, AFaceCarryingAnUnusableMeshIsMeshedAfresh)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-// A cylinder a thousand times the size of one whose box diagonal is past 10,000 units gets no more
+// A cylinder a thousand times the size of one whose box diagonal is past 1,000 units gets no more
 // triangles and no more edge points: at a fixed deflection of 0.1 it would get millions of triangles
 // and take minutes, and its circles sampled at 0.001 hundreds of thousands of points each.
 TEST(ShapeConvert, AVeryLargeShapeGetsABoundedMesh)
@@ -236,6 +242,75 @@ TEST(ShapeConvert, AVeryLargeShapeGetsABoundedMesh)
     EXPECT_LE(huge.triangles, ordinary.triangles);
     EXPECT_GT(huge.edgePoints, 0u);
     EXPECT_LE(huge.edgePoints, ordinary.edgePoints);
+}
+
+// The triangles of a sphere's display mesh and how far their centres lie inside the sphere at most;
+// the log-file lines the conversion wrote.
+struct SphereMesh
+{
+    std::size_t triangles = 0;
+    double sag = 0;
+    std::vector<std::string> logged;
+};
+
+SphereMesh ConvertSphere(double radius)
+{
+    const std::string logFile = AStringUtil::W2Utf8(ALog::Instance().GetFileName());
+    std::error_code error;
+    const std::uintmax_t start = std::filesystem::file_size(logFile, error);
+    const std::shared_ptr<ATopoEntity> entity =
+        AsTopo(ATopoShapeConvert::Convert(ABrepTools::MakeSphere(AMath::Vector3::ZERO, radius), 0.1));
+    SphereMesh result;
+    std::ifstream log(logFile, std::ios::binary);
+    log.seekg(error ? 0 : static_cast<std::streamoff>(start));
+    for (std::string line; std::getline(log, line);)
+        result.logged.push_back(line);
+    if (!entity || !entity->GetFaces())
+        return result;
+    for (const std::shared_ptr<ASubMesh>& mesh : entity->GetFaces()->GetItems())
+    {
+        const std::vector<float>& xyz = mesh->VertexBuffer();
+        const std::vector<unsigned int>& index = mesh->IndexBuffer();
+        for (std::size_t t = 0; t + 2 < index.size(); t += 3)
+        {
+            AMath::Vector3 centre = AMath::Vector3::ZERO;
+            for (std::size_t k = 0; k < 3; ++k)
+                centre += AMath::Vector3(xyz[3 * index[t + k]], xyz[3 * index[t + k] + 1],
+                                         xyz[3 * index[t + k] + 2]);
+            result.sag = std::max(result.sag, radius - centre.length() / 3);
+        }
+        result.triangles += index.size() / 3;
+    }
+    return result;
+}
+
+// A sphere a script may return keeps its display mesh, and so its conversion time and memory, to that
+// of a part of ordinary size: at 0.1 units a radius of 2,800 took a minute and 1.2 GB. Parts up to a
+// few hundred units keep the fine mesh; a coarsened one is logged once.
+TEST(ShapeConvert, AShapeLargerThanAnOrdinaryPartGetsAMeshOfBoundedSize)
+{
+    const double diagonal = 2800 * 2 * std::sqrt(3.0);
+    const SphereMesh large = ConvertSphere(2800);
+    EXPECT_GT(large.triangles, 1000u);
+    EXPECT_LE(large.triangles, 50000u);
+    // Still a faithful picture: a triangle's centre lies inside by about twice the deflection at
+    // most, here a ten-thousandth of the shape's size.
+    EXPECT_LE(large.sag, 2e-4 * diagonal);
+    ASSERT_EQ(large.logged.size(), 1u);
+    EXPECT_EQ(large.logged[0].rfind("A shape of box diagonal 9699.48 is shown with the display deflection "
+                                    "0.969948 instead of 0.1",
+                                    0),
+              0u)
+        << large.logged[0];
+
+    for (double radius : {50.0, 250.0})
+    {
+        SCOPED_TRACE(radius);
+        const SphereMesh ordinary = ConvertSphere(radius);
+        EXPECT_LE(ordinary.sag, 0.2);
+        EXPECT_GT(ordinary.sag, 0.05);
+        EXPECT_TRUE(ordinary.logged.empty());
+    }
 }
 
 TEST(ShapeConvert, EmptyShapePointerIsRefused)

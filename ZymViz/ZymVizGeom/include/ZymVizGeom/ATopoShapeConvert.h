@@ -14,9 +14,10 @@ namespace ZymCore
 // 1 across the face's parameter range), edges one polyline each. Every sub-entity is tagged with the
 // index of its face or edge in the kernel explorer's order; a face or edge that cannot be tessellated
 // is left out and its index stays used, so tags may have gaps. The tessellation follows the shape's
-// size alone: a deflection of 0.1 model units up to a box diagonal of 10,000 units, the diagonal times
-// 1e-5 beyond, so that the mesh of a very large shape stays bounded. The deflection argument of both
-// forms is accepted and not used.
+// size alone: a deflection of 0.1 model units up to a box diagonal of 1,000 units, the diagonal times
+// 1e-4 beyond, so that the mesh of a large shape stays the size of that one's and its conversion
+// short; a conversion that coarsened a shape writes one line to the log file. The deflection argument
+// of both forms is accepted and not used.
 class ATopoShapeConvert
 {
 public:
