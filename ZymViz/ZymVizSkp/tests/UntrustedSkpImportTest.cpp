@@ -2,6 +2,9 @@
 // stores sound values.
 #include "SkpTestUtil.h"
 
+#include <AApplicationSkp.h>
+#include <SkpComPtr.h>
+
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymVizData/ATexture.h>
@@ -181,6 +184,58 @@ TEST(UntrustedSkpImport, AnImportReplacesNoFileBesideTheModel)
         EXPECT_EQ(folder.Names(), names);
         EXPECT_EQ(LiveObjects(), 1);
     }
+}
+
+// The reader library's own writer, asked directly, makes only new files under image names, whatever
+// its caller registered.
+TEST(UntrustedSkpImport, TheReadersTextureWriterMakesOnlyNewImageFiles)
+{
+    using namespace SkpReader;
+    ZymTest::TempFolder folder;
+    std::ofstream(folder.File("notes.txt"), std::ios::binary) << "my notes\n";
+    std::ofstream(folder.File("taken.png"), std::ios::binary) << "my picture";
+    const std::string square = "loop 0 0 0 1 0 0 1 1 0\nend\n";
+    const std::wstring model =
+        WriteModel(folder, "ZYMSKP 1\nmaterial a texture notes.txt\nmaterial b texture "
+                           "taken.png\nmaterial c texture new.png\nface front a\n" +
+                               square + "face front b\n" + square + "face front c\n" + square);
+    LoadPlugin();
+    ISkpApplication* application = AApplicationSkp::Instance().GetApplication();
+    ASSERT_NE(application, nullptr);
+    {
+        TSkpPtr<ISkpFileReader> reader;
+        ASSERT_EQ(application->QueryInterface(IID_ISkpFileReader, reader.OutVoid()), SKP_OK);
+        BSTR name = SysAllocString(model.c_str());
+        TSkpPtr<ISkpDocument> document;
+        reader->OpenFile(name, document.Out());
+        SysFreeString(name);
+        ASSERT_TRUE(document);
+        TSkpPtr<ISkpEntities> entities;
+        ASSERT_EQ(document->QueryInterface(IID_ISkpEntities, entities.OutVoid()), SKP_OK);
+        TSkpPtr<ISkpCollection> faces;
+        ASSERT_EQ(entities->GetFaces(faces.Out()), SKP_OK);
+        TSkpPtr<IUnknown> host;
+        ASSERT_EQ(application->GetTextureWriterHost(host.Out()), SKP_OK);
+        TSkpPtr<ISkpTextureWriter> writer;
+        ASSERT_EQ(host->QueryInterface(IID_ISkpTextureWriter, writer.OutVoid()), SKP_OK);
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            TSkpPtr<ISkpFace> face;
+            ASSERT_EQ(faces->GetItem(i, face.OutVoid()), SKP_OK);
+            int32_t index = -1;
+            EXPECT_EQ(writer->LoadFace(face.Get(), 1, &index), SKP_OK);
+        }
+        EXPECT_LT(writer->WriteAllTextures(folder.WFile("").c_str(), 0), 0);
+    }
+    for (const auto& kept :
+         {std::make_pair("notes.txt", "my notes\n"), std::make_pair("taken.png", "my picture")})
+    {
+        const std::vector<char> bytes = ZymTest::ReadFileBytes(folder.File(kept.first));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kept.second) << kept.first;
+    }
+    EXPECT_EQ(ZymTest::ReadFileBytes(folder.File("new.png")).size(), 23u);
+    EXPECT_EQ(folder.Names().size(), 4u);
+    EXPECT_EQ(LiveObjects(), 1);
 }
 
 } // namespace
