@@ -347,11 +347,13 @@ TEST_F(ParameterManagerTest, ExportWritesTheGoldenFileAndAFailedOneTellsTheUser)
 }
 
 // Runs each dialog in a real modal loop, in which `drive` acts on it; the dialog ends as its own
-// buttons and keys end it. A dialog still open after five seconds is ended with wxID_ABORT.
+// buttons and keys end it. A dialog still open after five seconds is ended with wxID_ABORT. Records
+// the end id of each dialog.
 class LoopModalService : public AuModalService
 {
 public:
     std::function<void(wxDialog&)> drive;
+    std::vector<int> ends;
     int RunModal(wxDialog& dialog) override
     {
         dialog.CallAfter(
@@ -368,7 +370,9 @@ public:
                            dialog.EndModal(wxID_ABORT);
                    });
         guard.StartOnce(5000);
-        return dialog.ShowModal();
+        const int end = dialog.ShowModal();
+        ends.push_back(end);
+        return end;
     }
 };
 
@@ -395,15 +399,16 @@ TEST_F(ParameterManagerTest, OnlyOkGivesTheSetTheChangesAndTheAnswerSaysHowTheMa
     {
         const char* what;
         std::function<void(wxDialog&)> end;
+        int endId; // the id the manager's loop ended with
         int answer;
         std::string after;
     };
     const std::string before = "count=3(Count) name=box(Name)";
     const Case cases[] = {
-        {"OK", [](wxDialog& dialog) { Click(dialog, wxID_OK); }, 1,
+        {"OK", [](wxDialog& dialog) { Click(dialog, wxID_OK); }, wxID_OK, 1,
          "depth=9(Depth) name=box(Label) width=(Width)"},
-        {"Cancel", [](wxDialog& dialog) { Click(dialog, wxID_CANCEL); }, 2, before},
-        {"Escape", Escape, 2, before},
+        {"Cancel", [](wxDialog& dialog) { Click(dialog, wxID_CANCEL); }, wxID_CANCEL, 2, before},
+        {"Escape", Escape, wxID_CANCEL, 2, before},
     };
     auto imported = std::make_shared<AParameterItemSet>();
     AddItem<IntValue>(*imported, L"depth", 9, L"Depth");
@@ -451,6 +456,8 @@ TEST_F(ParameterManagerTest, OnlyOkGivesTheSetTheChangesAndTheAnswerSaysHowTheMa
         bool changed = false;
         EXPECT_EQ(ALaunchDataDlg::ParameterManager(set, nullptr, &changed), c.answer);
         EXPECT_TRUE(ended);
+        // The add dialog, then the manager, each ended by the user's button or key.
+        EXPECT_EQ(loop->ends, (std::vector<int>{wxID_OK, c.endId}));
         EXPECT_EQ(tools, 4);
         EXPECT_EQ(Text(*set), c.after);
         EXPECT_EQ(changed, c.after != before);
