@@ -19,6 +19,7 @@
 #include <ZymDataCore/AProceduralElemSerializer.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuPanelToolBar.h>
+#include <ZymDataUI/AuParameterEditor.h>
 #include <ZymDataUI/AuView.h>
 #include <ZymGeomCore/ABrepFileService.h>
 #include <ZymGeomCore/ABrepFileServiceManager.h>
@@ -239,12 +240,14 @@ TEST_F(ComponentFlow, ALuaErrorShowsItsTextAndLineInTheOutputPaneAndTheBoxStays)
 
 TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndShowsTheNewValue)
 {
-    // The script pane's Parameters: the manager files a width parameter and ends with OK.
-    std::shared_ptr<AParameterItemSet> live = ProGeom()->GetParameters();
+    // The script pane's Parameters: the manager files a width parameter in the set it edits and ends
+    // with OK, which gives the element the new parameter.
     auto manager = std::make_shared<ZymUITest::ScriptedModalService>();
-    manager->drive = [live](wxDialog&)
+    manager->drive = [](wxDialog& dialog)
     {
-        AParameterItemSet::AddParameterValue<DoubleValue>(*live, L"Width", 120.0)
+        auto* editor = dynamic_cast<AuParameterEditor*>(&dialog);
+        ASSERT_NE(editor, nullptr);
+        AParameterItemSet::AddParameterValue<DoubleValue>(*editor->m_pParameterSet, L"Width", 120.0)
             ->GetParamDef()
             .SetCaption(L"Width");
     };

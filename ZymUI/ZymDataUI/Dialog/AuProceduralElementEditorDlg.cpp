@@ -82,7 +82,8 @@ AuProceduralElementEditorDlg::AuProceduralElementEditorDlg(const ElementPtr& ele
     : ALayoutWindow<ADialog>(parent, wxID_ANY, wxString(kCaption), wxDefaultPosition, wxDefaultSize,
                              wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_pLanguage(nullptr), m_pPlaceholder(nullptr), m_pScriptEditor(nullptr), m_pParameterGrid(nullptr),
-      m_pDefinitionGrid(nullptr), m_pElement(element), m_bInitialized(false)
+      m_pDefinitionGrid(nullptr), m_pElement(element), m_ScriptEncoding(ScriptEncoding::Utf8),
+      m_bInitialized(false)
 {
     if (m_pElement)
         m_pParameterSet = m_pElement->GetParameters();
@@ -141,8 +142,8 @@ bool AuProceduralElementEditorDlg::OnInitDialog()
 
     const std::shared_ptr<AScriptContent> script = m_pElement ? m_pElement->GetGeometryScript() : nullptr;
     const std::wstring path = script && !script->m_FileUrl.empty() ? script->m_FileUrl : DefaultScript;
-    LoadScriptFile(path, m_pScriptEditor);
-    m_pScriptEditor->EmptyUndoBuffer();
+    LoadScriptFile(path, m_pScriptEditor, &m_ScriptEncoding);
+    StartScriptHistory();
 
     for (const auto& entry : AScriptServiceManager::Instance())
         m_pLanguage->Append(wxString(entry.first));
@@ -186,11 +187,18 @@ bool AuProceduralElementEditorDlg::OnInitDialog()
     return true;
 }
 
+void AuProceduralElementEditorDlg::StartScriptHistory()
+{
+    m_pScriptEditor->EmptyUndoBuffer();
+    m_pScriptEditor->SetSavePoint();
+}
+
 bool AuProceduralElementEditorDlg::WriteScript(const std::wstring& path)
 {
-    if (SaveScriptFile(m_pScriptEditor, path))
+    std::wstring reason;
+    if (SaveScriptFile(m_pScriptEditor, path, m_ScriptEncoding, &reason))
         return true;
-    Tell(L"Failed to save the script to \"" + path + L"\"!");
+    Tell(L"Failed to save the script to \"" + path + L"\": " + reason + L"!");
     return false;
 }
 
@@ -229,11 +237,14 @@ void AuProceduralElementEditorDlg::OnOpen()
     if (!AFileDialogService::Ask(FileRequest(AFileDialogService::Open, std::wstring()), path) || path.empty())
         return;
     // A file that cannot be read changes nothing: the element does not point at it.
-    if (!LoadScriptFile(path, m_pScriptEditor))
+    std::wstring reason;
+    if (!LoadScriptFile(path, m_pScriptEditor, &m_ScriptEncoding, &reason))
     {
-        Tell(L"Failed to open the script \"" + path + L"\"!");
+        Tell(L"Failed to open the script \"" + path + L"\": " + reason + L"!");
         return;
     }
+    // Undo must not bring back the previous file's text under this file's name.
+    StartScriptHistory();
     ChosenPaths().insert(path);
     m_pElement->GetGeometryScript()->m_FileUrl = path;
 }

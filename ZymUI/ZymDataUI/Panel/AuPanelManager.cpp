@@ -9,6 +9,7 @@
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/AGenericElement.h>
+#include <ZymDataCore/AUpdateElementPropertyEvent.h>
 #include <ZymDataView/AViewContext.h>
 #include <ZymUICore/AUISettings.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
@@ -91,8 +92,10 @@ int AuPanelManager::OnCallPropertyGridDlg(AuPropertyContext& context)
     if (!AcAssert::Assert(element != nullptr, "Not GenericElement", __FILE__, __LINE__))
         return 2;
 
-    // The dialog edits the element's own set; the element takes the values at its next regeneration.
-    const int result = ALaunchDataDlg::ParameterManager(element->GetParameters(), nullptr);
+    // The element's own set takes the dialog's changes on OK; the element takes the values at its
+    // next regeneration.
+    bool changed = false;
+    const int result = ALaunchDataDlg::ParameterManager(element->GetParameters(), nullptr, &changed);
     AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
     if (result == 1 && grid != nullptr)
     {
@@ -100,6 +103,9 @@ int AuPanelManager::OnCallPropertyGridDlg(AuPropertyContext& context)
         element->ListParameters(set);
         grid->SetParameterSet(set);
     }
+    // The document learns of the change as of any property edit: it is marked modified.
+    if (changed)
+        AUpdateElementPropertyEvent(context.m_ViewContext->GetDocument(), element).Raise();
     return 1;
 }
 

@@ -40,9 +40,19 @@ std::wstring Trimmed(const std::wstring& text)
 
 } // namespace
 
+std::wstring AuAddParameterDlg::DataTypeName(int code)
+{
+    for (const DataType& type : kDataTypes)
+    {
+        if (type.code == code)
+            return wxString(type.text).ToStdWstring();
+    }
+    return std::wstring();
+}
+
 AuAddParameterDlg::AuAddParameterDlg(wxWindow* parent)
     : ADialog(parent, wxID_ANY, "Add Parameter"), m_pDataType(nullptr), m_DataType(0),
-      m_pIdentifierText(nullptr), m_pCaptionText(nullptr)
+      m_pIdentifierText(nullptr), m_pCaptionText(nullptr), m_pMessage(nullptr)
 {
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 8));
     grid->AddGrowableCol(1);
@@ -58,6 +68,11 @@ AuAddParameterDlg::AuAddParameterDlg(wxWindow* parent)
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 1, wxEXPAND | wxALL, 12);
+    // Shown, and the dialog grown to hold it, only when OK was refused.
+    m_pMessage = new wxStaticText(this, IdMessage, wxEmptyString);
+    m_pMessage->SetForegroundColour(wxColour(192, 0, 0));
+    m_pMessage->Hide();
+    sizer->Add(m_pMessage, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     auto* buttons = new wxStdDialogButtonSizer();
     buttons->AddButton(new wxButton(this, wxID_OK));
     buttons->AddButton(new wxButton(this, wxID_CANCEL));
@@ -77,7 +92,13 @@ void AuAddParameterDlg::OnOK()
     m_Identifier = Trimmed(m_pIdentifierText->GetValue().ToStdWstring());
     m_Caption = m_pCaptionText->GetValue().ToStdWstring();
     if (m_Identifier.empty())
+    {
+        m_pMessage->SetLabel("Enter an identifier: it cannot be empty.");
+        m_pMessage->Show();
+        GetSizer()->SetSizeHints(this);
+        m_pIdentifierText->SetFocus();
         return;
+    }
     const int selection = m_pDataType->GetSelection();
     if (selection != wxNOT_FOUND)
         m_DataType = static_cast<int>(reinterpret_cast<std::intptr_t>(m_pDataType->GetClientData(selection)));

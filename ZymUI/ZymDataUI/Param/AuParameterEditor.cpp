@@ -91,7 +91,15 @@ bool AuParameterEditor::DeleteParameter(const ItemPtr& item)
     const std::wstring text = L"Do you want to delete parameter: " + item->GetParamDef().GetCaption() + L"?";
     if (AuPromptService::Message(text, kCaption, AuPromptService::OkCancel) != AuPromptService::AnswerOk)
         return false;
-    m_pParameterSet->RemoveParameter(item->GetId());
+    const std::wstring id = item->GetId();
+    m_pParameterSet->RemoveParameter(id);
+    // A member of a group that is gone would be shown nowhere: it joins the top level.
+    for (const auto& entry : *m_pParameterSet)
+    {
+        AdParamDef& def = entry.second->GetParamDef();
+        if (def.GetGroupId() == id)
+            def.SetGroupId(std::wstring());
+    }
     return true;
 }
 
@@ -102,7 +110,10 @@ bool AuParameterEditor::ShowDefinition(const ItemPtr& item)
         return true;
     const AdParamDef& def = item->GetParamDef();
     const std::shared_ptr<AValue> value = item->GetValue();
-    const std::wstring type = value ? value->GetRuntimeClassId().GetName() : std::wstring();
+    // The type as the add dialog names it; a type the dialog does not offer by its class name.
+    std::wstring type = value ? AuAddParameterDlg::DataTypeName(value->GetType()) : std::wstring();
+    if (type.empty() && value)
+        type = value->GetRuntimeClassId().GetName();
     AParameterItemSet& rows = *m_pDefinitionSet;
     AddRow<StringValue>(rows, L"Identifier", item->GetId(), L"Unique String Id of the parameter", true);
     AddRow<StringValue>(rows, L"Type", type, L"Data Type", true);
@@ -130,9 +141,12 @@ bool AuParameterEditor::ApplyDefinitionChange(const ItemPtr& row, const ItemPtr&
     else if (id == L"Group Id")
     {
         const std::wstring text = RowText(*row);
-        if (!text.empty() && (!m_pParameterSet || !m_pParameterSet->FindParameter(text)))
+        const bool unknown = !text.empty() && (!m_pParameterSet || !m_pParameterSet->FindParameter(text));
+        // A parameter in its own group would be shown nowhere.
+        const bool itself = !text.empty() && text == item->GetId();
+        if (unknown || itself)
         {
-            Tell(L"Can't Find the group name!");
+            Tell(unknown ? L"Can't Find the group name!" : L"A parameter cannot be its own group!");
             if (row->GetValueType() == AValue::VT_STRING)
                 row->SetTypedValue<StringValue>(def.GetGroupId());
         }

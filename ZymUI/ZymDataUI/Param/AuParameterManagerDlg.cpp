@@ -5,7 +5,10 @@
 #include "Resource/AuDataUIResource.h"
 
 #include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/Serialize/AOStreamXML.h>
 #include <ZymCoreData/Serialize/AParameterItemSetSerializer.h>
+#include <ZymCoreData/Serialize/ASerializationImpl.h>
+#include <ZymCoreData/Serialize/ASerializationXML.h>
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
@@ -47,6 +50,68 @@ void ReportFileFailure(const std::wstring& text)
 {
     ALogEvent(LOG_ERROR, text).Raise();
     AuPromptService::Message(text, kCaption, AuPromptService::Ok);
+}
+
+// The set in its XML form: ids, values and every field of the definitions.
+std::vector<char> Printed(const AParameterItemSet& set)
+{
+    ASerializationXML xml(SERIALIZE_LOAD);
+    {
+        AOStreamXML out(xml);
+        out.Initialize(L"Parameters");
+        SerializePointer(out, std::wstring(L"Set"), &set);
+        out.Pop();
+    }
+    std::vector<char> text;
+    xml.WriteMemory(text);
+    return text;
+}
+
+// The XML form rounds numbers, so values are compared exactly as well.
+bool SameParameters(const AParameterItemSet& a, const AParameterItemSet& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (const auto& entry : a)
+    {
+        const std::shared_ptr<AParameterItem> other = b.FindParameter(entry.first);
+        if (other == nullptr)
+            return false;
+        const std::shared_ptr<AValue> value = entry.second->GetValue();
+        const std::shared_ptr<AValue> otherValue = other->GetValue();
+        if ((value == nullptr) != (otherValue == nullptr) || (value && !value->IsEqual(*otherValue)))
+            return false;
+    }
+    return Printed(a) == Printed(b);
+}
+
+// Gives the target the edited content. An item whose id stays keeps its object (holders of it see
+// the change); its value object too while the value type stays.
+void ApplyParameters(AParameterItemSet& target, const AParameterItemSet& edited)
+{
+    std::vector<std::wstring> gone;
+    for (const auto& entry : target)
+    {
+        if (edited.FindParameter(entry.first) == nullptr)
+            gone.push_back(entry.first);
+    }
+    for (const std::wstring& id : gone)
+        target.RemoveParameter(id);
+    for (const auto& entry : edited)
+    {
+        const std::shared_ptr<AParameterItem> existing = target.FindParameter(entry.first);
+        const AParameterItem& item = *entry.second;
+        if (existing == nullptr)
+            target.AddParameter(std::make_shared<AParameterItem>(item));
+        else if (existing->GetValue() && item.GetValue() &&
+                 existing->GetValue()->GetType() == item.GetValue()->GetType())
+        {
+            existing->SetParamDef(item.GetParamDef());
+            existing->GetValue()->Assign(*item.GetValue());
+        }
+        else
+            *existing = item;
+    }
 }
 
 } // namespace
@@ -94,7 +159,8 @@ bool AuParameterManagerDlg::OnInitDialog()
         wxBitmap bitmap(16, 16);
         if (strip.IsOk() && strip.GetWidth() >= (cell + 1) * 16 && strip.GetHeight() >= 16)
             bitmap = wxBitmap(strip.GetSubImage(wxRect(cell * 16, 0, 16, 16)));
-        m_pToolBar->AddTool(id, wxEmptyString, bitmap);
+        // The tool tip is the library's string under the command id, as for the program's toolbars.
+        m_pToolBar->AddTool(id, wxEmptyString, bitmap, wxString(AuResource::LoadString(id)));
         ++cell;
     }
     m_pToolBar->Realize();
@@ -120,7 +186,8 @@ bool AuParameterManagerDlg::OnInitDialog()
     BindTool(IdExport, &AuParameterManagerDlg::OnExport);
     BindUpdate(IdDelete,
                [this](wxUpdateUIEvent& event) { event.Enable(m_pParameterGrid->GetSelection() != nullptr); });
-    BindUpdate(IdProperties, [](wxUpdateUIEvent& event) { event.Enable(true); });
+    // The tool has no action of its own: a button that does nothing is shown disabled.
+    BindUpdate(IdProperties, [](wxUpdateUIEvent& event) { event.Enable(false); });
     BindUpdate(IdImport, [](wxUpdateUIEvent& event) { event.Enable(true); });
     BindUpdate(IdExport, [this](wxUpdateUIEvent& event) { event.Enable(m_pParameterSet != nullptr); });
     Bind(wxEVT_IDLE, &AuParameterManagerDlg::OnIdle, this);
@@ -228,35 +295,52 @@ void AuParameterManagerDlg::OnImport()
         ReportFileFailure(L"Failed to import parameters from \"" + path + L"\"!");
         return;
     }
-    if (m_pParameterSet == nullptr)
-        m_pParameterSet = std::make_shared<AParameterItemSet>();
-
+    // The import works on a copy, so that Cancel in a conflict question ends it with nothing imported.
+    const SetPtr merged = m_pParameterSet ? std::make_shared<AParameterItemSet>(*m_pParameterSet)
+                                          : std::make_shared<AParameterItemSet>();
     for (const auto& entry : *loaded)
     {
         const ItemPtr& item = entry.second;
-        const ItemPtr existing = m_pParameterSet->FindParameter(item->GetId());
+        const ItemPtr existing = merged->FindParameter(item->GetId());
         if (existing == nullptr)
         {
-            m_pParameterSet->AddParameter(item);
+            merged->AddParameter(item);
             continue;
         }
         const int choice = AuPromptService::Ask(L"Parameter Conflict",
                                                 L"Parameter \"" + item->GetId() + L"\" already exists!",
                                                 {L"Override the existing one.", L"Keep the existing one."});
+        if (choice < 0)
+            return;
         // Override is refused silently for an item of another value type.
         if (choice == 0 && existing->GetValueType() == item->GetValueType())
             *existing = *item;
     }
+    if (m_pParameterSet == nullptr)
+        m_pParameterSet = merged;
+    else
+        ApplyParameters(*m_pParameterSet, *merged);
     m_pDefinitionGrid->SetParameterSet(nullptr);
     m_pParameterGrid->SetParameterSet(m_pParameterSet);
 }
 
-int ALaunchDataDlg::ParameterManager(const std::shared_ptr<AParameterItemSet>& set, wxWindow* parent)
+int ALaunchDataDlg::ParameterManager(const std::shared_ptr<AParameterItemSet>& set, wxWindow* parent,
+                                     bool* changed)
 {
+    if (changed != nullptr)
+        *changed = false;
     ASwitchRes resources(DataUIResourceHandle());
-    AuParameterManagerDlg dialog(set, parent);
-    if (dialog.OnInitDialog())
-        AuModalService::Run(dialog);
+    const std::shared_ptr<AParameterItemSet> copy = set ? std::make_shared<AParameterItemSet>(*set) : nullptr;
+    AuParameterManagerDlg dialog(copy, parent);
+    if (!dialog.OnInitDialog() || AuModalService::Run(dialog) != wxID_OK)
+        return 2;
+    const std::shared_ptr<AParameterItemSet>& edited = dialog.m_pParameterSet;
+    if (set != nullptr && edited != nullptr && !SameParameters(*set, *edited))
+    {
+        ApplyParameters(*set, *edited);
+        if (changed != nullptr)
+            *changed = true;
+    }
     return 1;
 }
 

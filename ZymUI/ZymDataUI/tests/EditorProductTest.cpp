@@ -15,6 +15,9 @@
 #include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/AUndoManager.h>
+#include <ZymDataUI/AuAddParameterDlg.h>
+#include <ZymDataUI/AuPanelManager.h>
+#include <ZymDataUI/AuParameterManagerDlg.h>
 #include <ZymDataUI/AuProductTypeEditor.h>
 #include <ZymDataUI/AuPropertyContext.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -23,6 +26,9 @@
 #include <ZymUICore/AuParameterGridCtrl.h>
 
 #include <wx/docview.h>
+#include <wx/textctrl.h>
+
+#include <set>
 
 namespace ZymTest
 {
@@ -215,6 +221,76 @@ TEST_F(EditorProductTest, TheGridListsAndChangesTheSelectedTypeElementsParameter
     LogCapture log;
     EXPECT_TRUE(FailedWith(!product.OnChangeParameters(context), log, {"Can't find ParameterItem"}));
     EXPECT_EQ(lua.Runs(), runs + 1);
+}
+
+// The type element's parameter ids as the file at path holds them.
+std::set<std::wstring> SavedParameterIds(const std::wstring& path)
+{
+    TestEditDocument saved;
+    std::set<std::wstring> ids;
+    if (!saved.OpenFrom(path))
+        return ids;
+    const auto element =
+        std::dynamic_pointer_cast<AProceduralElement>(saved.GetDocument()->FindElement(AObjectId(100002)));
+    if (element)
+        for (const auto& entry : *element->GetParameters())
+            ids.insert(entry.first);
+    return ids;
+}
+
+TEST_F(EditorProductTest, AParameterAddedInTheManagerMarksTheDocumentAndTheClosePromptSavesIt)
+{
+    ScopedPrompt prompt;
+    auto modal = std::make_shared<ZymUITest::ScriptedModalService>();
+    AuModalService::SetService(modal);
+    TempFolder folder;
+    const std::wstring path = folder.WFile("component.zcmp");
+    ASSERT_TRUE(document->SaveTo(path));
+    document->SetFilename(path);
+    document->SetDocumentSaved(true);
+    const std::vector<char> saved = ReadFileBytes(folder.File("component.zcmp"));
+    const std::set<std::wstring> ids = SavedParameterIds(path);
+    ASSERT_EQ(ids.count(L"depth"), 0u);
+
+    GridOnView shown(Core());
+    shown.context.m_ElementId = 100002;
+    shown.context.m_PropertyType = 1;
+    // The user adds "depth" in the manager's add dialog, then ends the manager.
+    modal->drive = [](wxDialog& dialog)
+    {
+        if (auto* manager = dynamic_cast<AuParameterManagerDlg*>(&dialog))
+        {
+            manager->OnAdd();
+            return;
+        }
+        static_cast<wxTextCtrl*>(dialog.FindWindow(AuAddParameterDlg::IdIdentifier))->SetValue("depth");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+    };
+
+    // Cancelled: nothing to ask on closing, the file as it was.
+    modal->answers = {wxID_OK, wxID_CANCEL};
+    EXPECT_EQ(AuPanelManager::Instance().OnCallPropertyGridDlg(shown.context), 1);
+    EXPECT_EQ(ProGeom()->GetParameters()->FindParameter(L"depth"), nullptr);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(document->OnSaveModified());
+    EXPECT_TRUE(prompt->asked.empty());
+    EXPECT_EQ(ReadFileBytes(folder.File("component.zcmp")), saved);
+
+    // OK: the document is modified, closing asks, and Save writes the new parameter.
+    modal->answers = {wxID_OK, wxID_OK};
+    EXPECT_EQ(AuPanelManager::Instance().OnCallPropertyGridDlg(shown.context), 1);
+    EXPECT_NE(ProGeom()->GetParameters()->FindParameter(L"depth"), nullptr);
+    EXPECT_TRUE(document->IsModified());
+    prompt->choiceAnswers.push_back(0); // Save
+    EXPECT_TRUE(document->OnSaveModified());
+    EXPECT_EQ(prompt->asked, std::vector<std::wstring>{L"Zymora"}) << "the close prompt";
+    EXPECT_FALSE(document->IsModified());
+    std::set<std::wstring> expected = ids;
+    expected.insert(L"depth");
+    EXPECT_EQ(SavedParameterIds(path), expected);
+    AuModalService::SetService(nullptr);
 }
 
 TEST(EditorProduct, WithoutADocumentThereIsNoTypeElement)

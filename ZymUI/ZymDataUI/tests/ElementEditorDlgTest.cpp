@@ -184,6 +184,90 @@ TEST_F(ElementEditorDlgTest, FailuresAreToldAndKeepTheFileReference)
     EXPECT_EQ(Script().m_FileUrl, documents.WFile("missing.lua"));
 }
 
+TEST_F(ElementEditorDlgTest, AWindows1252ScriptKeepsItsBytesThroughOpenAndSave)
+{
+    // ANSI text: each of the non-ASCII bytes is one character of the code page.
+    const std::vector<char> ansi = Bytes("-- L\xE4nge in \x80, \x93quoted\x94\nreturn 1\n");
+    for (const bool fromDocument : {true, false})
+    {
+        SCOPED_TRACE(fromDocument ? "the element's own file" : "a file opened in the dialog");
+        WriteFileBytes(chosen.File("ansi.lua"), ansi);
+        Script().m_FileUrl = fromDocument ? chosen.WFile("ansi.lua") : documents.WFile("doc.lua");
+        Dlg& dlg = Open();
+        files->paths.push_back(chosen.WFile("ansi.lua"));
+        if (fromDocument)
+            dlg.OnSave(); // a path from the document: offered in the save dialog, then written
+        else
+        {
+            dlg.OnOpen();
+            dlg.OnSave();
+        }
+        EXPECT_EQ(Text(dlg), "-- L\xC3\xA4nge in \xE2\x82\xAC, \xE2\x80\x9Cquoted\xE2\x80\x9D\nreturn 1\n");
+        EXPECT_EQ(ReadFileBytes(chosen.File("ansi.lua")), ansi);
+        EXPECT_TRUE(prompts->asked.empty());
+
+        // An edit the code page can store is written in it; one it cannot is refused, the file kept.
+        dlg.GetScriptEditor()->AppendText(wxString(L"-- \u00FC"));
+        dlg.OnSave();
+        std::vector<char> edited = ansi;
+        for (const char c : std::string("-- \xFC"))
+            edited.push_back(c);
+        EXPECT_EQ(ReadFileBytes(chosen.File("ansi.lua")), edited);
+        dlg.GetScriptEditor()->AppendText(wxString(L"\u65E5"));
+        dlg.OnSave();
+        ASSERT_EQ(prompts->asked.size(), 1u);
+        EXPECT_NE(prompts->asked[0].find(L"Windows-1252"), std::wstring::npos);
+        EXPECT_EQ(ReadFileBytes(chosen.File("ansi.lua")), edited);
+        prompts->asked.clear();
+        dlg.Destroy();
+        dialog = nullptr;
+    }
+}
+
+TEST_F(ElementEditorDlgTest, AFileWithANulByteIsRefusedAndTheEditorStaysAsItWas)
+{
+    const std::vector<char> binary{'r', 'e', 't', 'u', 'r', 'n', ' ', '2', '\0', 'x', 'y'};
+    WriteFileBytes(chosen.File("binary.lua"), binary);
+    Dlg& dlg = Open();
+    dlg.GetScriptEditor()->AppendText("\n-- edited");
+    files->paths.push_back(chosen.WFile("binary.lua"));
+    dlg.OnOpen();
+    EXPECT_EQ(prompts->asked,
+              std::vector<std::wstring>{L"Failed to open the script \"" + chosen.WFile("binary.lua") +
+                                        L"\": not a text file!"});
+    EXPECT_EQ(Text(dlg), "return 1\n-- edited");
+    EXPECT_EQ(Script().m_FileUrl, documents.WFile("doc.lua"));
+    EXPECT_TRUE(dlg.GetScriptEditor()->CanUndo()) << "the user's own edit can still be undone";
+    EXPECT_EQ(ReadFileBytes(chosen.File("binary.lua")), binary);
+
+    // As the element's own file it loads nothing either.
+    Script().m_FileUrl = chosen.WFile("binary.lua");
+    dlg.Destroy();
+    Dlg& again = Open();
+    EXPECT_EQ(Text(again), "");
+}
+
+TEST_F(ElementEditorDlgTest, AfterOpenUndoCannotBringBackThePreviousFile)
+{
+    WriteFileBytes(chosen.File("a.lua"), Bytes("return 'a'"));
+    WriteFileBytes(chosen.File("b.lua"), Bytes("return 'b'"));
+    Dlg& dlg = Open();
+    for (const char* name : {"a.lua", "b.lua"})
+    {
+        files->paths.push_back(chosen.WFile(name));
+        dlg.OnOpen();
+    }
+    AuScriptEditorCtrl& editor = *dlg.GetScriptEditor();
+    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_FALSE(editor.IsModified()) << "the text is the file's";
+    editor.Undo();
+    EXPECT_EQ(Text(dlg), "return 'b'");
+    dlg.OnSave();
+    EXPECT_EQ(ReadFileBytes(chosen.File("b.lua")), Bytes("return 'b'"));
+    EXPECT_EQ(ReadFileBytes(chosen.File("a.lua")), Bytes("return 'a'"));
+    EXPECT_TRUE(prompts->asked.empty());
+}
+
 // A language that only needs a name.
 class NamedService : public AScriptService
 {

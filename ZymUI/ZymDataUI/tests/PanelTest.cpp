@@ -19,12 +19,14 @@
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymDataCore/AGenericElement.h>
 #include <ZymDataCore/AUndoTransaction.h>
+#include <ZymDataCore/AUpdateElementPropertyEvent.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymUICore/AUISettings.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
 
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,26 +299,88 @@ protected:
     AuPropertyContext context;
 };
 
-TEST_F(CallPropertyGridTest, TheManagerEditsTheElementsOwnSetAndTheGridIsRefilledAfterIt)
+// The set as "id=value(caption,description)" per item.
+std::string Described(const AParameterItemSet& set)
 {
-    std::shared_ptr<AParameterItemSet> edited;
-    modal->drive = [&edited](wxDialog& dialog)
+    std::string text;
+    for (const auto& entry : set)
+        text += wxString(entry.first).ToStdString() + "=" +
+                std::to_string(entry.second->GetTypedValue<IntValue>()) + "(" +
+                wxString(entry.second->GetParamDef().GetCaption()).ToStdString() + "," +
+                wxString(entry.second->GetParamDef().GetDescription()).ToStdString() + ") ";
+    return text;
+}
+
+TEST_F(CallPropertyGridTest, OnlyAChangeAcceptedWithOkReachesTheElementAndTellsItsDocument)
+{
+    struct Case
     {
-        // What the user adds in the dialog lands in the element's set at once.
-        auto* manager = dynamic_cast<AuParameterEditor*>(&dialog);
-        ASSERT_NE(manager, nullptr);
-        edited = manager->m_pParameterSet;
-        AParameterItemSet::AddParameterValue<IntValue>(*edited, L"depth", 4)
-            ->GetParamDef()
-            .SetCaption(L"depth");
+        const char* what;
+        std::function<void(AParameterItemSet&)> edit;
+        int ending;
+        bool changed;
+        std::string after; // when changed
     };
-    EXPECT_EQ(AuPanelManager::Instance().OnCallPropertyGridDlg(context), 1);
-    EXPECT_EQ(modal->shown, 1);
-    EXPECT_EQ(edited, generic->GetParameters());
-    ASSERT_NE(grid->GetParameterSet(), nullptr);
-    EXPECT_NE(grid->GetParameterSet(), generic->GetParameters());
-    EXPECT_NE(grid->GetPropertyByLabel("depth"), nullptr);
-    EXPECT_NE(grid->GetPropertyByLabel("count"), nullptr);
+    const auto add = [](AParameterItemSet& set)
+    { AParameterItemSet::AddParameterValue<IntValue>(set, L"depth", 4)->GetParamDef().SetCaption(L"depth"); };
+    const Case cases[] = {
+        {"add, OK", add, wxID_OK, true, "count=3(count,) depth=4(depth,) "},
+        {"add, Cancel", add, wxID_CANCEL, false, ""},
+        {"add, closed", add, wxID_ABORT, false, ""},
+        {"delete, OK", [](AParameterItemSet& set) { set.RemoveParameter(L"count"); }, wxID_OK, true, ""},
+        {"definition, OK",
+         [](AParameterItemSet& set)
+         { set.FindParameter(L"count")->GetParamDef().SetDescription(L"How many"); },
+         wxID_OK, true, "count=3(count,How many) "},
+        {"value, OK", [](AParameterItemSet& set) { set.FindParameter(L"count")->SetTypedValue<IntValue>(5); },
+         wxID_OK, true, "count=5(count,) "},
+        {"nothing, OK", [](AParameterItemSet&) {}, wxID_OK, false, ""},
+    };
+    std::vector<std::shared_ptr<AElement>> told;
+    AEventHandle observer = AUpdateElementPropertyEvent::RegisterObserver(
+        [&](AUpdateElementPropertyEvent& event)
+        {
+            EXPECT_EQ(event.GetDocument(), &document.document);
+            told.push_back(event.GetElement());
+        });
+    const std::shared_ptr<AParameterItem> count = generic->GetParameters()->FindParameter(L"count");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AParameterItemSet& own = *generic->GetParameters();
+        own.RemoveAll();
+        own.AddParameter(count);
+        count->SetTypedValue<IntValue>(3);
+        count->GetParamDef().SetDescription(L"");
+        const std::string before = Described(own);
+        told.clear();
+        std::shared_ptr<AParameterItemSet> edited;
+        modal->drive = [&edited, &c](wxDialog& dialog)
+        {
+            auto* manager = dynamic_cast<AuParameterEditor*>(&dialog);
+            ASSERT_NE(manager, nullptr);
+            edited = manager->m_pParameterSet;
+            c.edit(*edited);
+        };
+        modal->answers.push_back(c.ending);
+        EXPECT_EQ(AuPanelManager::Instance().OnCallPropertyGridDlg(context), 1);
+        EXPECT_NE(edited, generic->GetParameters()) << "the dialog works on a copy";
+        EXPECT_EQ(Described(own), c.changed ? c.after : before);
+        EXPECT_EQ(told, c.changed ? std::vector<std::shared_ptr<AElement>>{generic}
+                                  : std::vector<std::shared_ptr<AElement>>{});
+        if (own.FindParameter(L"count"))
+        {
+            EXPECT_EQ(own.FindParameter(L"count"), count) << "a kept parameter stays the same object";
+        }
+        if (c.ending == wxID_OK)
+        {
+            // The grid shows the element's parameters again, in a set of its own.
+            ASSERT_NE(grid->GetParameterSet(), nullptr);
+            EXPECT_NE(grid->GetParameterSet(), generic->GetParameters());
+            EXPECT_EQ(grid->GetPropertyByLabel("depth") != nullptr, own.FindParameter(L"depth") != nullptr);
+        }
+    }
+    observer.Disconnect();
 }
 
 TEST_F(CallPropertyGridTest, ANonGenericElementOrTheAssemblyTypeElementOfTheBaseProductIsRefused)

@@ -102,18 +102,20 @@ TEST_F(ParameterEditorTest, AddTrimsTheIdentifierAndKeepsTheCaption)
     EXPECT_EQ(modal->shown, shown);
 }
 
-TEST_F(ParameterEditorTest, EachDataTypeAddsAnItemOfItsValueClass)
+TEST_F(ParameterEditorTest, EachDataTypeAddsAnItemOfItsValueClassShownByTheTypesName)
 {
     const struct
     {
         int index;
         const wchar_t* id;
         const wchar_t* valueClass;
+        const wchar_t* typeRow; // the name the user chose it by
     } cases[] = {
-        {0, L"t0", L"AStringValue"},  {1, L"t1", L"ANumeric2"},          {2, L"t2", L"ANumeric3"},
-        {3, L"t3", L"AFileUrlValue"}, {4, L"t4", L"ADirectoryUrlValue"}, {5, L"t5", L"AMathZero8"},
-        {6, L"t6", L"ANumeric1"},     {7, L"t7", L"AMathZero11"},        {8, L"t8", L"AMathZero10"},
-        {9, L"t9", L"ConnectPort"},
+        {0, L"t0", L"AStringValue", L"String"},       {1, L"t1", L"ANumeric2", L"Boolean"},
+        {2, L"t2", L"ANumeric3", L"Double"},          {3, L"t3", L"AFileUrlValue", L"File"},
+        {4, L"t4", L"ADirectoryUrlValue", L"Folder"}, {5, L"t5", L"AMathZero8", L"Vector3"},
+        {6, L"t6", L"ANumeric1", L"Integer"},         {7, L"t7", L"AMathZero11", L"Quaternion"},
+        {8, L"t8", L"AMathZero10", L"Color"},         {9, L"t9", L"ConnectPort", L"Connect Point"},
     };
     for (const auto& c : cases)
     {
@@ -122,11 +124,20 @@ TEST_F(ParameterEditorTest, EachDataTypeAddsAnItemOfItsValueClass)
         ASSERT_TRUE(editor.AddParameter());
         auto item = editor.m_pParameterSet->FindParameter(c.id);
         ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetValue()->GetRuntimeClassId().GetName(), c.valueClass);
         editor.ShowDefinition(item);
-        EXPECT_EQ(Row(L"Type"), c.valueClass);
+        EXPECT_EQ(Row(L"Type"), c.typeRow);
         EXPECT_EQ(Row(L"Identifier"), c.id);
     }
     EXPECT_TRUE(prompts->asked.empty());
+
+    // A type the add dialog does not offer is named by its value class.
+    auto plane = std::make_shared<AParameterItem>(
+        L"m", std::make_shared<AGenericValueT<AMath::Vector2, AdMathZeroTrait<AMath::Vector2, 7>>>(),
+        AdParamDef());
+    editor.ShowDefinition(plane);
+    EXPECT_EQ(Row(L"Type"), plane->GetValue()->GetRuntimeClassId().GetName());
+    EXPECT_NE(Row(L"Type"), L"");
 }
 
 TEST_F(ParameterEditorTest, DeleteAsksWithTheCaption)
@@ -142,6 +153,28 @@ TEST_F(ParameterEditorTest, DeleteAsksWithTheCaption)
     prompts->messageAnswers.push_back(AuPromptService::AnswerOk);
     EXPECT_TRUE(editor.DeleteParameter(item));
     EXPECT_EQ(editor.m_pParameterSet->FindParameter(L"w"), nullptr);
+}
+
+TEST_F(ParameterEditorTest, DeletingAGroupBringsItsMembersToTheTopLevel)
+{
+    auto& set = *editor.m_pParameterSet;
+    auto group = AParameterItemSet::AddParameterValue<StringValue>(set, L"size", L"");
+    group->GetParamDef().SetGroup(true);
+    auto other = AParameterItemSet::AddParameterValue<StringValue>(set, L"look", L"");
+    other->GetParamDef().SetGroup(true);
+    auto width = AParameterItemSet::AddParameterValue<StringValue>(set, L"width", L"");
+    auto depth = AParameterItemSet::AddParameterValue<StringValue>(set, L"depth", L"");
+    auto colour = AParameterItemSet::AddParameterValue<StringValue>(set, L"colour", L"");
+    width->GetParamDef().SetGroupId(L"size");
+    depth->GetParamDef().SetGroupId(L"size");
+    colour->GetParamDef().SetGroupId(L"look");
+
+    prompts->messageAnswers.push_back(AuPromptService::AnswerOk);
+    ASSERT_TRUE(editor.DeleteParameter(group));
+    EXPECT_EQ(set.FindParameter(L"size"), nullptr);
+    EXPECT_EQ(width->GetParamDef().GetGroupId(), L"");
+    EXPECT_EQ(depth->GetParamDef().GetGroupId(), L"");
+    EXPECT_EQ(colour->GetParamDef().GetGroupId(), L"look") << "another group keeps its members";
 }
 
 TEST_F(ParameterEditorTest, DefinitionRowsShowAndApply)
@@ -202,11 +235,19 @@ TEST_F(ParameterEditorTest, DefinitionRowsShowAndApply)
     EXPECT_EQ(Row(L"Group Id"), L"grp");
     EXPECT_EQ(item->GetParamDef().GetGroupId(), L"grp");
 
+    // Its own id: refused the same way, with the reason.
+    rowOf(L"Group Id")->SetTypedValue<StringValue>(L"flag");
+    editor.ApplyDefinitionChange(rowOf(L"Group Id"), item);
+    ASSERT_EQ(prompts->asked.size(), 2u);
+    EXPECT_EQ(prompts->asked[1], L"A parameter cannot be its own group!");
+    EXPECT_EQ(Row(L"Group Id"), L"grp");
+    EXPECT_EQ(item->GetParamDef().GetGroupId(), L"grp");
+
     // An empty group id clears the group.
     rowOf(L"Group Id")->SetTypedValue<StringValue>(L"");
     editor.ApplyDefinitionChange(rowOf(L"Group Id"), item);
     EXPECT_EQ(item->GetParamDef().GetGroupId(), L"");
-    EXPECT_EQ(prompts->asked.size(), 1u);
+    EXPECT_EQ(prompts->asked.size(), 2u);
 }
 
 TEST_F(ParameterEditorTest, AddDialogOnScreen)
@@ -233,13 +274,21 @@ TEST_F(ParameterEditorTest, AddDialogOnScreen)
 
     dialog->Hide();
 
-    // In a real modal loop: a blank identifier keeps the dialog open, a word ends it with OK.
+    // In a real modal loop: a blank identifier keeps the dialog open and says why, a word ends it
+    // with OK.
+    wxWindow* message = dialog->FindWindow(AuAddParameterDlg::IdMessage);
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->IsShown());
     bool openAfterBlank = false;
+    wxString said;
+    bool messageFits = false;
     dialog->CallAfter(
-        [dialog, &openAfterBlank]
+        [dialog, message, &openAfterBlank, &said, &messageFits]
         {
             FillAndOk(*dialog, "   ", "Caption", 5);
             openAfterBlank = dialog->IsModal() && dialog->IsShown();
+            said = message->IsShown() ? message->GetLabel() : wxString();
+            messageFits = dialog->GetClientRect().Contains(message->GetRect());
             FillAndOk(*dialog, " length", "Length", 5);
         });
     // Should OK fail to end the loop, the test ends it itself rather than wait for ever.
@@ -254,6 +303,8 @@ TEST_F(ParameterEditorTest, AddDialogOnScreen)
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
     guard.Stop();
     EXPECT_TRUE(openAfterBlank);
+    EXPECT_EQ(said, "Enter an identifier: it cannot be empty.");
+    EXPECT_TRUE(messageFits);
     EXPECT_EQ(dialog->GetIdentifier(), L"length");
     EXPECT_EQ(dialog->GetCaption(), L"Length");
     EXPECT_EQ(dialog->GetDataType(), 8);

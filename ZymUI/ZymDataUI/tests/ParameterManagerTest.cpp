@@ -2,6 +2,7 @@
 #include "UICoreTestUtil.h"
 
 #include <ZymDataUI/ALaunchDataDlg.h>
+#include <ZymDataUI/AuAddParameterDlg.h>
 #include <ZymDataUI/AuParameterManagerDlg.h>
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -17,8 +18,10 @@
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,7 +167,7 @@ TEST_F(ParameterManagerTest, ToolbarFollowsTheSelectionAndTheSet)
     EXPECT_EQ(toolbar.GetToolByPos(0)->GetId(), AuParameterManagerDlg::IdDelete);
     EXPECT_EQ(toolbar.GetToolByPos(3)->GetId(), AuParameterManagerDlg::IdExport);
     EXPECT_FALSE(ToolEnabled(AuParameterManagerDlg::IdDelete));
-    EXPECT_TRUE(ToolEnabled(AuParameterManagerDlg::IdProperties));
+    EXPECT_FALSE(ToolEnabled(AuParameterManagerDlg::IdProperties)) << "it has no action";
     EXPECT_TRUE(ToolEnabled(AuParameterManagerDlg::IdImport));
     // An empty set is still a set to export.
     EXPECT_TRUE(ToolEnabled(AuParameterManagerDlg::IdExport));
@@ -175,6 +178,24 @@ TEST_F(ParameterManagerTest, ToolbarFollowsTheSelectionAndTheSet)
     dialog->GetParameterGrid()->SelectItem(set->FindParameter(L"count"));
     Idle();
     EXPECT_TRUE(ToolEnabled(AuParameterManagerDlg::IdDelete));
+    EXPECT_FALSE(ToolEnabled(AuParameterManagerDlg::IdProperties));
+
+    // Each tool says what it does.
+    const struct
+    {
+        int id;
+        const char* tip;
+    } tips[] = {
+        {AuParameterManagerDlg::IdDelete, "Delete the selected parameter"},
+        {AuParameterManagerDlg::IdProperties, "Properties (not available)"},
+        {AuParameterManagerDlg::IdImport, "Import parameters from a file"},
+        {AuParameterManagerDlg::IdExport, "Export the parameters to a file"},
+    };
+    for (const auto& tip : tips)
+    {
+        ASSERT_NE(toolbar.FindById(tip.id), nullptr);
+        EXPECT_EQ(toolbar.FindById(tip.id)->GetShortHelp(), tip.tip);
+    }
 }
 
 TEST_F(ParameterManagerTest, ASelectionShowsTheSevenDefinitionRowsAndNoneEmptiesThem)
@@ -248,7 +269,7 @@ TEST_F(ParameterManagerTest, ImportAddsNewItemsAndAsksForEachExistingOne)
         {"Override replaces value and definition of a same-typed item only", 0,
          "count=7(Imported count) depth=9(Depth) name=box(Name)"},
         {"Keep keeps both", 1, "count=3(Count) depth=9(Depth) name=box(Name)"},
-        {"closing the question keeps both", -1, "count=3(Count) depth=9(Depth) name=box(Name)"},
+        {"Cancel ends the import with nothing imported", -1, "count=3(Count) name=box(Name)"},
     };
     auto file = std::make_shared<AParameterItemSet>();
     AddItem<IntValue>(*file, L"count", 7, L"Imported count");
@@ -264,14 +285,15 @@ TEST_F(ParameterManagerTest, ImportAddsNewItemsAndAsksForEachExistingOne)
         prompts->choiceAnswers = {c.answer, c.answer};
         Import(path);
         EXPECT_EQ(Text(*set), c.after);
-        EXPECT_EQ(prompts->asked, (std::vector<std::wstring>{L"Parameter Conflict", L"Parameter Conflict"}));
-        EXPECT_EQ(
-            prompts->choiceTexts,
-            (std::vector<std::wstring>{
-                L"Parameter \"count\" already exists! [Override the existing one.|Keep the existing one.]",
-                L"Parameter \"name\" already exists! [Override the existing one.|Keep the existing one.]"}));
-        EXPECT_EQ(Labels(*dialog->GetDefinitionGrid()), "");
-        EXPECT_EQ(dialog->GetParameterGrid()->GetParameterSet()->GetSize(), 3);
+        const bool cancelled = c.answer < 0;
+        const std::vector<std::wstring> questions{
+            L"Parameter \"count\" already exists! [Override the existing one.|Keep the existing one.]",
+            L"Parameter \"name\" already exists! [Override the existing one.|Keep the existing one.]"};
+        EXPECT_EQ(prompts->choiceTexts,
+                  std::vector<std::wstring>(questions.begin(), questions.begin() + (cancelled ? 1 : 2)));
+        EXPECT_EQ(Labels(*dialog->GetDefinitionGrid()),
+                  cancelled ? "Caption,Description,Group Id,Identifier,Is Group,Read Only,Type" : "");
+        EXPECT_EQ(dialog->GetParameterGrid()->GetParameterSet()->GetSize(), cancelled ? 2 : 3);
         ASSERT_EQ(files->asked.size(), 1u);
         EXPECT_EQ(files->asked[0].mode, AFileDialogService::Open);
         EXPECT_EQ(files->asked[0].initialName, L"Parameter");
@@ -324,19 +346,123 @@ TEST_F(ParameterManagerTest, ExportWritesTheGoldenFileAndAFailedOneTellsTheUser)
     EXPECT_EQ(prompts->asked.size(), 1u);
 }
 
-TEST_F(ParameterManagerTest, TheEntryPointAnswersOneAlsoWhenCancelled)
+// Runs each dialog in a real modal loop, in which `drive` acts on it; the dialog ends as its own
+// buttons and keys end it. A dialog still open after five seconds is ended with wxID_ABORT. Records
+// the end id of each dialog.
+class LoopModalService : public AuModalService
 {
-    int tools = -1;
-    modal->drive = [&tools](wxDialog& shown)
+public:
+    std::function<void(wxDialog&)> drive;
+    std::vector<int> ends;
+    int RunModal(wxDialog& dialog) override
     {
-        auto* manager = dynamic_cast<AuParameterManagerDlg*>(&shown);
-        ASSERT_NE(manager, nullptr);
-        tools = int(manager->GetToolBar()->GetToolsCount());
+        dialog.CallAfter(
+            [this, &dialog]
+            {
+                if (drive)
+                    drive(dialog);
+            });
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER,
+                   [&dialog](wxTimerEvent&)
+                   {
+                       if (dialog.IsModal())
+                           dialog.EndModal(wxID_ABORT);
+                   });
+        guard.StartOnce(5000);
+        const int end = dialog.ShowModal();
+        ends.push_back(end);
+        return end;
+    }
+};
+
+void Click(wxDialog& dialog, int id)
+{
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+void Escape(wxDialog& dialog)
+{
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(&dialog);
+    dialog.ProcessWindowEvent(key);
+}
+
+TEST_F(ParameterManagerTest, OnlyOkGivesTheSetTheChangesAndTheAnswerSaysHowTheManagerEnded)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(wxDialog&)> end;
+        int endId; // the id the manager's loop ended with
+        int answer;
+        std::string after;
     };
-    modal->answers.push_back(wxID_CANCEL);
-    EXPECT_EQ(ALaunchDataDlg::ParameterManager(set, nullptr), 1);
-    EXPECT_EQ(modal->shown, 1);
-    EXPECT_EQ(tools, 4);
+    const std::string before = "count=3(Count) name=box(Name)";
+    const Case cases[] = {
+        {"OK", [](wxDialog& dialog) { Click(dialog, wxID_OK); }, wxID_OK, 1,
+         "depth=9(Depth) name=box(Label) width=(Width)"},
+        {"Cancel", [](wxDialog& dialog) { Click(dialog, wxID_CANCEL); }, wxID_CANCEL, 2, before},
+        {"Escape", Escape, wxID_CANCEL, 2, before},
+    };
+    auto imported = std::make_shared<AParameterItemSet>();
+    AddItem<IntValue>(*imported, L"depth", 9, L"Depth");
+    const std::wstring path = SavedFile("depth.zparam", imported);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        auto loop = std::make_shared<LoopModalService>();
+        AuModalService::SetService(loop);
+        const std::shared_ptr<AParameterItem> name = set->FindParameter(L"name");
+        int tools = -1;
+        bool ended = false;
+        loop->drive = [&](wxDialog& shown)
+        {
+            if (dynamic_cast<AuAddParameterDlg*>(&shown) != nullptr)
+            {
+                static_cast<wxTextCtrl*>(shown.FindWindow(AuAddParameterDlg::IdIdentifier))
+                    ->SetValue("width");
+                static_cast<wxTextCtrl*>(shown.FindWindow(AuAddParameterDlg::IdCaption))->SetValue("Width");
+                Click(shown, wxID_OK);
+                return;
+            }
+            auto* manager = dynamic_cast<AuParameterManagerDlg*>(&shown);
+            ASSERT_NE(manager, nullptr);
+            tools = int(manager->GetToolBar()->GetToolsCount());
+            // Add, delete, import and a definition edit, each through the dialog.
+            manager->OnAdd();
+            manager->GetParameterGrid()->SelectItem(manager->m_pParameterSet->FindParameter(L"count"));
+            prompts->messageAnswers.push_back(AuPromptService::AnswerOk);
+            manager->OnDelete();
+            files->paths.push_back(path);
+            manager->OnImport();
+            manager->GetParameterGrid()->SelectItem(manager->m_pParameterSet->FindParameter(L"name"));
+            wxTheApp->ProcessPendingEvents();
+            wxPGProperty* caption = manager->GetDefinitionGrid()->GetPropertyByLabel("Caption");
+            ASSERT_NE(caption, nullptr);
+            manager->GetDefinitionGrid()->ChangePropertyValue(caption, wxVariant(wxString("Label")));
+            wxTheApp->ProcessPendingEvents();
+            EXPECT_EQ(Text(*manager->m_pParameterSet), "depth=9(Depth) name=box(Label) width=(Width)");
+            EXPECT_EQ(Text(*set), before) << "nothing reaches the set before the dialog ends";
+            ended = true;
+            c.end(shown);
+        };
+        bool changed = false;
+        EXPECT_EQ(ALaunchDataDlg::ParameterManager(set, nullptr, &changed), c.answer);
+        EXPECT_TRUE(ended);
+        // The add dialog, then the manager, each ended by the user's button or key.
+        EXPECT_EQ(loop->ends, (std::vector<int>{wxID_OK, c.endId}));
+        EXPECT_EQ(tools, 4);
+        EXPECT_EQ(Text(*set), c.after);
+        EXPECT_EQ(changed, c.after != before);
+        EXPECT_EQ(set->FindParameter(L"name"), name) << "a kept parameter stays the same object";
+    }
 }
 
 TEST_F(ParameterManagerTest, OnScreen)

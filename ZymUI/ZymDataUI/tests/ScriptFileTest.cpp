@@ -74,11 +74,69 @@ TEST_F(ScriptEditorTest, LoadingEmptyMissingAndInvalidFiles)
     ASSERT_TRUE(LoadScriptFile(folder.WFile("empty.lua"), editor));
     EXPECT_EQ(editor->GetValue(), "");
 
-    ASSERT_TRUE(WriteFileBytes(folder.File("bad.lua"), Bytes("a\xFF"
-                                                             "b\xC3")));
-    ASSERT_TRUE(LoadScriptFile(folder.WFile("bad.lua"), editor));
-    EXPECT_EQ(editor->GetValue().ToStdWstring(), L"a\xFFFD"
-                                                 L"b\xFFFD");
+    // A NUL byte: no text file, refused whole rather than loaded cut at the NUL.
+    ASSERT_TRUE(WriteFileBytes(folder.File("binary.lua"), {'r', 'e', 't', '\0', 'x'}));
+    std::wstring reason;
+    EXPECT_FALSE(LoadScriptFile(folder.WFile("binary.lua"), editor, nullptr, &reason));
+    EXPECT_EQ(reason, L"not a text file");
+    EXPECT_EQ(editor->GetValue(), "");
+}
+
+TEST_F(ScriptEditorTest, AFileThatIsNotUtf8IsWindows1252AndKeepsItsBytesThroughLoadAndSave)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        ScriptEncoding encoding;
+        std::wstring text;
+    };
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte.push_back(char(byte));
+    const Case cases[] = {
+        {"UTF-8",
+         "-- Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC\r\n",
+         ScriptEncoding::Utf8, L"-- Gr\u00F6\u00DFe \u20AC\r\n"},
+        {"Windows-1252",
+         "-- Gr\xF6\xDF"
+         "e \x80\r\n",
+         ScriptEncoding::Windows1252, L"-- Gr\u00F6\u00DFe \u20AC\r\n"},
+        {"the code page's free bytes", "\x81\x8D\x8F\x90\x9D", ScriptEncoding::Windows1252,
+         L"\u0081\u008D\u008F\u0090\u009D"},
+        {"a cut UTF-8 sequence",
+         "a\xFF"
+         "b\xC3",
+         ScriptEncoding::Windows1252,
+         L"a\u00FF"
+         L"b\u00C3"},
+        {"an overlong UTF-8 form", "\xC0\xAF", ScriptEncoding::Windows1252, L"\u00C0\u00AF"},
+        {"a UTF-8 surrogate", "\xED\xA0\x80", ScriptEncoding::Windows1252, L"\u00ED\u00A0\u20AC"},
+        {"every byte but NUL", everyByte, ScriptEncoding::Windows1252, L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileBytes(folder.File("s.lua"), Bytes(c.bytes)));
+        ScriptEncoding encoding = ScriptEncoding(-1);
+        ASSERT_TRUE(LoadScriptFile(folder.WFile("s.lua"), editor, &encoding));
+        EXPECT_EQ(encoding, c.encoding);
+        if (!c.text.empty())
+        {
+            EXPECT_EQ(editor->GetValue().ToStdWstring(), c.text);
+        }
+        ASSERT_TRUE(SaveScriptFile(editor, folder.WFile("s.lua"), encoding));
+        EXPECT_EQ(ReadFileBytes(folder.File("s.lua")), Bytes(c.bytes));
+    }
+
+    // A character the code page has no byte for: refused, the file kept, the reason given.
+    ASSERT_TRUE(WriteFileBytes(folder.File("s.lua"), Bytes("x = '\xE9'")));
+    editor->SetValue(wxString(L"x = '\u00E9\u65E5'"));
+    std::wstring reason;
+    EXPECT_FALSE(SaveScriptFile(editor, folder.WFile("s.lua"), ScriptEncoding::Windows1252, &reason));
+    EXPECT_NE(reason.find(L"Windows-1252"), std::wstring::npos);
+    EXPECT_EQ(ReadFileBytes(folder.File("s.lua")), Bytes("x = '\xE9'"));
 }
 
 TEST_F(ScriptEditorTest, AFailedSaveAnswersFalseAndKeepsTheOldFile)

@@ -15,9 +15,12 @@ class ALaunchDataDlg
 public:
     ALaunchDataDlg() = delete;
 
-    // Runs the parameter manager over the set, which it edits in place, with the document UI's
-    // resources current; 1 however the dialog ended.
-    static int ParameterManager(const std::shared_ptr<AParameterItemSet>& set, wxWindow* parent);
+    // Runs the parameter manager, with the document UI's resources current, over a copy of the set,
+    // which takes the copy's content only when the user pressed OK: 1 then, 2 when the dialog ended
+    // otherwise (Cancel, Escape, closed), with the set as it was. Changed, when given, tells whether
+    // the set's content changed.
+    static int ParameterManager(const std::shared_ptr<AParameterItemSet>& set, wxWindow* parent,
+                                bool* changed = nullptr);
 };
 
 } // namespace ZymCore

@@ -6,11 +6,12 @@
 #include <string>
 
 class wxChoice;
+class wxStaticText;
 class wxTextCtrl;
 
 // Controls: identifier text 4005, caption text 4003, data type choice 4004 (the ten types, each with its
 // value type code as client data; the first selected). OK trims the identifier and ends the dialog only
-// when it is not empty.
+// when it is not empty; an empty one is refused with a line in the dialog saying why (IdMessage).
 class AuAddParameterDlg : public ADialog
 {
 public:
@@ -18,7 +19,8 @@ public:
     {
         IdCaption = 4003,
         IdDataType = 4004,
-        IdIdentifier = 4005
+        IdIdentifier = 4005,
+        IdMessage = 4006
     };
 
     explicit AuAddParameterDlg(wxWindow* parent);
@@ -27,6 +29,10 @@ public:
     const std::wstring& GetIdentifier() const { return m_Identifier; }
     const std::wstring& GetCaption() const { return m_Caption; }
     int GetDataType() const { return m_DataType; }
+
+    // The name the dialog offers for a value type code ("Double" for 3); empty for a type it does not
+    // offer.
+    static std::wstring DataTypeName(int code);
 
 private:
     void OnOK();
@@ -37,4 +43,5 @@ private:
     int m_DataType;
     wxTextCtrl* m_pIdentifierText;
     wxTextCtrl* m_pCaptionText;
+    wxStaticText* m_pMessage;
 };

@@ -46,8 +46,9 @@ public:
     void OnParameterChanged(AuPropertyContext& context);
     // Opens the parameter manager on the parameters of the context's element (with property type 3
     // "Assembly": of the product's type element), then lists the element's parameters into the
-    // context's grid when it is a parameter grid. 1 when the manager was shown; 2 when the element is
-    // no generic element ("Not GenericElement").
+    // context's grid when it is a parameter grid. A change the user accepted with OK raises the
+    // element's property event, which marks its document modified. 1 when the manager was shown; 2
+    // when the element is no generic element ("Not GenericElement").
     int OnCallPropertyGridDlg(AuPropertyContext& context);
 
 private:

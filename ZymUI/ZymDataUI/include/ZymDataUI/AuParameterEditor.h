@@ -25,12 +25,14 @@ public:
 
     // Asks for a new parameter and files it; true when one was added.
     bool AddParameter();
-    // Asks the user, by the item's caption, and removes the item; true when removed.
+    // Asks the user, by the item's caption, and removes the item; true when removed. The items that
+    // named it as their group are then in no group.
     bool DeleteParameter(const ItemPtr& item);
-    // Replaces the definition set with the seven rows describing the item; always true.
+    // Replaces the definition set with the seven rows describing the item; always true. The type row
+    // names the data type as the add dialog offers it ("Double"), else the value's class name.
     bool ShowDefinition(const ItemPtr& item);
     // Writes one edited definition row back into the item's definition; always true. An unknown group
-    // id is refused with a message and the row shows the item's group id again.
+    // id, or the item's own id, is refused with a message and the row shows the item's group id again.
     bool ApplyDefinitionChange(const ItemPtr& row, const ItemPtr& item);
 
     // The definition grid follows the property selected in the parameter grid: the selected item's

@@ -15,11 +15,13 @@ class wxToolBar;
 namespace ZymCore
 {
 
-// Every change lands in the set at once; Cancel undoes nothing. The parameter grid (4001) shows the
-// set, the definition grid (4000) the seven definition rows of the selected parameter. The toolbar
-// (images of toolbar 2006) deletes (4006, while a parameter is selected), imports (52775) and
-// exports (52776, while there is a set); 4002 adds. Files go through the file dialog service, questions
-// and failures through the prompt service.
+// Every change lands in the set the dialog is given at once; its launcher gives it a copy, so that
+// Cancel keeps the element as it was. The parameter grid (4001) shows the set, the definition grid
+// (4000) the seven definition rows of the selected parameter. The toolbar (images of toolbar 2006, tool
+// tips the library's strings of the tools' ids) deletes (4006, while a parameter is selected), imports
+// (52775) and exports (52776, while there is a set); 4007 has no action and stays disabled; 4002 adds.
+// An import whose conflict question is cancelled imports nothing. Files go through the file dialog
+// service, questions and failures through the prompt service.
 class AuParameterManagerDlg : public ADialog, public AuParameterEditor
 {
 public:

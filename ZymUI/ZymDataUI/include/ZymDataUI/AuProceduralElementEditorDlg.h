@@ -12,6 +12,7 @@
 
 class AuParameterGridCtrl;
 class AuScriptEditorCtrl;
+enum class ScriptEncoding;
 class wxBitmapButton;
 class wxChoice;
 class wxCommandEvent;
@@ -28,7 +29,9 @@ class AProceduralElement;
 // resource library current (for the button images), calls OnInitDialog and runs the dialog through
 // the modal service: wxID_OK when the user accepts. Files are chosen through the file dialog service
 // and failures told through the prompt service. The script is written only to a path the user chose
-// in this process (Save As or Open); Save on any other path asks through Save As first. UI thread only.
+// in this process (Save As or Open); Save on any other path asks through Save As first. The script is
+// written back in the encoding its file was read in. An Open that succeeds starts the editor's undo
+// history afresh. UI thread only.
 class AuProceduralElementEditorDlg : public ALayoutWindow<ADialog>, public AuParameterEditor
 {
 public:
@@ -82,6 +85,8 @@ public:
 private:
     // Writes the editor's text to the path; on failure tells the user and answers false.
     bool WriteScript(const std::wstring& path);
+    // The editor's text is the file's: nothing to undo, and the save point here.
+    void StartScriptHistory();
     void OnPropertySelected(wxCommandEvent& event);
     void OnPropertyChanged(wxPropertyGridEvent& event);
 
@@ -92,5 +97,6 @@ private:
     AuParameterGridCtrl* m_pParameterGrid;
     AuParameterGridCtrl* m_pDefinitionGrid;
     ElementPtr m_pElement;
+    ScriptEncoding m_ScriptEncoding;
     bool m_bInitialized;
 };
