@@ -31,6 +31,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -89,6 +91,38 @@ wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id)
         if (wxRibbonButtonBar* bar = ButtonBarOf(child, id))
             return bar;
     return nullptr;
+}
+
+// Pointer input through the X server's test extension (loaded with the toolkit), sent without waiting
+// for it to be handled: a click that opens a popup menu leaves the event loop free to go on with the
+// steps while the menu is up. False when the extension cannot be reached.
+bool FakePointer(const wxPoint* move, bool click)
+{
+    typedef int (*MotionFunction)(Display*, int, int, int, unsigned long);
+    typedef int (*ButtonFunction)(Display*, unsigned int, int, unsigned long);
+    static MotionFunction s_Motion = nullptr;
+    static ButtonFunction s_Button = nullptr;
+    static const bool s_Loaded = []
+    {
+        void* library = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+        if (!library)
+            return false;
+        s_Motion = reinterpret_cast<MotionFunction>(dlsym(library, "XTestFakeMotionEvent"));
+        s_Button = reinterpret_cast<ButtonFunction>(dlsym(library, "XTestFakeButtonEvent"));
+        return s_Motion && s_Button;
+    }();
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    if (!s_Loaded || !display)
+        return false;
+    if (move)
+        s_Motion(display, -1, move->x, move->y, 0);
+    if (click)
+    {
+        s_Button(display, 1, True, 0);
+        s_Button(display, 1, False, 0);
+    }
+    XFlush(display);
+    return true;
 }
 
 double Now()
@@ -870,22 +904,25 @@ UiTestRunner::Result UiTestRunner::ClickRibbon(const Step& step)
     // A large split button: its picture above, its label and arrow below.
     const wxPoint point(rect.x + rect.width / 2,
                         step.words[1] == "arrow" ? rect.GetBottom() - 4 : rect.y + 8);
+    const wxPoint screen = bar->ClientToScreen(point);
     if (m_Phase == 0)
     {
         frame->Raise();
-        wxUIActionSimulator().MouseMove(bar->ClientToScreen(point));
+        if (!FakePointer(&screen, false))
+        {
+            Fail("the X server's test extension cannot be reached");
+            return Result::Failed;
+        }
         m_Phase = 1;
         return Result::Wait;
     }
-    // Clicked once this step has returned: a menu the click opens runs its own loop, inside which the
-    // steps go on.
-    wxTheApp->CallAfter([] { wxUIActionSimulator().MouseClick(); });
+    // A menu the click opens runs its own loop, inside which the steps go on.
+    FakePointer(&screen, true);
     return Result::Done;
 }
 
 UiTestRunner::Result UiTestRunner::ChooseMenu(const Step& step)
 {
-    wxUIActionSimulator input;
     switch (m_Phase)
     {
     case 0:
@@ -907,7 +944,7 @@ UiTestRunner::Result UiTestRunner::ChooseMenu(const Step& step)
             return Result::Failed;
         }
         m_ScanPoint = m_MenuOrigin + wxPoint(24, 2);
-        input.MouseMove(m_ScanPoint);
+        FakePointer(&m_ScanPoint, false);
         m_Phase = 1;
         m_PhaseStart = Now();
         return Result::Wait;
@@ -920,7 +957,7 @@ UiTestRunner::Result UiTestRunner::ChooseMenu(const Step& step)
         }
         if (m_Highlighted == m_WantedItem)
         {
-            input.MouseClick();
+            FakePointer(nullptr, true);
             m_Phase = 2;
             m_PhaseStart = Now();
             return Result::Wait;
@@ -931,7 +968,7 @@ UiTestRunner::Result UiTestRunner::ChooseMenu(const Step& step)
             return Result::Failed;
         }
         m_ScanPoint.y += 3;
-        input.MouseMove(m_ScanPoint);
+        FakePointer(&m_ScanPoint, false);
         return Result::Wait;
     default:
         if (!m_pOpenMenu)

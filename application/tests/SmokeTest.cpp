@@ -12,6 +12,7 @@
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AGenericElement.h>
 #include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataUI/AuEditDocument.h>
@@ -349,12 +350,18 @@ TEST_F(Smoke, ComponentWhoseParametersRepeatACaptionOpensQuietly)
 {
     ProgramRun program;
     const std::string component = program.File("repeated.zcmp");
+    // A new component saved by the program, then given the parameters here.
+    const RunResult made = program.Start(
+        {"--ui-test",
+         program.WriteSteps({"wait-drawn 30", "answer-file " + component, "command save-as", "quit"})},
+        60);
+    ASSERT_TRUE(made.exited && made.status == 0) << Describe(made);
     {
         ReadDocument document;
-        ASSERT_TRUE(document.Read(ZymTest::SourceFolder() + "/ZymUI/ZymDataUI/tests/golden/component.zcmp"));
-        const auto type = std::dynamic_pointer_cast<ZymCore::AProceduralElement>(
+        ASSERT_TRUE(document.Read(component));
+        const auto type = std::dynamic_pointer_cast<ZymCore::AGenericElement>(
             document.GetDocument()->FindElement(ZymCore::AObjectId(document.m_TypeElementId)));
-        ASSERT_TRUE(type && type->GetParameters());
+        ASSERT_TRUE(type && type->GetParameters()) << document.m_TypeElementId;
         typedef ZymCore::AGenericValueT<double, ZymCore::AdNumericTrait<double, 3>> DoubleValue;
         for (const wchar_t* id : {L"depth1", L"depth2", L"n", L"s"})
         {

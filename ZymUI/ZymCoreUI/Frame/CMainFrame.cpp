@@ -386,6 +386,19 @@ void CMainFrame::ShowExportMenu(wxRibbonButtonBar& buttons)
     const wxRect rect = buttons.GetItemRect(ZymCore::AuMenuIds::ToWx(ID_File_Export));
     const wxPoint point = rect.IsEmpty() ? wxDefaultPosition : rect.GetBottomLeft() + wxPoint(0, 1);
     ZymCore::AuPopupMenuService::ShowPopupMenu(*menu, point, buttons);
+    // The menu held the mouse: the bar and its group missed the mouse leaving them, and would stay
+    // drawn hovered.
+    const wxPoint mouse = wxGetMousePosition();
+    for (wxWindow* window : {static_cast<wxWindow*>(&buttons), buttons.GetParent()})
+        if (window && !window->GetScreenRect().Contains(mouse))
+        {
+            wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+            const wxPoint at = window->ScreenToClient(mouse);
+            leave.m_x = at.x;
+            leave.m_y = at.y;
+            leave.SetEventObject(window);
+            window->GetEventHandler()->ProcessEvent(leave);
+        }
 }
 
 void CMainFrame::BuildStatusBar()
