@@ -15,17 +15,24 @@
 #include <ZymDataUI/AuView.h>
 #include <ZymDataView/AView3d.h>
 #include <ZymUICore/ASplashDlg.h>
+#include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPopupMenuService.h>
 #include <ZymUICore/AuPromptService.h>
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/glcanvas.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/stc/stc.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -63,6 +70,59 @@ const std::map<std::string, int>& CommandIds()
                                                      {"export-step", CMainFrame::ID_Export_Step},
                                                      {"export-model", CMainFrame::ID_Export_SmartModel}};
     return s_Ids;
+}
+
+// The ribbon buttons a step clicks, by the command each heads.
+const std::map<std::string, int>& RibbonIds()
+{
+    static const std::map<std::string, int> s_Ids = {{"export", CMainFrame::ID_File_Export}};
+    return s_Ids;
+}
+
+// The button bar of the ribbon that holds the button of the wx id; null when none does.
+wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id)
+{
+    if (!window)
+        return nullptr;
+    if (auto* bar = wxDynamicCast(window, wxRibbonButtonBar))
+        if (bar->GetItemById(id))
+            return bar;
+    for (wxWindow* child : window->GetChildren())
+        if (wxRibbonButtonBar* bar = ButtonBarOf(child, id))
+            return bar;
+    return nullptr;
+}
+
+// Pointer input through the X server's test extension (loaded with the toolkit), sent without waiting
+// for it to be handled: a click that opens a popup menu leaves the event loop free to go on with the
+// steps while the menu is up. False when the extension cannot be reached.
+bool FakePointer(const wxPoint* move, bool click)
+{
+    typedef int (*MotionFunction)(Display*, int, int, int, unsigned long);
+    typedef int (*ButtonFunction)(Display*, unsigned int, int, unsigned long);
+    static MotionFunction s_Motion = nullptr;
+    static ButtonFunction s_Button = nullptr;
+    static const bool s_Loaded = []
+    {
+        void* library = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+        if (!library)
+            return false;
+        s_Motion = reinterpret_cast<MotionFunction>(dlsym(library, "XTestFakeMotionEvent"));
+        s_Button = reinterpret_cast<ButtonFunction>(dlsym(library, "XTestFakeButtonEvent"));
+        return s_Motion && s_Button;
+    }();
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    if (!s_Loaded || !display)
+        return false;
+    if (move)
+        s_Motion(display, -1, move->x, move->y, 0);
+    if (click)
+    {
+        s_Button(display, 1, True, 0);
+        s_Button(display, 1, False, 0);
+    }
+    XFlush(display);
+    return true;
 }
 
 double Now()
@@ -274,6 +334,8 @@ public:
     int FilterEvent(wxEvent& event) override
     {
         const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU_HIGHLIGHT)
+            m_Runner.OnMenuHighlight(event.GetId());
         if (type != wxEVT_PAINT && type != wxEVT_DESTROY)
             return Event_Skip;
         wxGLCanvas* canvas = wxDynamicCast(event.GetEventObject(), wxGLCanvas);
@@ -288,6 +350,25 @@ public:
             canvas->CallAfter([runner, canvas] { runner->OnCanvasPainted(canvas); });
         }
         return Event_Skip;
+    }
+
+private:
+    UiTestRunner& m_Runner;
+};
+
+// The real popup menus, told to the runner as they open and close.
+class WatchedPopups : public ZymCore::AuWxPopupMenuService
+{
+public:
+    explicit WatchedPopups(UiTestRunner& runner) : m_Runner(runner) {}
+
+    int TrackPopupMenu(wxMenu& menu, const wxPoint& point, wxWindow& owner) override
+    {
+        m_Runner.OnMenuOpened(&menu, point == wxDefaultPosition ? wxGetMousePosition()
+                                                                : owner.ClientToScreen(point));
+        const int chosen = AuWxPopupMenuService::TrackPopupMenu(menu, point, owner);
+        m_Runner.OnMenuClosed();
+        return chosen;
     }
 
 private:
@@ -364,6 +445,7 @@ UiTestRunner::~UiTestRunner()
     ZymCore::AuPromptService::SetService(nullptr);
     ZymCore::AFileDialogService::SetService(nullptr);
     ZymCore::AuModalService::SetService(nullptr);
+    ZymCore::AuPopupMenuService::SetService(nullptr);
 
     std::lock_guard<std::mutex> lock(TheOutcome().mutex);
     const int next = m_Current >= 0 ? m_Current : int(m_Next);
@@ -430,6 +512,11 @@ bool UiTestRunner::Load(const std::wstring& path)
                                    step.words[0] == "yes" || step.words[0] == "no");
         else if (step.verb == "command")
             valid = count == 1 && CommandIds().count(step.words[0]) == 1;
+        else if (step.verb == "click-ribbon")
+            valid = count == 2 && RibbonIds().count(step.words[0]) == 1 &&
+                    (step.words[1] == "main" || step.words[1] == "arrow");
+        else if (step.verb == "choose-menu")
+            valid = !step.rest.empty();
         else if (step.verb == "expect-same-document" || step.verb == "quit")
             valid = count == 0;
         if (!valid)
@@ -449,6 +536,7 @@ void UiTestRunner::Install()
     ZymCore::AuPromptService::SetService(std::make_shared<ScriptedPrompts>(*this));
     ZymCore::AFileDialogService::SetService(std::make_shared<ScriptedFiles>(*this));
     ZymCore::AuModalService::SetService(std::make_shared<ScriptedDialogs>(*this));
+    ZymCore::AuPopupMenuService::SetService(std::make_shared<WatchedPopups>(*this));
     m_LogHandle = ZymCore::ALogEvent::RegisterObserver(
         [](ZymCore::ALogEvent& event)
         {
@@ -665,6 +753,10 @@ UiTestRunner::Result UiTestRunner::Run(const Step& step)
         return Command(step.words[0]);
     if (step.verb == "expect-same-document")
         return ExpectSameDocument();
+    if (step.verb == "click-ribbon")
+        return ClickRibbon(step);
+    if (step.verb == "choose-menu")
+        return ChooseMenu(step);
     if (step.verb == "capture")
         return Capture(step);
     Quit();
@@ -778,6 +870,116 @@ UiTestRunner::Result UiTestRunner::Command(const std::string& name)
             std::to_string(m_SavedTypeElement) + " instance " + std::to_string(m_SavedInstance));
     }
     return Result::Done;
+}
+
+void UiTestRunner::OnMenuOpened(wxMenu* menu, const wxPoint& screen)
+{
+    m_pOpenMenu = menu;
+    m_MenuOrigin = screen;
+    m_Highlighted = -1;
+}
+
+void UiTestRunner::OnMenuClosed()
+{
+    m_pOpenMenu = nullptr;
+}
+
+void UiTestRunner::OnMenuHighlight(int id)
+{
+    if (m_pOpenMenu)
+        m_Highlighted = id;
+}
+
+UiTestRunner::Result UiTestRunner::ClickRibbon(const Step& step)
+{
+    CMainFrame* frame = CMainFrame::GetMainFrame();
+    const int id = ZymCore::AuMenuIds::ToWx(RibbonIds().at(step.words[0]));
+    wxRibbonButtonBar* bar = ButtonBarOf(frame->GetRibbonBar(), id);
+    const wxRect rect = bar ? bar->GetItemRect(id) : wxRect();
+    if (rect.IsEmpty())
+    {
+        Fail("the ribbon shows no button " + step.words[0]);
+        return Result::Failed;
+    }
+    // A large split button: its picture above, its label and arrow below.
+    const wxPoint point(rect.x + rect.width / 2,
+                        step.words[1] == "arrow" ? rect.GetBottom() - 4 : rect.y + 8);
+    const wxPoint screen = bar->ClientToScreen(point);
+    if (m_Phase == 0)
+    {
+        frame->Raise();
+        if (!FakePointer(&screen, false))
+        {
+            Fail("the X server's test extension cannot be reached");
+            return Result::Failed;
+        }
+        m_Phase = 1;
+        return Result::Wait;
+    }
+    // A menu the click opens runs its own loop, inside which the steps go on.
+    FakePointer(&screen, true);
+    return Result::Done;
+}
+
+UiTestRunner::Result UiTestRunner::ChooseMenu(const Step& step)
+{
+    switch (m_Phase)
+    {
+    case 0:
+    {
+        if (!m_pOpenMenu)
+        {
+            if (!Deadline(kKeySeconds))
+                return Result::Wait;
+            Fail("no popup menu opened");
+            return Result::Failed;
+        }
+        m_WantedItem = -1;
+        for (const wxMenuItem* item : m_pOpenMenu->GetMenuItems())
+            if (!item->IsSeparator() && item->GetItemLabelText().utf8_string() == step.rest)
+                m_WantedItem = item->GetId();
+        if (m_WantedItem == -1)
+        {
+            Fail("the popup menu has no item \"" + step.rest + "\"");
+            return Result::Failed;
+        }
+        m_ScanPoint = m_MenuOrigin + wxPoint(24, 2);
+        FakePointer(&m_ScanPoint, false);
+        m_Phase = 1;
+        m_PhaseStart = Now();
+        return Result::Wait;
+    }
+    case 1:
+        if (!m_pOpenMenu)
+        {
+            Fail("the popup menu closed before \"" + step.rest + "\" was chosen");
+            return Result::Failed;
+        }
+        if (m_Highlighted == m_WantedItem)
+        {
+            FakePointer(nullptr, true);
+            m_Phase = 2;
+            m_PhaseStart = Now();
+            return Result::Wait;
+        }
+        if (Deadline(kKeySeconds) || m_ScanPoint.y > m_MenuOrigin.y + 600)
+        {
+            Fail("the mouse did not reach the item \"" + step.rest + "\" of the popup menu");
+            return Result::Failed;
+        }
+        m_ScanPoint.y += 3;
+        FakePointer(&m_ScanPoint, false);
+        return Result::Wait;
+    default:
+        if (!m_pOpenMenu)
+            return Result::Done;
+        if (Deadline(kKeySeconds))
+        {
+            Fail("the popup menu stayed open after a click on \"" + step.rest + "\"");
+            return Result::Failed;
+        }
+        return Result::Wait;
+    }
 }
 
 UiTestRunner::Result UiTestRunner::ExpectSameDocument()

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CZymComponentApp;
+class wxMenu;
 class wxTimer;
 class wxTimerEvent;
 
@@ -31,6 +32,11 @@ class wxTimerEvent;
 //   command NAME             a File or Export menu command of the main frame: new, open, save,
 //                            save-as, close, export-stl, export-iges, export-step, export-model; every
 //                            answer queued before it must have been asked for by its end
+//   click-ribbon NAME PART   the ribbon button NAME (export) clicked through the X server on its PART:
+//                            main (its picture) or arrow (its lower part, label and arrow)
+//   choose-menu LABEL        the mouse moved through the X server down the popup menu on screen until
+//                            it highlights the item LABEL (the rest of the line, its text without
+//                            mnemonics), which it clicks; waits until the menu closed
 //   expect-same-document     the active document has the script text and element ids of the last save
 //   capture PATH             the main frame's pixels read back from the X server, written as PNG; prints
 //                            the 3D view's rectangle within them
@@ -62,6 +68,11 @@ public:
     bool AnswerPrompt(const std::wstring& text, std::wstring& answer);
     // Fails the run with a message naming the step it is at; the frame is then closed.
     void Fail(const std::string& message);
+    // A popup menu shown through the popup menu service at the screen point, its closing, and the
+    // item the mouse highlighted in it.
+    void OnMenuOpened(wxMenu* menu, const wxPoint& screen);
+    void OnMenuClosed();
+    void OnMenuHighlight(int id);
     // Marks a 3D view canvas painted, or gone.
     void OnCanvasPainted(wxWindow* canvas);
     void OnCanvasGone(wxWindow* canvas);
@@ -95,6 +106,8 @@ private:
     Result Capture(const Step& step);
     Result Command(const std::string& name);
     Result ExpectSameDocument();
+    Result ClickRibbon(const Step& step);
+    Result ChooseMenu(const Step& step);
     bool TakeAnswer(bool file, const std::string& what, Answer& answer);
     // Runs the answer steps that come next in the file, before the step that waits for them.
     void QueueAnswersAhead();
@@ -124,6 +137,14 @@ private:
     double m_FirstFrame = -1;
     bool m_F5Seen = false;
     wxWindow* m_pProbedEditor = nullptr;
+
+    // The popup menu on screen, where it opened, the item last highlighted in it, the item a step looks
+    // for and where the mouse is on its way down the menu.
+    wxMenu* m_pOpenMenu = nullptr;
+    wxPoint m_MenuOrigin;
+    int m_Highlighted = -1;
+    int m_WantedItem = -1;
+    wxPoint m_ScanPoint;
 
     // What the last save wrote, for expect-same-document.
     bool m_Saved = false;

@@ -96,6 +96,16 @@ std::wstring CZymComponentApp::SettingsPath()
     return path.GetFullPath().ToStdWstring();
 }
 
+void CZymComponentApp::LogWxAssertion(const wxString& file, int line, const wxString& func,
+                                      const wxString& cond, const wxString& msg)
+{
+    wxString text = "wx assertion \"" + cond + "\" failed in " + func + " at " + file + "(" +
+                    wxString::Format("%d", line) + ")";
+    if (!msg.empty())
+        text += ": " + msg;
+    ZymCore::ALogEvent(ZymCore::LOG_CRITICAL, text.ToStdWstring()).Raise();
+}
+
 bool CZymComponentApp::OnInit()
 {
     if (!AWinAppGdiPlus::OnInit())

@@ -11,6 +11,7 @@ class CMainFrame;
 class UiTestRunner;
 class wxDocManager;
 class wxFileConfig;
+class wxString;
 
 // OnInit brings the system up: the settings and recent list, the plug-ins under the splash, the
 // product type, the document template, the frame, the start page, then a new component or the file
@@ -35,6 +36,12 @@ public:
 
     // The settings file under the user's configuration folder.
     static std::wstring SettingsPath();
+
+    // The program's handler of failed wx assertions (main installs it before wx starts): a level-3 log
+    // event naming the condition, the message, the function and file and line, and the program goes
+    // on; no debug dialog ever reaches the user.
+    static void LogWxAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                               const wxString& msg);
 
     CMainFrame* GetMainFrame() const { return m_pFrame; }
 

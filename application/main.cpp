@@ -23,5 +23,6 @@ int main(int argc, char** argv)
     // The GL canvas draws through GLX: under Wayland the program runs on XWayland. A backend the user
     // chose stays.
     setenv("GDK_BACKEND", "x11", 0);
+    wxSetAssertHandler(CZymComponentApp::LogWxAssertion);
     return UiTestRunner::ExitStatus(wxEntry(argc, argv));
 }

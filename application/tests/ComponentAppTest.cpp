@@ -19,6 +19,7 @@
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymUICore/ACommandIds.h>
 #include <ZymUICore/AUISettings.h>
+#include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuPromptService.h>
 
@@ -34,6 +35,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,7 +135,8 @@ TEST_F(ComponentApp, NoArgumentLoadsThePluginsThenOpensStartPageAndUntitledCompo
     wxRibbonButtonBar* buttons = dynamic_cast<wxRibbonButtonBar*>(file->GetChildren().front());
     ASSERT_NE(buttons, nullptr);
     ASSERT_EQ(buttons->GetButtonCount(), 1u);
-    EXPECT_EQ(buttons->GetItemId(buttons->GetItem(0)), CMainFrame::ID_File_Export);
+    EXPECT_EQ(ZymCore::AuMenuIds::ToCommand(buttons->GetItemId(buttons->GetItem(0))),
+              CMainFrame::ID_File_Export);
 
     // The menu bar: File (wx's ids and the classic texts), Style with the looks.
     wxMenuBar* menus = Frame().GetMenuBar();
@@ -326,6 +329,43 @@ TEST_F(ComponentApp, ClosingWithTwoDocumentsThenRaisingEventsTouchesNoFreedWindo
     EXPECT_TRUE(ZymCore::AuPanelManager::Instance().GetPanels().empty());
     ZymCore::AuPanelManager::Instance().UpdateAllPanel(nullptr, 101, nullptr);
     ZymCore::AuPanelManager::Instance().UpdateAllPanel(nullptr, 100, nullptr);
+}
+
+// Exit asks about every modified document before it closes any: Cancel leaves all of them open.
+TEST_F(ComponentApp, ExitCancelledAtTheSavePromptLeavesEveryDocumentOpen)
+{
+    ASSERT_TRUE(Start({CopyOfSample("kept.zcmp")}));
+    ASSERT_TRUE(App()->GetDocManager()->CreateNewDocument());
+    Settle();
+    wxDocument* modified = App()->GetDocManager()->GetCurrentDocument();
+    ASSERT_NE(modified, nullptr);
+    modified->Modify(true);
+    Settle();
+    const std::vector<std::string> tabs = TabTitles();
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_EQ(tabs[0], "Help");
+    EXPECT_EQ(tabs[1], "kept.zcmp");
+
+    ZymUITest::ShowAndSettle(Frame());
+    m_pPrompts->choiceAnswers.push_back(-1);
+    wxUIActionSimulator keys;
+    keys.Char('q', wxMOD_CONTROL);
+    Settle();
+    ASSERT_EQ(m_pPrompts->asked.size(), 1u);
+    EXPECT_EQ(m_pPrompts->asked[0], L"Zymora");
+    EXPECT_EQ(App()->GetMainFrame(), &Frame());
+    EXPECT_EQ(TabTitles(), tabs);
+    EXPECT_EQ(App()->GetDocManager()->GetDocumentsVector().size(), 3u);
+    EXPECT_TRUE(modified->IsModified());
+
+    // Don't Save then closes them all, asking nothing more.
+    m_pPrompts->choiceAnswers.push_back(1);
+    keys.Char('q', wxMOD_CONTROL);
+    Settle();
+    EXPECT_EQ(m_pPrompts->asked.size(), 2u);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    App()->OnExit();
+    m_Running = false;
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 // The built program as a user meets it, started as a child process with a step file: the default box
-// drawn, its width changed in the script and run with F5, STL export, Save As, close and reopen, the
-// frame read back from the X server; and a corrupt document named on the command line.
+// drawn, its width changed in the script and run with F5, STL export through the Export drop-down
+// clicked through the X server, Save As, close and reopen, the frame read back from the X server; a
+// component whose parameters repeat a caption; and a corrupt document named on the command line.
 #include "UICoreTestUtil.h"
 
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreData/AScriptContent.h>
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AGenericElement.h>
 #include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataUI/AuEditDocument.h>
@@ -192,6 +197,7 @@ class ReadDocument : public ZymCore::AuEditDocument
 {
 public:
     bool Read(const std::string& path) { return DoOpenDocument(wxString::FromUTF8(path)); }
+    bool Write(const std::string& path) { return DoSaveDocument(wxString::FromUTF8(path)); }
 };
 
 struct Extent
@@ -252,12 +258,12 @@ TEST_F(Smoke, DefaultBoxIsEditedRunExportedSavedReopenedAndDrawn)
     const std::string stl = program.File("box.stl");
     const std::string component = program.File("box.zcmp");
     const std::string capture = program.File("frame.png");
-    const std::string steps =
-        program.WriteSteps({"timeout 60", "window-size 1200 800", "wait-drawn 30",
-                            std::string("script-replace ") + kOldSize + " " + kNewSize, "key F5",
-                            "answer-file " + stl, "command export-stl", "answer-file " + component,
-                            "command save-as", "command close", "answer-file " + component, "command open",
-                            "wait-drawn 30", "expect-same-document", "capture " + capture, "quit"});
+    const std::string steps = program.WriteSteps(
+        {"timeout 60", "window-size 1200 800", "wait-drawn 30",
+         std::string("script-replace ") + kOldSize + " " + kNewSize, "key F5", "answer-file " + stl,
+         "click-ribbon export arrow", "choose-menu STL...", "answer-file " + component, "command save-as",
+         "command close", "answer-file " + component, "command open", "wait-drawn 30", "expect-same-document",
+         "capture " + capture, "quit"});
     const RunResult run = program.Start({"--ui-test", steps}, 90);
     ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
     EXPECT_EQ(run.err.find("FAILED"), std::string::npos) << Describe(run);
@@ -335,6 +341,42 @@ TEST_F(Smoke, DefaultBoxIsEditedRunExportedSavedReopenedAndDrawn)
     ZymUITest::ExpectImageNear(
         frame.Scale(frame.GetWidth() / 4, frame.GetHeight() / 4, wxIMAGE_QUALITY_BOX_AVERAGE),
         ZymTest::GoldenPath("smoke_frame.png"), 24);
+    EXPECT_EQ(program.CrashTraces(), "");
+}
+
+// Captions repeat among a component's parameters and the Foundation rows: the grid shows them all, with
+// no assertion and no dialog.
+TEST_F(Smoke, ComponentWhoseParametersRepeatACaptionOpensQuietly)
+{
+    ProgramRun program;
+    const std::string component = program.File("repeated.zcmp");
+    // A new component saved by the program, then given the parameters here.
+    const RunResult made = program.Start(
+        {"--ui-test",
+         program.WriteSteps({"wait-drawn 30", "answer-file " + component, "command save-as", "quit"})},
+        60);
+    ASSERT_TRUE(made.exited && made.status == 0) << Describe(made);
+    {
+        ReadDocument document;
+        ASSERT_TRUE(document.Read(component));
+        const auto type = std::dynamic_pointer_cast<ZymCore::AGenericElement>(
+            document.GetDocument()->FindElement(ZymCore::AObjectId(document.m_TypeElementId)));
+        ASSERT_TRUE(type && type->GetParameters()) << document.m_TypeElementId;
+        typedef ZymCore::AGenericValueT<double, ZymCore::AdNumericTrait<double, 3>> DoubleValue;
+        for (const wchar_t* id : {L"depth1", L"depth2", L"n", L"s"})
+        {
+            ZymCore::AdParamDef def;
+            def.SetCaption(id[0] == L'd' ? L"Depth" : id[0] == L'n' ? L"Name" : L"Stable");
+            type->GetParameters()->AddParameter(
+                std::make_shared<ZymCore::AParameterItem>(id, std::make_shared<DoubleValue>(1.0), def));
+        }
+        ASSERT_TRUE(document.Write(component));
+    }
+    const std::string steps = program.WriteSteps({"timeout 60", "wait-drawn 30", "quit"});
+    const RunResult run = program.Start({component, "--ui-test", steps}, 90);
+    ASSERT_TRUE(run.exited) << Describe(run);
+    EXPECT_EQ(run.status, 0) << Describe(run);
+    EXPECT_NE(run.out.find("ui-test: passed"), std::string::npos) << Describe(run);
     EXPECT_EQ(program.CrashTraces(), "");
 }
 

@@ -53,6 +53,12 @@ def export(c):
     c.arrow(6, 8, 15, 8, 2, GREEN, head=4.0)
 
 
+def run(c):
+    # The script pane's Run tool: a full-strength green play mark, unlike a disabled tool's grey.
+    c.polygon(((3.5, 1.5), (14.5, 8), (3.5, 14.5)), INK)
+    c.polygon(((4.6, 3.4), (12.4, 8), (4.6, 12.6)), GREEN)
+
+
 def windows(c):
     for x, y, title in ((1, 2, BLUE), (6, 6, GREEN)):
         c.rect(x, y, x + 9, y + 8, PAPER)
@@ -86,7 +92,7 @@ def paste(c):
 
 
 PICTURES = {"output": output, "library": library, "project": project, "properties": properties,
-            "export": export}
+            "export": export, "run": run}
 # The panes' icons, which also have a 16-colour form.
 PANES = ("output", "library", "project", "properties")
 # The menu image collection, in the order of its toolbar: the windows dialog, Cut, Copy, Paste.

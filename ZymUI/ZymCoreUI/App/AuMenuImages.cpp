@@ -1,6 +1,8 @@
 // AuMenuImages: cutting toolbar strips into the pictures of menu commands.
 #include <ZymCoreUI/AuMenuImages.h>
 
+#include <ZymCoreService/AcAssert.h>
+#include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuResource.h>
 
 #include <wx/bitmap.h>
@@ -61,7 +63,10 @@ wxBitmapBundle AuMenuImages::GetImage(int commandId) const
 
 wxMenuItem* AuMenuImages::Append(wxMenu& menu, int id, const wxString& text) const
 {
-    wxMenuItem* item = new wxMenuItem(&menu, AuResource::StockId(id), text);
+    const int menuId = AuMenuIds::ToWx(id);
+    if (!AcAssert::Assert(menuId != 0, "Command number out of the menu ids' range", __FILE__, __LINE__))
+        return nullptr;
+    wxMenuItem* item = new wxMenuItem(&menu, menuId, text);
     const wxBitmapBundle image = GetImage(id);
     if (image.IsOk())
         item->SetBitmap(image);

@@ -27,9 +27,12 @@
 #include <ZymUICore/ASwitchRes.h>
 #include <ZymUICore/AUISettings.h>
 #include <ZymUICore/AuDllObject.h>
+#include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuPopupMenuService.h>
 #include <ZymUICore/AuPromptService.h>
 #include <ZymUICore/AuResource.h>
+#include <ZymUICore/AuRibbonWatch.h>
 
 #include <wx/config.h>
 #include <wx/menu.h>
@@ -250,6 +253,8 @@ int CMainFrame::OnCreate()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+    // Bound after wx's own close handler, so it runs first.
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseAskFirst, this);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowManager, this, ID_WINDOW_MANAGER);
     return 0;
 }
@@ -320,24 +325,12 @@ bool CMainFrame::BuildRibbon()
         ZymCore::AuResource::LoadIcon(m_hResDLL, ID_File_Export, 32).GetBitmap(wxSize(32, 32));
     if (!exportIcon.IsOk())
         exportIcon = wxBitmap(32, 32);
-    buttons->AddHybridButton(ID_File_Export, "Export", exportIcon);
+    buttons->AddHybridButton(ZymCore::AuMenuIds::ToWx(ID_File_Export), "Export", exportIcon);
+    // The button's main part heads no command of its own: both parts open the menu of its items.
     buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,
-                  [this](wxRibbonButtonBarEvent& event)
-                  {
-                      wxCommandEvent command(wxEVT_MENU, event.GetId());
-                      command.SetEventObject(this);
-                      ProcessWindowEvent(command);
-                  });
+                  [this, buttons](wxRibbonButtonBarEvent&) { ShowExportMenu(*buttons); });
     buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED,
-                  [](wxRibbonButtonBarEvent& event)
-                  {
-                      wxMenu menu;
-                      menu.Append(ID_Export_SmartModel, "Smart Model");
-                      menu.Append(ID_Export_Stl, "STL...");
-                      menu.Append(ID_Export_Step, "STEP...");
-                      menu.Append(ID_Export_Iges, "IGES...");
-                      event.PopupMenu(&menu);
-                  });
+                  [this, buttons](wxRibbonButtonBarEvent&) { ShowExportMenu(*buttons); });
 
     ZymCore::ARibbonPanel panels;
     panels.SetRibbonBar(m_pRibbonBar);
@@ -345,6 +338,7 @@ bool CMainFrame::BuildRibbon()
     panels.LoadCameraPanel(home);
     panels.LoadStylePanel(home);
     panels.LoadWindowPanel(home);
+    ZymCore::AuRibbonWatch::Watch(*m_pRibbonBar);
     if (!m_pRibbonBar->Realize())
     {
         ZymCore::AuPromptService::Message(L"Failed to load RibbonBar bar", L"ZymComponent",
@@ -366,6 +360,45 @@ bool CMainFrame::BuildRibbon()
                                                .MinSize(m_pRibbonBar->GetBestSize())
                                                .BestSize(m_pRibbonBar->GetBestSize()));
     return true;
+}
+
+std::unique_ptr<wxMenu> CMainFrame::CreateExportMenu()
+{
+    struct Item
+    {
+        int command;
+        const char* text;
+    };
+    static const Item s_Items[] = {{ID_Export_SmartModel, "Smart Model"},
+                                   {ID_Export_Stl, "STL..."},
+                                   {ID_Export_Step, "STEP..."},
+                                   {ID_Export_Iges, "IGES..."}};
+    auto menu = std::make_unique<wxMenu>();
+    for (const Item& item : s_Items)
+        menu->Append(ZymCore::AuMenuIds::ToWx(item.command), item.text);
+    return menu;
+}
+
+void CMainFrame::ShowExportMenu(wxRibbonButtonBar& buttons)
+{
+    const std::unique_ptr<wxMenu> menu = CreateExportMenu();
+    // Under the button, as a drop-down opens; at the mouse when the bar has not laid it out.
+    const wxRect rect = buttons.GetItemRect(ZymCore::AuMenuIds::ToWx(ID_File_Export));
+    const wxPoint point = rect.IsEmpty() ? wxDefaultPosition : rect.GetBottomLeft() + wxPoint(0, 1);
+    ZymCore::AuPopupMenuService::ShowPopupMenu(*menu, point, buttons);
+    // The menu held the mouse: the bar and its group missed the mouse leaving them, and would stay
+    // drawn hovered.
+    const wxPoint mouse = wxGetMousePosition();
+    for (wxWindow* window : {static_cast<wxWindow*>(&buttons), buttons.GetParent()})
+        if (window && !window->GetScreenRect().Contains(mouse))
+        {
+            wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+            const wxPoint at = window->ScreenToClient(mouse);
+            leave.m_x = at.x;
+            leave.m_y = at.y;
+            leave.SetEventObject(window);
+            window->GetEventHandler()->ProcessEvent(leave);
+        }
 }
 
 void CMainFrame::BuildStatusBar()
@@ -561,10 +594,13 @@ bool CMainFrame::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI)
     {
-        const int forwarded = ForwardedId(event.GetId());
-        if (forwarded != event.GetId())
+        // An id wx carried for a command past its limit reaches the views and commands as the command;
+        // a classic number reaches wx's handlers under wx's own id.
+        const int id = event.GetId();
+        const int forwarded =
+            ZymCore::AuMenuIds::IsMoved(id) ? ZymCore::AuMenuIds::ToCommand(id) : ForwardedId(id);
+        if (forwarded != id)
         {
-            // The classic number reaches wx's handlers under wx's own id.
             if (type == wxEVT_MENU)
             {
                 wxCommandEvent copy(*static_cast<wxCommandEvent*>(&event));
@@ -574,12 +610,33 @@ bool CMainFrame::TryBefore(wxEvent& event)
             wxUpdateUIEvent copy(*static_cast<wxUpdateUIEvent*>(&event));
             copy.SetId(forwarded);
             const bool handled = ProcessWindowEvent(copy);
+            wxUpdateUIEvent& original = static_cast<wxUpdateUIEvent&>(event);
             if (copy.GetSetEnabled())
-                static_cast<wxUpdateUIEvent&>(event).Enable(copy.GetEnabled());
+                original.Enable(copy.GetEnabled());
+            if (copy.GetSetChecked())
+                original.Check(copy.GetChecked());
+            if (copy.GetSetText())
+                original.SetText(copy.GetText());
             return handled;
         }
     }
     return CMainFrameBase::TryBefore(event);
+}
+
+void CMainFrame::OnCloseAskFirst(wxCloseEvent& event)
+{
+    // wx's doc manager closes the documents one by one, asking each as it comes: a Cancel at the third
+    // would leave the first two closed. Every modified document is asked first; one answered Save or
+    // Don't Save is no longer modified, so its closing asks nothing more.
+    if (event.CanVeto())
+        if (wxDocManager* manager = GetDocumentManager())
+            for (wxDocument* document : manager->GetDocumentsVector())
+                if (document->IsModified() && !document->OnSaveModified())
+                {
+                    event.Veto();
+                    return;
+                }
+    event.Skip();
 }
 
 void CMainFrame::OnIdleTitle(wxIdleEvent& event)

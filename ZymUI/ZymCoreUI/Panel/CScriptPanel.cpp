@@ -16,6 +16,8 @@
 #include <ZymDataView/AView.h>
 #include <ZymUICore/AUISettings.h>
 
+#include <ZymUICore/AuResource.h>
+
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/fontenum.h>
@@ -84,9 +86,11 @@ bool CScriptPanel::Create(wxWindow* parent, wxWindowID id)
                             wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER))
         return false;
     m_pToolBar->SetToolBitmapSize(wxSize(16, 16));
-    m_pToolBar->AddTool(ID_RUN, "Run",
-                        wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_TOOLBAR, wxSize(16, 16)),
-                        "Run(F5)");
+    // The shell's own Run picture: the theme's symbolic arrow is drawn in the grey of a disabled tool.
+    wxBitmapBundle run = ZymCore::AuResource::LoadIcon(ID_RUN, 16);
+    if (!run.IsOk())
+        run = wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_TOOLBAR, wxSize(16, 16));
+    m_pToolBar->AddTool(ID_RUN, "Run", run, "Run(F5)");
     m_pToolBar->SetToolLongHelp(ID_RUN, "Run the script and regenerate the models");
     m_pToolBar->AddTool(ID_PARAMETERS, "Parameters",
                         wxArtProvider::GetBitmapBundle(wxART_REPORT_VIEW, wxART_TOOLBAR, wxSize(16, 16)),

@@ -176,6 +176,9 @@ wxPGProperty* AuParameterGridCtrl::CreateProperty(const ItemPtr& item)
     }
     if (!AcAssert::Assert(property != nullptr, "NULL Property!", __FILE__, __LINE__))
         return nullptr;
+    // wx wants a property's name unique among its siblings; captions repeat (two parameters alike, a
+    // parameter captioned as a Foundation row), ids do not. The caption is the label only.
+    property->SetName(wxString(item->GetId()));
     if (m_ItemMap.size() < dataId)
         m_ItemMap.resize(dataId);
     m_ItemMap[dataId - 1] = item;

@@ -1,5 +1,6 @@
 // AuResource: reading records of a resource library's table.
 #include <ZymUICore/AResourceTable.h>
+#include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuResource.h>
 
 #include <ZymCoreStr/AStringUtil.h>
@@ -78,16 +79,6 @@ std::vector<int> CommandsOf(ASwitchRes::ResourceHandle library, AResourceKind ki
     if (present)
         *present = found;
     return commands;
-}
-
-// The menu id of a command: wx menus hold ids below 0x7FFF only, so the framework's standard numbers
-// take wx's stock ids; 0 for another number out of range.
-int MenuIdOf(int command)
-{
-    if (command > 0 && command < 0x7FFF)
-        return command;
-    const int stock = AuResource::StockId(command);
-    return stock != command ? stock : 0;
 }
 
 } // namespace
@@ -231,7 +222,7 @@ std::unique_ptr<wxMenu> AuResource::LoadMenu(ASwitchRes::ResourceHandle library,
             continue;
         }
         const std::wstring text = LoadString(library, static_cast<unsigned int>(command));
-        const int item = MenuIdOf(command);
+        const int item = AuMenuIds::ToWx(command);
         if (!text.empty() && item != 0)
             menu->Append(item, wxString(text));
     }

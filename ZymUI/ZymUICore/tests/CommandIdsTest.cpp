@@ -3,8 +3,13 @@
 #include "IdsProbe.h"
 
 #include <ZymUICore/ACommandIds.h>
+#include <ZymUICore/AuMenuIds.h>
+#include <ZymUICore/AuResource.h>
+
+#include <wx/defs.h>
 
 #include <set>
+#include <vector>
 
 namespace ZymUITest
 {
@@ -12,6 +17,8 @@ namespace
 {
 
 using ZymCore::ACommandIds;
+using ZymCore::AuMenuIds;
+using ZymCore::AuResource;
 
 TEST(CommandIdsTest, AreReadyWhenALinkingLibraryStarts)
 {
@@ -105,6 +112,45 @@ TEST(CommandIdsTest, NamesAreTheirOwnTextAndNumbersAreUniqueOutsideTheRibbonsTex
     EXPECT_EQ(names.size(), 48u);
     EXPECT_EQ(ACommandIds::UndoId, 57643);
     EXPECT_EQ(ACommandIds::RedoId, 57644);
+}
+
+// Every command a menu, drop-down or tool can carry travels to wx under an id wx takes and comes back
+// as itself: the table's numbers, the Export button's, the framework's standard numbers (wx's stock
+// ids, which stay wx's on the way back) and the ends of the moved range.
+TEST(CommandIdsTest, MenuIdsLieBelowWxsLimitAndLeadBackToTheirCommands)
+{
+    std::vector<int> commands = {32771,
+                                 32772,
+                                 32773,
+                                 32774,
+                                 32776,
+                                 AuMenuIds::FirstMoved,
+                                 AuMenuIds::LastMoved,
+                                 1,
+                                 215,
+                                 22771,
+                                 AuMenuIds::MovedBase - 1};
+    for (const Entry& entry : kEntries)
+        commands.push_back(entry.id);
+    std::set<int> wxIds;
+    for (int command : commands)
+    {
+        SCOPED_TRACE(command);
+        const int id = AuMenuIds::ToWx(command);
+        EXPECT_GT(id, 0);
+        EXPECT_LT(id, AuMenuIds::Limit);
+        EXPECT_TRUE(wxIds.insert(id).second);
+        if (AuResource::StockId(command) == command)
+        {
+            EXPECT_EQ(AuMenuIds::ToCommand(id), command);
+        }
+    }
+    EXPECT_EQ(AuMenuIds::ToWx(ACommandIds::UndoId), wxID_UNDO);
+    EXPECT_EQ(AuMenuIds::ToCommand(wxID_UNDO), wxID_UNDO);
+    // Numbers wx cannot take, and the moved ids themselves, which would come back as other commands.
+    for (int command :
+         {0, -5, AuMenuIds::LastMoved + 1, 60000, AuMenuIds::MovedBase, AuMenuIds::MovedBase + 4})
+        EXPECT_EQ(AuMenuIds::ToWx(command), 0) << command;
 }
 
 } // namespace

@@ -244,6 +244,60 @@ TEST_F(ParameterGridTest, FillsSortedGroupedAndFiltered)
     EXPECT_EQ(grid->FindParameterItem(1), nullptr);
 }
 
+// Captions repeat where ids cannot: wx refuses two properties of one name under one parent (the test
+// kit fails the test on wx's assertion), so each property is named after its item and shows the caption.
+TEST_F(ParameterGridTest, RepeatedCaptionsFillWithoutAssertion)
+{
+    const ItemSpec foundation = {L"FoundationGroup", L"Foundation", L"", true, true, false, false};
+    const ItemSpec name = {L"Name", L"Name", L"FoundationGroup", false, true, false, false};
+    const ItemSpec stable = {L"Stable", L"Stable", L"FoundationGroup", false, true, false, false};
+    const std::vector<FillCase> cases = {
+        {"two parameters captioned alike",
+         {{L"w1", L"Width", L"", false, true, false, false},
+          {L"w2", L"Width", L"", false, true, false, false}},
+         true,
+         "Width,Width",
+         nullptr,
+         0},
+        {"parameters captioned as the Foundation rows",
+         {foundation,
+          name,
+          stable,
+          {L"n", L"Name", L"", false, true, false, false},
+          {L"s", L"Stable", L"FoundationGroup", false, true, false, false}},
+         true,
+         "Foundation(Name,Stable,Stable),Name",
+         nullptr,
+         0},
+        {"members of a value parent captioned alike, the group made through a member",
+         {{L"x1", L"Side", L"p", false, true, false, false},
+          {L"x2", L"Side", L"p", false, true, false, false},
+          {L"p", L"Side", L"", false, true, false, false},
+          {L"g", L"Side", L"", true, true, false, false},
+          {L"x3", L"Side", L"g", false, true, false, false}},
+         true,
+         "Side(Side),Side(Side,Side)",
+         nullptr,
+         0},
+    };
+    for (const FillCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto set = MakeSet(c.items);
+        grid->SetParameterSet(set);
+        EXPECT_EQ(Outline(grid->GetRoot()), c.outline);
+        EXPECT_TRUE(log.Messages().empty());
+        // Each property still finds its own item.
+        for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        {
+            const auto item = grid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(*it));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ((*it)->GetLabel().ToStdWstring(), item->GetParamDef().GetCaption());
+        }
+    }
+}
+
 TEST_F(ParameterGridTest, DataIdsRunFromOnePerFillingAndFindTheirItems)
 {
     auto set = MakeSet({Plain(L"a1", L"z"), {L"z", L"Zed", L"", true, true, false, false}, Plain(L"b")});

@@ -29,7 +29,8 @@ public:
     // The picture of a command; an empty bundle when it has none.
     wxBitmapBundle GetImage(int commandId) const;
     // Appends a plain item with the picture of its command (GTK takes an item's picture only when the
-    // item is appended, so the picture is set first).
+    // item is appended, so the picture is set first). The item's id is AuMenuIds::ToWx of the command;
+    // a command wx cannot take is asserted and left out (null).
     wxMenuItem* Append(wxMenu& menu, int id, const wxString& text) const;
     void Clear();
 

@@ -8,12 +8,15 @@
 #include <wx/docmdi.h>
 #include <wx/docview.h>
 
+#include <memory>
 #include <vector>
 
 class AWinAppGdiPlus;
 class CLibraryPanel;
 class COutputWnd;
+class wxMenu;
 class wxRibbonBar;
+class wxRibbonButtonBar;
 class wxRibbonPage;
 
 namespace ZymCore
@@ -109,6 +112,10 @@ public:
     // Opens a new start-page document (its template made on first use) after setting its address.
     void ShowStartPage(unsigned int resourceId, const wxString& address);
 
+    // The menu of the Export button: Smart Model, STL, STEP, IGES, each under AuMenuIds::ToWx of its
+    // command.
+    static std::unique_ptr<wxMenu> CreateExportMenu();
+
     // Stores the look, checks its menu item and saves it as "ApplicationLook".
     void OnApplicationLook(unsigned int id);
 
@@ -139,8 +146,11 @@ private:
     void OnWindowManager(wxCommandEvent& event);
     void OnRoutedCommand(wxCommandEvent& event);
     void OnUpdateRoutedCommand(wxUpdateUIEvent& event);
-    void OnExportDropdown(wxEvent& event);
+    // Shows the Export menu under its button through the popup menu service.
+    void ShowExportMenu(wxRibbonButtonBar& buttons);
     void OnIdleTitle(wxIdleEvent& event);
+    // Exit and the close button ask about every modified document before any closes; a Cancel vetoes.
+    void OnCloseAskFirst(wxCloseEvent& event);
 
     wxAuiManager m_DockingManager;
     wxRibbonBar* m_pRibbonBar;

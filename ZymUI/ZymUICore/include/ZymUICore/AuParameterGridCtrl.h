@@ -19,7 +19,8 @@ class AParameterItemSet;
 wxDECLARE_EVENT(wxEVT_AU_PROPERTY_SELECTED, wxCommandEvent);
 
 // Each property made for an item carries a data id (1, 2, 3 ... per filling, groups included) as its
-// client data; the grid files the item under it. Top-level properties are sorted by item id, or by
+// client data; the grid files the item under it. A property is named after its item's id and labelled
+// with the item's caption, which may repeat. Top-level properties are sorted by item id, or by
 // group id for groups; an item whose group id names another item sits under that item's property (a
 // group item, shown as a category, always sits at the top level). An accepted edit lands in the set
 // before the owner hears wxEVT_PG_CHANGED; a refused one shows the stored value again and the owner

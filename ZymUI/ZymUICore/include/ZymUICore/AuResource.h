@@ -34,9 +34,8 @@ public:
     static std::vector<int> LoadToolbar(unsigned int id);
     static std::vector<int> LoadToolbar(ASwitchRes::ResourceHandle library, unsigned int id);
     // A popup menu: an item per command id, its text the library's string of that id, a separator
-    // for 0; a command without a string is left out. wx menus hold ids below 0x7FFF: the framework's
-    // standard numbers become wx's stock ids (StockId), any other number out of range is left out.
-    // Null when the library has no such menu.
+    // for 0; a command without a string is left out. Each item carries AuMenuIds::ToWx of its command
+    // (a command wx cannot take is left out). Null when the library has no such menu.
     static std::unique_ptr<wxMenu> LoadMenu(unsigned int id);
     // wx's stock id of one of the framework's standard command numbers (File: 57600-57609, Edit:
     // Clear 57632, Copy 57634, Cut 57635, Paste 57637, Undo 57643, Redo 57644; About 57664, Exit

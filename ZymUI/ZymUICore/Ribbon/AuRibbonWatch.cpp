@@ -1,0 +1,180 @@
+// AuRibbonWatch: an application event filter over the ribbon's groups and their popups.
+#include <ZymUICore/AuRibbonWatch.h>
+
+#include <wx/eventfilter.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+std::vector<wxRibbonPanel*> Groups(wxRibbonBar& bar)
+{
+    std::vector<wxRibbonPanel*> groups;
+    for (size_t i = 0; i < bar.GetPageCount(); ++i)
+        for (wxWindow* child : bar.GetPage(i)->GetChildren())
+            if (auto* group = wxDynamicCast(child, wxRibbonPanel))
+                groups.push_back(group);
+    return groups;
+}
+
+// wx realizes a group whose popup closed while its buttons are hidden, which leaves it the size of no
+// buttons (a sliver, or an empty group once the bar grew). The group is realized again with its
+// buttons shown, which it keeps unless it is collapsed, and its page laid out again.
+void RepairGroup(wxRibbonPanel& group)
+{
+    if (group.GetExpandedPanel())
+        return;
+    std::vector<wxWindow*> hidden;
+    for (wxWindow* child : group.GetChildren())
+        if (!child->IsShown())
+        {
+            hidden.push_back(child);
+            child->Show();
+        }
+    group.Realize();
+    if (group.IsMinimised())
+        for (wxWindow* child : hidden)
+            child->Hide();
+    if (wxWindow* page = group.GetParent())
+        page->Layout();
+    group.Refresh();
+}
+
+// The groups of the bar that are not collapsed but lost their buttons.
+void RepairOpenGroups(wxRibbonBar& bar)
+{
+    for (wxRibbonPanel* group : Groups(bar))
+    {
+        if (group->IsMinimised() || group->GetExpandedPanel())
+            continue;
+        for (wxWindow* child : group->GetChildren())
+            if (!child->IsShown())
+            {
+                RepairGroup(*group);
+                break;
+            }
+    }
+}
+
+class GroupWatch : public wxEventFilter
+{
+public:
+    explicit GroupWatch(wxRibbonBar& bar) : m_pBar(&bar) { wxEvtHandler::AddFilter(this); }
+    ~GroupWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN)
+        {
+            if (static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE && ClosePopups(nullptr))
+                return Event_Processed;
+        }
+        else if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
+        {
+            if (wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow))
+                ClosePopups(window);
+        }
+        else if (type == wxEVT_SIZE && event.GetEventObject() == m_pBar)
+        {
+            ClosePopups(nullptr);
+            // Once the bar has laid its groups out at the new size.
+            wxRibbonBar* bar = m_pBar;
+            bar->CallAfter([bar] { RepairOpenGroups(*bar); });
+        }
+        else if (type == wxEVT_DESTROY)
+        {
+            // A popup closed by wx itself (a button chosen in it, the focus gone elsewhere).
+            auto* popup = wxDynamicCast(event.GetEventObject(), wxRibbonPanel);
+            wxRibbonPanel* group = popup ? popup->GetExpandedDummy() : nullptr;
+            if (group && IsGroup(group))
+            {
+                wxRibbonBar* bar = m_pBar;
+                bar->CallAfter(
+                    [this, bar, group]
+                    {
+                        if (IsGroup(group))
+                            RepairGroup(*group);
+                    });
+            }
+        }
+        else if (type == wxEVT_MOTION)
+        {
+            if (wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow))
+                ClearHover(window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()));
+        }
+        return Event_Skip;
+    }
+
+private:
+    // Closes every open popup but the one the pressed window lies in and the one of the pressed group;
+    // whether one was open.
+    bool ClosePopups(wxWindow* pressed)
+    {
+        bool closed = false;
+        for (wxRibbonPanel* group : Groups(*m_pBar))
+        {
+            wxRibbonPanel* popup = group->GetExpandedPanel();
+            if (!popup)
+                continue;
+            if (pressed && (pressed == group || wxGetTopLevelParent(pressed) == wxGetTopLevelParent(popup)))
+                continue;
+            group->HideExpanded();
+            RepairGroup(*group);
+            closed = true;
+        }
+        return closed;
+    }
+
+    bool IsGroup(wxRibbonPanel* group)
+    {
+        const std::vector<wxRibbonPanel*> groups = Groups(*m_pBar);
+        return std::find(groups.begin(), groups.end(), group) != groups.end();
+    }
+
+    // The mouse at the screen point: a group still drawn hovered that does not hold it hears the leave
+    // it missed.
+    void ClearHover(const wxPoint& mouse)
+    {
+        for (wxRibbonPanel* group : Groups(*m_pBar))
+        {
+            if (!group->IsHovered() || group->GetScreenRect().Contains(mouse))
+                continue;
+            wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+            const wxPoint point = group->ScreenToClient(mouse);
+            leave.m_x = point.x;
+            leave.m_y = point.y;
+            leave.SetEventObject(group);
+            group->GetEventHandler()->ProcessEvent(leave);
+        }
+    }
+
+    wxRibbonBar* m_pBar;
+};
+
+} // namespace
+
+void AuRibbonWatch::Watch(wxRibbonBar& bar)
+{
+    GroupWatch* watch = new GroupWatch(bar);
+    wxRibbonBar* watched = &bar;
+    // Destroy events of the bar's children pass by on their way up.
+    bar.Bind(wxEVT_DESTROY,
+             [watch, watched](wxWindowDestroyEvent& event)
+             {
+                 if (event.GetEventObject() == watched)
+                     delete watch;
+                 event.Skip();
+             });
+}
+
+} // namespace ZymCore
