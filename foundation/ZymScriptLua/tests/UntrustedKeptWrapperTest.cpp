@@ -100,7 +100,7 @@ TEST(UntrustedKeptWrapper, AssemblyWrappersKeptPastTheirRunOrDocumentAnswerEmpty
         bool endsWithRun;
     };
     const Case cases[] = {
-        {"context, FindElement", "kept = theContext", "Trace(tostring(kept:FindElement(%d):GetId()))",
+        {"context, FindElement", "kept = theContext", "kept:FindElement(%d):AsTypeElement()",
          "AssemblyScriptContext::FindElement", true},
         {"context, FindInstance", "kept = theContext", "kept:FindInstance('Left'):Regenerate(2)",
          "AssemblyScriptContext::FindInstance", true},
@@ -135,8 +135,10 @@ TEST(UntrustedKeptWrapper, AssemblyWrappersKeptPastTheirRunOrDocumentAnswerEmpty
                 }
                 else
                 {
-                    ASSERT_FALSE(log.Messages().empty());
-                    EXPECT_EQ(nilObject, log.Messages()[0]);
+                    EXPECT_EQ(std::vector<std::string>{nilObject},
+                              std::vector<std::string>(log.Messages().begin(),
+                                                       log.Messages().begin() +
+                                                           std::min<std::size_t>(1, log.Messages().size())));
                 }
             }
             state->Global()["kept"] = luabind::nil;
