@@ -17,6 +17,8 @@
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/AProceduralElemSerializer.h>
+#include <ZymDataCore/AUndoItem.h>
+#include <ZymDataCore/AUndoManager.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuPanelToolBar.h>
 #include <ZymDataUI/AuParameterEditor.h>
@@ -33,10 +35,12 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/glcanvas.h>
+#include <wx/statusbr.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -238,7 +242,49 @@ TEST_F(ComponentFlow, ALuaErrorShowsItsTextAndLineInTheOutputPaneAndTheBoxStays)
     EXPECT_EQ(ProGeom()->GetTopoShapes().size(), 1u);
 }
 
-TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndShowsTheNewValue)
+// A run whose script misuses the API and then fails: the output pane reports it once, the script's own
+// error with its line first, in front; the status bar says so until a run succeeds.
+TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatusBar)
+{
+    COutputWnd* output = Frame().GetOutputWnd();
+    ASSERT_NE(output, nullptr);
+    wxStatusBar* status = Frame().GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const wxString ready = status->GetStatusText(0);
+    output->GetTabs()->SetSelection(0);
+    const unsigned int before = output->GetMessageList()->GetCount();
+    Editor().SetText("local aBrepTool=BrepTools();\n"
+                     "local none = aBrepTool:MakeCompound(TopoShapeList())\n"
+                     "local empty = none:IsNull()\n"
+                     "local width = nil + 1\n");
+    PressF5();
+    Settle(5);
+    std::vector<std::string> lines;
+    for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
+        lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
+    const auto count = [&lines](const char* text)
+    {
+        return std::count_if(lines.begin(), lines.end(),
+                             [text](const std::string& line)
+                             { return line.find(text) != std::string::npos; });
+    };
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().find("script:4:"), 0u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines.front().find("arithmetic on a nil value"), std::string::npos) << lines.front();
+    EXPECT_EQ(count("arithmetic on a nil value"), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(count("Input shape number is 0"), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(count("TopoShape::IsNull"), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(output->GetTabs()->GetCurrentPage(), output->GetMessageList());
+    EXPECT_EQ(status->GetStatusText(0).utf8_string(), "Run failed: " + lines.front());
+
+    // A good run gives the status bar its text back.
+    Editor().SetText(kWideBox);
+    PressF5();
+    EXPECT_NEAR(Width(), 250, 1e-6);
+    EXPECT_EQ(status->GetStatusText(0), ready);
+}
+
+TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndIsOneUndoStep)
 {
     // The script pane's Parameters: the manager files a width parameter in the set it edits and ends
     // with OK, which gives the element the new parameter.
@@ -275,6 +321,8 @@ TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndShowsTheNewVal
     ASSERT_NE(width, nullptr);
 
     // The user's edit: the cell's editor opened, a new number typed, committed.
+    ZymTest::LogCapture log;
+    const std::size_t steps = Document()->GetDocument()->GetUndoManager()->GetUndoList().size();
     ASSERT_TRUE(grid->SelectProperty(width, true));
     wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
     ASSERT_NE(text, nullptr);
@@ -287,6 +335,31 @@ TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndShowsTheNewVal
     ASSERT_NE(shown, nullptr);
     EXPECT_DOUBLE_EQ(shown->GetValue().GetDouble(), 300.0);
     EXPECT_TRUE(Document()->IsModified());
+
+    // The edit is one undo step named after the parameter; Ctrl+Z and Ctrl+Y in the focused view
+    // undo and redo it, the box and the grid follow.
+    const AUndoManager& undo = *Document()->GetDocument()->GetUndoManager();
+    ASSERT_EQ(undo.GetUndoList().size(), steps + 1);
+    EXPECT_EQ(undo.GetUndoList().back()->GetName(), L"Modify Width");
+    wxWindow* canvas = View()->GetCanvas();
+    Frame().Raise();
+    canvas->SetFocus();
+    Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), canvas);
+    wxUIActionSimulator simulator;
+    ASSERT_TRUE(simulator.Char('z', wxMOD_CONTROL));
+    ASSERT_TRUE(RunUntil([] { return std::abs(Width() - 120) < 1e-6; })) << "width " << Width();
+    Settle(5);
+    shown = grid->GetPropertyByLabel("Width");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->GetValue().GetDouble(), 120.0);
+    ASSERT_TRUE(simulator.Char('y', wxMOD_CONTROL));
+    ASSERT_TRUE(RunUntil([] { return std::abs(Width() - 300) < 1e-6; })) << "width " << Width();
+    Settle(5);
+    shown = grid->GetPropertyByLabel("Width");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->GetValue().GetDouble(), 300.0);
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
 }
 
 TEST_F(ComponentFlow, ExportsWriteTheActiveElement)

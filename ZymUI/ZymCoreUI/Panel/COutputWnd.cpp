@@ -68,7 +68,8 @@ void COutputList::OnContextMenu(wxContextMenuEvent&)
 }
 
 COutputWnd::COutputWnd()
-    : m_pTabs(nullptr), m_pTraceList(nullptr), m_pMessageList(nullptr), m_pRelay(std::make_shared<Relay>())
+    : m_pTabs(nullptr), m_pTraceList(nullptr), m_pMessageList(nullptr), m_pRelay(std::make_shared<Relay>()),
+      m_RunDepth(0)
 {
     m_PanelFlag = ZymCore::AUISettings::OutputPanel;
     m_pRelay->pane = this;
@@ -133,10 +134,45 @@ void COutputWnd::AddMessage(int level, const wxString& message)
         m_pTraceList->Clear();
         m_pTraceList->Append(message);
     }
+    else if (m_RunDepth > 0)
+    {
+        m_Held.push_back({level, message});
+    }
     else
     {
         m_pMessageList->Append(message);
     }
+}
+
+void COutputWnd::BeginRun()
+{
+    ++m_RunDepth;
+}
+
+void COutputWnd::EndRun()
+{
+    if (m_RunDepth == 0 || --m_RunDepth > 0)
+        return;
+    std::vector<HeldMessage> held;
+    held.swap(m_Held);
+    if (!m_pMessageList)
+        return;
+    const unsigned int first = m_pMessageList->GetCount();
+    bool failed = false;
+    for (const HeldMessage& message : held)
+        if (message.level == ZymCore::LOG_ERROR)
+        {
+            m_pMessageList->Append(message.text);
+            failed = true;
+        }
+    for (const HeldMessage& message : held)
+        if (message.level != ZymCore::LOG_ERROR)
+            m_pMessageList->Append(message.text);
+    if (!failed)
+        return;
+    if (m_pTabs)
+        m_pTabs->SetSelection(static_cast<size_t>(m_pTabs->FindPage(m_pMessageList)));
+    m_pMessageList->SetFirstItem(static_cast<int>(first));
 }
 
 void COutputWnd::OnSize(wxSizeEvent& event)

@@ -1,7 +1,10 @@
 // CScriptPanel: the script pane's editor, toolbar, accelerators, Run, Parameters and Save.
 #include <ZymCoreUI/CScriptPanel.h>
 
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
+#include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/COutputWnd.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
 #include <ZymDataUI/AuChoiceSink.h>
@@ -21,6 +24,7 @@
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/fontenum.h>
+#include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/stc/stc.h>
 
@@ -40,10 +44,41 @@ wxFont EditorFont()
     return wxFont(wxSize(0, 13), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
 }
 
+// For the length of one run: the output pane holds its messages, and the first error is kept. Ends
+// with the scope, also when the run throws.
+class RunCapture
+{
+public:
+    RunCapture(COutputWnd* output, wxString& error) : m_pOutput(output)
+    {
+        m_Errors = ZymCore::ALogEvent::RegisterObserver(
+            [&error](ZymCore::ALogEvent& event)
+            {
+                if (error.empty() && event.GetLogLevel() == ZymCore::LOG_ERROR)
+                    error = wxString(event.GetMessage());
+            });
+        if (m_pOutput)
+            m_pOutput->BeginRun();
+    }
+    RunCapture(const RunCapture&) = delete;
+    RunCapture& operator=(const RunCapture&) = delete;
+    ~RunCapture()
+    {
+        m_Errors.Disconnect();
+        if (m_pOutput)
+            m_pOutput->EndRun();
+    }
+
+private:
+    COutputWnd* m_pOutput;
+    ZymCore::AEventHandle m_Errors;
+};
+
 } // namespace
 
 CScriptPanel::CScriptPanel()
-    : m_pEditor(nullptr), m_pToolBar(nullptr), m_pEvents(nullptr), m_ElementId(-1), m_Loading(false)
+    : m_pEditor(nullptr), m_pToolBar(nullptr), m_pEvents(nullptr), m_ElementId(-1), m_Loading(false),
+      m_RunFailedShown(false)
 {
     m_PanelFlag = ZymCore::AUISettings::ScriptPanel;
     m_Accelerators.push_back(wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F5, ID_RUN));
@@ -194,13 +229,40 @@ void CScriptPanel::OnRunScript()
     ZymCore::AuDocument* document = CurrentDocument();
     if (!document)
         return;
-    // A missing buffer is asserted; the document's previous text is then regenerated.
-    SaveScriptText();
-    CurrentProduct()->OnRegenDocument(document);
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
+    COutputWnd* output = frame ? frame->GetOutputWnd() : nullptr;
+    wxString error;
+    {
+        RunCapture capture(output, error);
+        // A missing buffer is asserted; the document's previous text is then regenerated.
+        SaveScriptText();
+        CurrentProduct()->OnRegenDocument(document);
+    }
+    ShowRunOutcome(frame, error);
     if (wxWindow* canvas = m_pCurrentView->GetCanvas())
     {
         canvas->Refresh(true);
         canvas->Update();
+    }
+}
+
+void CScriptPanel::ShowRunOutcome(wxFrame* frame, const wxString& error)
+{
+    if (!frame || !frame->GetStatusBar())
+        return;
+    if (!error.empty())
+    {
+        const wxString text = "Run failed: " + error.BeforeFirst('\n');
+        if (m_RunFailedShown)
+            frame->SetStatusText(text);
+        else
+            frame->PushStatusText(text);
+        m_RunFailedShown = true;
+    }
+    else if (m_RunFailedShown)
+    {
+        frame->PopStatusText();
+        m_RunFailedShown = false;
     }
 }
 

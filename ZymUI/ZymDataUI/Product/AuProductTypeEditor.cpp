@@ -4,6 +4,7 @@
 
 #include "Product/AuEditProductShared.h"
 
+#include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreData/AScriptContent.h>
 #include <ZymCoreService/AcAssert.h>
@@ -12,8 +13,10 @@
 #include <ZymDataCore/AGeometryInstanceElement.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ATypeElement.h>
+#include <ZymDataCore/AUndoTransaction.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuPropertyContext.h>
+#include <ZymDataView/AEditor.h>
 #include <ZymDataView/AView.h>
 #include <ZymDataView/AViewContext.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
@@ -101,9 +104,16 @@ bool AuProductTypeEditor::OnChangeParameters(const AuPropertyContext& context)
     const std::shared_ptr<AParameterItem> item = ChangedParameter(context);
     if (item == nullptr)
         return false;
-    element->SetParameter(item);
-    if (ADocument* document = context.m_ViewContext->GetDocument())
-        document->RegenElement(element, item);
+    {
+        // One edit, one undo step; the regeneration belongs to it, so that undo restores the shapes too.
+        ADocument* document = context.m_ViewContext->GetDocument();
+        AUndoTransaction transaction(document, AEditor::ParameterStepName(*item));
+        transaction.Start();
+        element->SetParameter(item);
+        if (document)
+            document->RegenElement(element, item);
+        transaction.Commit();
+    }
     if (AView* view = context.m_ViewContext->GetView())
         view->Draw();
     return true;

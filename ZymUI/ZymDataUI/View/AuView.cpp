@@ -236,6 +236,15 @@ void AuView::OnMouse(wxMouseEvent& event)
 
 void AuView::OnKey(wxKeyEvent& event)
 {
+    // Ctrl+Z and Ctrl+Y undo and redo the document's last step, as the Edit menu's standard ids do.
+    if (event.GetEventType() == wxEVT_KEY_DOWN && event.GetModifiers() == wxMOD_CONTROL && !m_Released &&
+        (event.GetKeyCode() == 'Z' || event.GetKeyCode() == 'Y'))
+    {
+        EnsureWindow();
+        ACommandRoute::Instance().OnCommand(
+            event.GetKeyCode() == 'Z' ? ACommandIds::UndoId : ACommandIds::RedoId, m_pView->GetViewContext());
+        return;
+    }
     const AuInput input = MapInput(event);
     AContextEvent context = input.event;
     if (EnsureWindow())

@@ -51,7 +51,8 @@ template <class ZymStream> void ADocument::SerializeMembers(ZymStream& stream)
 }
 
 ADocument::ADocument()
-    : m_ObjectId(kFirstCounter), m_pUndoManager(new AUndoManager(this)), m_pRegenGraph(new ARegenGraph)
+    : m_ObjectId(kFirstCounter), m_pUndoManager(new AUndoManager(this)), m_pRegenGraph(new ARegenGraph),
+      m_pContentLifetime(std::make_shared<char>())
 {
     const std::shared_ptr<AElementTable> tables[] = {
         std::make_shared<ADBViewTable>(), std::make_shared<AStyleElementTable>(),
@@ -67,6 +68,7 @@ ADocument::ADocument()
 
 ADocument::~ADocument()
 {
+    m_pContentLifetime.reset();
     m_pRegenGraph.reset();
     m_pUndoManager.reset();
     m_Tables.clear();
@@ -83,6 +85,7 @@ void ADocument::New()
 void ADocument::Close()
 {
     ACloseDocumentEvent(this).Raise();
+    m_pContentLifetime = std::make_shared<char>();
     GraphClear();
     m_Elements.clear();
     UndoClear();

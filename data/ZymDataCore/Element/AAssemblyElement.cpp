@@ -110,7 +110,7 @@ std::shared_ptr<ASceneNode> AAssemblyElement::CreateSceneNode(AModelContext& con
     {
         script->m_pContent = m_CreateScript;
         script->m_pParameterSet = GetParameters();
-        script->m_pDocument = document;
+        script->SetDocument(document);
         // The script's own verdict is not read: the group is built either way.
         if (!RunScript(script))
             ALogEvent(LOG_ERROR, L"Faild to run assembly script!").Raise();
@@ -124,6 +124,8 @@ std::shared_ptr<ASceneNode> AAssemblyElement::CreateSceneNode(AModelContext& con
             continue;
         group->AddChildNode(node);
     }
+    // A script may have kept its context: from now on it finds nothing there.
+    script->End();
     return group;
 }
 

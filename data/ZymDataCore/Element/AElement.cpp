@@ -6,6 +6,7 @@
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreService/AcAssert.h>
+#include <ZymDataCore/ADocument.h>
 
 namespace ZymCore
 {
@@ -46,7 +47,8 @@ template <class ZymStream> void AElement::SerializeMembers(ZymStream& stream)
 AElement::AElement() : m_ObjectId(AObjectId::InvalidObjectId), m_pDocument(nullptr) {}
 
 AElement::AElement(const AElement& other)
-    : AObject(other), m_ObjectId(other.m_ObjectId), m_pDocument(other.m_pDocument), m_Name(other.m_Name)
+    : AObject(other), m_ObjectId(other.m_ObjectId), m_pDocument(other.m_pDocument),
+      m_DocumentAlive(other.m_DocumentAlive), m_Name(other.m_Name)
 {
 }
 
@@ -54,6 +56,7 @@ AElement& AElement::operator=(const AElement& other)
 {
     m_ObjectId = other.m_ObjectId;
     m_pDocument = other.m_pDocument;
+    m_DocumentAlive = other.m_DocumentAlive;
     m_Name = other.m_Name;
     return *this;
 }
@@ -112,6 +115,7 @@ void AElement::GetRelations(ARelationContext& context) const {}
 void AElement::SetDocument(ADocument* document)
 {
     m_pDocument = document;
+    m_DocumentAlive = document ? document->GetContentLifetime() : std::weak_ptr<const void>();
 }
 
 void AElement::RemapElementId(const std::map<AObjectId, AObjectId>& idMap) {}
@@ -126,7 +130,7 @@ void AElement::SetName(const std::wstring& name)
 
 void AElement::PreModifyParameter(const std::wstring& id, unsigned int hints)
 {
-    if (!m_pDocument)
+    if (!GetDocument())
         return;
     const std::shared_ptr<AParameterItem> current = GetParameter(id);
     if (!AcAssert::Assert(current != nullptr, "Can't find parameter!", __FILE__, __LINE__))

@@ -16,10 +16,10 @@ ZYM_OBJECT_SERIALIZE_IMPL(AGeometryElement)
 
 template <class ZymStream> void AGeometryElement::SerializeMembers(ZymStream&) {}
 
-AGeometryElement::AGeometryElement() {}
+AGeometryElement::AGeometryElement() : m_bRegenMadeNothing(false) {}
 
 AGeometryElement::AGeometryElement(const AGeometryElement& other)
-    : ATypeElement(other), m_pEntity(other.m_pEntity)
+    : ATypeElement(other), m_pEntity(other.m_pEntity), m_bRegenMadeNothing(other.m_bRegenMadeNothing)
 {
 }
 
@@ -27,6 +27,7 @@ AGeometryElement& AGeometryElement::operator=(const AGeometryElement& other)
 {
     ATypeElement::operator=(other);
     m_pEntity = other.m_pEntity;
+    m_bRegenMadeNothing = other.m_bRegenMadeNothing;
     return *this;
 }
 
@@ -34,7 +35,7 @@ AGeometryElement::~AGeometryElement() {}
 
 const std::shared_ptr<AEntity>& AGeometryElement::GetEntity(AModelContext& context)
 {
-    if (!m_pEntity)
+    if (!m_pEntity && !m_bRegenMadeNothing)
         m_pEntity = CreateEntity(context);
     return m_pEntity;
 }
@@ -45,6 +46,7 @@ void AGeometryElement::Regenerate(unsigned int hints)
         return;
     AModelContext context;
     m_pEntity = CreateEntity(context);
+    m_bRegenMadeNothing = m_pEntity == nullptr;
 }
 
 std::shared_ptr<ASceneNode> AGeometryElement::GetAnnotationNode()

@@ -130,7 +130,11 @@ std::shared_ptr<AEntity> AProceduralElement::CreateEntity(AModelContext&)
     const std::shared_ptr<AElementScriptContext> context = std::make_shared<AElementScriptContext>();
     context->m_pParameterSet = m_pParameters;
     context->m_pContent = m_GeomScriptContent;
-    if (!RunScript(context))
+    const bool ran = RunScript(context);
+    // A script may have kept its returned shapes: from now on it changes nothing there.
+    if (context->m_pReturnShapes)
+        context->m_pReturnShapes->CloseToScripts();
+    if (!ran)
     {
         ALogEvent(LOG_ERROR, L"Failed to run procedural element!").Raise();
         return std::shared_ptr<AEntity>();

@@ -6,7 +6,10 @@
 namespace ZymCore
 {
 
-AReturnShapes::AReturnShapes() : m_pAnnotations(std::make_shared<AGroupSceneNode>()) {}
+AReturnShapes::AReturnShapes()
+    : m_pAnnotations(std::make_shared<AGroupSceneNode>()), m_bClosedToScripts(false)
+{
+}
 
 AReturnShapes::AReturnShapes(const AReturnShapes& other) = default;
 

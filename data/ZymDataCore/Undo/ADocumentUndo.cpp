@@ -29,7 +29,7 @@ void ADocument::UndoClear()
 void AElement::UndoRecordModify(const std::shared_ptr<AParameterItem>& oldItem, unsigned int hints)
 {
     // A private copy: the item GetParameter gave may be one the element goes on changing.
-    m_pDocument->GetUndoManager()->Add(
+    GetDocument()->GetUndoManager()->Add(
         std::make_shared<AUndoModifyElement>(m_ObjectId, std::make_shared<AParameterItem>(*oldItem), hints),
         true);
 }

@@ -9,6 +9,7 @@
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AUpdateDocumentEvent.h>
+#include <ZymDataCore/AUpdateElementPropertyEvent.h>
 
 namespace ZymCore
 {
@@ -95,6 +96,7 @@ void AUndoModifyElement::Undo(ADocument* document)
     element->SetParameter(std::make_shared<AParameterItem>(*m_pItem));
     *m_pItem = *current;
     document->RegenElement(element, m_Hints);
+    AUpdateElementPropertyEvent(document, element).Raise();
 }
 
 void AUndoModifyElement::Redo(ADocument* document)

@@ -143,6 +143,7 @@ void AUndoTransaction::Commit()
         return;
     const std::shared_ptr<AUndoItemGroup> group = m_pGroup;
     m_pGroup.reset();
+    group->SetName(m_Name);
     if (m_pManager && group->GetSize() > 0)
         m_pManager->Add(group, false);
 }

@@ -10,6 +10,7 @@
 #include <ZymTestSupport/TestFiles.h>
 
 #include <functional>
+#include <memory>
 
 using namespace ZymTest;
 
@@ -265,6 +266,42 @@ TEST(Document, CloseEventSeesTheContentAndDestructionRaisesNothing)
     handle.Disconnect();
     EXPECT_EQ(seen, (std::vector<std::string>{"view gone", "view there"}));
     EXPECT_TRUE(events.Lines().empty());
+}
+
+// Whoever holds an element past its document (a script's global) finds it without document: filed,
+// removed for undo, or copied, after Close and after the document's end alike.
+TEST(Document, ElementsHeldPastCloseOrDestructionHaveNoDocument)
+{
+    for (const bool destroyed : {false, true})
+    {
+        SCOPED_TRACE(destroyed ? "destroyed" : "closed");
+        auto document = std::make_unique<ADocument>();
+        document->New();
+        auto filed = std::make_shared<ProbeInstance>();
+        auto removed = std::make_shared<ProbeType>();
+        document->AddElement(filed, true);
+        document->AddElement(removed, true);
+        document->RemoveElement(removed->GetId(), true);
+        const ProbeInstance copy(*filed);
+        ASSERT_EQ(removed->GetDocument(), document.get());
+        ASSERT_FALSE(filed->HasLostDocument());
+        if (destroyed)
+            document.reset();
+        else
+            document->Close();
+        const AElement* held[] = {filed.get(), removed.get(), &copy};
+        for (const AElement* element : held)
+        {
+            EXPECT_EQ(element->GetDocument(), nullptr);
+            EXPECT_TRUE(element->HasLostDocument());
+        }
+        // Filed again it takes a fresh id, as a new element does.
+        ADocument next;
+        next.New();
+        EXPECT_EQ(long(next.AddElement(filed, false)), 100002);
+        EXPECT_EQ(filed->GetDocument(), &next);
+        EXPECT_FALSE(filed->HasLostDocument());
+    }
 }
 
 // Regeneration by hints: 0 does nothing; exactly 1 regenerates the element alone; other hints go

@@ -99,7 +99,7 @@ TEST(GeometryElement, OnlyTheGeometryBitRebuildsTheEntity)
     }
 }
 
-TEST(GeometryElement, AnEmptyResultReplacesTheCachedEntity)
+TEST(GeometryElement, AnEmptyResultReplacesTheCachedEntityUntilTheNextRegeneration)
 {
     CountingGeometry element;
     element.next = std::make_shared<ATopoEntity>();
@@ -107,7 +107,14 @@ TEST(GeometryElement, AnEmptyResultReplacesTheCachedEntity)
     element.next.reset();
     element.Regenerate(2);
     EXPECT_EQ(element.creations, 2);
+    // Each instance asks for the entity after a regeneration: what failed there is not tried again
+    // (nor reported again) until the next one.
     EXPECT_EQ(EntityOf(element), nullptr);
+    EXPECT_EQ(EntityOf(element), nullptr);
+    EXPECT_EQ(element.creations, 2);
+    element.next = std::make_shared<ATopoEntity>();
+    element.Regenerate(2);
+    EXPECT_EQ(EntityOf(element), element.next);
     EXPECT_EQ(element.creations, 3);
 }
 

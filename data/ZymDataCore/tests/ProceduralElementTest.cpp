@@ -201,9 +201,10 @@ TEST_P(ProceduralRun, GivesTheEntityLogShapesAndReturnedShapesOfItsOutcome)
     EXPECT_EQ(log.Messages(), c.messages);
     EXPECT_EQ(log.Levels(), c.levels);
     log.Clear();
-    // While the cached entity is empty, asking for it runs the same way again.
+    // Asking for the entity after the regeneration runs nothing again, not even when it made none:
+    // one run, one report.
     const std::shared_ptr<AEntity> entity = EntityOf(*element);
-    EXPECT_EQ(log.Messages(), c.faces < 0 ? c.messages : std::vector<std::string>());
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
     if (c.faces < 0)
     {
         EXPECT_EQ(entity, nullptr);

@@ -394,7 +394,7 @@ TEST(AssemblyScriptContext, FindsTheFirstInstanceOfANameAndElementsOfItsDocument
     AAssemblyScriptContext context;
     EXPECT_EQ(context.GetType(), AScriptContext::ASSEMBLY_CONTEXT);
     EXPECT_EQ(context.FindElement(a.box->GetId()), nullptr);
-    context.m_pDocument = &a.document;
+    context.SetDocument(&a.document);
     context.AddInstance(a.instances[0]);
     context.AddInstance(a.instances[1]);
     EXPECT_EQ(context.FindInstance(L"Left"), a.instances[0]);

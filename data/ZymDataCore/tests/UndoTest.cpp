@@ -158,7 +158,8 @@ const UndoCase kUndoCases[] = {
      "100001: 100002:Lid",
      1,
      0,
-     {"update 100002 1", "update 100002 1"},
+     // Each replay announces the element's changed parameters, so that what shows them follows.
+     {"update 100002 1", "property 100002", "update 100002 1", "property 100002"},
      {}},
     {"UncommittedTransactionRemovesWhatItAddedInReverse",
      [](ADocument& document)

@@ -1,4 +1,5 @@
 // The editor base: default answers and the parameters of the one selected instance.
+#include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AInstanceElement.h>
@@ -78,7 +79,8 @@ bool AEditor::OnChangeParameter(const std::shared_ptr<AParameterItem>& item, int
     if (!scene)
         return false;
     ADocument* document = m_pViewContext->GetDocument();
-    AUndoTransaction transaction(document, L"Modify Parameter");
+    AUndoTransaction transaction(document,
+                                 item ? ParameterStepName(*item) : std::wstring(L"Modify Parameter"));
     transaction.Start();
     std::shared_ptr<AInstanceElement> instance = SelectedInstance(m_pViewContext, scene);
     if (instance && document)
@@ -96,6 +98,12 @@ bool AEditor::OnChangeParameter(const std::shared_ptr<AParameterItem>& item, int
     }
     transaction.Commit();
     return true;
+}
+
+std::wstring AEditor::ParameterStepName(const AParameterItem& item)
+{
+    const std::wstring& caption = item.GetParamDef().GetCaption();
+    return L"Modify " + (caption.empty() ? item.GetId() : caption);
 }
 
 int AEditor::OnLButtonDown(AContextEvent&)

@@ -21,6 +21,13 @@ namespace Detail
 // level-3 event and gives false, so the caller returns its neutral result.
 bool CheckHeld(bool held, const char* method, const char* source, int line);
 
+// The core element a wrapper may still use: none when the wrapper is empty or the element's document
+// has been closed or destroyed, so that a script that kept the wrapper finds it empty.
+template <class Ptr> Ptr Live(const Ptr& element)
+{
+    return element && !element->HasLostDocument() ? element : Ptr();
+}
+
 // Posts message as one level-3 event when ok is false; gives ok.
 bool Check(bool ok, const char* message, const char* source, int line);
 

@@ -17,7 +17,13 @@ template class APIObject<std::shared_ptr<ZymCore::AReturnShapes>>;
 namespace
 {
 const char* const kSource = "..\\Data\\APIReturnShapes";
+
+// The shapes a wrapper may still change: none once their run has ended.
+ZymCore::AReturnShapes* Live(const std::shared_ptr<ZymCore::AReturnShapes>& shapes)
+{
+    return shapes && !shapes->IsClosedToScripts() ? shapes.get() : nullptr;
 }
+} // namespace
 
 ReturnShapes::ReturnShapes() {}
 ReturnShapes::ReturnShapes(const std::shared_ptr<ZymCore::AReturnShapes>& impl) : APIObject(impl) {}
@@ -30,27 +36,31 @@ int ReturnShapes::AddShape(const TopoShape& shape)
     // A null shape is refused before anything else, so it uses up no index.
     if (shape.IsNull())
         return -1;
-    if (!API_HELD(m_pImpl, "ReturnShapes::AddShape"))
+    ZymCore::AReturnShapes* shapes = Live(m_pImpl);
+    if (!API_HELD(shapes, "ReturnShapes::AddShape"))
         return -1;
-    return m_pImpl->AddShape(shape.GetImpl());
+    return shapes->AddShape(shape.GetImpl());
 }
 
 void ReturnShapes::SetFaceStyle(int index, const FaceStyle& style)
 {
-    if (API_HELD(m_pImpl, "ReturnShapes::SetFaceStyle"))
-        m_pImpl->SetStyle(index, ZymCore::FaceStyleIndex, style.GetImpl());
+    ZymCore::AReturnShapes* shapes = Live(m_pImpl);
+    if (API_HELD(shapes, "ReturnShapes::SetFaceStyle"))
+        shapes->SetStyle(index, ZymCore::FaceStyleIndex, style.GetImpl());
 }
 
 void ReturnShapes::SetLineStyle(int index, const LineStyle& style)
 {
-    if (API_HELD(m_pImpl, "ReturnShapes::SetLineStyle"))
-        m_pImpl->SetStyle(index, ZymCore::LineStyleIndex, style.GetImpl());
+    ZymCore::AReturnShapes* shapes = Live(m_pImpl);
+    if (API_HELD(shapes, "ReturnShapes::SetLineStyle"))
+        shapes->SetStyle(index, ZymCore::LineStyleIndex, style.GetImpl());
 }
 
 void ReturnShapes::AddAnnotation(const SceneNode& node)
 {
-    if (API_HELD(m_pImpl, "ReturnShapes::AddAnnotation"))
-        m_pImpl->AddAnnotationNode(node.GetImpl());
+    ZymCore::AReturnShapes* shapes = Live(m_pImpl);
+    if (API_HELD(shapes, "ReturnShapes::AddAnnotation"))
+        shapes->AddAnnotationNode(node.GetImpl());
 }
 
 } // namespace API

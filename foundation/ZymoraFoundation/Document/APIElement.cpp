@@ -20,7 +20,7 @@ template class APIObject<std::shared_ptr<ZymCore::AElement>>;
 
 template <class SubPtr, class Base> SubPtr APISubObject<SubPtr, Base>::GetSubImpl() const
 {
-    return std::dynamic_pointer_cast<typename SubPtr::element_type>(this->GetImpl());
+    return std::dynamic_pointer_cast<typename SubPtr::element_type>(Detail::Live(this->GetImpl()));
 }
 
 template <class SubPtr, class Base> void APISubObject<SubPtr, Base>::SetSubImpl(const SubPtr& impl)
@@ -45,37 +45,42 @@ Element::~Element() {}
 
 int Element::GetId()
 {
-    if (!API_HELD(m_pImpl, "Element::GetId"))
+    const std::shared_ptr<ZymCore::AElement> element = Detail::Live(m_pImpl);
+    if (!API_HELD(element, "Element::GetId"))
         return -1;
-    return static_cast<int>(m_pImpl->GetId().m_Id);
+    return static_cast<int>(element->GetId().m_Id);
 }
 
 const char* Element::GetName()
 {
-    if (!API_HELD(m_pImpl, "Element::GetName"))
+    const std::shared_ptr<ZymCore::AElement> element = Detail::Live(m_pImpl);
+    if (!API_HELD(element, "Element::GetName"))
         return "";
-    m_Buffer = Detail::Narrow(m_pImpl->GetName());
+    m_Buffer = Detail::Narrow(element->GetName());
     return m_Buffer.c_str();
 }
 
 void Element::SetName(const char* name)
 {
-    if (API_HELD(m_pImpl, "Element::SetName"))
-        m_pImpl->SetName(Detail::Wide(name));
+    const std::shared_ptr<ZymCore::AElement> element = Detail::Live(m_pImpl);
+    if (API_HELD(element, "Element::SetName"))
+        element->SetName(Detail::Wide(name));
 }
 
 TypeElement Element::AsTypeElement()
 {
-    if (!API_HELD(m_pImpl, "Element::AsTypeElement"))
+    const std::shared_ptr<ZymCore::AElement> element = Detail::Live(m_pImpl);
+    if (!API_HELD(element, "Element::AsTypeElement"))
         return TypeElement();
-    return TypeElement(std::dynamic_pointer_cast<ZymCore::ATypeElement>(m_pImpl));
+    return TypeElement(std::dynamic_pointer_cast<ZymCore::ATypeElement>(element));
 }
 
 InstanceElement Element::AsInstanceElement()
 {
-    if (!API_HELD(m_pImpl, "Element::AsInstanceElement"))
+    const std::shared_ptr<ZymCore::AElement> element = Detail::Live(m_pImpl);
+    if (!API_HELD(element, "Element::AsInstanceElement"))
         return InstanceElement();
-    return InstanceElement(std::dynamic_pointer_cast<ZymCore::AInstanceElement>(m_pImpl));
+    return InstanceElement(std::dynamic_pointer_cast<ZymCore::AInstanceElement>(element));
 }
 
 TypeElement::TypeElement() {}

@@ -17,7 +17,13 @@ template class APIObject<std::shared_ptr<ZymCore::AAssemblyScriptContext>>;
 namespace
 {
 const char* const kSource = "..\\Script\\APIAssemblyScriptContext";
+
+// The context a wrapper may still use: none once its run or its document has ended.
+ZymCore::AAssemblyScriptContext* Live(const std::shared_ptr<ZymCore::AAssemblyScriptContext>& context)
+{
+    return context && !context->HasEnded() ? context.get() : nullptr;
 }
+} // namespace
 
 AssemblyScriptContext::AssemblyScriptContext() {}
 AssemblyScriptContext::AssemblyScriptContext(const std::shared_ptr<ZymCore::AAssemblyScriptContext>& impl)
@@ -30,28 +36,32 @@ AssemblyScriptContext::~AssemblyScriptContext() {}
 
 void AssemblyScriptContext::Succeed()
 {
-    if (API_HELD(m_pImpl, "AssemblyScriptContext::Succeed"))
-        m_pImpl->m_bResult = true;
+    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl);
+    if (API_HELD(context, "AssemblyScriptContext::Succeed"))
+        context->m_bResult = true;
 }
 
 void AssemblyScriptContext::Failed()
 {
-    if (API_HELD(m_pImpl, "AssemblyScriptContext::Failed"))
-        m_pImpl->m_bResult = false;
+    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl);
+    if (API_HELD(context, "AssemblyScriptContext::Failed"))
+        context->m_bResult = false;
 }
 
 InstanceElement AssemblyScriptContext::FindInstance(const char* name) const
 {
-    if (!API_HELD(m_pImpl, "AssemblyScriptContext::FindInstance"))
+    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl);
+    if (!API_HELD(context, "AssemblyScriptContext::FindInstance"))
         return InstanceElement();
-    return InstanceElement(m_pImpl->FindInstance(Detail::Wide(name)));
+    return InstanceElement(context->FindInstance(Detail::Wide(name)));
 }
 
 Element AssemblyScriptContext::FindElement(long id) const
 {
-    if (!API_HELD(m_pImpl, "AssemblyScriptContext::FindElement"))
+    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl);
+    if (!API_HELD(context, "AssemblyScriptContext::FindElement"))
         return Element();
-    return Element(m_pImpl->FindElement(ZymCore::AObjectId(id)));
+    return Element(context->FindElement(ZymCore::AObjectId(id)));
 }
 
 } // namespace API

@@ -339,7 +339,7 @@ TEST(ScriptContextTest, LastVerdictWinsAndLookUpsMissSilently)
 
     Assembly a;
     auto core = std::make_shared<ZymCore::AAssemblyScriptContext>();
-    core->m_pDocument = &a.document;
+    core->SetDocument(&a.document);
     core->AddInstance(a.left);
     core->AddInstance(a.right);
     AssemblyScriptContext assembly(core);

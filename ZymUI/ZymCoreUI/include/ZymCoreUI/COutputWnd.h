@@ -7,6 +7,7 @@
 #include <wx/listbox.h>
 
 #include <memory>
+#include <vector>
 
 class wxNotebook;
 
@@ -35,6 +36,9 @@ public:
 // so a pane left out of the mode never hears a message. Level 1 replaces the first list's one line;
 // any other level is appended to the second list. An event raised on another thread is handed to the
 // UI thread, where events arrive in the order they were raised; nothing reaches a pane that is gone.
+// Between BeginRun and EndRun the second list's messages wait; EndRun shows them with the errors
+// (level 2) first, so that a failed run opens with the script's own error, and brings that list to
+// the front, scrolled to it.
 class COutputWnd : public ZymCore::AuDockingPanel
 {
 public:
@@ -51,8 +55,17 @@ public:
     // Shows one message as the observer does, on the UI thread.
     void AddMessage(int level, const wxString& message);
 
+    // Runs may nest: the messages are shown when the outermost one ends.
+    void BeginRun();
+    void EndRun();
+
 private:
     struct Relay;
+    struct HeldMessage
+    {
+        int level;
+        wxString text;
+    };
 
     void OnSize(wxSizeEvent& event);
 
@@ -61,4 +74,6 @@ private:
     COutputList* m_pMessageList;
     std::shared_ptr<Relay> m_pRelay;
     ZymCore::AEventHandle m_LogHandle;
+    int m_RunDepth;
+    std::vector<HeldMessage> m_Held;
 };

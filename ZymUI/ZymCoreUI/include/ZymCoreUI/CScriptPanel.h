@@ -11,6 +11,7 @@
 #include <vector>
 
 class wxChoice;
+class wxFrame;
 class wxStyledTextCtrl;
 
 namespace ZymCore
@@ -56,7 +57,9 @@ public:
     // Copies the whole editor text into the current document's script buffer; false when there is
     // no buffer ("Script buffer is NULL!").
     bool SaveScriptText();
-    // Run: copy, regenerate, repaint at once. Nothing without a current view and document.
+    // Run: copy, regenerate, repaint at once. Nothing without a current view and document. The output
+    // pane shows the run's messages once it ended, its first error first; the frame's status bar says
+    // "Run failed: " and that error until a later run succeeds.
     void OnRunScript();
 
     wxStyledTextCtrl* GetEditor() const { return m_pEditor; }
@@ -87,6 +90,8 @@ private:
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnParameters();
     void OnSave();
+    // The status bar's text after a run: the failure over the frame's own text, or that text again.
+    void ShowRunOutcome(wxFrame* frame, const wxString& error);
 
     wxStyledTextCtrl* m_pEditor;
     ZymCore::AuPanelToolBar* m_pToolBar;
@@ -96,5 +101,7 @@ private:
     long m_ElementId;
     // Set while the editor is filled from a document, so that is no edit.
     bool m_Loading;
+    // Whether the status bar shows a failed run's text over the frame's own.
+    bool m_RunFailedShown;
     std::function<void()> m_OnParametersChanged;
 };

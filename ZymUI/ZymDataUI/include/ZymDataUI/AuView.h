@@ -21,7 +21,8 @@ class AuDocument;
 // the core document and to the canvas's X window by OnInitialUpdate, which the document runs once it
 // was made new or opened. Each time the canvas gets an X window (shown, docked, floated, moved to
 // another notebook) the render window is made again on it. Mouse and keys go to the editor manager,
-// menu and update-UI ids to the command route; ids no registered command carries go on to the frame
+// but Ctrl+Z and Ctrl+Y, which run Undo (57643) and Redo (57644) through the command route; menu and
+// update-UI ids to the command route; ids no registered command carries go on to the frame
 // and the doc manager. Each activation after the initial update tells the panels hint 101; closing
 // tells them hint 100 before the window goes. Print and preview are the doc manager's; the page stays blank
 // (the view draws only through its render window).

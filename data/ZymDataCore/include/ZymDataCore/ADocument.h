@@ -38,7 +38,8 @@ public:
     ADocument();
     ADocument(const ADocument&) = delete;
     ADocument& operator=(const ADocument&) = delete;
-    // Frees the graph, then the undo manager, then the tables and elements; raises no event.
+    // Ends the content's lifetime (elements held elsewhere have no document from then on), then frees
+    // the graph, the undo manager, the tables and the elements; raises no event.
     ~ADocument() override;
 
     // Close, then one new database view (id 100001 after the close), added with announcement and
@@ -46,7 +47,8 @@ public:
     void New();
     // Raises ACloseDocumentEvent while the content is still there, then empties the document: no
     // element, empty tables (which stay filed), an empty graph, empty undo and redo lists with the
-    // open transactions detached, the counter at 100000. No remove event is raised.
+    // open transactions detached, the counter at 100000. No remove event is raised. The elements it
+    // held, and every other element filed before, have no document from then on.
     void Close();
 
     // Replaces the content with the document the archive holds. The archive is read and its root
@@ -112,6 +114,11 @@ public:
     const AAtomRelation& GetElementRelation(AObjectId id) const;
     AUndoManager* GetUndoManager() const { return m_pUndoManager.get(); }
 
+    // Lives as long as the document's present content: Close replaces it and the destructor drops it
+    // first, so a holder of a weak reference (an element, a script's context) sees when what it
+    // points into has ended.
+    std::weak_ptr<const void> GetContentLifetime() const { return m_pContentLifetime; }
+
     // The id counter: the last element id handed out.
     const AObjectId& GetId() const { return m_ObjectId; }
     void SetId(const AObjectId& id) { m_ObjectId = id; }
@@ -150,6 +157,7 @@ private:
     TableMap m_Tables;
     std::unique_ptr<AUndoManager> m_pUndoManager;
     std::unique_ptr<ARegenGraph> m_pRegenGraph;
+    std::shared_ptr<const void> m_pContentLifetime;
 };
 
 } // namespace ZymCore

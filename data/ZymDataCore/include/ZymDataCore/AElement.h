@@ -18,8 +18,10 @@ class ARelationContext;
 
 // A new element has id -1, no document and an empty name. The document gives it an id and itself
 // when it files the element; an element removed from its document keeps both, so that adding it back
-// (undo, redo) keeps its id. Copies share the owning document. The XML form is the element
-// "AElement" holding m_ObjectId and m_Name; the document pointer is not stored.
+// (undo, redo) keeps its id. Once that document is closed or destroyed the element has no document
+// any more (whoever still holds it, a script for one): GetDocument gives null. Copies share the owning
+// document. The XML form is the element "AElement" holding m_ObjectId and m_Name; the document pointer
+// is not stored.
 class AElement : public AObject
 {
     ZYM_OBJECT(AElement, AObject)
@@ -56,7 +58,10 @@ public:
     const AObjectId& GetId() const { return m_ObjectId; }
     // Only the document assigns ids.
     void SetId(const AObjectId& id) { m_ObjectId = id; }
-    ADocument* GetDocument() const { return m_pDocument; }
+    // Null without document, and once the document has been closed or destroyed.
+    ADocument* GetDocument() const { return m_DocumentAlive.expired() ? nullptr : m_pDocument; }
+    // True when the element was filed in a document that has since been closed or destroyed.
+    bool HasLostDocument() const { return m_pDocument != nullptr && m_DocumentAlive.expired(); }
     const std::wstring& GetName() const { return m_Name; }
     // A different name is recorded for undo before it is stored; an equal one changes nothing.
     void SetName(const std::wstring& name);
@@ -73,7 +78,9 @@ private:
     void UndoRecordModify(const std::shared_ptr<AParameterItem>& oldItem, unsigned int hints);
 
     AObjectId m_ObjectId;
+    // Not owned: read only while m_DocumentAlive, the document's content lifetime, has not expired.
     ADocument* m_pDocument;
+    std::weak_ptr<const void> m_DocumentAlive;
     std::wstring m_Name;
 };
 

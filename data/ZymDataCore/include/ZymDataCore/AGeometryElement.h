@@ -26,7 +26,8 @@ public:
     ~AGeometryElement() override;
 
     // The cached entity, made first when the cache is empty; an empty result stays uncached, so the
-    // next call tries again.
+    // next call tries again. After a regeneration that made no entity it does not: what failed is
+    // tried again at the next regeneration, not by each instance that asks (one run, one report).
     const std::shared_ptr<AEntity>& GetEntity(AModelContext& context);
     // With the Geometry bit (2) the entity is made anew and replaces the cache, also when the new
     // one is empty; without it nothing happens.
@@ -42,6 +43,8 @@ protected:
 
 private:
     std::shared_ptr<AEntity> m_pEntity;
+    // Set by a regeneration that made no entity; cleared when the cache is filled.
+    bool m_bRegenMadeNothing;
 };
 
 } // namespace ZymCore

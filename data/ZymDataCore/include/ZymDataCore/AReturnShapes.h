@@ -20,7 +20,8 @@ namespace ZymCore
 // style, line style, and two slots passed along unread), all empty when the shape is added. The
 // annotation nodes are the children of a group node that exists from construction on. Copies copy
 // the name, the shape list and the rows, and share the shapes, the styles, the entity and the
-// annotation group.
+// annotation group. Closed once its run has ended, for scripts: the API then treats it as empty, so a
+// script that kept it cannot change a result shown or cached since.
 class AReturnShapes
 {
 public:
@@ -58,12 +59,16 @@ public:
     void SetEntity(const std::shared_ptr<AEntity>& entity) { m_pEntity = entity; }
     std::shared_ptr<AEntity> GetEntity() const { return m_pEntity; }
 
+    void CloseToScripts() { m_bClosedToScripts = true; }
+    bool IsClosedToScripts() const { return m_bClosedToScripts; }
+
 private:
     std::wstring m_Name;
     std::shared_ptr<AEntity> m_pEntity;
     ShapeList m_Shapes;
     std::vector<StyleRow> m_Styles;
     std::shared_ptr<AGroupSceneNode> m_pAnnotations;
+    bool m_bClosedToScripts;
 };
 
 } // namespace ZymCore

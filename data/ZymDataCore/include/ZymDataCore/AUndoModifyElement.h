@@ -13,7 +13,8 @@ class AParameterItem;
 
 // Holds a private copy of the parameter item with the value before the change. Undo and Redo are one
 // operation: the element takes the stored value, the item takes the element's current one, and the
-// element regenerates with the stored hints. A gone element asserts "Can't find element in Undo!", a
+// element regenerates with the stored hints, then AUpdateElementPropertyEvent names it, so that what
+// shows its parameters shows the value it has now. A gone element asserts "Can't find element in Undo!", a
 // parameter the element no longer answers "Can't find element paramter"; neither changes anything.
 class AUndoModifyElement : public AUndoItem
 {

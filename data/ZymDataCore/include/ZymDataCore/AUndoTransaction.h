@@ -31,7 +31,8 @@ public:
 
     void Start();
     void Add(const std::shared_ptr<AUndoItem>& item);
-    // Puts a non-empty group on the undo list as one step, when recording is on.
+    // Puts a non-empty group on the undo list as one step named after the transaction, when recording
+    // is on.
     void Commit();
     // Undoes the group on the document, with recording as it is.
     void Abort();

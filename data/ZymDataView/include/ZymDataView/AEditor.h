@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace ZymCore
 {
@@ -36,9 +37,12 @@ public:
     // nothing unless exactly one instance is selected.
     virtual void ListParameters(std::shared_ptr<AParameterItemSet>& set, int kind);
     // Sets the item on the one selected instance (kind 1) or its type element (kind 2) and
-    // regenerates it, all in one undo step "Modify Parameter". False unless exactly one node is
-    // selected; true otherwise, also when no element took the item.
+    // regenerates it, all in one undo step named after the parameter (ParameterStepName). False unless
+    // exactly one node is selected; true otherwise, also when no element took the item.
     virtual bool OnChangeParameter(const std::shared_ptr<AParameterItem>& item, int kind);
+    // The name of the undo step of one parameter edit: "Modify " and the parameter's caption, or its
+    // id when it has none.
+    static std::wstring ParameterStepName(const AParameterItem& item);
 
     virtual int OnLButtonDown(AContextEvent& event);
     virtual int OnLButtonUp(AContextEvent& event);

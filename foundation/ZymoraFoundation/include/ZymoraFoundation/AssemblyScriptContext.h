@@ -18,7 +18,9 @@ namespace Zymora
 namespace API
 {
 
-// Not a ScriptContext: the two wrap different core classes.
+// Not a ScriptContext: the two wrap different core classes. A wrapper whose run or document has ended
+// (a script kept it in a global) answers as an empty one: the nil-object message and the neutral
+// result.
 class AssemblyScriptContext : public APIObject<std::shared_ptr<ZymCore::AAssemblyScriptContext>>
 {
 public:

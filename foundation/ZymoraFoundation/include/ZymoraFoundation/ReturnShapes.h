@@ -20,7 +20,9 @@ namespace API
 {
 
 // Styles and annotation nodes stay shared with the script's wrappers. An index that names no shape
-// is refused by the core with "Invalid Shape index!".
+// is refused by the core with "Invalid Shape index!". Once the run it was made for has ended (a script
+// kept it in a global), the wrapper answers as an empty one: the nil-object message and the neutral
+// result.
 class ReturnShapes : public APIObject<std::shared_ptr<ZymCore::AReturnShapes>>
 {
 public:

@@ -1,0 +1,184 @@
+// Wrappers a script keeps in a global past their run and their document, through the loaded plug-in:
+// a later script finds them empty instead of reading what has gone.
+#include "ScriptLuaTestUtil.h"
+
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymDataCore/AAssemblyElement.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AElementScriptContext.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
+#include <ZymDataCore/AModelContext.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AReturnShapes.h>
+#include <ZymDataCore/AUndoSetter.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using namespace ZymCore;
+using namespace ScriptLuaTest;
+using ZymTest::LogCapture;
+
+namespace
+{
+
+const char* const kBox =
+    "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, 2, 3)))";
+
+std::shared_ptr<AElementScriptContext> Element()
+{
+    auto context = std::make_shared<AElementScriptContext>();
+    context->m_pReturnShapes = std::make_shared<AReturnShapes>();
+    return context;
+}
+
+// How the document of the kept wrapper ends before the later script uses it.
+enum class Ending
+{
+    RunOnly, // the document stays open
+    Closed,
+    Destroyed
+};
+
+// A component document: a procedural box type, its instances "Left" and "Right", and an assembly of
+// both whose script runs when the assembly's node is made.
+struct AssemblyDocument
+{
+    explicit AssemblyDocument(const std::string& script) : document(std::make_unique<ADocument>())
+    {
+        AUndoSetter quiet(document.get());
+        auto box = std::make_shared<AProceduralElement>();
+        box->GetGeometryScript()->m_Language = L"Lua";
+        box->GetGeometryScript()->m_Content = AStringUtil::Utf82W(kBox);
+        document->AddElement(box, false);
+        auto assembly = std::make_shared<AAssemblyElement>();
+        document->AddElement(assembly, false);
+        for (const wchar_t* name : {L"Left", L"Right"})
+        {
+            auto instance = std::make_shared<AGeometryInstanceElement>();
+            instance->SetName(name);
+            instance->SetTypeElementId(box->GetId());
+            document->AddElement(instance, false);
+            instance->Regenerate(14);
+            assembly->AddInstance(instance->GetId());
+        }
+        assembly->GetGeometryScript()->m_Language = L"Lua";
+        assembly->GetGeometryScript()->m_Content = AStringUtil::Utf82W(script);
+        AModelContext context;
+        assembly->GetSceneNode(context);
+        boxId = long(box->GetId());
+    }
+
+    void End(Ending ending)
+    {
+        if (ending == Ending::Closed)
+            document->Close();
+        else if (ending == Ending::Destroyed)
+            document.reset();
+    }
+
+    std::unique_ptr<ADocument> document;
+    long boxId = -1;
+};
+
+} // namespace
+
+TEST(UntrustedKeptWrapper, AssemblyWrappersKeptPastTheirRunOrDocumentAnswerEmpty)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    struct Case
+    {
+        const char* name;
+        const char* keep; // the assembly's script
+        const char* use;  // a later component's script; %d is the box's id
+        const char* method;
+        // The context ends with its run; an element lives on while its document is open.
+        bool endsWithRun;
+    };
+    const Case cases[] = {
+        {"context, FindElement", "kept = theContext", "kept:FindElement(%d):AsTypeElement()",
+         "AssemblyScriptContext::FindElement", true},
+        {"context, FindInstance", "kept = theContext", "kept:FindInstance('Left'):Regenerate(2)",
+         "AssemblyScriptContext::FindInstance", true},
+        {"context, verdict", "kept = theContext", "kept:Succeed()", "AssemblyScriptContext::Succeed", true},
+        {"instance, Regenerate", "kept = theContext:FindInstance('Left')", "kept:Regenerate(2)",
+         "InstanceElement::Regenerate", false},
+        {"instance, GetPosition", "kept = theContext:FindInstance('Right')",
+         "Trace(tostring(kept:GetPosition().x))", "InstanceElement::GetPosition", false},
+        {"element, AsInstanceElement",
+         "kept = theContext:FindElement(theContext:FindInstance('Left'):GetTypeElementId())",
+         "kept:AsInstanceElement()", "Element::AsInstanceElement", false},
+    };
+    for (const Ending ending : {Ending::RunOnly, Ending::Closed, Ending::Destroyed})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", ending " + std::to_string(int(ending)));
+            {
+                AssemblyDocument assembly(c.keep);
+                ASSERT_EQ(LUA_TUSERDATA, luabind::type(state->Global()["kept"]));
+                std::string use(c.use);
+                const auto id = use.find("%d");
+                if (id != std::string::npos)
+                    use.replace(id, 2, std::to_string(assembly.boxId));
+                assembly.End(ending);
+                LogCapture log;
+                EXPECT_TRUE(RunScript(Element(), use));
+                const std::string nilObject =
+                    "Attempt to call nil object in Zymora::API::" + std::string(c.method);
+                if (ending == Ending::RunOnly && !c.endsWithRun)
+                {
+                    EXPECT_EQ(0, std::count(log.Messages().begin(), log.Messages().end(), nilObject));
+                }
+                else
+                {
+                    EXPECT_EQ(std::vector<std::string>{nilObject},
+                              std::vector<std::string>(log.Messages().begin(),
+                                                       log.Messages().begin() +
+                                                           std::min<std::size_t>(1, log.Messages().size())));
+                }
+            }
+            state->Global()["kept"] = luabind::nil;
+
+            // The state goes on as before.
+            const auto box = Element();
+            EXPECT_TRUE(RunScript(box, kBox));
+            EXPECT_EQ(1, box->m_pReturnShapes->GetSize());
+        }
+}
+
+TEST(UntrustedKeptWrapper, ReturnedShapesKeptPastTheirRunAnswerEmpty)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    for (const bool closed : {false, true})
+    {
+        SCOPED_TRACE(closed ? "document closed" : "document open");
+        ADocument document;
+        document.New();
+        auto element = std::make_shared<AProceduralElement>();
+        element->GetGeometryScript()->m_Language = L"Lua";
+        element->GetGeometryScript()->m_Content =
+            AStringUtil::Utf82W(std::string("kept = theReturn\n") + kBox);
+        document.AddElement(element, true);
+        document.RegenElement(element, 2u);
+        ASSERT_EQ(1u, element->GetTopoShapes().size());
+        const std::shared_ptr<AReturnShapes> shapes = element->GetReturnShapes();
+        ASSERT_NE(nullptr, shapes);
+        if (closed)
+            document.Close();
+
+        LogCapture log;
+        EXPECT_TRUE(RunScript(Element(), "Trace(tostring(kept:AddShape(BrepTools():MakeBox(Vector3(), "
+                                         "Vector3(0, 0, 1), Vector3(1, 1, 1)))))"));
+        EXPECT_EQ((std::vector<std::string>{
+                      "Attempt to call nil object in Zymora::API::ReturnShapes::AddShape", "-1"}),
+                  log.Messages());
+        // The shapes shown for the element are those of its run.
+        EXPECT_EQ(1, shapes->GetSize());
+        state->Global()["kept"] = luabind::nil;
+    }
+}
