@@ -26,6 +26,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -340,6 +341,48 @@ bool ScriptWasRun(wxStyledTextCtrl& editor)
             document->GetDocument()->FindElement(ZymCore::AObjectId(document->m_TypeElementId)));
     return element && element->GetGeometryScript() &&
            element->GetGeometryScript()->m_Content == editor.GetText().ToStdWstring();
+}
+
+// A GTK or GLib function of the toolkit wx's port loaded into the process, reached by name because the
+// build has no GTK headers; null under another port.
+template <typename Function> Function ToolkitFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+// For the rest of the run no GTK widget draws or blinks a caret and no CSS animation runs, and the
+// styled text controls in the window draw no caret: a capture does not depend on its moment.
+void HideCarets(wxWindow& window)
+{
+    static bool s_ToolkitDone = false;
+    if (!s_ToolkitDone)
+    {
+        s_ToolkitDone = true;
+        const auto settings = ToolkitFunction<void* (*)()>("gtk_settings_get_default");
+        const auto set = ToolkitFunction<void (*)(void*, const char*, ...)>("g_object_set");
+        if (settings && set && settings())
+            set(settings(), "gtk-cursor-blink", 0, "gtk-enable-animations", 0, nullptr);
+        const auto newProvider = ToolkitFunction<void* (*)()>("gtk_css_provider_new");
+        const auto load =
+            ToolkitFunction<int (*)(void*, const char*, long, void**)>("gtk_css_provider_load_from_data");
+        const auto screen = ToolkitFunction<void* (*)()>("gdk_screen_get_default");
+        const auto add =
+            ToolkitFunction<void (*)(void*, void*, unsigned)>("gtk_style_context_add_provider_for_screen");
+        // Above the theme and the program's own styles (GTK_STYLE_PROVIDER_PRIORITY_USER).
+        const unsigned userPriority = 800;
+        void* provider = newProvider && load && screen && add && screen() ? newProvider() : nullptr;
+        const char css[] = "* { caret-color: transparent; -gtk-secondary-caret-color: transparent; }";
+        if (provider && load(provider, css, -1, nullptr))
+            add(screen(), provider, userPriority);
+    }
+    if (auto* editor = dynamic_cast<wxStyledTextCtrl*>(&window))
+    {
+        editor->SetCaretPeriod(0);
+        editor->SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
+        editor->SetAdditionalCaretsVisible(false);
+    }
+    for (wxWindow* child : window.GetChildren())
+        HideCarets(*child);
 }
 
 bool ParseNumber(const std::string& word, double& value)
@@ -810,6 +853,7 @@ UiTestRunner::Result UiTestRunner::Capture(const Step& step)
     CMainFrame* frame = CMainFrame::GetMainFrame();
     if (m_Phase == 0)
     {
+        HideCarets(*frame);
         frame->Refresh();
         frame->Update();
         m_Phase = 1;

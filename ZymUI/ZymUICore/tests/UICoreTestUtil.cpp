@@ -6,14 +6,21 @@
 #include <ZymCoreService/ALog.h>
 #include <ZymTestSupport/TempFolder.h>
 
+// wx/caret.h uses wxWindow without including it.
+#include <wx/window.h>
+
 #include <wx/app.h>
+#include <wx/caret.h>
 #include <wx/dialog.h>
 #include <wx/init.h>
+#include <wx/stc/stc.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -38,6 +45,114 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
 {
     ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx assertion \"" << cond.utf8_str().data() << "\" in "
                                                  << func.utf8_str().data() << ": " << msg.utf8_str().data();
+}
+
+// A GTK or GLib function of the toolkit wx's port loaded into the process, reached by name because the
+// build has no GTK headers; null under another port.
+template <typename Function> Function ToolkitFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+// From now on no GTK widget of the process draws a caret (entries, text views, search boxes, combo
+// boxes, the property grid's editors), none blinks one on a timer, and no CSS transition or animation
+// runs: what a GTK widget shows no longer depends on when it is looked at.
+void StillToolkit()
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    const auto settings = ToolkitFunction<void* (*)()>("gtk_settings_get_default");
+    const auto set = ToolkitFunction<void (*)(void*, const char*, ...)>("g_object_set");
+    if (settings && set && settings())
+        set(settings(), "gtk-cursor-blink", 0, "gtk-enable-animations", 0, nullptr);
+    const auto newProvider = ToolkitFunction<void* (*)()>("gtk_css_provider_new");
+    const auto load =
+        ToolkitFunction<int (*)(void*, const char*, long, void**)>("gtk_css_provider_load_from_data");
+    const auto screen = ToolkitFunction<void* (*)()>("gdk_screen_get_default");
+    const auto add =
+        ToolkitFunction<void (*)(void*, void*, unsigned)>("gtk_style_context_add_provider_for_screen");
+    if (!newProvider || !load || !screen || !add || !screen())
+        return;
+    // Above the theme and the application (GTK_STYLE_PROVIDER_PRIORITY_USER); kept for the process.
+    const unsigned userPriority = 800;
+    void* provider = newProvider();
+    const char css[] = "* { caret-color: transparent; -gtk-secondary-caret-color: transparent; }";
+    if (provider && load(provider, css, -1, nullptr))
+        add(screen(), provider, userPriority);
+}
+
+// Hides the carets wx draws itself in the window and its descendants (the styled text control's,
+// and a window's own wxCaret); whether one was shown or could blink.
+bool HideOwnCarets(wxWindow& window)
+{
+    bool changed = false;
+    if (auto* editor = dynamic_cast<wxStyledTextCtrl*>(&window))
+    {
+        if (editor->GetCaretStyle() != wxSTC_CARETSTYLE_INVISIBLE || editor->GetCaretPeriod() != 0 ||
+            editor->GetAdditionalCaretsVisible())
+        {
+            editor->SetCaretPeriod(0);
+            editor->SetCaretStyle(wxSTC_CARETSTYLE_INVISIBLE);
+            editor->SetAdditionalCaretsVisible(false);
+            editor->Refresh();
+            changed = true;
+        }
+    }
+    if (wxCaret* caret = window.GetCaret())
+        if (caret->IsVisible())
+        {
+            caret->Hide();
+            changed = true;
+        }
+    for (wxWindow* child : window.GetChildren())
+        changed = HideOwnCarets(*child) || changed;
+    return changed;
+}
+
+// Puts the pointer in a corner of the screen that no shown window of the process covers, so that no
+// control is lit by hover and no tooltip opens over a picture.
+void PointerToFreeCorner()
+{
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    if (!display)
+        return;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes = {};
+    if (!XGetWindowAttributes(display, root, &attributes))
+        return;
+    const wxPoint corners[] = {{attributes.width - 1, attributes.height - 1},
+                               {0, attributes.height - 1},
+                               {attributes.width - 1, 0},
+                               {0, 0}};
+    for (const wxPoint& corner : corners)
+    {
+        bool covered = false;
+        for (const wxWindow* top : wxTopLevelWindows)
+            covered = covered || (top->IsShown() && top->GetScreenRect().Contains(corner));
+        if (!covered)
+        {
+            XWarpPointer(display, None, root, 0, 0, 0, 0, corner.x, corner.y);
+            XSync(display, False);
+            return;
+        }
+    }
+}
+
+// Everything in the window that would change with time or with where the pointer rests is put out of
+// sight, and what changed is painted again.
+void HoldStill(wxWindow& window)
+{
+    StillToolkit();
+    if (!HideOwnCarets(window))
+        return;
+    for (int i = 0; i < 10; ++i)
+    {
+        wxTheApp->Yield(true);
+        window.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 } // namespace
@@ -72,6 +187,9 @@ bool StartWxApp(wxApp* app, bool callOnInit)
     }
     wxInitAllImageHandlers();
     wxSetAssertHandler(FailOnWxAssert);
+    // The pointer where the last test program left it would light a control under it.
+    StillToolkit();
+    PointerToFreeCorner();
     std::atexit(StopWxApp);
     s_Started = 1;
     return true;
@@ -97,6 +215,7 @@ void ShowAndSettle(wxWindow& window)
 
 wxImage CaptureWindow(wxWindow& window)
 {
+    HoldStill(window);
     // Read from the server itself: a wxScreenDC blit goes through the cairo surface GDK keeps for the
     // root window, and cairo hands out the pixels it read the first time again, so that a second
     // capture of the same place showed the first one's picture.
