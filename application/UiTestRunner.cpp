@@ -17,6 +17,7 @@
 #include <ZymUICore/ASplashDlg.h>
 #include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuModalService.h>
+#include <ZymUICore/AuStillPicture.h>
 #include <ZymUICore/AuPopupMenuService.h>
 #include <ZymUICore/AuPromptService.h>
 
@@ -1012,6 +1013,8 @@ UiTestRunner::Result UiTestRunner::Capture(const Step& step)
     CMainFrame* frame = CMainFrame::GetMainFrame();
     if (m_Phase == 0)
     {
+        ZymCore::AuStillPicture::StillToolkit();
+        ZymCore::AuStillPicture::HideCarets(*frame);
         frame->Refresh();
         frame->Update();
         m_Phase = 1;

@@ -39,7 +39,9 @@ class wxTimerEvent;
 //                            mnemonics), which it clicks; waits until the menu closed
 //   expect-same-document     the active document has the script text and element ids of the last save
 //   capture PATH             the main frame's pixels read back from the X server, written as PNG; prints
-//                            the 3D view's rectangle within them
+//                            the 3D view's rectangle within them. From the first capture on no caret is
+//                            drawn and nothing blinks or animates, so the picture does not depend on
+//                            its moment
 //   quit                     closes the main frame as File Exit does
 // A modal request with no queued answer of its kind takes the answer steps that come next in the file
 // (so answers may precede start-up); without one it fails the run and is answered Cancel. Dialogs other

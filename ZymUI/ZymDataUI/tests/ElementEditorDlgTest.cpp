@@ -367,9 +367,6 @@ TEST_F(ElementEditorDlgTest, GrowingMovesTheAnchoredControlsAndShrinkingIsRefuse
     const wxRect language = dlg.GetLanguageChoice()->GetRect();
     const wxSize size = dlg.GetSize();
 
-    // No blinking caret in the picture.
-    dlg.GetScriptEditor()->SetCaretWidth(0);
-    Settle();
     ExpectImageNear(CaptureWindow(dlg), ZymTest::GoldenPath("element_editor.png"));
 
     dlg.SetSize(size + wxSize(200, 100));
@@ -386,6 +383,43 @@ TEST_F(ElementEditorDlgTest, GrowingMovesTheAnchoredControlsAndShrinkingIsRefuse
     Settle();
     EXPECT_GE(dlg.GetSize().x, size.x);
     EXPECT_GE(dlg.GetSize().y, size.y);
+}
+
+// The caret of the focused script editor blinks every half second; the test kit's capture hides it, so
+// seven captures a quarter second apart, which meet both phases of the blink, are one picture.
+TEST_F(ElementEditorDlgTest, CapturesThroughTheCaretsBlinkAreOnePicture)
+{
+    Dlg& dlg = Open();
+    ShowAndSettle(dlg);
+    AuScriptEditorCtrl* editor = dlg.GetScriptEditor();
+    editor->SetFocus();
+    editor->GotoPos(editor->GetLength());
+    Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), editor) << "without the focus the editor draws no caret";
+
+    const wxImage first = CaptureWindow(dlg);
+    ASSERT_TRUE(first.IsOk());
+    for (int capture = 1; capture < 7; ++capture)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        while (std::chrono::steady_clock::now() < until)
+        {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const wxImage later = CaptureWindow(dlg);
+        ASSERT_EQ(later.GetSize(), first.GetSize());
+        int differing = 0;
+        wxPoint at;
+        for (int y = 0; y < first.GetHeight(); ++y)
+            for (int x = 0; x < first.GetWidth(); ++x)
+                if (first.GetRed(x, y) != later.GetRed(x, y) ||
+                    first.GetGreen(x, y) != later.GetGreen(x, y) ||
+                    first.GetBlue(x, y) != later.GetBlue(x, y))
+                    at = differing++ ? at : wxPoint(x, y);
+        EXPECT_EQ(differing, 0) << "capture " << capture << " differs from the first, first at (" << at.x
+                                << ", " << at.y << ")";
+    }
 }
 
 } // namespace

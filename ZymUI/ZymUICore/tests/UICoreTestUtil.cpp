@@ -4,6 +4,7 @@
 #include "GLTestUtil.h"
 
 #include <ZymCoreService/ALog.h>
+#include <ZymUICore/AuStillPicture.h>
 #include <ZymTestSupport/TempFolder.h>
 
 #include <wx/app.h>
@@ -40,6 +41,50 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
                                                  << func.utf8_str().data() << ": " << msg.utf8_str().data();
 }
 
+// Puts the pointer in a corner of the screen that no shown window of the process covers, so that no
+// control is lit by hover and no tooltip opens over a picture.
+void PointerToFreeCorner()
+{
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    if (!display)
+        return;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes = {};
+    if (!XGetWindowAttributes(display, root, &attributes))
+        return;
+    const wxPoint corners[] = {{attributes.width - 1, attributes.height - 1},
+                               {0, attributes.height - 1},
+                               {attributes.width - 1, 0},
+                               {0, 0}};
+    for (const wxPoint& corner : corners)
+    {
+        bool covered = false;
+        for (const wxWindow* top : wxTopLevelWindows)
+            covered = covered || (top->IsShown() && top->GetScreenRect().Contains(corner));
+        if (!covered)
+        {
+            XWarpPointer(display, None, root, 0, 0, 0, 0, corner.x, corner.y);
+            XSync(display, False);
+            return;
+        }
+    }
+}
+
+// Everything in the window that would change with time or with where the pointer rests is put out of
+// sight, and what changed is painted again.
+void HoldStill(wxWindow& window)
+{
+    ZymCore::AuStillPicture::StillToolkit();
+    if (!ZymCore::AuStillPicture::HideCarets(window))
+        return;
+    for (int i = 0; i < 10; ++i)
+    {
+        wxTheApp->Yield(true);
+        window.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 } // namespace
 
 bool StartWxApp(wxApp* app, bool callOnInit)
@@ -72,6 +117,9 @@ bool StartWxApp(wxApp* app, bool callOnInit)
     }
     wxInitAllImageHandlers();
     wxSetAssertHandler(FailOnWxAssert);
+    // The pointer where the last test program left it would light a control under it.
+    ZymCore::AuStillPicture::StillToolkit();
+    PointerToFreeCorner();
     std::atexit(StopWxApp);
     s_Started = 1;
     return true;
@@ -97,6 +145,7 @@ void ShowAndSettle(wxWindow& window)
 
 wxImage CaptureWindow(wxWindow& window)
 {
+    HoldStill(window);
     // Read from the server itself: a wxScreenDC blit goes through the cairo surface GDK keeps for the
     // root window, and cairo hands out the pixels it read the first time again, so that a second
     // capture of the same place showed the first one's picture.

@@ -27,7 +27,8 @@ namespace ZymUITest
     GTEST_SKIP() << "no X display for wx"
 
 // Starts the program's one wx application on the first call (X11 backend, the Adwaita theme, scale 1,
-// every image handler, a failed wx assertion failing the running test) and answers whether it runs;
+// every image handler, a failed wx assertion failing the running test, no caret, blink or animation
+// in GTK's widgets, the pointer in a screen corner) and answers whether it runs;
 // later calls answer the first call's result. `app` is the application object (a plain wxApp when
 // null), owned by wx; with `callOnInit` false its OnInit is left to the test.
 bool StartWxApp(wxApp* app = nullptr, bool callOnInit = true);
@@ -37,7 +38,9 @@ void Idle();
 // Shows the window and lets it be mapped and painted.
 void ShowAndSettle(wxWindow& window);
 
-// The window's pixels on screen (its frame included for a top-level window).
+// The window's pixels on screen (its frame included for a top-level window), read once nothing in it
+// depends on the moment: every caret in the window and its descendants is hidden first (the styled
+// text control's too) and painted away.
 wxImage CaptureWindow(wxWindow& window);
 
 // The last line of the run's log file that starts with the prefix; empty when none does.

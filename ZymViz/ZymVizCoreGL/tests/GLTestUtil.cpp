@@ -5,6 +5,7 @@
 
 #include <ZymCoreImage/AImage.h>
 #include <ZymCoreService/ALog.h>
+#include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymVizCore/ARenderTarget.h>
@@ -186,6 +187,64 @@ bool LoadPixels(const std::string& path, AImage& image)
     return ImageMatchesGoldenFile(actualPath, ZymTest::GoldenPath(goldenName), tolerance);
 }
 
+namespace
+{
+
+// The folder a failed comparison of the running test leaves its pictures in:
+// <build>/test-output/<suite>.<test>, beside the program folder the tests run from.
+std::filesystem::path FailureFolder()
+{
+    std::string name = "no-test";
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return std::filesystem::path(AStringUtil::W2Utf8(AFileUtil::moduleDirectory())).parent_path() /
+           "test-output" / name;
+}
+
+// Keeps the actual picture of a failed comparison, and a difference picture when there is a golden
+// one of its size: the golden picture faded, with every pixel beyond the tolerance in red. Answers
+// the text that names both for the failure message.
+std::string KeepFailure(const std::string& actualPath, const std::string& golden, const AImage* expected,
+                        const AImage* actual, int tolerance)
+{
+    std::error_code error;
+    const std::filesystem::path folder = FailureFolder();
+    std::filesystem::create_directories(folder, error);
+    const std::string stem = std::filesystem::path(golden).stem().string();
+    const std::filesystem::path kept = folder / (stem + ".actual.png");
+    std::filesystem::copy_file(actualPath, kept, std::filesystem::copy_options::overwrite_existing, error);
+    std::string text = error ? "; the actual picture could not be kept in " + folder.string()
+                             : "; actual picture " + kept.string();
+    if (!expected || !actual)
+        return text;
+    AImage difference(*expected);
+    const int bytes = difference.BPP() / 8;
+    const int stride = (difference.Width() * bytes + 3) / 4 * 4;
+    unsigned char* bits = difference.GetBits();
+    for (int y = 0; y < difference.Height(); ++y)
+        for (int x = 0; x < difference.Width(); ++x)
+        {
+            unsigned char* pixel = bits + y * stride + x * bytes;
+            const unsigned char* other = actual->GetBits() + y * stride + x * bytes;
+            bool differs = false;
+            for (int c = 0; c < bytes; ++c)
+                differs = differs || std::abs(int(pixel[c]) - int(other[c])) > tolerance;
+            // Blue, green, red in memory.
+            for (int c = 0; c < 3; ++c)
+                pixel[c] =
+                    differs ? (c == 2 ? 255 : 0) : static_cast<unsigned char>(255 - (255 - pixel[c]) / 4);
+        }
+    const std::filesystem::path diff = folder / (stem + ".diff.png");
+    if (difference.SaveImage(AStringUtil::Utf82W(diff.string())))
+        text += ", difference (red beyond the tolerance) " + diff.string();
+    return text;
+}
+
+} // namespace
+
 ::testing::AssertionResult ImageMatchesGoldenFile(const std::string& actualPath, const std::string& golden,
                                                   int tolerance)
 {
@@ -201,12 +260,14 @@ bool LoadPixels(const std::string& path, AImage& image)
         return ::testing::AssertionFailure() << "no image was written to " << actualPath;
     if (!LoadPixels(golden, expected))
         return ::testing::AssertionFailure()
-               << "golden image " << golden << " is missing (ZYM_UPDATE_GOLDEN=1)";
+               << "golden image " << golden << " is missing (ZYM_UPDATE_GOLDEN=1)"
+               << KeepFailure(actualPath, golden, nullptr, nullptr, tolerance);
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height() ||
         actual.BPP() != expected.BPP())
         return ::testing::AssertionFailure()
                << "size " << actual.Width() << "x" << actual.Height() << "x" << actual.BPP() << ", golden "
-               << expected.Width() << "x" << expected.Height() << "x" << expected.BPP();
+               << expected.Width() << "x" << expected.Height() << "x" << expected.BPP() << " in " << golden
+               << KeepFailure(actualPath, golden, nullptr, nullptr, tolerance);
     const int bytes = actual.BPP() / 8;
     const int stride = (actual.Width() * bytes + 3) / 4 * 4;
     int worst = 0;
@@ -225,8 +286,10 @@ bool LoadPixels(const std::string& path, AImage& image)
             }
         }
     if (worst > tolerance)
-        return ::testing::AssertionFailure() << "a channel differs by " << worst << " at (" << worstX << ", "
-                                             << worstY << ") from the top left of " << golden;
+        return ::testing::AssertionFailure()
+               << "a channel differs by " << worst << " at (" << worstX << ", " << worstY
+               << ") from the top left of " << golden
+               << KeepFailure(actualPath, golden, &expected, &actual, tolerance);
     return ::testing::AssertionSuccess();
 }
 

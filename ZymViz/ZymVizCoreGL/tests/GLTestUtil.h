@@ -53,7 +53,9 @@ void DrawFlatScene(ZymCore::ARenderTarget& target, int width, int height);
 
 // The two image files hold images of one size whose channels differ by at most `tolerance`. With
 // ZYM_UPDATE_GOLDEN=1 the golden file is rewritten from the actual one. The golden file is the
-// caller's own, by path.
+// caller's own, by path. A failure keeps the actual picture and, for pictures of one size, a
+// difference picture in <build>/test-output/<suite>.<test>/ (<golden>.actual.png, <golden>.diff.png)
+// and names both in its message.
 ::testing::AssertionResult ImageMatchesGoldenFile(const std::string& actualPath,
                                                   const std::string& goldenPath, int tolerance = 2);
 // The same with the golden file of this library's tests, by name.
