@@ -520,6 +520,26 @@ int CollectGarbage(lua_State* L)
     return lua_gettop(L);
 }
 
+// string.rep for scripts: an empty result comes at once. The runtime's copies an empty text once per
+// repetition, in one call no limit reaches, however many are asked for; any other result is as long as
+// the memory cap allows.
+int RepeatText(lua_State* L)
+{
+    std::size_t length = 0, separator = 0;
+    luaL_checklstring(L, 1, &length);
+    const lua_Integer count = luaL_checkinteger(L, 2);
+    luaL_optlstring(L, 3, "", &separator);
+    if (count <= 0 || (length == 0 && separator == 0))
+    {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
 int OpenLibraries(lua_State* L)
 {
     luaL_requiref(L, "_G", luaopen_base, 1);
@@ -546,6 +566,9 @@ int OpenLibraries(lua_State* L)
     lua_setglobal(L, "collectgarbage");
     lua_getglobal(L, LUA_STRLIBNAME);
     OpenBoundedPatterns(L, lua_gettop(L));
+    lua_getfield(L, -1, "rep");
+    lua_pushcclosure(L, RepeatText, 1);
+    lua_setfield(L, -2, "rep");
     lua_pop(L, 1);
     luabind::open(L);
     // Classes defined in Lua would bring finalizers (__finalize) back; scripts need none.

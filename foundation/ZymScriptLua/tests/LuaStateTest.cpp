@@ -535,8 +535,8 @@ TEST(UntrustedLuaState, PatternsMatchAsTheRuntimeMatches)
 }
 
 // A pattern that backtracks without end is stopped like a loop, at the instruction budget and at the
-// time limit, and the state runs the next script.
-TEST(UntrustedLuaState, BacktrackingPatternsMeetTheLimits)
+// time limit, and the state runs the next script. An empty text repeated without end is empty at once.
+TEST(UntrustedLuaState, LongStringCallsMeetTheLimits)
 {
     ALuaState state;
     state.SetTimeLimit(0.2);
@@ -557,4 +557,7 @@ TEST(UntrustedLuaState, BacktrackingPatternsMeetTheLimits)
         EXPECT_EQ("script:1: Script stopped: it ran more than 1000000 instructions", log.Messages()[0]);
     }
     EXPECT_EQ("3", Evaluate(state, "#string.rep('a', 3)"));
+    state.SetTimeLimit(0.5);
+    EXPECT_EQ("0 0 a-a", Evaluate(state, "#string.rep('', 1e15) .. ' ' .. #('').rep('', 2^53, '') .. ' ' .. "
+                                         "string.rep('a', 2, '-')"));
 }
