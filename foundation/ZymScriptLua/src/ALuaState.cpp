@@ -35,7 +35,9 @@
 #define ZYM_HEAP_OF_SANITIZER 1
 #endif
 #if defined(ZYM_HEAP_OF_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes its allocator hands out (its interface header does not
+// come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace ZymCore
