@@ -1,6 +1,8 @@
-// ALuaState: the sandboxed Lua state: capped allocator, instruction and time budget, restricted
-// libraries, protected operations and error lines.
+// ALuaState: the sandboxed Lua state: capped allocator, instruction, time and heap budget, restricted
+// libraries, the system's globals restored for every run, protected operations and error lines.
 #include <ZymScriptLua/ALuaState.h>
+
+#include "ALuaPattern.h"
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AFileUtil.h>
@@ -12,15 +14,31 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <exception>
 #include <fcntl.h>
 #include <locale.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYM_HEAP_OF_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYM_HEAP_OF_SANITIZER 1
+#endif
+#if defined(ZYM_HEAP_OF_SANITIZER)
+// The sanitizer runtime's count of the bytes its allocator hands out (its interface header does not
+// come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace ZymCore
 {
@@ -28,8 +46,30 @@ namespace ZymCore
 namespace
 {
 
-// The hook runs every this many instructions until a limit trips, then at every instruction.
+// The hook runs every this many instructions until a limit trips, then at every instruction. It runs at
+// every call too, so that a run of long library calls meets the clock.
 constexpr int HookInterval = 1000;
+// The process heap is measured at most this often (nanoseconds): a measure walks the allocator's lists.
+constexpr std::int64_t HeapCheckInterval = 5000000;
+
+// A clock of a few milliseconds' resolution that costs next to nothing to read, in nanoseconds.
+std::int64_t CoarseNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Bytes the process has allocated on its heap, of every library and thread.
+std::size_t HeapInUse()
+{
+#if defined(ZYM_HEAP_OF_SANITIZER)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 enum class Stop
 {
@@ -91,7 +131,9 @@ struct ALuaState::Sandbox
     // Of the outermost run.
     int depth = 0;
     std::uint64_t executed = 0;
-    std::chrono::steady_clock::time_point started;
+    std::int64_t started = 0;
+    std::size_t heapAtStart = 0;
+    std::int64_t nextHeapCheck = 0;
     Stop stop = Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
     std::size_t stoppedLimit = 0;
@@ -99,6 +141,9 @@ struct ALuaState::Sandbox
     std::uint64_t stoppedInstructions = 0;
     locale_t previousLocale = nullptr;
     locale_t classicNumbers = nullptr;
+    // The registry's reference to what the system put in the state (SealGlobals); none before.
+    int sealed = LUA_NOREF;
+    bool closing = false;
 
     static Sandbox& Of(lua_State* L)
     {
@@ -138,6 +183,39 @@ struct ALuaState::Sandbox
         lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT, 1);
     }
 
+    // Trips the first limit the run has passed. The process heap counts what the API allocates for
+    // the script (lists, shapes) beside the Lua heap: its growth since the run began is held to the
+    // same cap.
+    void Check()
+    {
+        if (inUse > memoryLimit)
+            Trip(Stop::Memory);
+        else if (executed > instructionLimit)
+            Trip(Stop::Instructions);
+        else
+        {
+            const std::int64_t now = CoarseNow();
+            if (double(now - started) > timeLimit * 1e9)
+                Trip(Stop::Time);
+            else if (now >= nextHeapCheck)
+            {
+                nextHeapCheck = now + HeapCheckInterval;
+                const std::size_t heap = HeapInUse();
+                if (heap > heapAtStart && heap - heapAtStart > memoryLimit)
+                    Trip(Stop::Memory);
+            }
+        }
+    }
+
+    // Raises the stop as a Lua error when a limit has tripped; returns otherwise.
+    void RaiseStop()
+    {
+        if (stop == Stop::None)
+            return;
+        lua_pushstring(L, StopMessage().c_str());
+        lua_error(L);
+    }
+
     static void* Allocate(void* ud, void* block, std::size_t osize, std::size_t nsize)
     {
         Sandbox& self = *static_cast<Sandbox*>(ud);
@@ -166,26 +244,18 @@ struct ALuaState::Sandbox
         return moved;
     }
 
-    static void Hook(lua_State* L, lua_Debug*)
+    static void Hook(lua_State* L, lua_Debug* ar)
     {
         Sandbox& self = Of(L);
         if (self.stop == Stop::None)
         {
-            self.executed += HookInterval;
+            if (ar->event == LUA_HOOKCOUNT)
+                self.executed += HookInterval;
             // A refused allocation unwinds without passing here; a script that caught it is stopped
             // now, as is one whose cap was lowered below what it holds.
-            if (self.inUse > self.memoryLimit)
-                self.Trip(Stop::Memory);
-            else if (self.executed > self.instructionLimit)
-                self.Trip(Stop::Instructions);
-            else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - self.started).count() >
-                     self.timeLimit)
-                self.Trip(Stop::Time);
-            if (self.stop == Stop::None)
-                return;
+            self.Check();
         }
-        lua_pushstring(L, self.StopMessage().c_str());
-        lua_error(L);
+        self.RaiseStop();
     }
 
     // Message handler of every protected call: gives an error raised without a position (by C++
@@ -218,6 +288,7 @@ struct ALuaState::Sandbox
         if (depth++ > 0)
             return;
         Restart();
+        RestoreSystem();
         locale_t current = uselocale(nullptr);
         if (locale_t copy = duplocale(current))
         {
@@ -251,8 +322,94 @@ struct ALuaState::Sandbox
         stop = Stop::None;
         stopPosition.clear();
         executed = 0;
-        started = std::chrono::steady_clock::now();
-        lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT, HookInterval);
+        started = CoarseNow();
+        heapAtStart = HeapInUse();
+        nextHeapCheck = started + HeapCheckInterval;
+        lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, HookInterval);
+        // A script may have stopped the collector; the next one starts with it running.
+        lua_gc(L, LUA_GCRESTART, 0);
+    }
+
+    // Puts back what the system provides (SealGlobals), protected: the run before may have replaced
+    // or removed any of it. Globals of other names stay as scripts left them.
+    void RestoreSystem()
+    {
+        if (sealed == LUA_NOREF || closing || !lua_checkstack(L, 2))
+            return;
+        lua_pushcfunction(L, &Sandbox::Restore);
+        if (lua_pcall(L, 0, 0, 0) != LUA_OK)
+        {
+            ALogEvent(LOG_ERROR, L"The script globals could not be restored: " +
+                                     AStringUtil::Utf82W(lua_tostring(L, -1) ? lua_tostring(L, -1) : ""))
+                .Raise();
+            lua_pop(L, 1);
+        }
+    }
+
+    // The snapshot is {globals = {name = value}, tables = {[table] = its fields}}: the global table
+    // gets the system's names back, every other table its own fields and no metatable.
+    static int Restore(lua_State* L)
+    {
+        Sandbox& self = Of(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self.sealed); // 1
+        lua_pushglobaltable(L);                         // 2
+        lua_pushnil(L);
+        lua_setmetatable(L, 2);
+        lua_getfield(L, 1, "globals"); // 3
+        lua_pushnil(L);
+        while (lua_next(L, 3))
+        {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, 2);
+        }
+        lua_getfield(L, 1, "tables"); // 4
+        lua_pushnil(L);
+        while (lua_next(L, 4))
+        {
+            // Fields the table has and its copy lacks go, then the copy's fields come back.
+            const int fields = lua_gettop(L);
+            const int table = fields - 1;
+            lua_pushnil(L);
+            lua_setmetatable(L, table);
+            lua_pushnil(L);
+            while (lua_next(L, table))
+            {
+                lua_pop(L, 1);
+                lua_pushvalue(L, -1);
+                lua_rawget(L, fields);
+                const bool kept = !lua_isnil(L, -1);
+                lua_pop(L, 1);
+                if (!kept)
+                {
+                    lua_pushvalue(L, -1);
+                    lua_pushnil(L);
+                    lua_rawset(L, table);
+                }
+            }
+            lua_pushnil(L);
+            while (lua_next(L, fields))
+            {
+                lua_pushvalue(L, -2);
+                lua_insert(L, -2);
+                lua_rawset(L, table);
+            }
+            lua_pop(L, 1);
+        }
+        return 0;
+    }
+
+    // Charged by the pattern matcher: its steps count as instructions.
+    void Charge(std::uint64_t steps)
+    {
+        if (depth == 0)
+            return;
+        if (stop == Stop::None)
+        {
+            executed += steps;
+            Check();
+        }
+        RaiseStop();
     }
 
     // Calls `function` with `argument` as light user data, protected and bounded like a run. On
@@ -331,6 +488,12 @@ int LoadText(lua_State* L)
 // have finalizers. Read raw, as the runtime reads it when it marks the table.
 int SetMetatable(lua_State* L)
 {
+    // The engine sets its globals raw, but a trap on the global table would outlive the run.
+    lua_pushglobaltable(L);
+    const bool global = lua_rawequal(L, 1, -1);
+    lua_pop(L, 1);
+    if (global)
+        return luaL_error(L, "setmetatable: the global table takes no metatable");
     if (lua_type(L, 2) == LUA_TTABLE)
     {
         lua_pushliteral(L, "__gc");
@@ -343,6 +506,40 @@ int SetMetatable(lua_State* L)
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
     return lua_gettop(L);
+}
+
+// collectgarbage for scripts: counting and collecting only; stopping the collector or changing its
+// pace would outlive the run.
+int CollectGarbage(lua_State* L)
+{
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::strcmp(option, "collect") != 0 && std::strcmp(option, "count") != 0 &&
+        std::strcmp(option, "step") != 0)
+        return luaL_error(L, "collectgarbage: option '%s' is not available to scripts", option);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// string.rep for scripts: an empty result comes at once. The runtime's copies an empty text once per
+// repetition, in one call no limit reaches, however many are asked for; any other result is as long as
+// the memory cap allows.
+int RepeatText(lua_State* L)
+{
+    std::size_t length = 0, separator = 0;
+    luaL_checklstring(L, 1, &length);
+    const lua_Integer count = luaL_checkinteger(L, 2);
+    luaL_optlstring(L, 3, "", &separator);
+    if (count <= 0 || (length == 0 && separator == 0))
+    {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
 }
 
 int OpenLibraries(lua_State* L)
@@ -366,6 +563,15 @@ int OpenLibraries(lua_State* L)
     lua_getglobal(L, "setmetatable");
     lua_pushcclosure(L, SetMetatable, 1);
     lua_setglobal(L, "setmetatable");
+    lua_getglobal(L, "collectgarbage");
+    lua_pushcclosure(L, CollectGarbage, 1);
+    lua_setglobal(L, "collectgarbage");
+    lua_getglobal(L, LUA_STRLIBNAME);
+    OpenBoundedPatterns(L, lua_gettop(L));
+    lua_getfield(L, -1, "rep");
+    lua_pushcclosure(L, RepeatText, 1);
+    lua_setfield(L, -2, "rep");
+    lua_pop(L, 1);
     luabind::open(L);
     // Classes defined in Lua would bring finalizers (__finalize) back; scripts need none.
     for (const char* name : {"class", "super"})
@@ -397,6 +603,91 @@ int CloseLoading(lua_State* L)
             lua_pushnil(L);
             lua_rawseti(L, -2, i);
         }
+    }
+    return 0;
+}
+
+// Copies the fields of the table at `index` into tables[table], once.
+void Remember(lua_State* L, int tables, int index)
+{
+    lua_pushvalue(L, index);
+    lua_rawget(L, tables);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (known)
+        return;
+    lua_pushvalue(L, index);
+    lua_newtable(L);
+    lua_pushnil(L);
+    while (lua_next(L, index))
+    {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_rawset(L, tables);
+}
+
+// Snapshot of the system's globals: their values, the fields of the tables among them and of the
+// tables those hold (package.loaded and the like), and the string metatable.
+int Seal(lua_State* L)
+{
+    lua_settop(L, 0);
+    lua_newtable(L);        // 1 snapshot
+    lua_newtable(L);        // 2 globals
+    lua_newtable(L);        // 3 tables
+    lua_pushglobaltable(L); // 4
+    lua_pushnil(L);
+    while (lua_next(L, 4))
+    {
+        const int value = lua_gettop(L);
+        lua_pushvalue(L, value - 1);
+        lua_pushvalue(L, value);
+        lua_rawset(L, 2);
+        if (lua_istable(L, value) && !lua_rawequal(L, value, 4))
+        {
+            Remember(L, 3, value);
+            lua_pushnil(L);
+            while (lua_next(L, value))
+            {
+                if (lua_istable(L, -1) && !lua_rawequal(L, -1, 4))
+                    Remember(L, 3, lua_gettop(L));
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushliteral(L, "");
+    if (lua_getmetatable(L, -1))
+        Remember(L, 3, lua_gettop(L));
+    lua_settop(L, 3);
+    lua_setfield(L, 1, "tables");
+    lua_setfield(L, 1, "globals");
+    ALuaState::Sandbox& self = ALuaState::Sandbox::Of(L);
+    luaL_unref(L, LUA_REGISTRYINDEX, self.sealed);
+    self.sealed = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+// Runs the work that a light user data on the stack points to; a C++ exception is kept for the
+// caller to throw again once the call has returned.
+struct Work
+{
+    const std::function<void(lua_State*)>* function;
+    std::exception_ptr failure;
+};
+
+int RunWork(lua_State* L)
+{
+    Work* work = static_cast<Work*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    try
+    {
+        (*work->function)(L);
+    }
+    catch (...)
+    {
+        work->failure = std::current_exception();
     }
     return 0;
 }
@@ -457,6 +748,7 @@ ALuaState::~ALuaState()
     if (!m_Sandbox->L)
         return;
     // Finalizers run while the state closes; the runtime drops their errors.
+    m_Sandbox->closing = true;
     m_Sandbox->Enter();
     lua_close(m_Sandbox->L);
     m_Sandbox->L = nullptr;
@@ -504,6 +796,25 @@ void ALuaState::GarbageCollect()
 void ALuaState::CloseNativeLoading()
 {
     m_Sandbox->Protected(&CloseLoading, nullptr);
+}
+
+void ALuaState::SealGlobals()
+{
+    m_Sandbox->Protected(&Seal, nullptr);
+}
+
+bool ALuaState::Protected(const std::function<void(lua_State*)>& work)
+{
+    Work call{&work, nullptr};
+    const bool done = m_Sandbox->Protected(&RunWork, &call);
+    if (call.failure)
+        std::rethrow_exception(call.failure);
+    return done;
+}
+
+void ChargeScriptSteps(lua_State* L, std::uint64_t steps)
+{
+    ALuaState::Sandbox::Of(L).Charge(steps);
 }
 
 void ALuaState::SetMemoryLimit(std::size_t bytes)

@@ -17,6 +17,12 @@
 #include <ZymoraFoundation/TopoShapeList.h>
 
 #include <luabind/luabind.hpp>
+#include <luabind/std_shared_ptr_converter.hpp>
+
+#include <lua.hpp>
+
+#include <functional>
+#include <stdexcept>
 
 namespace ZymCore
 {
@@ -30,10 +36,26 @@ const char* const kElementGlobals[] = {"theContext", "theReturn", "theParameterS
 const char* const kGeometryGlobals[] = {"theContext", "theShapes", "theParameterSet"};
 const char* const kAssemblyGlobals[] = {"theContext", "theParameterSet"};
 
-template <std::size_t N> void Clear(luabind::object& globals, const char* const (&names)[N])
+// Globals are set and read raw: whatever a script did to the global table runs no code here.
+template <class T> void SetRaw(lua_State* L, const char* name, const T& value)
 {
+    lua_pushglobaltable(L);
+    lua_pushstring(L, name);
+    luabind::object(L, value).push(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+template <std::size_t N> void Clear(lua_State* L, const char* const (&names)[N])
+{
+    lua_pushglobaltable(L);
     for (const char* name : names)
-        globals[name] = luabind::nil;
+    {
+        lua_pushstring(L, name);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
 }
 
 // A file beats the text. Script text and file names are UTF-8 to the runtime.
@@ -45,6 +67,13 @@ void RunContent(ALuaState& state, const std::shared_ptr<AScriptContent>& content
         state.RunFile(AStringUtil::W2Utf8(content->m_FileUrl));
     else
         state.RunString(AStringUtil::W2Utf8(content->m_Content));
+}
+
+// Publishing runs protected; a failure there (the memory cap reached) is one of the run's.
+void Publish(ALuaState& state, const std::function<void(lua_State*)>& publish)
+{
+    if (!state.Protected(publish))
+        throw std::runtime_error("the script globals could not be set");
 }
 
 } // namespace
@@ -69,51 +98,75 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
     namespace API = Zymora::API;
     try
     {
-        luabind::object globals = m_pState->Global();
         switch (kind)
         {
         case AScriptContext::PARAMETER_CONTEXT:
         {
             const auto parameter = std::static_pointer_cast<AParameterScriptContext>(context);
-            globals["theContext"] = API::ScriptContext(context);
-            globals["theParameterItem"] = API::ParameterItem(parameter->m_pParameterItem);
-            globals["theParameterSet"] = API::ParameterItemSet(parameter->m_pParameterSet);
+            Publish(*m_pState,
+                    [&](lua_State* L)
+                    {
+                        SetRaw(L, "theContext", API::ScriptContext(context));
+                        SetRaw(L, "theParameterItem", API::ParameterItem(parameter->m_pParameterItem));
+                        SetRaw(L, "theParameterSet", API::ParameterItemSet(parameter->m_pParameterSet));
+                    });
             RunContent(*m_pState, context->m_pContent);
-            Clear(globals, kParameterGlobals);
+            Publish(*m_pState, [](lua_State* L) { Clear(L, kParameterGlobals); });
             break;
         }
         case AScriptContext::ELEMENT_CONTEXT:
         {
             const auto element = std::static_pointer_cast<AElementScriptContext>(context);
-            globals["theContext"] = API::ScriptContext(context);
-            globals["theReturn"] = API::ReturnShapes(element->m_pReturnShapes);
-            globals["theParameterSet"] = API::ParameterItemSet(element->m_pParameterSet);
+            Publish(*m_pState,
+                    [&](lua_State* L)
+                    {
+                        SetRaw(L, "theContext", API::ScriptContext(context));
+                        SetRaw(L, "theReturn", API::ReturnShapes(element->m_pReturnShapes));
+                        SetRaw(L, "theParameterSet", API::ParameterItemSet(element->m_pParameterSet));
+                    });
             RunContent(*m_pState, context->m_pContent);
-            Clear(globals, kElementGlobals);
+            Publish(*m_pState, [](lua_State* L) { Clear(L, kElementGlobals); });
             break;
         }
         case AScriptContext::GEOMETRY_CONTEXT:
         {
             const auto geometry = std::static_pointer_cast<AGeometryScriptContext>(context);
-            globals["theContext"] = API::ScriptContext(context);
-            globals["theShapes"] = API::TopoShapeList();
-            globals["theParameterSet"] = API::ParameterItemSet(geometry->m_pParameterSet);
+            Publish(*m_pState,
+                    [&](lua_State* L)
+                    {
+                        SetRaw(L, "theContext", API::ScriptContext(context));
+                        SetRaw(L, "theShapes", API::TopoShapeList());
+                        SetRaw(L, "theParameterSet", API::ParameterItemSet(geometry->m_pParameterSet));
+                    });
             RunContent(*m_pState, context->m_pContent);
-            // Anything but a list (nil included) throws here, and the context keeps its shapes.
-            const API::TopoShapeList shapes = luabind::object_cast<API::TopoShapeList>(globals["theShapes"]);
-            geometry->m_Shapes.clear();
-            for (const auto& shape : shapes.GetImpl())
-                geometry->m_Shapes.push_back(shape);
-            Clear(globals, kGeometryGlobals);
+            Publish(*m_pState,
+                    [&](lua_State* L)
+                    {
+                        lua_pushglobaltable(L);
+                        lua_pushliteral(L, "theShapes");
+                        lua_rawget(L, -2);
+                        // Anything but a list (nil included) throws here, and the context keeps its shapes.
+                        const API::TopoShapeList shapes = luabind::object_cast<API::TopoShapeList>(
+                            luabind::object(luabind::from_stack(L, -1)));
+                        lua_pop(L, 2);
+                        geometry->m_Shapes.clear();
+                        for (const auto& shape : shapes.GetImpl())
+                            geometry->m_Shapes.push_back(shape);
+                        Clear(L, kGeometryGlobals);
+                    });
             break;
         }
         default:
         {
             const auto assembly = std::static_pointer_cast<AAssemblyScriptContext>(context);
-            globals["theContext"] = API::AssemblyScriptContext(assembly);
-            globals["theParameterSet"] = API::ParameterItemSet(assembly->m_pParameterSet);
+            Publish(*m_pState,
+                    [&](lua_State* L)
+                    {
+                        SetRaw(L, "theContext", API::AssemblyScriptContext(assembly));
+                        SetRaw(L, "theParameterSet", API::ParameterItemSet(assembly->m_pParameterSet));
+                    });
             RunContent(*m_pState, context->m_pContent);
-            Clear(globals, kAssemblyGlobals);
+            Publish(*m_pState, [](lua_State* L) { Clear(L, kAssemblyGlobals); });
             break;
         }
         }

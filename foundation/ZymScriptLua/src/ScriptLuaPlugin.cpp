@@ -43,6 +43,9 @@ struct LuaPlugin
         service->GetState().RunString("local FoundationLoader = package.loadlib(" + Quoted(module) +
                                       ",\"LoadFoundation\"); FoundationLoader()");
         service->GetState().CloseNativeLoading();
+        // What the binding and the libraries put in the state is the system's: no script changes it
+        // for the scripts after it.
+        service->GetState().SealGlobals();
         // A service of that name already filed stays; this one goes with its state.
         ZymCore::AScriptServiceManager::Instance().AddObject(service);
     }

@@ -428,3 +428,136 @@ TEST(UntrustedLuaState, NumbersKeepTheDecimalPointUnderADecimalCommaLocale)
 }
 
 } // namespace
+
+// The bounded pattern functions answer as the runtime's own: the same results, captures, counts and
+// error texts for every part of the pattern language.
+TEST(UntrustedLuaState, PatternsMatchAsTheRuntimeMatches)
+{
+    ALuaState sandbox;
+    std::unique_ptr<lua_State, void (*)(lua_State*)> stock(luaL_newstate(), &lua_close);
+    ASSERT_TRUE(stock);
+    luaL_openlibs(stock.get());
+    const std::string pack = "local function pack(...)\n"
+                             "  local t = {n = select('#', ...), ...}\n"
+                             "  for i = 1, t.n do t[i] = tostring(t[i]) end\n"
+                             "  return table.concat(t, '|', 1, t.n)\n"
+                             "end\n";
+    const char* const expressions[] = {
+        "string.find('hello world', 'o w')",
+        "string.find('hello', 'l+')",
+        "string.find('a.b', '.', 1, true)",
+        "string.find('a+b', '+', 1, true)",
+        "string.find('a+b', '+', -2, true)",
+        "string.find('abc', 'b', -1)",
+        "string.find('abc', 'c', -100)",
+        "string.find('abc', '', 10)",
+        "string.find('abc', '', 4)",
+        "string.find('a\\0b', '\\0b')",
+        "string.find('hello', '(l)(l)')",
+        "('hello'):match('(h)(e)(l+)')",
+        "string.match('key = value', '(%w+)%s*=%s*(%w+)')",
+        "string.match('hello', '()ll()')",
+        "string.match('aaa', 'a-b')",
+        "string.match('aaab', 'a-b')",
+        "string.match('aaab', '^a-')",
+        "string.match('abab', '(ab)%1')",
+        "string.match('x=1, y=2', '(%a)=(%d)', 5)",
+        "string.match('ab', '^b')",
+        "string.match('ab', 'b$')",
+        "string.match('a$b', 'a$b')",
+        "string.match('colour?', 'colou?r%?')",
+        "string.match('2024-01-05', '(%d+)-(%d+)-(%d+)')",
+        "string.match('a\\0b', '%z')",
+        "string.match('Hello World', '[%u][%l]+', 2)",
+        "string.match('a-b', '[a-]+')",
+        "string.match('x]y', '[]]')",
+        "string.match('abc', '[^a]+')",
+        "string.match('tab\\there', '%s(%S+)')",
+        "string.match('[[x]] y', '%b[]')",
+        "string.match('(a(b)c', '%b()')",
+        "string.match(' THE (quick) fox', '%f[%a]%a+')",
+        "string.match('THE', '%f[%l]')",
+        "string.match('0x1F!', '%x+')",
+        "string.match('a.b', '%.')",
+        "string.match('a1_', '[%w_]+')",
+        "string.match('punct!?', '%p+')",
+        "string.match('ABCdef', '%U+')",
+        "string.match('', '.*')",
+        "string.gsub('hello world', 'o', '0')",
+        "string.gsub('abc', '%w', '%0%0')",
+        "string.gsub('abc', '', '-')",
+        "string.gsub('abc', 'b*', '-')",
+        "string.gsub('hello world', '(%w+)', '<%1>')",
+        "string.gsub('hello world', '%w+', '%%')",
+        "string.gsub('$name is $age', '%$(%w+)', {name = 'x', age = 3})",
+        "string.gsub('$name $none', '%$(%w+)', {name = false})",
+        "string.gsub('abc', '.', function(c) return c:upper() end)",
+        "string.gsub('abc', '(.)()', function(c, p) return p end)",
+        "string.gsub('hello', 'l', 'L', 1)",
+        "string.gsub('hello', 'l', 'L', 0)",
+        "string.gsub('aaa', '^a', 'x')",
+        "string.gsub('abc', 'x*', 5)",
+        "string.gsub('THE (quick) fox', '%f[%a]%a+', 'x')",
+        "(function() local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do "
+        "t[#t + 1] = k .. v end return table.concat(t, ',') end)()",
+        "(function() local t = {} for w in ('one two  three'):gmatch('%a*') do t[#t + 1] = '[' .. w .. ']' "
+        "end "
+        "return table.concat(t) end)()",
+        "(function() local t = {} for p in ('abc'):gmatch('()') do t[#t + 1] = p end return table.concat(t, "
+        "',') "
+        "end)()",
+        "pcall(string.find, 'a', '[a')",
+        "pcall(string.find, 'a', '%')",
+        "pcall(string.find, 'a', '%b')",
+        "pcall(string.find, 'a', '%fa')",
+        "pcall(string.match, 'a', '(()')",
+        "pcall(string.match, 'a', 'a)')",
+        "pcall(string.match, 'a', '%1')",
+        "pcall(string.gsub, 'a', 'a', '%2')",
+        "pcall(string.gsub, 'a', '(a)', '%x')",
+        "pcall(string.gsub, 'a', 'a', true)",
+        "pcall(string.gsub, 'a', 'a', {a = {}})",
+        "pcall(string.match, string.rep('a', 40), string.rep('(a)', 33))",
+        "pcall(string.find, string.rep('a', 300), string.rep('a?', 300) .. 'b')",
+    };
+    for (const char* expression : expressions)
+    {
+        SCOPED_TRACE(expression);
+        const std::string script = pack + "result = pack(" + expression + ")";
+        ASSERT_TRUE(sandbox.RunString(script));
+        ASSERT_EQ(LUA_OK, luaL_dostring(stock.get(), script.c_str())) << lua_tostring(stock.get(), -1);
+        lua_getglobal(stock.get(), "result");
+        std::size_t length = 0;
+        const char* text = lua_tolstring(stock.get(), -1, &length);
+        EXPECT_EQ(std::string(text, length), Result(sandbox));
+        lua_pop(stock.get(), 1);
+    }
+}
+
+// A pattern that backtracks without end is stopped like a loop, at the instruction budget and at the
+// time limit, and the state runs the next script. An empty text repeated without end is empty at once.
+TEST(UntrustedLuaState, LongStringCallsMeetTheLimits)
+{
+    ALuaState state;
+    state.SetTimeLimit(0.2);
+    const std::string backtracking = "string.find(string.rep('a', 40), string.rep('a*', 25) .. 'b')";
+    {
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString(backtracking));
+        ASSERT_EQ(1u, log.Messages().size());
+        EXPECT_EQ("script:1: Script stopped: it ran longer than 0.2 s", log.Messages()[0]);
+    }
+    state.SetTimeLimit(60);
+    state.SetInstructionLimit(1000000);
+    {
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(
+            state.RunString("local ok = pcall(string.gsub, string.rep('a', 5000), '.-.-.-.-b', '')"));
+        ASSERT_EQ(1u, log.Messages().size());
+        EXPECT_EQ("script:1: Script stopped: it ran more than 1000000 instructions", log.Messages()[0]);
+    }
+    EXPECT_EQ("3", Evaluate(state, "#string.rep('a', 3)"));
+    state.SetTimeLimit(0.5);
+    EXPECT_EQ("0 0 a-a", Evaluate(state, "#string.rep('', 1e15) .. ' ' .. #('').rep('', 2^53, '') .. ' ' .. "
+                                         "string.rep('a', 2, '-')"));
+}

@@ -1,13 +1,15 @@
-// Hostile scripts through the loaded plug-in: each run returns, a level-2 line says why, and nothing
-// happens outside.
+// Hostile scripts through the loaded plug-in: each run returns, a level-2 line says why, nothing
+// happens outside, and the next script runs as before.
 #include "ScriptLuaTestUtil.h"
 
 #include <ZymDataCore/AElementScriptContext.h>
 #include <ZymDataCore/AReturnShapes.h>
+#include <ZymGeomCore/ATopoShape.h>
 #include <ZymTestSupport/TempFolder.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -37,10 +39,10 @@ bool Exists(const std::string& path)
 class Limits
 {
 public:
-    explicit Limits(ALuaState& state)
+    explicit Limits(ALuaState& state, double seconds = 0.2)
         : m_State(state), m_Time(state.GetTimeLimit()), m_Memory(state.GetMemoryLimit())
     {
-        state.SetTimeLimit(0.2);
+        state.SetTimeLimit(seconds);
         state.SetMemoryLimit(std::size_t(32) << 20);
     }
     ~Limits()
@@ -176,4 +178,208 @@ TEST(UntrustedScriptEngine, ALoopingFinalizerEndsWithAMessage)
         EXPECT_NE(std::string::npos, log.Messages()[0].find(c.reason)) << log.Messages()[0];
         EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
     }
+}
+
+namespace
+{
+
+// An ordinary element script that leans on what the system provides: the class, the API, a library
+// function and a string method. It returns a box of 10 on every side.
+const char* const kBoxScript =
+    "local size = string.len('abcde') + ('abcde'):len()\n"
+    "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(size, size, size)))";
+
+struct Hostile
+{
+    const char* name;
+    std::string script;
+    // In the level-2 line, after "script:<line>:"; null when the script itself runs without error.
+    const char* reason;
+};
+
+// Each script runs as a received document runs it: Execute returns within the run's limits, a level-2
+// line says why, and the box script run right after gives its box.
+void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double seconds = 0.2)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    Limits limits(*state, seconds);
+    for (const Hostile& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        {
+            LogCapture log;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(RunScript(Element(), row.script));
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(took, seconds + 2.0);
+            std::string line;
+            for (std::size_t i = 0; i < log.Messages().size() && line.empty(); ++i)
+                if (log.Levels()[i] == LOG_ERROR)
+                    line = log.Messages()[i];
+            if (row.reason)
+            {
+                EXPECT_EQ(0u, line.find("script:")) << line;
+                EXPECT_NE(std::string::npos, line.find(row.reason)) << line;
+            }
+            else
+                EXPECT_EQ("", line);
+        }
+        LogCapture log;
+        const auto element = Element();
+        EXPECT_TRUE(RunScript(element, kBoxScript));
+        EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+        ASSERT_EQ(1, element->m_pReturnShapes->GetSize());
+        const auto box = element->m_pReturnShapes->GetShapes().front();
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(10, box->GetBBox().getMaximum().x - box->GetBBox().getMinimum().x, 1e-6);
+    }
+}
+
+} // namespace
+
+// The binding's constructor takes its object unchecked; called by hand it would crash the designer or
+// corrupt a class shared by every document.
+TEST(UntrustedScriptEngine, HandCalledConstructorsAndClassWritesAreLuaErrors)
+{
+    ExpectEachStoppedAndTheNextRun({
+        {"__init with nil", "Vector3.__init(nil)", "no static '__init' in class 'Vector3'"},
+        {"__init with a number", "FaceStyle.__init(5)", "no static '__init' in class 'FaceStyle'"},
+        {"__init with the class itself", "Vector3.__init(Vector3, 1, 2, 3)", "no static '__init'"},
+        {"__init with another object", "local f = FaceStyle()\nVector3.__init(f, 1, 2, 3)",
+         "no static '__init'"},
+        {"__init through an object", "local v = Vector3()\nv.__init(FaceStyle(), 1, 2, 3)", "'__init'"},
+        {"__init replaced", "Vector3.__init = function() end", "class 'Vector3' is read-only: '__init'"},
+        {"__finalize looping",
+         "Vector3.__finalize = function() while true do end end\nlocal v = Vector3(1, 2, 3)",
+         "class 'Vector3' is read-only: '__finalize' cannot be set"},
+        {"__finalize erroring", "BrepTools.__finalize = function() error('finalizer') end\nBrepTools()",
+         "class 'BrepTools' is read-only: '__finalize'"},
+        {"__finalize on an object", "local v = Vector3()\nv.__finalize = function() while true do end end",
+         "'__finalize' cannot be set on a Vector3 value"},
+        {"a method replaced on the class", "Vector3.length = function() return 0 end",
+         "class 'Vector3' is read-only: 'length'"},
+    });
+}
+
+// The binding's operator dispatch stopped the process, even inside pcall, when the left operand is no
+// bound object and the right one's class lacks the operator.
+TEST(UntrustedScriptEngine, OperatorsAClassLacksAreErrorsAScriptCanCatch)
+{
+    ExpectEachStoppedAndTheNextRun({
+        {"text .. Vector3", "Trace('corner: ' .. Vector3(1, 2, 3))",
+         "attempt to concatenate a Vector3 value"},
+        {"Vector3 .. text", "local s = Vector3() .. 'x'", "attempt to concatenate a Vector3 value"},
+        {"number .. object", "local s = 1 .. FaceStyle()", "attempt to concatenate a FaceStyle value"},
+        {"object .. object", "local s = FaceStyle() .. Vector3()",
+         "attempt to concatenate a FaceStyle value"},
+        {"nil .. object", "local s = nil .. Vector3()", "attempt to concatenate a Vector3 value"},
+        {"function .. object", "local s = print .. FaceStyle()", "attempt to concatenate a FaceStyle value"},
+        {"caught by pcall",
+         "local ok, e = pcall(function() return 'a' .. Vector3() end)\nerror('caught: ' .. tostring(e))",
+         "caught: script:1: attempt to concatenate"},
+        {"number - Vector3", "local v = 2 - Vector3()", "__sub"},
+        {"number - object", "local v = 2 - FaceStyle()",
+         "attempt to perform arithmetic on a FaceStyle value"},
+        {"number * Vector3", "local v = 2 * Vector3()", "__mul"},
+        {"number / object", "local v = 2 / FaceStyle()",
+         "attempt to perform arithmetic on a FaceStyle value"},
+        {"table + Vector3", "local v = {} + Vector3()", "__add"},
+        {"Vector3 + table", "local v = Vector3() + {}", "__add"},
+        {"object % number", "local v = Vector3() % 2", "attempt to perform arithmetic on a Vector3 value"},
+        {"number ^ object", "local v = 2 ^ TopoShapeList()",
+         "attempt to perform arithmetic on a TopoShapeList"},
+        {"number < Vector3", "local b = 1 < Vector3()", "attempt to compare number with Vector3"},
+        {"object <= object", "local b = FaceStyle() <= Vector3()",
+         "attempt to compare FaceStyle with Vector3"},
+        {"boolean < object", "local b = true < FaceStyle()", "attempt to compare boolean with FaceStyle"},
+        {"class + object", "local v = Vector3 + Vector3()", "__add"},
+        {"object == object of another class", "assert(FaceStyle() == Vector3(), 'not equal')", "not equal"},
+        {"length of an object", "local n = #Vector3()", "__len"},
+        {"negated object", "local v = -FaceStyle()", "__unm"},
+        {"object called", "Vector3()()", "__call"},
+        {"class indexed by a table", "local x = Vector3[{}]", "Vector3"},
+        {"class indexed by a boolean", "local x = Vector3[true]", "Vector3"},
+    });
+}
+
+// A trap on the global table ran while the engine set its globals, outside every limit, and stayed
+// for the next run of any component.
+TEST(UntrustedScriptEngine, TheGlobalTableTakesNoTrap)
+{
+    ExpectEachStoppedAndTheNextRun({
+        {"__newindex erroring", "setmetatable(_G, {__newindex = function() error('trap') end})",
+         "the global table takes no metatable"},
+        {"__newindex looping", "setmetatable(_G, {__newindex = function() while true do end end})",
+         "the global table takes no metatable"},
+        {"__index looping, left for the next run",
+         "pcall(setmetatable, _G, {__index = function() while true do end end})\nerror('left')", "left"},
+    });
+}
+
+// One C call ran to its end whatever the limits: a backtracking pattern froze the designer for good,
+// and long calls in a row passed the clock, read only every thousand instructions.
+TEST(UntrustedScriptEngine, PatternsAndLongCallsStopAtTheLimits)
+{
+    const std::string a40 = "string.rep('a', 40)";
+    const std::string stars = "string.rep('a*', 25) .. 'b'";
+    ExpectEachStoppedAndTheNextRun({
+        {"find backtracking", "string.find(" + a40 + ", " + stars + ")", "Script stopped"},
+        {"match backtracking", "string.match(" + a40 + ", " + stars + ")", "Script stopped"},
+        {"gmatch backtracking", "for m in " + a40 + ":gmatch(" + stars + ") do end", "Script stopped"},
+        {"gsub backtracking", "string.rep('a', 5000):gsub('.-.-.-.-b', '')", "Script stopped"},
+        {"backtracking in pcall", "while true do pcall(string.find, " + a40 + ", " + stars + ") end",
+         "Script stopped"},
+        {"plain find of a long needle",
+         "local s = string.rep('a', 2^20)\nfor i = 1, 1000 do s:find(string.rep('a', 2^19) .. 'b', 1, true) "
+         "end",
+         "Script stopped"},
+        {"long Trace calls", "local s = string.rep('x', 2^20)\nfor i = 1, 200 do Trace(s) end",
+         "Script stopped: it ran longer than 0.2 s"},
+    });
+}
+
+// The cap counted only the Lua heap: what the API allocated for a script grew to gigabytes.
+TEST(UntrustedScriptEngine, NativeGrowthStopsAtTheMemoryCap)
+{
+    // A time limit far beyond what the cap takes to reach: only the cap may stop these.
+    ExpectEachStoppedAndTheNextRun(
+        {
+            {"a growing list", "local l = Vector3List()\nfor i = 1, 2e7 do l:Add(Vector3(1, 2, 3)) end",
+             "Script stopped: it needed more than 32 MiB"},
+            {"kept boxes",
+             "local t, b = {}, BrepTools()\nfor i = 1, 1e5 do t[i] = b:MakeBox(Vector3(), Vector3(0, 0, 1), "
+             "Vector3(1, 1, 1)) end",
+             "Script stopped: it needed more than 32 MiB"},
+        },
+        20);
+}
+
+// The state is shared by every document: what the system provides is the same for the next script
+// whatever a script did to it.
+TEST(UntrustedScriptEngine, WhatTheSystemProvidesIsTheSameForTheNextScript)
+{
+    ExpectEachStoppedAndTheNextRun({
+        {"class replaced", "BrepTools = nil", nullptr},
+        {"class replaced by a function", "Vector3 = function() error('replaced') end", nullptr},
+        {"library function replaced", "string.len = function() while true do end end", nullptr},
+        {"library removed", "string = nil\nmath = nil", nullptr},
+        {"string method replaced", "getmetatable('').__index = {len = function() while true do end end}",
+         nullptr},
+        {"string method removed", "getmetatable('').__index.len = nil", nullptr},
+        {"library given a trap",
+         "setmetatable(string, {__index = function() while true do end end})\nstring.len = nil", nullptr},
+        {"global function replaced", "Trace = function() while true do end end\nrawset(_G, 'BrepTools', 1)",
+         nullptr},
+        {"collector stopped", "collectgarbage('stop')", "option 'stop' is not available"},
+        {"collector slowed", "collectgarbage('setpause', 100000)", "option 'setpause' is not available"},
+    });
+    // Globals a script makes itself stay for the scripts after it.
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    LogCapture log;
+    EXPECT_TRUE(RunScript(Element(), "kept = 'from an earlier run'"));
+    EXPECT_TRUE(RunScript(Element(), "Trace(kept)"));
+    EXPECT_EQ(std::vector<std::string>{"from an earlier run"}, log.Messages());
 }

@@ -62,5 +62,12 @@ struct AInitializeScript
     static void InitScript(lua_State* L);
 };
 
+// Run after the steps above: a script reaches a class only by calling it, its methods, statics and
+// fields; class tables are read-only; an operator a class does not define is a Lua error.
+struct AGuardClasses
+{
+    static void GuardClasses(lua_State* L);
+};
+
 } // namespace Lua
 } // namespace Zymora

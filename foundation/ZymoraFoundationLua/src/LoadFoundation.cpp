@@ -32,6 +32,7 @@ extern "C" __attribute__((visibility("default"))) int LoadFoundation(lua_State* 
         AInitializeReturnShapes::InitReturnShapes(L);
         AInitializeDocument::InitDocument(L);
         AInitializeScript::InitScript(L);
+        AGuardClasses::GuardClasses(L);
     }
     catch (const std::exception&)
     {

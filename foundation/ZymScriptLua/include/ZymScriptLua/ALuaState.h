@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,13 +18,17 @@ namespace ZymCore
 // take text only), and the table, string, math and package libraries; no io, os, debug or coroutine.
 // Every chunk is text: precompiled code is refused, as the runtime does not verify it. Scripts cannot
 // file finalizers (setmetatable refuses __gc, and Lua classes are not offered): the runtime runs
-// them with no hook, out of reach of every limit.
+// them with no hook, out of reach of every limit. The global table takes no metatable, and
+// collectgarbage only counts and collects.
 //
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
-// the limit, raised again at every instruction so that a script's pcall cannot swallow it. Nested
-// runs draw on the budget of the outermost one. While a run lasts, numbers are written and read with
-// a decimal point whatever the thread's locale.
+// the limit, raised again at every instruction so that a script's pcall cannot swallow it. The clock
+// is read at every call as well, the pattern functions of the string library count their matching
+// steps as instructions, and the memory cap holds both the Lua heap and the growth of the process
+// heap since the run began (what the API allocates for the script). Nested runs draw on the budget
+// of the outermost one. While a run lasts, numbers are written and read with a decimal point
+// whatever the thread's locale.
 //
 // Failures are reported as one level-2 log event "<chunk>:<line>: <message>", where the chunk is
 // "script" for text and the file name for a file, and the operation returns false. Not thread-safe:
@@ -57,6 +62,13 @@ public:
     // Leaves no way to load native code: no package.loadlib, empty package.path and package.cpath,
     // and require finds only modules filed in package.preload.
     void CloseNativeLoading();
+    // Takes the globals there are now as the system's: from now on every outermost run starts with
+    // them, with the tables among them (the standard libraries) and the string metatable as they are
+    // now, whatever a run before changed. Globals of other names that scripts make stay.
+    void SealGlobals();
+    // Calls `work` in a protected call bounded like a run. A Lua error raised in it is reported as a
+    // run's and gives false; a C++ exception it throws is thrown again once the call has returned.
+    bool Protected(const std::function<void(lua_State*)>& work);
 
     // The memory cap counts every byte the state holds and applies at once: growth past it is
     // refused, shrinking never is. The instruction and time limits bound each outermost run and

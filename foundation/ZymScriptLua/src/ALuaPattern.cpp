@@ -1,0 +1,720 @@
+// The pattern functions of the scripts' string library: Lua's pattern language matched by a
+// backtracking matcher that charges its steps to the running script, so a run's limits reach it.
+#include "ALuaPattern.h"
+
+#include <lauxlib.h>
+#include <lua.hpp>
+
+#include <cctype>
+#include <cstddef>
+#include <cstring>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+constexpr char Escape = '%';
+constexpr const char* Specials = "^$*+?.([%-";
+// Nesting of the matcher's own calls, as the runtime's matcher bounds it.
+constexpr int MaxDepth = 200;
+constexpr int MaxCaptures = 32; // as many as the runtime allows
+constexpr std::ptrdiff_t CaptureUnfinished = -1;
+constexpr std::ptrdiff_t CapturePosition = -2;
+// Steps matched between two charges to the budget.
+constexpr std::uint64_t ChargeEvery = 4096;
+
+// Everything one match needs. Trivially destructible: a Lua error leaves the frames that hold it.
+struct Matcher
+{
+    lua_State* L;
+    const char* sourceBegin;
+    const char* sourceEnd;
+    const char* patternEnd;
+    int depth;
+    int level;
+    std::uint64_t steps;
+    struct
+    {
+        const char* begin;
+        std::ptrdiff_t length;
+    } capture[MaxCaptures];
+
+    void Start(lua_State* state, const char* s, std::size_t ls, const char* p, std::size_t lp)
+    {
+        L = state;
+        sourceBegin = s;
+        sourceEnd = s + ls;
+        patternEnd = p + lp;
+        steps = 0;
+        Reset();
+    }
+
+    void Reset()
+    {
+        level = 0;
+        depth = MaxDepth;
+    }
+
+    void Step(std::uint64_t count = 1)
+    {
+        steps += count;
+        if (steps >= ChargeEvery)
+        {
+            const std::uint64_t charged = steps;
+            steps = 0;
+            ChargeScriptSteps(L, charged);
+        }
+    }
+
+    // What is left uncharged when a function returns.
+    void Settle()
+    {
+        if (steps)
+            ChargeScriptSteps(L, steps);
+        steps = 0;
+    }
+};
+
+bool ClassMatches(int c, int cl)
+{
+    bool result;
+    switch (std::tolower(cl))
+    {
+    case 'a':
+        result = std::isalpha(c);
+        break;
+    case 'c':
+        result = std::iscntrl(c);
+        break;
+    case 'd':
+        result = std::isdigit(c);
+        break;
+    case 'g':
+        result = std::isgraph(c);
+        break;
+    case 'l':
+        result = std::islower(c);
+        break;
+    case 'p':
+        result = std::ispunct(c);
+        break;
+    case 's':
+        result = std::isspace(c);
+        break;
+    case 'u':
+        result = std::isupper(c);
+        break;
+    case 'w':
+        result = std::isalnum(c);
+        break;
+    case 'x':
+        result = std::isxdigit(c);
+        break;
+    case 'z':
+        result = c == 0;
+        break;
+    default:
+        return cl == c;
+    }
+    return std::isupper(cl) ? !result : result;
+}
+
+// `p` at '[', `last` at the closing ']'.
+bool SetMatches(int c, const char* p, const char* last)
+{
+    bool found = true;
+    if (*(p + 1) == '^')
+    {
+        found = false;
+        ++p;
+    }
+    while (++p < last)
+    {
+        if (*p == Escape)
+        {
+            ++p;
+            if (ClassMatches(c, static_cast<unsigned char>(*p)))
+                return found;
+        }
+        else if (*(p + 1) == '-' && p + 2 < last)
+        {
+            p += 2;
+            if (static_cast<unsigned char>(*(p - 2)) <= c && c <= static_cast<unsigned char>(*p))
+                return found;
+        }
+        else if (static_cast<unsigned char>(*p) == c)
+            return found;
+    }
+    return !found;
+}
+
+// The end of the single-character class at `p`.
+const char* ClassEnd(Matcher& m, const char* p)
+{
+    switch (*p++)
+    {
+    case Escape:
+        if (p == m.patternEnd)
+            luaL_error(m.L, "malformed pattern (ends with '%%')");
+        return p + 1;
+    case '[':
+        if (*p == '^')
+            ++p;
+        do
+        {
+            if (p == m.patternEnd)
+                luaL_error(m.L, "malformed pattern (missing ']')");
+            if (*(p++) == Escape && p < m.patternEnd)
+                ++p;
+        } while (*p != ']');
+        return p + 1;
+    default:
+        return p;
+    }
+}
+
+bool SingleMatches(const Matcher& m, const char* s, const char* p, const char* ep)
+{
+    if (s >= m.sourceEnd)
+        return false;
+    const int c = static_cast<unsigned char>(*s);
+    switch (*p)
+    {
+    case '.':
+        return true;
+    case Escape:
+        return ClassMatches(c, static_cast<unsigned char>(*(p + 1)));
+    case '[':
+        return SetMatches(c, p, ep - 1);
+    default:
+        return static_cast<unsigned char>(*p) == c;
+    }
+}
+
+const char* Match(Matcher& m, const char* s, const char* p);
+
+const char* MatchBalance(Matcher& m, const char* s, const char* p)
+{
+    if (p >= m.patternEnd - 1)
+        luaL_error(m.L, "malformed pattern (missing arguments to '%%b')");
+    if (s >= m.sourceEnd || *s != *p)
+        return nullptr;
+    const char open = *p;
+    const char close = *(p + 1);
+    const char* start = s;
+    int count = 1;
+    while (++s < m.sourceEnd)
+    {
+        if (*s == close)
+        {
+            if (--count == 0)
+            {
+                m.Step(std::uint64_t(s - start));
+                return s + 1;
+            }
+        }
+        else if (*s == open)
+            ++count;
+    }
+    m.Step(std::uint64_t(s - start));
+    return nullptr;
+}
+
+const char* MaxExpand(Matcher& m, const char* s, const char* p, const char* ep)
+{
+    std::ptrdiff_t i = 0;
+    while (SingleMatches(m, s + i, p, ep))
+        ++i;
+    m.Step(std::uint64_t(i));
+    while (i >= 0)
+    {
+        m.Step();
+        if (const char* result = Match(m, s + i, ep + 1))
+            return result;
+        --i;
+    }
+    return nullptr;
+}
+
+const char* MinExpand(Matcher& m, const char* s, const char* p, const char* ep)
+{
+    for (;;)
+    {
+        m.Step();
+        if (const char* result = Match(m, s, ep + 1))
+            return result;
+        if (!SingleMatches(m, s, p, ep))
+            return nullptr;
+        ++s;
+    }
+}
+
+const char* StartCapture(Matcher& m, const char* s, const char* p, std::ptrdiff_t what)
+{
+    if (m.level >= MaxCaptures)
+        luaL_error(m.L, "too many captures");
+    m.capture[m.level].begin = s;
+    m.capture[m.level].length = what;
+    ++m.level;
+    const char* result = Match(m, s, p);
+    if (!result)
+        --m.level;
+    return result;
+}
+
+int CaptureToClose(Matcher& m)
+{
+    for (int level = m.level - 1; level >= 0; --level)
+        if (m.capture[level].length == CaptureUnfinished)
+            return level;
+    return luaL_error(m.L, "invalid pattern capture");
+}
+
+const char* EndCapture(Matcher& m, const char* s, const char* p)
+{
+    const int l = CaptureToClose(m);
+    m.capture[l].length = s - m.capture[l].begin;
+    const char* result = Match(m, s, p);
+    if (!result)
+        m.capture[l].length = CaptureUnfinished;
+    return result;
+}
+
+int CheckCapture(Matcher& m, int l)
+{
+    l -= '1';
+    if (l < 0 || l >= m.level || m.capture[l].length == CaptureUnfinished)
+        return luaL_error(m.L, "invalid capture index %%%d", l + 1);
+    return l;
+}
+
+const char* MatchCapture(Matcher& m, const char* s, int l)
+{
+    l = CheckCapture(m, l);
+    const std::size_t length = std::size_t(m.capture[l].length);
+    m.Step(length / 64);
+    if (std::size_t(m.sourceEnd - s) >= length && std::memcmp(m.capture[l].begin, s, length) == 0)
+        return s + length;
+    return nullptr;
+}
+
+const char* Match(Matcher& m, const char* s, const char* p)
+{
+    if (m.depth-- == 0)
+        luaL_error(m.L, "pattern too complex");
+    m.Step();
+    for (;;)
+    {
+        if (p == m.patternEnd)
+            break;
+        bool next = false; // true: continue with the updated s and p
+        switch (*p)
+        {
+        case '(':
+            s = *(p + 1) == ')' ? StartCapture(m, s, p + 2, CapturePosition)
+                                : StartCapture(m, s, p + 1, CaptureUnfinished);
+            break;
+        case ')':
+            s = EndCapture(m, s, p + 1);
+            break;
+        case '$':
+            if (p + 1 == m.patternEnd)
+            {
+                s = s == m.sourceEnd ? s : nullptr;
+                break;
+            }
+            goto single;
+        case Escape:
+            switch (*(p + 1))
+            {
+            case 'b':
+                s = MatchBalance(m, s, p + 2);
+                if (s)
+                {
+                    p += 4;
+                    next = true;
+                }
+                break;
+            case 'f':
+            {
+                p += 2;
+                if (*p != '[')
+                    luaL_error(m.L, "missing '[' after '%%f' in pattern");
+                const char* ep = ClassEnd(m, p);
+                const int previous = s == m.sourceBegin ? 0 : static_cast<unsigned char>(*(s - 1));
+                const int current = s < m.sourceEnd ? static_cast<unsigned char>(*s) : 0;
+                if (!SetMatches(previous, p, ep - 1) && SetMatches(current, p, ep - 1))
+                {
+                    p = ep;
+                    next = true;
+                }
+                else
+                    s = nullptr;
+                break;
+            }
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
+                s = MatchCapture(m, s, static_cast<unsigned char>(*(p + 1)));
+                if (s)
+                {
+                    p += 2;
+                    next = true;
+                }
+                break;
+            default:
+                goto single;
+            }
+            break;
+        default:
+        single:
+        {
+            const char* ep = ClassEnd(m, p);
+            if (!SingleMatches(m, s, p, ep))
+            {
+                if (*ep == '*' || *ep == '?' || *ep == '-')
+                {
+                    p = ep + 1;
+                    next = true;
+                }
+                else
+                    s = nullptr;
+                break;
+            }
+            switch (*ep)
+            {
+            case '?':
+            {
+                const char* result = Match(m, s + 1, ep + 1);
+                if (result)
+                    s = result;
+                else
+                {
+                    p = ep + 1;
+                    next = true;
+                }
+                break;
+            }
+            case '+':
+                s = MaxExpand(m, s + 1, p, ep);
+                break;
+            case '*':
+                s = MaxExpand(m, s, p, ep);
+                break;
+            case '-':
+                s = MinExpand(m, s, p, ep);
+                break;
+            default:
+                ++s;
+                p = ep;
+                next = true;
+                break;
+            }
+            break;
+        }
+        }
+        if (!next)
+            break;
+        m.Step();
+    }
+    ++m.depth;
+    return s;
+}
+
+void PushCapture(Matcher& m, int i, const char* s, const char* e)
+{
+    if (i >= m.level)
+    {
+        if (i == 0)
+            lua_pushlstring(m.L, s, std::size_t(e - s));
+        else
+            luaL_error(m.L, "invalid capture index");
+        return;
+    }
+    const std::ptrdiff_t length = m.capture[i].length;
+    if (length == CaptureUnfinished)
+        luaL_error(m.L, "unfinished capture");
+    if (length == CapturePosition)
+        lua_pushinteger(m.L, m.capture[i].begin - m.sourceBegin + 1);
+    else
+        lua_pushlstring(m.L, m.capture[i].begin, std::size_t(length));
+}
+
+int PushCaptures(Matcher& m, const char* s, const char* e)
+{
+    const int count = (m.level == 0 && s) ? 1 : m.level;
+    luaL_checkstack(m.L, count, "too many captures");
+    for (int i = 0; i < count; ++i)
+        PushCapture(m, i, s, e);
+    return count;
+}
+
+std::size_t StartIndex(lua_Integer position, std::size_t length)
+{
+    if (position >= 0)
+        return std::size_t(position);
+    if (std::size_t(0) - std::size_t(position) > length)
+        return 0;
+    return length - (std::size_t(0) - std::size_t(position)) + 1;
+}
+
+bool HasSpecials(const char* p, std::size_t length)
+{
+    std::size_t upto = 0;
+    do
+    {
+        if (std::strpbrk(p + upto, Specials))
+            return true;
+        upto += std::strlen(p + upto) + 1; // past the next embedded zero
+    } while (upto <= length);
+    return false;
+}
+
+// A plain search, charged by the candidate positions it tries.
+const char* FindPlain(Matcher& m, const char* s, std::size_t ls, const char* p, std::size_t lp)
+{
+    if (lp == 0)
+        return s;
+    if (lp > ls)
+        return nullptr;
+    const char* end = s + (ls - lp) + 1;
+    while (s < end)
+    {
+        const char* first = static_cast<const char*>(std::memchr(s, *p, std::size_t(end - s)));
+        if (!first)
+            return nullptr;
+        m.Step(1 + lp / 64);
+        if (std::memcmp(first + 1, p + 1, lp - 1) == 0)
+            return first;
+        s = first + 1;
+    }
+    return nullptr;
+}
+
+int FindOrMatch(lua_State* L, bool find)
+{
+    std::size_t ls = 0, lp = 0;
+    const char* s = luaL_checklstring(L, 1, &ls);
+    const char* p = luaL_checklstring(L, 2, &lp);
+    std::size_t init = StartIndex(luaL_optinteger(L, 3, 1), ls);
+    if (init < 1)
+        init = 1;
+    else if (init > ls + 1)
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    Matcher m;
+    m.Start(L, s, ls, p, lp);
+    if (find && (lua_toboolean(L, 4) || !HasSpecials(p, lp)))
+    {
+        const char* found = FindPlain(m, s + init - 1, ls - init + 1, p, lp);
+        m.Settle();
+        if (found)
+        {
+            lua_pushinteger(L, found - s + 1);
+            lua_pushinteger(L, lua_Integer(found - s + lp));
+            return 2;
+        }
+        lua_pushnil(L);
+        return 1;
+    }
+    const bool anchor = *p == '^';
+    if (anchor)
+    {
+        ++p;
+        --lp;
+    }
+    const char* s1 = s + init - 1;
+    do
+    {
+        m.Reset();
+        if (const char* e = Match(m, s1, p))
+        {
+            m.Settle();
+            if (find)
+            {
+                lua_pushinteger(L, s1 - s + 1);
+                lua_pushinteger(L, e - s);
+                return PushCaptures(m, nullptr, nullptr) + 2;
+            }
+            return PushCaptures(m, s1, e);
+        }
+    } while (s1++ < m.sourceEnd && !anchor);
+    m.Settle();
+    lua_pushnil(L);
+    return 1;
+}
+
+int Find(lua_State* L)
+{
+    return FindOrMatch(L, true);
+}
+
+int MatchString(lua_State* L)
+{
+    return FindOrMatch(L, false);
+}
+
+int GmatchNext(lua_State* L)
+{
+    std::size_t ls = 0, lp = 0;
+    const char* s = lua_tolstring(L, lua_upvalueindex(1), &ls);
+    const char* p = lua_tolstring(L, lua_upvalueindex(2), &lp);
+    Matcher m;
+    m.Start(L, s, ls, p, lp);
+    for (const char* src = s + std::size_t(lua_tointeger(L, lua_upvalueindex(3))); src <= m.sourceEnd; ++src)
+    {
+        m.Reset();
+        if (const char* e = Match(m, src, p))
+        {
+            m.Settle();
+            lua_Integer next = e - s;
+            if (e == src)
+                ++next; // an empty match moves on by one
+            lua_pushinteger(L, next);
+            lua_replace(L, lua_upvalueindex(3));
+            return PushCaptures(m, src, e);
+        }
+    }
+    m.Settle();
+    return 0;
+}
+
+int Gmatch(lua_State* L)
+{
+    luaL_checkstring(L, 1);
+    luaL_checkstring(L, 2);
+    lua_settop(L, 2);
+    lua_pushinteger(L, 0);
+    lua_pushcclosure(L, &GmatchNext, 3);
+    return 1;
+}
+
+void AddString(Matcher& m, luaL_Buffer& b, const char* s, const char* e)
+{
+    std::size_t l = 0;
+    const char* text = lua_tolstring(m.L, 3, &l);
+    for (std::size_t i = 0; i < l; ++i)
+    {
+        if (text[i] != Escape)
+            luaL_addchar(&b, text[i]);
+        else
+        {
+            ++i;
+            if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            {
+                if (text[i] != Escape)
+                    luaL_error(m.L, "invalid use of '%c' in replacement string", Escape);
+                luaL_addchar(&b, text[i]);
+            }
+            else if (text[i] == '0')
+                luaL_addlstring(&b, s, std::size_t(e - s));
+            else
+            {
+                PushCapture(m, text[i] - '1', s, e);
+                luaL_addvalue(&b);
+            }
+        }
+    }
+}
+
+void AddValue(Matcher& m, luaL_Buffer& b, const char* s, const char* e, int kind)
+{
+    lua_State* L = m.L;
+    switch (kind)
+    {
+    case LUA_TFUNCTION:
+    {
+        lua_pushvalue(L, 3);
+        const int n = PushCaptures(m, s, e);
+        lua_call(L, n, 1);
+        break;
+    }
+    case LUA_TTABLE:
+        PushCapture(m, 0, s, e);
+        lua_gettable(L, 3);
+        break;
+    default:
+        AddString(m, b, s, e);
+        return;
+    }
+    if (!lua_toboolean(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_pushlstring(L, s, std::size_t(e - s));
+    }
+    else if (!lua_isstring(L, -1))
+        luaL_error(L, "invalid replacement value (a %s)", luaL_typename(L, -1));
+    luaL_addvalue(&b);
+}
+
+int Gsub(lua_State* L)
+{
+    std::size_t ls = 0, lp = 0;
+    const char* src = luaL_checklstring(L, 1, &ls);
+    const char* p = luaL_checklstring(L, 2, &lp);
+    const int kind = lua_type(L, 3);
+    const lua_Integer most = luaL_optinteger(L, 4, lua_Integer(ls + 1));
+    luaL_argcheck(L,
+                  kind == LUA_TNUMBER || kind == LUA_TSTRING || kind == LUA_TFUNCTION || kind == LUA_TTABLE,
+                  3, "string/function/table expected");
+    const bool anchor = *p == '^';
+    if (anchor)
+    {
+        ++p;
+        --lp;
+    }
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    Matcher m;
+    m.Start(L, src, ls, p, lp);
+    lua_Integer n = 0;
+    while (n < most)
+    {
+        m.Reset();
+        const char* e = Match(m, src, p);
+        if (e)
+        {
+            ++n;
+            AddValue(m, b, src, e, kind);
+        }
+        if (e && e > src)
+            src = e;
+        else if (src < m.sourceEnd)
+            luaL_addchar(&b, *src++);
+        else
+            break;
+        if (anchor)
+            break;
+    }
+    m.Settle();
+    luaL_addlstring(&b, src, std::size_t(m.sourceEnd - src));
+    luaL_pushresult(&b);
+    lua_pushinteger(L, n);
+    return 2;
+}
+
+} // namespace
+
+void OpenBoundedPatterns(lua_State* L, int stringTable)
+{
+    const luaL_Reg functions[] = {
+        {"find", &Find}, {"match", &MatchString}, {"gmatch", &Gmatch}, {"gsub", &Gsub}};
+    for (const luaL_Reg& function : functions)
+    {
+        lua_pushcfunction(L, function.func);
+        lua_setfield(L, stringTable, function.name);
+    }
+}
+
+} // namespace ZymCore
