@@ -32,6 +32,11 @@ class wxTimerEvent;
 //                            save-as, close, export-stl, export-iges, export-step, export-model; every
 //                            answer queued before it must have been asked for by its end
 //   expect-same-document     the active document has the script text and element ids of the last save
+//   view NAME                a Camera command of the ribbon: front, back, top, bottom, left, right, iso
+//                            or fit
+//   wheel N                  N wheel notches (at most 100; negative turns the other way) over the
+//                            middle of the active 3D view; fails unless its zoom changed
+//   expect-fitted            every corner of the active 3D view's scene lies inside the view
 //   capture PATH             the main frame's pixels read back from the X server, written as PNG; prints
 //                            the 3D view's rectangle within them
 //   quit                     closes the main frame as File Exit does
@@ -95,6 +100,8 @@ private:
     Result Capture(const Step& step);
     Result Command(const std::string& name);
     Result ExpectSameDocument();
+    Result Wheel(int notches);
+    Result ExpectFitted();
     bool TakeAnswer(bool file, const std::string& what, Answer& answer);
     // Runs the answer steps that come next in the file, before the step that waits for them.
     void QueueAnswersAhead();

@@ -77,6 +77,11 @@ bool CScriptPanel::Create(wxWindow* parent, wxWindowID id)
         m_pEditor->StyleSetFont(style, font);
     m_pEditor->SetMarginType(0, wxSTC_MARGIN_NUMBER);
     m_pEditor->SetMarginWidth(0, 30);
+    // The horizontal scroll bar spans the widest line shown, so that a line wider than the pane can
+    // be scrolled to and a script of short lines has nothing to scroll.
+    m_pEditor->SetUseHorizontalScrollBar(true);
+    m_pEditor->SetScrollWidthTracking(true);
+    m_pEditor->SetScrollWidth(1);
     CurrentProduct()->OnLoadKeywords(*m_pEditor);
 
     m_pToolBar = new ZymCore::AuPanelToolBar();
@@ -130,6 +135,10 @@ void CScriptPanel::SetEditorText(const std::wstring& text)
     m_pEditor->SetText(wxString(text));
     m_pEditor->EmptyUndoBuffer();
     m_pEditor->SetSavePoint();
+    // Another document's text starts at its top left, with a scroll width of its own lines.
+    m_pEditor->SetScrollWidth(1);
+    m_pEditor->SetXOffset(0);
+    m_pEditor->GotoPos(0);
     m_Loading = false;
 }
 

@@ -9,4 +9,11 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
 {
 }
 
+#ifdef __WXGTK__
+void CChildFrame::GTKHandleRealized()
+{
+    wxWindow::GTKHandleRealized();
+}
+#endif
+
 } // namespace ZymCore
