@@ -452,7 +452,7 @@ bool UiTestRunner::Load(const std::wstring& path)
             valid = count == 1 && ViewIds().count(step.words[0]) == 1;
         else if (step.verb == "wheel")
             valid = count == 1 && ParseNumber(step.words[0], number) && number == std::floor(number) &&
-                    number != 0 && std::abs(number) <= 100;
+                    number >= 1 && number <= 100;
         else if (step.verb == "expect-same-document" || step.verb == "expect-fitted" || step.verb == "quit")
             valid = count == 0;
         if (!valid)

@@ -34,8 +34,8 @@ class wxTimerEvent;
 //   expect-same-document     the active document has the script text and element ids of the last save
 //   view NAME                a Camera command of the ribbon: front, back, top, bottom, left, right, iso
 //                            or fit
-//   wheel N                  N wheel notches (at most 100; negative turns the other way) over the
-//                            middle of the active 3D view; fails unless its zoom changed
+//   wheel N                  N wheel notches towards the screen (1 to 100) over the middle of the
+//                            active 3D view; fails unless its zoom changed
 //   expect-fitted            every corner of the active 3D view's scene lies inside the view
 //   capture PATH             the main frame's pixels read back from the X server, written as PNG; prints
 //                            the 3D view's rectangle within them

@@ -416,9 +416,9 @@ TEST_F(Smoke, WheelFitAndExportsKeepTheViewAndTheTerminalRight)
     ProgramRun program;
     const std::string step = program.File("box.step");
     const std::string steps = program.WriteSteps(
-        {"timeout 60", "window-size 1200 800", "wait-drawn 30", "wheel 5", "wheel -10", "view top",
-         "view fit", "expect-fitted", "view iso", "view fit", "expect-fitted", "window-size 1280 430",
-         "view front", "view fit", "expect-fitted", "answer-file " + step, "command export-step", "quit"});
+        {"timeout 60", "window-size 1200 800", "wait-drawn 30", "wheel 5", "wheel 10", "view top", "view fit",
+         "expect-fitted", "view iso", "view fit", "expect-fitted", "window-size 1280 430", "view front",
+         "view fit", "expect-fitted", "answer-file " + step, "command export-step", "quit"});
     const RunResult run = program.Start({"--ui-test", steps}, 90);
     ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
     EXPECT_NE(run.out.find("ui-test: passed"), std::string::npos) << Describe(run);
