@@ -51,10 +51,13 @@ wxGLAttributes PreferredAttributes()
 }
 
 // The view's frame on one page: as large as the page allows with its aspect kept, centred on it.
-class FramePrintout : public wxPrintout
+class FramePrintout : public wxDocPrintout
 {
 public:
-    FramePrintout(const wxString& title, const wxImage& frame) : wxPrintout(title), m_Frame(frame) {}
+    FramePrintout(wxView* view, const wxString& title, const wxImage& frame)
+        : wxDocPrintout(view, title), m_Frame(frame)
+    {
+    }
 
     bool HasPage(int page) override { return page == 1; }
 
@@ -319,7 +322,7 @@ wxImage AuView::CurrentFrame()
 wxPrintout* AuView::OnCreatePrintout()
 {
     const wxString title = GetDocument() ? GetDocument()->GetUserReadableName() : wxString("Zymora");
-    return new FramePrintout(title, CurrentFrame());
+    return new FramePrintout(this, title, CurrentFrame());
 }
 
 void AuView::OnUpdate(wxView* /*sender*/, wxObject* /*hint*/) {}
