@@ -14,6 +14,12 @@
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuView.h>
 #include <ZymDataView/AView3d.h>
+#include <ZymUICore/ACommandIds.h>
+#include <ZymVizCore/ARenderWindow.h>
+#include <ZymVizData/ACamera.h>
+#include <ZymVizData/ASceneManager.h>
+#include <ZymVizData/AViewport.h>
+#include <ZymVizData/GrphUtil.h>
 #include <ZymUICore/ASplashDlg.h>
 #include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuModalService.h>
@@ -39,6 +45,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +131,17 @@ bool FakePointer(const wxPoint* move, bool click)
     }
     XFlush(display);
     return true;
+}
+
+// The ribbon's Camera commands a "view" step names.
+const std::map<std::string, int>& ViewIds()
+{
+    static const std::map<std::string, int> s_Ids = {
+        {"front", ZymCore::ACommandIds::FrontViewId}, {"back", ZymCore::ACommandIds::BackViewId},
+        {"top", ZymCore::ACommandIds::TopViewId},     {"bottom", ZymCore::ACommandIds::BottomViewId},
+        {"left", ZymCore::ACommandIds::LeftViewId},   {"right", ZymCore::ACommandIds::RightViewId},
+        {"iso", ZymCore::ACommandIds::ISOViewId},     {"fit", ZymCore::ACommandIds::FitId}};
+    return s_Ids;
 }
 
 double Now()
@@ -518,7 +536,12 @@ bool UiTestRunner::Load(const std::wstring& path)
                     (step.words[1] == "main" || step.words[1] == "arrow");
         else if (step.verb == "choose-menu")
             valid = !step.rest.empty();
-        else if (step.verb == "expect-same-document" || step.verb == "quit")
+        else if (step.verb == "view")
+            valid = count == 1 && ViewIds().count(step.words[0]) == 1;
+        else if (step.verb == "wheel")
+            valid = count == 1 && ParseNumber(step.words[0], number) && number == std::floor(number) &&
+                    number >= 1 && number <= 100;
+        else if (step.verb == "expect-same-document" || step.verb == "expect-fitted" || step.verb == "quit")
             valid = count == 0;
         if (!valid)
         {
@@ -752,6 +775,17 @@ UiTestRunner::Result UiTestRunner::Run(const Step& step)
         return PressF5();
     if (step.verb == "command")
         return Command(step.words[0]);
+    if (step.verb == "view")
+    {
+        wxCommandEvent command(wxEVT_MENU, ViewIds().at(step.words[0]));
+        command.SetEventObject(frame);
+        frame->ProcessWindowEvent(command);
+        return m_Failed ? Result::Failed : Result::Done;
+    }
+    if (step.verb == "wheel")
+        return Wheel(std::stoi(step.words[0]));
+    if (step.verb == "expect-fitted")
+        return ExpectFitted();
     if (step.verb == "expect-same-document")
         return ExpectSameDocument();
     if (step.verb == "click-ribbon")
@@ -981,6 +1015,87 @@ UiTestRunner::Result UiTestRunner::ChooseMenu(const Step& step)
         }
         return Result::Wait;
     }
+}
+
+namespace
+{
+
+// The active 3D view's viewport and scene; false when there is no drawn view.
+bool ActiveScene(ZymCore::AViewport*& viewport, ZymCore::ASceneManager*& scene)
+{
+    ZymCore::AuView* view = CurrentView();
+    ZymCore::AView3d* view3d = view ? dynamic_cast<ZymCore::AView3d*>(view->GetView()) : nullptr;
+    ZymCore::ARenderWindow* window = view3d ? view3d->GetRenderWindow().get() : nullptr;
+    viewport = window ? window->GetViewport() : nullptr;
+    scene = view3d ? view3d->GetSceneManager() : nullptr;
+    return viewport && scene;
+}
+
+} // namespace
+
+UiTestRunner::Result UiTestRunner::Wheel(int notches)
+{
+    ZymCore::AViewport* viewport = nullptr;
+    ZymCore::ASceneManager* scene = nullptr;
+    if (!ActiveScene(viewport, scene))
+    {
+        Fail("no 3D view is active");
+        return Result::Failed;
+    }
+    const float before = viewport->GetZoom();
+    wxWindow* canvas = CurrentView()->GetCanvas();
+    for (int i = 0; i < std::abs(notches); ++i)
+    {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetPosition(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+        wheel.m_wheelRotation = notches > 0 ? 120 : -120;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        wheel.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(wheel);
+    }
+    if (m_Failed)
+        return Result::Failed;
+    if (viewport->GetZoom() == before)
+    {
+        Fail("the wheel did not zoom the 3D view");
+        return Result::Failed;
+    }
+    Say("zoom " + std::to_string(before) + " to " + std::to_string(viewport->GetZoom()));
+    return Result::Done;
+}
+
+UiTestRunner::Result UiTestRunner::ExpectFitted()
+{
+    ZymCore::AViewport* viewport = nullptr;
+    ZymCore::ASceneManager* scene = nullptr;
+    if (!ActiveScene(viewport, scene))
+    {
+        Fail("no 3D view is active");
+        return Result::Failed;
+    }
+    const AMath::AxisAlignedBox box = scene->GetBBox();
+    if (!box.isFinite())
+    {
+        Fail("the scene is empty");
+        return Result::Failed;
+    }
+    for (int i = 0; i < 8; ++i)
+    {
+        const AMath::Vector3& lo = box.getMinimum();
+        const AMath::Vector3& hi = box.getMaximum();
+        const AMath::Vector2 point = GrphUtil::WorldPoint2ScreenPoint(
+            AMath::Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z),
+            *scene->GetCamera(), *viewport);
+        if (point.x < 0 || point.y < 0 || point.x > viewport->GetWidth() || point.y > viewport->GetHeight())
+        {
+            Fail("a corner of the scene falls at " + std::to_string(point.x) + ", " +
+                 std::to_string(point.y) + ", outside the " + std::to_string(int(viewport->GetWidth())) +
+                 " x " + std::to_string(int(viewport->GetHeight())) + " view");
+            return Result::Failed;
+        }
+    }
+    return Result::Done;
 }
 
 UiTestRunner::Result UiTestRunner::ExpectSameDocument()

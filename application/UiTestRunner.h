@@ -38,6 +38,11 @@ class wxTimerEvent;
 //                            it highlights the item LABEL (the rest of the line, its text without
 //                            mnemonics), which it clicks; waits until the menu closed
 //   expect-same-document     the active document has the script text and element ids of the last save
+//   view NAME                a Camera command of the ribbon: front, back, top, bottom, left, right, iso
+//                            or fit
+//   wheel N                  N wheel notches towards the screen (1 to 100) over the middle of the
+//                            active 3D view; fails unless its zoom changed
+//   expect-fitted            every corner of the active 3D view's scene lies inside the view
 //   capture PATH             the main frame's pixels read back from the X server, written as PNG; prints
 //                            the 3D view's rectangle within them. From the first capture on no caret is
 //                            drawn and nothing blinks or animates, so the picture does not depend on
@@ -110,6 +115,8 @@ private:
     Result ExpectSameDocument();
     Result ClickRibbon(const Step& step);
     Result ChooseMenu(const Step& step);
+    Result Wheel(int notches);
+    Result ExpectFitted();
     bool TakeAnswer(bool file, const std::string& what, Answer& answer);
     // Runs the answer steps that come next in the file, before the step that waits for them.
     void QueueAnswersAhead();

@@ -449,4 +449,28 @@ TEST_F(Smoke, RunThatCannotGoOnEndsWithTheCauseNamed)
     }
 }
 
+// The view as a user meets it: the wheel zooms the document open at start-up before any camera tool
+// was clicked; Fit All shows the whole box in the standard views and a wide, short window; the STEP
+// export leaves the terminal quiet: standard output holds the run's own lines only and standard error
+// no toolkit warning.
+TEST_F(Smoke, WheelFitAndExportsKeepTheViewAndTheTerminalRight)
+{
+    ProgramRun program;
+    const std::string step = program.File("box.step");
+    const std::string steps = program.WriteSteps(
+        {"timeout 60", "window-size 1200 800", "wait-drawn 30", "wheel 5", "wheel 10", "view top", "view fit",
+         "expect-fitted", "view iso", "view fit", "expect-fitted", "window-size 1280 430", "view front",
+         "view fit", "expect-fitted", "answer-file " + step, "command export-step", "quit"});
+    const RunResult run = program.Start({"--ui-test", steps}, 90);
+    ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
+    EXPECT_NE(run.out.find("ui-test: passed"), std::string::npos) << Describe(run);
+    EXPECT_TRUE(std::filesystem::is_regular_file(step)) << Describe(run);
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        EXPECT_EQ(line.rfind("ui-test: ", 0), 0u) << "not the run's own line: " << line;
+    for (const char* warning : {"CRITICAL", "WARNING", "invalid cast"})
+        EXPECT_EQ(run.err.find(warning), std::string::npos) << Describe(run);
+    EXPECT_EQ(program.CrashTraces(), "");
+}
+
 } // namespace

@@ -23,6 +23,9 @@
 namespace
 {
 
+// The group of the parameters that name none, the element's own parameters beside "Foundation".
+const wchar_t* const kUngroupedCaption = L"Parameters";
+
 // The toolkit draws its menus in the theme's font, which is the one it reports as the GUI font.
 wxFont MenuFont()
 {
@@ -31,7 +34,8 @@ wxFont MenuFont()
 
 } // namespace
 
-CPropertiesWnd::CPropertiesWnd() : m_pTypes(nullptr), m_pToolBar(nullptr), m_pGrid(nullptr), m_ElementId(-1)
+CPropertiesWnd::CPropertiesWnd()
+    : m_pTypes(nullptr), m_pToolBar(nullptr), m_pGrid(nullptr), m_ElementId(-1), m_Alphabetic(false)
 {
     m_PanelFlag = ZymCore::AUISettings::PropertiesPanel;
     if (!(ZymCore::AUISettings::Instance().GetPanels() & ZymCore::AUISettings::PropertiesPanel))
@@ -99,6 +103,7 @@ bool CPropertiesWnd::Create(wxWindow* parent, wxWindowID id)
     if (!m_pGrid->Create(this, ID_GRID, wxDefaultPosition, wxDefaultSize,
                          wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxTAB_TRAVERSAL))
         return false;
+    m_pGrid->SetUngroupedCaption(kUngroupedCaption);
 
     Bind(wxEVT_SIZE, &CPropertiesWnd::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CPropertiesWnd::OnSetFocus, this);
@@ -162,6 +167,7 @@ void CPropertiesWnd::ListParameters()
     if (!m_pGrid)
         return;
     ZymCore::AuPropertyContext context = MakeContext();
+    m_pGrid->SetFlat(m_Alphabetic);
     ZymCore::AuPanelManager::Instance().ListParameters(context);
 }
 
@@ -209,10 +215,9 @@ void CPropertiesWnd::OnCommand(wxCommandEvent& event)
         m_pGrid->ExpandAll();
         break;
     case ID_SORT_ALPHABETIC:
-        m_pGrid->SetWindowStyleFlag(m_pGrid->GetWindowStyleFlag() ^ wxPG_AUTO_SORT);
-        if (m_pGrid->HasFlag(wxPG_AUTO_SORT))
-            m_pGrid->Sort();
-        m_pGrid->Refresh();
+        m_Alphabetic = !m_Alphabetic;
+        // Listed again in the other form: the grouped form keeps the grid's own order.
+        ListParameters();
         break;
     case ID_PARAMETER_MANAGER:
     {
@@ -230,7 +235,7 @@ void CPropertiesWnd::OnUpdateCommand(wxUpdateUIEvent& event)
     switch (event.GetId())
     {
     case ID_SORT_ALPHABETIC:
-        event.Check(m_pGrid && m_pGrid->HasFlag(wxPG_AUTO_SORT));
+        event.Check(m_Alphabetic);
         break;
     case ID_PARAMETER_MANAGER:
         event.Enable(m_pCurrentView != nullptr &&

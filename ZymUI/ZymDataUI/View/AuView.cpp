@@ -15,7 +15,11 @@
 
 #include <wx/aui/tabmdi.h>
 #include <wx/dcclient.h>
+#include <wx/filename.h>
 #include <wx/glcanvas.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/print.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(ZymCore::AuView, wxView);
 
@@ -45,6 +49,42 @@ wxGLAttributes PreferredAttributes()
     fallback.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
     return fallback;
 }
+
+// The view's frame on one page: as large as the page allows with its aspect kept, centred on it.
+class FramePrintout : public wxDocPrintout
+{
+public:
+    FramePrintout(wxView* view, const wxString& title, const wxImage& frame)
+        : wxDocPrintout(view, title), m_Frame(frame)
+    {
+    }
+
+    bool HasPage(int page) override { return page == 1; }
+
+    void GetPageInfo(int* minPage, int* maxPage, int* fromPage, int* toPage) override
+    {
+        *minPage = *maxPage = *fromPage = *toPage = 1;
+    }
+
+    bool OnPrintPage(int page) override
+    {
+        wxDC* dc = GetDC();
+        if (!dc || page != 1)
+            return false;
+        // A view that could not give its frame prints an empty page rather than failing the job.
+        if (!m_Frame.IsOk())
+            return true;
+        FitThisSizeToPage(m_Frame.GetSize());
+        const wxRect area = GetLogicalPageRect();
+        const wxBitmap bitmap(m_Frame);
+        dc->DrawBitmap(bitmap, area.x + (area.width - bitmap.GetWidth()) / 2,
+                       area.y + (area.height - bitmap.GetHeight()) / 2);
+        return true;
+    }
+
+private:
+    wxImage m_Frame;
+};
 
 } // namespace
 
@@ -261,7 +301,37 @@ void AuView::OnContextMenu(wxContextMenuEvent& /*event*/) {}
 
 void AuView::OnDraw(wxDC* /*dc*/)
 {
-    // A printed or previewed page stays blank: the 3D view draws only through its render window.
+    // The 3D view draws only through its render window; printing goes through OnCreatePrintout.
+}
+
+wxImage AuView::CurrentFrame()
+{
+    wxImage frame;
+    AView3d* view3d = dynamic_cast<AView3d*>(m_pView.get());
+    if (!EnsureWindow() || !view3d || !view3d->GetRenderWindow())
+        return frame;
+    const wxString path = wxFileName::CreateTempFileName("ZymFrame");
+    if (path.empty())
+        return frame;
+    // The renderer saves the frame as it draws it once more, as a PNG file.
+    view3d->GetRenderWindow()->SaveAsFile(path.ToStdWstring());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler());
+    {
+        // A frame the renderer could not save leaves the file empty: no wx error dialog for it.
+        wxLogNull quiet;
+        frame.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    wxRemoveFile(path);
+    if (!frame.IsOk())
+        ALogEvent(LOG_ERROR, L"The 3D view gave no picture to print").Raise();
+    return frame;
+}
+
+wxPrintout* AuView::OnCreatePrintout()
+{
+    const wxString title = GetDocument() ? GetDocument()->GetUserReadableName() : wxString("Zymora");
+    return new FramePrintout(this, title, CurrentFrame());
 }
 
 void AuView::OnUpdate(wxView* /*sender*/, wxObject* /*hint*/) {}

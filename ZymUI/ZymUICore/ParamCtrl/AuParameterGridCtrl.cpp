@@ -148,8 +148,50 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
         members.emplace_back(groupProperty, property);
     }
     // Appended to the root: Append would put whatever follows a category into that category.
+    if (m_Flat)
+    {
+        // The categories stay out of the grid; their members stand at the top level.
+        std::vector<wxPGProperty*> unused;
+        for (auto& entry : topLevel)
+        {
+            if (entry.second->IsCategory())
+                unused.push_back(entry.second);
+            else
+                AppendIn(GetRoot(), entry.second);
+        }
+        for (auto& member : members)
+        {
+            if (member.first->IsCategory())
+                AppendIn(GetRoot(), member.second);
+            else
+                AddMember(*this, member.first, member.second);
+        }
+        for (wxPGProperty* category : unused)
+            delete category;
+        Sort(wxPG_SORT_TOP_LEVEL_ONLY);
+        Thaw();
+        Refresh();
+        return;
+    }
+    bool anyGroup = false;
+    for (const auto& entry : topLevel)
+        anyGroup = anyGroup || entry.second->IsCategory();
+    std::vector<wxPGProperty*> ungrouped;
     for (auto& entry : topLevel)
-        AppendIn(GetRoot(), entry.second);
+    {
+        if (anyGroup && !m_UngroupedCaption.empty() && !entry.second->IsCategory())
+            ungrouped.push_back(entry.second);
+        else
+            AppendIn(GetRoot(), entry.second);
+    }
+    if (!ungrouped.empty())
+    {
+        // Its own name, so that it never meets the name of a parameter's category.
+        wxPGProperty* group = AppendIn(
+            GetRoot(), new wxPropertyCategory(wxString(m_UngroupedCaption), "ZymUngroupedParameters"));
+        for (wxPGProperty* property : ungrouped)
+            AppendIn(group, property);
+    }
     for (auto& member : members)
         AddMember(*this, member.first, member.second);
     Thaw();

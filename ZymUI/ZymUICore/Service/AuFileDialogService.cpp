@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include <vector>
 
@@ -70,21 +71,57 @@ std::wstring AuFileDialogService::TitleOf(const Request& request)
     }
 }
 
+std::wstring AuFileDialogService::StartFolder(const Request& request) const
+{
+    // A name that carries its own folder starts there.
+    const std::wstring::size_type slash = request.initialName.rfind(L'/');
+    if (request.mode != Folder && slash != std::wstring::npos)
+    {
+        const std::wstring folder = slash == 0 ? std::wstring(L"/") : request.initialName.substr(0, slash);
+        if (wxFileName::DirExists(folder))
+            return folder;
+    }
+    if (!m_LastFolder.empty() && wxFileName::DirExists(m_LastFolder))
+        return m_LastFolder;
+    return wxGetHomeDir().ToStdWstring();
+}
+
+void AuFileDialogService::Remember(const std::wstring& chosen, Mode mode)
+{
+    if (chosen.empty())
+        return;
+    if (mode == Folder)
+    {
+        m_LastFolder = chosen;
+        return;
+    }
+    const std::wstring::size_type slash = chosen.rfind(L'/');
+    if (slash != std::wstring::npos)
+        m_LastFolder = slash == 0 ? std::wstring(L"/") : chosen.substr(0, slash);
+}
+
 bool AuFileDialogService::Show(const Request& request, std::wstring& path)
 {
     const wxString title = TitleOf(request);
+    const wxString folder = StartFolder(request);
     if (request.mode == Folder)
     {
-        wxDirDialog dialog(m_pParent, title, request.initialName, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        const wxString start = !request.initialName.empty() && wxFileName::DirExists(request.initialName)
+                                   ? wxString(request.initialName)
+                                   : folder;
+        wxDirDialog dialog(m_pParent, title, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return false;
         path = dialog.GetPath().ToStdWstring();
+        Remember(path, Folder);
         return true;
     }
     const long style =
         request.mode == Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(m_pParent, title, wxEmptyString, request.initialName, ToWxFilter(request.filter),
-                        style);
+    const std::wstring::size_type slash = request.initialName.rfind(L'/');
+    const std::wstring name =
+        slash == std::wstring::npos ? request.initialName : request.initialName.substr(slash + 1);
+    wxFileDialog dialog(m_pParent, title, folder, name, ToWxFilter(request.filter), style);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     std::wstring chosen = dialog.GetPath().ToStdWstring();
@@ -102,6 +139,7 @@ bool AuFileDialogService::Show(const Request& request, std::wstring& path)
         chosen = completed;
     }
     path = chosen;
+    Remember(path, request.mode);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymTestSupport/CaseName.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymUICore/AuFileDialogService.h>
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuPromptService.h>
@@ -12,6 +14,7 @@
 #include <wx/commandlinkbutton.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 namespace ZymUITest
 {
@@ -203,6 +206,41 @@ TEST(FileDialogTitle, AnUntitledRequestGetsTheUsualTitleOfItsMode)
         request.title = c.title;
         EXPECT_EQ(AuFileDialogService::TitleOf(request), c.shown) << static_cast<int>(c.mode);
     }
+}
+
+// Where the dialogs start: never the program's working folder, but the folder last answered while it
+// exists, else the user's home; a name that carries an existing folder starts there.
+TEST(FileDialogFolder, StartsInTheLastFolderUsedElseTheHomeFolder)
+{
+    ZymTest::TempFolder used;
+    ZymTest::TempFolder other;
+    const std::wstring home = wxGetHomeDir().ToStdWstring();
+    const std::wstring usedPath = ZymCore::AStringUtil::Utf82W(used.Path());
+    const std::wstring otherPath = ZymCore::AStringUtil::Utf82W(other.Path());
+    AuFileDialogService service;
+    AFileDialogService::Request save;
+    save.mode = AFileDialogService::Save;
+    save.initialName = L"Box.stl";
+    EXPECT_EQ(service.StartFolder(save), home);
+
+    service.Remember(usedPath + L"/Box.stl", AFileDialogService::Save);
+    EXPECT_EQ(service.StartFolder(save), usedPath);
+    AFileDialogService::Request open;
+    EXPECT_EQ(service.StartFolder(open), usedPath);
+
+    AFileDialogService::Request named = save;
+    named.initialName = otherPath + L"/Box.stl";
+    EXPECT_EQ(service.StartFolder(named), otherPath);
+
+    service.Remember(otherPath, AFileDialogService::Folder);
+    EXPECT_EQ(service.StartFolder(save), otherPath);
+    // A cancelled dialog answers nothing and changes nothing.
+    service.Remember(L"", AFileDialogService::Open);
+    EXPECT_EQ(service.StartFolder(save), otherPath);
+
+    service.Remember(ZymCore::AStringUtil::Utf82W(other.File("gone")) + L"/Box.stl",
+                     AFileDialogService::Save);
+    EXPECT_EQ(service.StartFolder(save), home);
 }
 
 } // namespace

@@ -20,6 +20,8 @@ namespace
 {
 
 const double Pi = AMath::Math::PI;
+// Fit All leaves a fifth of the box's size free around it.
+const double kFitMargin = 1.2;
 
 AMath::Quaternion Turn(double angle, const AMath::Vector3& axis)
 {
@@ -105,16 +107,47 @@ void ACameraOperator::FitAll(const AMath::AxisAlignedBox& box)
     // A null or infinite box has no centre or size to fit.
     if (!Ready() || !box.isFinite())
         return;
-    const float d = m_pCamera->TargetDistance();
-    const AMath::Vector3 dir = m_pCamera->Direction();
-    SetView(box.getCenter() - dir * d, dir, m_pCamera->Up());
-    const AMath::Vector3 size = box.getSize();
-    const float s = static_cast<float>(std::max(size.x, std::max(size.y, size.z)) * 1.2);
-    if (s > 0.0f)
+    // The view's own axes, as the view matrix builds them from the direction and the up vector.
+    const AMath::Vector3 dir = m_pCamera->Direction().normalisedCopy();
+    const AMath::Vector3 right = dir.crossProduct(m_pCamera->Up()).normalisedCopy();
+    const AMath::Vector3 up = right.crossProduct(dir).normalisedCopy();
+    if (right.squaredLength() < 0.5 || up.squaredLength() < 0.5)
+        return;
+    // How far the box's eight corners reach from its centre along each view axis.
+    const AMath::Vector3 half = box.getHalfSize();
+    const auto reach = [&half](const AMath::Vector3& axis)
+    { return std::abs(half.x * axis.x) + std::abs(half.y * axis.y) + std::abs(half.z * axis.z); };
+    const double halfWidth = reach(right) * kFitMargin;
+    const double halfHeight = reach(up) * kFitMargin;
+    const double halfDepth = reach(dir) * kFitMargin;
+    // Height over width; the narrower side of the window decides.
+    const double aspect = m_pViewport->Aspect();
+    const double nearPlane = m_pViewport->GetNear();
+    const double farPlane = m_pViewport->GetFar();
+
+    double distance = m_pCamera->TargetDistance();
+    if (m_pViewport->GetType() == AViewport::PT_PERSPECTIVE)
     {
-        m_pViewport->SetZoom(s / m_pViewport->Extents());
-        m_pViewport->UpdateProjectionMatrix();
+        // The projection's own field of view: its y scale is 1 / tan(fov / 2).
+        const double yScale = m_pViewport->ProjectionMatrix()[1][1];
+        if (yScale > 0.0)
+            distance = halfDepth + std::max(halfHeight, halfWidth * aspect) * yScale;
+        distance = std::max(distance, halfDepth + nearPlane);
     }
+    else
+    {
+        // Orthographic: the distance only has to keep the whole box between the clipping planes.
+        if (distance < halfDepth + nearPlane || distance + halfDepth > farPlane)
+            distance = halfDepth + nearPlane;
+        const double width = 2.0 * std::max(halfWidth, halfHeight / aspect);
+        if (width > 0.0)
+        {
+            m_pViewport->SetZoom(static_cast<float>(width / m_pViewport->Extents()));
+            m_pViewport->UpdateProjectionMatrix();
+        }
+    }
+    m_pCamera->TargetDistance(static_cast<float>(distance));
+    SetView(box.getCenter() - dir * distance, dir, up);
 }
 
 void ACameraOperator::InitializeCamera(const AMath::Vector3& position, const AMath::Vector3& target)

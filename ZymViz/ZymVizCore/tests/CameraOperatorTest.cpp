@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -145,23 +146,93 @@ TEST_F(CameraOperatorTest, IsoViewSitsOnTheDiagonalAndOtherNumbersChangeNothing)
     EXPECT_EQ(camera.ViewMatrix(), before);
 }
 
-TEST_F(CameraOperatorTest, FitAllCentresTheBoxAndWidensItsLargestExtentByAFifth)
+TEST_F(CameraOperatorTest, FitAllCentresTheBoxAndFitsItsViewedSizeAFifthLargerToTheNarrowerSide)
 {
+    // Seen along +y with z up, the box is 4 wide and 2 high; the 200 x 100 window is half as high
+    // as wide, so height and width both ask for a view 4.8 wide.
     op.FitAll(AMath::AxisAlignedBox(Vector3(0, 0, 0), Vector3(4, 10, 2)));
     EXPECT_TRUE(Near(Target(), Vector3(2, 5, 1)));
-    EXPECT_FLOAT_EQ(viewport.GetZoom(), 12.0f / 50.0f);
-    EXPECT_FLOAT_EQ(viewport.NearClipPlan().x, 12.0f);
+    EXPECT_FLOAT_EQ(viewport.NearClipPlan().x, 4.8f);
+    EXPECT_TRUE(Near(Screen(Vector3(2, 5, 1)), Vector2(100, 50)));
+    // The old distance keeps the box beyond the near plane and stays.
+    EXPECT_FLOAT_EQ(camera.TargetDistance(), 10.0f);
 
     // A flat point keeps the zoom; null and infinite boxes change nothing at all.
     op.FitAll(AMath::AxisAlignedBox(Vector3(7, 7, 7), Vector3(7, 7, 7)));
     EXPECT_TRUE(Near(Target(), Vector3(7, 7, 7)));
-    EXPECT_FLOAT_EQ(viewport.GetZoom(), 12.0f / 50.0f);
+    EXPECT_FLOAT_EQ(viewport.NearClipPlan().x, 4.8f);
     const AMath::Matrix4 before = camera.ViewMatrix();
     op.FitAll(AMath::AxisAlignedBox());
     op.FitAll(AMath::AxisAlignedBox(AMath::AxisAlignedBox::EXTENT_INFINITE));
     EXPECT_EQ(camera.ViewMatrix(), before);
-    EXPECT_FLOAT_EQ(viewport.GetZoom(), 12.0f / 50.0f);
+    EXPECT_FLOAT_EQ(viewport.NearClipPlan().x, 4.8f);
 }
+
+// How the camera is set before Fit All: a standard view, or an orbit away from one.
+struct FitCase
+{
+    std::string name;
+    unsigned int stdView;
+    int orbitX, orbitY;
+    double width, height;
+    bool perspective;
+};
+
+class FitAllTest : public CameraOperatorTest, public ::testing::WithParamInterface<FitCase>
+{
+};
+
+// A 120 x 80 x 10 plate away from the origin, larger than the camera's old distance.
+TEST_P(FitAllTest, EveryCornerOfTheBoxIsInsideTheWindowAndTheBoxIsCentred)
+{
+    const FitCase& c = GetParam();
+    viewport.Reset(0, 0, c.width, c.height);
+    viewport.SetType(c.perspective ? AViewport::PT_PERSPECTIVE : AViewport::PT_ORTHOGRAPHIC);
+    op.SetStdView(c.stdView);
+    if (c.orbitX != 0 || c.orbitY != 0)
+    {
+        ASSERT_TRUE(op.FreeRotation(c.orbitX, c.orbitY));
+    }
+    const AMath::AxisAlignedBox box(Vector3(30, -20, 5), Vector3(150, 60, 15));
+    op.FitAll(box);
+
+    EXPECT_TRUE(Near(Target(), box.getCenter(), 1e-3));
+    EXPECT_TRUE(Near(Screen(box.getCenter()), Vector2(c.width / 2, c.height / 2)));
+    double left = c.width, right = 0, top = c.height, bottom = 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        const Vector3 corner((i & 1) ? 150 : 30, (i & 2) ? 60 : -20, (i & 4) ? 15 : 5);
+        const Vector2 p = Screen(corner);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+        // In front of the near plane.
+        EXPECT_GT((corner - camera.Position()).dotProduct(camera.Direction()), viewport.GetNear()) << i;
+    }
+    EXPECT_GE(left, 0.0);
+    EXPECT_LE(right, c.width);
+    EXPECT_GE(top, 0.0);
+    EXPECT_LE(bottom, c.height);
+    // The box fills the narrower side up to the margin: it is not fitted to the wrong side.
+    if (!c.perspective)
+    {
+        EXPECT_NEAR(std::max((right - left) / c.width, (bottom - top) / c.height), 1.0 / 1.2, 1e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, FitAllTest,
+    ::testing::Values(FitCase{"Front", 1, 0, 0, 200, 100, false}, FitCase{"Back", 2, 0, 0, 200, 100, false},
+                      FitCase{"Top", 3, 0, 0, 200, 100, false}, FitCase{"Bottom", 4, 0, 0, 200, 100, false},
+                      FitCase{"Left", 5, 0, 0, 200, 100, false}, FitCase{"Right", 6, 0, 0, 200, 100, false},
+                      FitCase{"Iso", 7, 0, 0, 200, 100, false},
+                      FitCase{"Orbited", 7, 37, -23, 200, 100, false},
+                      FitCase{"WideShort", 7, 0, 0, 900, 120, false},
+                      FitCase{"TallNarrow", 3, 0, 0, 150, 700, false},
+                      FitCase{"PerspectiveIso", 7, 0, 0, 200, 100, true},
+                      FitCase{"PerspectiveTall", 1, 0, 0, 100, 300, true}),
+    ZymTest::CaseName());
 
 struct ZoomCase
 {

@@ -39,15 +39,22 @@ bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, A
     if (!AcAssert::Assert(service != nullptr, "BrepFileService is NULL", __FILE__, __LINE__))
         return false;
 
-    // The path is asked before the element is looked at: the user sees the dialog even for an
-    // element that has nothing to write.
-    std::wstring path;
-    if (!FileDialog::Ask(AFileDialogService::Save, service->GetTitle(), service->GetTitle(),
-                         service->GetFileFilter(), path))
-        return true;
-
+    // The path is asked before the element's shapes are looked at: the user sees the dialog even for
+    // an element that has nothing to write. The dialog proposes the element's name with the format's
+    // extension in lower case, the way such files are usually named.
     const std::shared_ptr<ATopoShapeElement> element =
         std::dynamic_pointer_cast<ATopoShapeElement>(document->FindElement(elementId));
+    const std::wstring filter = FileDialog::LowerCasePatterns(service->GetFileFilter());
+    const std::wstring extension = FileDialog::FirstExtension(filter);
+    std::wstring name = element ? FileDialog::AsFileName(element->GetName()) : std::wstring();
+    if (name.empty())
+        name = service->GetTitle();
+    if (!extension.empty())
+        name += L"." + extension;
+    std::wstring path;
+    if (!FileDialog::Ask(AFileDialogService::Save, extension, name, filter, path))
+        return true;
+
     if (!element || element->GetTopoShapes().empty())
         return false;
     // The service reports its own failures; the caller learns of them from the answer.

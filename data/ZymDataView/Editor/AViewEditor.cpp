@@ -27,10 +27,20 @@ const AClassId& AViewEditor::GetRuntimeClassId() const
 void AViewEditor::SetViewContext(const std::shared_ptr<AViewContext>& context)
 {
     AEditor::SetViewContext(context);
+    GetCameraOp();
+}
+
+ACameraOperator* AViewEditor::GetCameraOp() const
+{
+    // The view may get its render window only after the editor started (the document opened at
+    // start-up starts its first editor before its window exists), or a new one when its window is
+    // made again: the operator follows what the view has now.
+    const std::shared_ptr<AViewContext>& context = GetViewContext();
     ASceneManager* scene = context ? context->GetSceneManager() : nullptr;
     ARenderWindow* window = context ? context->GetRenderWindow() : nullptr;
     m_pCameraOp->SetCamera(scene ? scene->GetCamera() : nullptr);
     m_pCameraOp->SetViewport(window ? window->GetViewport() : nullptr);
+    return m_pCameraOp.get();
 }
 
 void AViewEditor::TakeFirstPoint(const AContextEvent& event)
@@ -58,7 +68,7 @@ int AViewEditor::OnMouseMove(AContextEvent& event)
     TakeFirstPoint(event);
     if ((event.flags & AContextEvent::MiddleButton) == 0)
         return HandledFlag;
-    m_pCameraOp->Pan(int(-(event.x - m_LastPoint.x)), int(event.y - m_LastPoint.y));
+    GetCameraOp()->Pan(int(-(event.x - m_LastPoint.x)), int(event.y - m_LastPoint.y));
     m_LastPoint = AMath::Vector2(event.x, event.y);
     if (GetViewContext())
         GetViewContext()->RequestDraw();
@@ -76,7 +86,7 @@ bool AViewEditor::PanWithMiddleButton(AContextEvent& event)
 int AViewEditor::OnMouseWheel(AContextEvent& event)
 {
     TakeFirstPoint(event);
-    m_pCameraOp->Zoom(event.wheelDelta, AMath::Vector2(event.x, event.y));
+    GetCameraOp()->Zoom(event.wheelDelta, AMath::Vector2(event.x, event.y));
     if (GetViewContext())
         GetViewContext()->RequestDraw();
     return DrawFlag | HandledFlag;

@@ -61,6 +61,9 @@ public:
     wxChoice* GetTypeChoice() const { return m_pTypes; }
     ZymCore::AuPanelToolBar* GetToolBar() const { return m_pToolBar; }
     long GetElementId() const { return m_ElementId; }
+    // Whether the grid shows one list sorted by caption (the Alphabetical button) instead of groups;
+    // the parameters of no group stand in a group of their own.
+    bool IsAlphabetic() const { return m_Alphabetic; }
 
 private:
     void AdjustLayout();
@@ -75,6 +78,7 @@ private:
     ZymCore::AuPanelToolBar* m_pToolBar;
     AuParameterGridCtrl* m_pGrid;
     long m_ElementId;
+    bool m_Alphabetic;
     ZymCore::AEventHandle m_hSelectEvent;
     ZymCore::AEventHandle m_hElementEvent;
     ZymCore::AEventHandle m_hRemoveEvent;

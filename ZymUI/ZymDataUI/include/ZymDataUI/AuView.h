@@ -9,6 +9,8 @@
 
 class wxAuiMDIParentFrame;
 class wxGLCanvas;
+class wxImage;
+class wxPrintout;
 
 namespace ZymCore
 {
@@ -24,8 +26,8 @@ class AuDocument;
 // but Ctrl+Z and Ctrl+Y, which run Undo (57643) and Redo (57644) through the command route; menu and
 // update-UI ids to the command route; ids no registered command carries go on to the frame
 // and the doc manager. Each activation after the initial update tells the panels hint 101; closing
-// tells them hint 100 before the window goes. Print and preview are the doc manager's; the page stays blank
-// (the view draws only through its render window).
+// tells them hint 100 before the window goes. Print and preview are the doc manager's, over the
+// printout this view makes: one page holding the view's frame.
 class AuView : public wxView
 {
     wxDECLARE_DYNAMIC_CLASS(AuView);
@@ -45,6 +47,11 @@ public:
     // editors' default command (select, 6000) and starts the constrained orbit (6001). Runs once.
     virtual void OnInitialUpdate();
     void OnDraw(wxDC* dc) override;
+    // One page showing the frame the view shows now, scaled to the page with its aspect kept;
+    // the page is empty when the view has no frame to give. Owned by the caller.
+    wxPrintout* OnCreatePrintout() override;
+    // The frame the view shows now, drawn once more; an invalid image when there is none.
+    wxImage CurrentFrame();
     // Nothing: the document's updates do not repaint the view.
     void OnUpdate(wxView* sender, wxObject* hint = nullptr) override;
     void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;

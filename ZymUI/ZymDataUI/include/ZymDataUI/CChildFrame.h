@@ -17,6 +17,12 @@ class CChildFrame : public CChildFrameBase
 {
 public:
     CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent, const wxString& title);
+
+#ifdef __WXGTK__
+    // The frame is a child window in a notebook, not a toplevel one: the toplevel window's handling
+    // of its realisation would treat its widget as a GtkWindow (and GTK would say so on the terminal).
+    void GTKHandleRealized() override;
+#endif
 };
 
 } // namespace ZymCore

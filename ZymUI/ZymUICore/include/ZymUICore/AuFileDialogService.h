@@ -5,13 +5,17 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 class wxWindow;
 
 namespace ZymCore
 {
 
 // Open and Save show a wxFileDialog (Save asks before it answers an existing file), Folder a
-// wxDirDialog. The program registers it with AFileDialogService::SetService.
+// wxDirDialog. Each dialog starts in the folder of the last path one of them answered, else in the
+// user's home folder, never in the program's working folder. The program registers it with
+// AFileDialogService::SetService.
 class AuFileDialogService : public AFileDialogService
 {
 public:
@@ -29,8 +33,15 @@ public:
     // the caller gives none, so that no dialog comes up untitled.
     static std::wstring TitleOf(const Request& request);
 
+    // The folder a dialog for the request starts in: the folder an initial name carries when it
+    // exists, else the last folder remembered when it still exists, else the user's home folder.
+    std::wstring StartFolder(const Request& request) const;
+    // Remembers the folder of an answered path (the path itself for a folder dialog).
+    void Remember(const std::wstring& chosen, Mode mode);
+
 private:
     wxWindow* m_pParent;
+    std::wstring m_LastFolder;
 };
 
 } // namespace ZymCore

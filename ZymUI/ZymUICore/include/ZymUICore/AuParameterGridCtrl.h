@@ -43,6 +43,13 @@ public:
     // Placement is left to the host's sizer.
     void Initialize(bool showAll);
     bool IsShowAll() const { return m_ShowAll; }
+    // With a caption, later fillings that hold any group put the items of no group into a group of
+    // that caption after the others: wx shows a top-level property that follows a category as one of
+    // its members. Without one (the default) they stand among the groups.
+    void SetUngroupedCaption(const std::wstring& caption) { m_UngroupedCaption = caption; }
+    // Flat, later fillings show no groups: the members of a group shown as a category stand at the
+    // top level, and the top level is sorted by caption (a parameter that holds members keeps them).
+    void SetFlat(bool flat) { m_Flat = flat; }
 
     // Empties the grid and fills it from the set; an empty pointer leaves it empty.
     void SetParameterSet(const SetPtr& set);
@@ -80,6 +87,8 @@ private:
 
     int m_LastDataId;
     bool m_ShowAll;
+    std::wstring m_UngroupedCaption;
+    bool m_Flat = false;
     SetPtr m_pParameterSet;
     // The item behind data id n at index n - 1; empty where an id was used up without an item.
     std::vector<ItemPtr> m_ItemMap;

@@ -39,8 +39,11 @@ public:
     // Views 1 to 6 look along +y, -y, -z, +z, +x, -x about the old target; view 7 looks along
     // (-1, -1, -1) at the origin. Other numbers change nothing.
     void SetStdView(unsigned int n);
-    // Looks at the box centre and zooms so that the view is 1.2 times the box's largest extent wide.
-    // A null or infinite box changes nothing.
+    // Keeps the view direction and looks at the box centre so that the box as the view sees it (its
+    // eight corners on the view plane), 1.2 times as large, fills the window's narrower side: the
+    // orthographic view zooms, the perspective view moves the camera. The target distance becomes
+    // the camera's distance from the centre, far enough that no corner is nearer than the near
+    // plane. A null or infinite box changes nothing.
     void FitAll(const AMath::AxisAlignedBox& box);
     // With the target straight above or below the position, +y is the up vector; a target at the
     // position itself changes nothing.

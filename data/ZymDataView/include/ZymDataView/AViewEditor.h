@@ -13,8 +13,8 @@ namespace ZymCore
 
 class ACameraOperator;
 
-// Owns a camera operator bound, once the editor has a view context, to the view's camera and
-// viewport. Subclasses call these handlers first. The last point is the position of the first
+// Owns a camera operator bound, whenever it is used, to the camera and viewport of the editor's
+// view. Subclasses call these handlers first. The last point is the position of the first
 // event the editor receives until a handler stores another, so a middle-button drag that starts
 // without a press does not jump.
 class AViewEditor : public AEditor
@@ -36,7 +36,8 @@ public:
     // Zooms by the wheel delta about the cursor, requests a draw and answers DrawFlag | HandledFlag.
     int OnMouseWheel(AContextEvent& event) override;
 
-    ACameraOperator* GetCameraOp() const { return m_pCameraOp.get(); }
+    // The editor's camera operator, pointed at the camera and viewport the view has at the call.
+    ACameraOperator* GetCameraOp() const;
 
 protected:
     // With the middle button held the view pans as OnMouseMove does and the answer is true: the

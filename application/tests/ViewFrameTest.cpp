@@ -1,0 +1,404 @@
+// The 3D view, the properties pane, printing, the export dialog and the script editor as a user meets
+// them in the started program: the wheel in the start-up document, Fit All in every view, the
+// grid's groups and its alphabetical list, the printed page, the proposed export name and scrolling.
+#include "ProgramTestKit.h"
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ADllObject.h>
+#include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/CPropertiesWnd.h>
+#include <ZymCoreUI/CScriptPanel.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataUI/AuEditDocument.h>
+#include <ZymDataUI/AuPanelToolBar.h>
+#include <ZymDataUI/AuView.h>
+#include <ZymDataView/AView3d.h>
+#include <ZymGeomCore/ABrepFileServiceManager.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymUICore/ACommandIds.h>
+#include <ZymUICore/AuParameterGridCtrl.h>
+#include <ZymVizCore/ARenderWindow.h>
+#include <ZymVizData/ACamera.h>
+#include <ZymVizData/ASceneManager.h>
+#include <ZymVizData/AViewport.h>
+#include <ZymVizData/GrphUtil.h>
+
+#include <wx/dcmemory.h>
+#include <wx/glcanvas.h>
+#include <wx/print.h>
+#include <wx/stc/stc.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace ZymCore;
+
+typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
+
+using ZymProgramTest::App;
+using ZymProgramTest::Command;
+using ZymProgramTest::Frame;
+using ZymProgramTest::Settle;
+
+// A 120 x 80 x 10 plate away from the origin.
+const char* const kPlate = "local aBrepTool=BrepTools();\n"
+                           "theReturn:AddShape(aBrepTool:MakeBox(Vector3(40,-30,5), Vector3(0,0,1), "
+                           "Vector3(120,80,10)))\n";
+
+// The program started with no argument, its frame shown: the start page and a new component.
+class ViewFrame : public ZymProgramTest::ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        SetUpAndLaunch();
+        if (SetUpStopped())
+            return;
+        ZymUITest::ShowAndSettle(Frame());
+        Settle();
+        ASSERT_NE(Document(), nullptr);
+        ASSERT_NE(View(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_Running)
+            m_pPrompts->choiceAnswers.assign(8, 1);
+        ProgramTest::TearDown();
+    }
+
+    static AuEditDocument* Document()
+    {
+        return wxDynamicCast(App()->GetDocManager()->GetCurrentDocument(), AuEditDocument);
+    }
+    static AuView* View() { return wxDynamicCast(App()->GetDocManager()->GetCurrentView(), AuView); }
+    static AView3d* View3d() { return dynamic_cast<AView3d*>(View()->GetView()); }
+    static AViewport* Viewport()
+    {
+        ARenderWindow* window = View3d() ? View3d()->GetRenderWindow().get() : nullptr;
+        return window ? window->GetViewport() : nullptr;
+    }
+    static CScriptPanel& Script()
+    {
+        return *static_cast<CScriptPanel*>(Frame().GetPane(CMainFrame::ScriptPane));
+    }
+    static CPropertiesWnd& Properties()
+    {
+        return *static_cast<CPropertiesWnd*>(Frame().GetPane(CMainFrame::PropertiesPane));
+    }
+    static wxStyledTextCtrl& Editor() { return *Script().GetEditor(); }
+
+    static std::shared_ptr<AProceduralElement> Element()
+    {
+        AuEditDocument* document = Document();
+        return document ? std::dynamic_pointer_cast<AProceduralElement>(
+                              document->GetDocument()->FindElement(AObjectId(document->m_TypeElementId)))
+                        : nullptr;
+    }
+
+    // The script pane's Run, as its toolbar button sends it.
+    static void Run()
+    {
+        wxCommandEvent click(wxEVT_TOOL, CScriptPanel::ID_RUN);
+        click.SetEventObject(Script().GetToolBar());
+        Script().GetToolBar()->ProcessWindowEvent(click);
+        Settle(5);
+    }
+
+    // One wheel notch over the middle of the 3D view, as the canvas receives it.
+    static void Wheel(int rotation)
+    {
+        wxGLCanvas* canvas = View()->GetCanvas();
+        const wxSize size = canvas->GetClientSize();
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetPosition(wxPoint(size.x / 2, size.y / 2));
+        wheel.m_wheelRotation = rotation;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        wheel.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(wheel);
+    }
+
+    // A left-button drag across the 3D view, as the canvas receives it.
+    static void Drag(const wxPoint& from, const wxPoint& to)
+    {
+        wxGLCanvas* canvas = View()->GetCanvas();
+        const auto send = [canvas](wxEventType type, const wxPoint& at, bool down)
+        {
+            wxMouseEvent event(type);
+            event.SetPosition(at);
+            event.m_leftDown = down;
+            event.SetEventObject(canvas);
+            canvas->ProcessWindowEvent(event);
+        };
+        send(wxEVT_LEFT_DOWN, from, true);
+        for (int i = 1; i <= 4; ++i)
+            send(wxEVT_MOTION, from + (to - from) * i / 4, true);
+        send(wxEVT_LEFT_UP, to, false);
+        Settle(3);
+    }
+
+    // Where each of the scene box's eight corners falls in the view's window; empty without a view.
+    static std::vector<AMath::Vector2> ProjectedCorners()
+    {
+        std::vector<AMath::Vector2> points;
+        AViewport* viewport = Viewport();
+        if (!viewport)
+            return points;
+        ASceneManager* scene = View3d()->GetSceneManager();
+        const AMath::AxisAlignedBox box = scene->GetBBox();
+        const AMath::Vector3& lo = box.getMinimum();
+        const AMath::Vector3& hi = box.getMaximum();
+        for (int i = 0; i < 8; ++i)
+            points.push_back(GrphUtil::WorldPoint2ScreenPoint(
+                AMath::Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z),
+                *scene->GetCamera(), *viewport));
+        return points;
+    }
+
+    // Every corner of the scene box lies inside the view's window and the box's middle in its middle.
+    static ::testing::AssertionResult BoxFitsTheView()
+    {
+        const std::vector<AMath::Vector2> points = ProjectedCorners();
+        if (points.empty())
+            return ::testing::AssertionFailure() << "the view has no viewport";
+        const double width = Viewport()->GetWidth();
+        const double height = Viewport()->GetHeight();
+        double left = width, right = 0, top = height, bottom = 0;
+        for (const AMath::Vector2& p : points)
+        {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        ::testing::AssertionResult result = left >= 0 && top >= 0 && right <= width && bottom <= height &&
+                                                    std::abs((left + right) / 2 - width / 2) < 2 &&
+                                                    std::abs((top + bottom) / 2 - height / 2) < 2
+                                                ? ::testing::AssertionSuccess()
+                                                : ::testing::AssertionFailure();
+        return result << "the box spans x " << left << " to " << right << " and y " << top << " to " << bottom
+                      << " in a " << width << " x " << height << " view";
+    }
+
+    ZymTest::TempFolder m_Files;
+};
+
+TEST_F(ViewFrame, TheWheelZoomsTheDocumentOpenAtStartUp)
+{
+    ASSERT_NE(Viewport(), nullptr);
+    ZymTest::LogCapture log;
+    const float before = Viewport()->GetZoom();
+    for (int i = 0; i < 5; ++i)
+        Wheel(120);
+    Settle(3);
+    EXPECT_LT(Viewport()->GetZoom(), before);
+    EXPECT_EQ(log.Count("Camera or viewport is NULL!"), 0) << ::testing::PrintToString(log.Messages());
+}
+
+TEST_F(ViewFrame, FitAllShowsTheWholePlateCentredInEveryView)
+{
+    Editor().SetText(kPlate);
+    Run();
+    ASSERT_EQ(Element()->GetTopoShapes().size(), 1u);
+    struct ViewCase
+    {
+        const char* name;
+        int id;
+    };
+    const ViewCase views[] = {{"front", ACommandIds::FrontViewId}, {"back", ACommandIds::BackViewId},
+                              {"top", ACommandIds::TopViewId},     {"bottom", ACommandIds::BottomViewId},
+                              {"left", ACommandIds::LeftViewId},   {"right", ACommandIds::RightViewId},
+                              {"iso", ACommandIds::ISOViewId}};
+    for (const ViewCase& view : views)
+    {
+        Command(view.id);
+        Command(ACommandIds::FitId);
+        Settle(2);
+        EXPECT_TRUE(BoxFitsTheView()) << view.name;
+    }
+
+    // Orbited by a drag of the start-up orbit tool.
+    Command(ACommandIds::ConstrainedOrbitId);
+    const wxSize size = View()->GetCanvas()->GetClientSize();
+    Drag(wxPoint(size.x / 2, size.y / 2), wxPoint(size.x / 2 + 70, size.y / 2 + 25));
+    Drag(wxPoint(size.x / 2, size.y / 2), wxPoint(size.x / 2 + 10, size.y / 2 - 60));
+    Command(ACommandIds::FitId);
+    Settle(2);
+    EXPECT_TRUE(BoxFitsTheView()) << "orbited";
+
+    // A wide, short window.
+    Frame().SetSize(1280, 430);
+    Settle();
+    ASSERT_GT(Viewport()->GetWidth(), 2.5 * Viewport()->GetHeight());
+    Command(ACommandIds::ISOViewId);
+    Command(ACommandIds::FitId);
+    Settle(2);
+    EXPECT_TRUE(BoxFitsTheView()) << "wide and short";
+}
+
+TEST_F(ViewFrame, UserParametersStandInTheirOwnGroupOrInTheAlphabeticalList)
+{
+    // Two parameters whose ids sort before and after the Foundation group's.
+    std::shared_ptr<AParameterItemSet> live = Element()->GetParameters();
+    AParameterItemSet::AddParameterValue<DoubleValue>(*live, L"Angle", 30.0)
+        ->GetParamDef()
+        .SetCaption(L"Angle");
+    AParameterItemSet::AddParameterValue<DoubleValue>(*live, L"Width", 120.0)
+        ->GetParamDef()
+        .SetCaption(L"Width");
+    CPropertiesWnd& pane = Properties();
+    pane.ListParameters();
+    Settle(3);
+    AuParameterGridCtrl* grid = pane.GetGrid();
+    ASSERT_NE(grid->GetPropertyByLabel("Width"), nullptr);
+
+    // Grouped: the top level holds groups only; each parameter sits in the group it belongs to.
+    const auto groupOf = [grid](const char* label)
+    {
+        wxPGProperty* property = grid->GetPropertyByLabel(label);
+        return property && property->GetParent() ? property->GetParent()->GetLabel().utf8_string()
+                                                 : std::string("?");
+    };
+    wxPGProperty* root = grid->GetRoot();
+    for (unsigned int i = 0; i < root->GetChildCount(); ++i)
+        EXPECT_TRUE(root->Item(i)->IsCategory()) << root->Item(i)->GetLabel();
+    EXPECT_EQ(groupOf("Name"), "Foundation");
+    EXPECT_EQ(groupOf("Angle"), "Parameters");
+    EXPECT_EQ(groupOf("Width"), "Parameters");
+
+    // The Alphabetical button: one flat list sorted by caption, no group headers.
+    wxCommandEvent click(wxEVT_TOOL, CPropertiesWnd::ID_SORT_ALPHABETIC);
+    click.SetEventObject(pane.GetToolBar());
+    pane.GetToolBar()->ProcessWindowEvent(click);
+    Settle(3);
+    EXPECT_TRUE(pane.IsAlphabetic());
+    std::vector<std::string> labels;
+    bool categoryShown = false;
+    // Without groups the grid's top level is the flat list.
+    for (unsigned int i = 0; i < grid->GetRoot()->GetChildCount(); ++i)
+    {
+        categoryShown = categoryShown || grid->GetRoot()->Item(i)->IsCategory();
+        labels.push_back(grid->GetRoot()->Item(i)->GetLabel().utf8_string());
+    }
+    EXPECT_FALSE(categoryShown) << ::testing::PrintToString(labels);
+    EXPECT_TRUE(std::is_sorted(labels.begin(), labels.end())) << ::testing::PrintToString(labels);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Width"), labels.end())
+        << ::testing::PrintToString(labels);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Name"), labels.end());
+
+    // Pressed again: the groups come back.
+    pane.GetToolBar()->ProcessWindowEvent(click);
+    Settle(3);
+    EXPECT_FALSE(pane.IsAlphabetic());
+    EXPECT_EQ(groupOf("Width"), "Parameters");
+    EXPECT_EQ(groupOf("Name"), "Foundation");
+}
+
+TEST_F(ViewFrame, ThePrintedPageHoldsTheViewsFrameWithItsAspect)
+{
+    std::unique_ptr<wxPrintout> printout(View()->OnCreatePrintout());
+    ASSERT_NE(printout, nullptr);
+    const wxImage frame = View()->CurrentFrame();
+    ASSERT_TRUE(frame.IsOk());
+
+    // A portrait page, drawn as the preview draws it: into a bitmap.
+    const int pageWidth = 400, pageHeight = 600;
+    wxBitmap page(pageWidth, pageHeight, 24);
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout->SetDC(&dc);
+        printout->SetPageSizePixels(pageWidth, pageHeight);
+        printout->SetPaperRectPixels(wxRect(0, 0, pageWidth, pageHeight));
+        printout->SetPPIScreen(96, 96);
+        printout->SetPPIPrinter(96, 96);
+        ASSERT_TRUE(printout->HasPage(1));
+        EXPECT_FALSE(printout->HasPage(2));
+        ASSERT_TRUE(printout->OnPrintPage(1));
+        printout->SetDC(nullptr);
+    }
+    const wxImage printed = page.ConvertToImage();
+
+    // The frame fills the page's width, centred, as high as its aspect makes it.
+    const int expectedHeight = pageWidth * frame.GetHeight() / frame.GetWidth();
+    int top = pageHeight, bottom = -1;
+    for (int y = 0; y < pageHeight; ++y)
+    {
+        const bool white = printed.GetRed(pageWidth / 2, y) == 255 &&
+                           printed.GetGreen(pageWidth / 2, y) == 255 &&
+                           printed.GetBlue(pageWidth / 2, y) == 255;
+        if (!white)
+        {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(bottom, 0) << "the page is blank";
+    EXPECT_NEAR(bottom - top + 1, expectedHeight, 3);
+    EXPECT_NEAR((top + bottom) / 2.0, pageHeight / 2.0, 3);
+    // What it shows is the frame, scaled: the mean colour of the printed rows is the frame's.
+    const auto mean = [](const wxImage& image, int top, int rows, int channel)
+    {
+        double sum = 0;
+        const unsigned char* data = image.GetData();
+        for (int y = top; y < top + rows; ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                sum += data[3 * (y * image.GetWidth() + x) + channel];
+        return sum / (double(rows) * image.GetWidth());
+    };
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(mean(printed, top, bottom - top + 1, channel), mean(frame, 0, frame.GetHeight(), channel),
+                    6)
+            << channel;
+}
+
+TEST_F(ViewFrame, ExportStlProposesTheComponentsNameWithALowerCaseExtension)
+{
+    ADllManager& manager = ADllManager::Instance();
+    if (!manager.FindDll(L"ZymGeomStl"))
+        manager.RegisterDll(std::make_shared<ADllObject>(L"ZymGeomStl.dll", L"ZymGeomStl"));
+    manager.LoadDll(L"ZymGeomStl");
+    ASSERT_NE(ABrepFileServiceManager::Instance().GetObject(L"Stl"), nullptr);
+
+    Command(CMainFrame::ID_Export_Stl);
+    ASSERT_EQ(m_pFileDialog->asked.size(), 1u);
+    const AFileDialogService::Request& request = m_pFileDialog->asked.back();
+    EXPECT_EQ(request.mode, AFileDialogService::Save);
+    EXPECT_EQ(request.initialName, Element()->GetName() + L".stl");
+    EXPECT_EQ(request.defaultExtension, L"stl");
+    EXPECT_EQ(request.filter, L"Stl Files (*.stl)|*.stl||");
+}
+
+TEST_F(ViewFrame, TheScriptEditorScrollsSidewaysAndANewDocumentStartsAtTheLeft)
+{
+    // A line far wider than the pane.
+    Editor().SetText("local aBrepTool=BrepTools();\n-- " + std::string(400, 'x') + "\n");
+    Settle(5);
+    const int lineWidth = Editor().TextWidth(wxSTC_STYLE_DEFAULT, Editor().GetLine(1));
+    ASSERT_GT(lineWidth, Editor().GetClientSize().x);
+    EXPECT_TRUE(Editor().GetUseHorizontalScrollBar());
+    EXPECT_GE(Editor().GetScrollWidth(), lineWidth);
+    EXPECT_GT(Editor().GetScrollRange(wxHORIZONTAL), Editor().GetClientSize().x);
+
+    // Scrolled sideways, then a new component: its script shows from the left.
+    Editor().SetXOffset(300);
+    Settle(2);
+    ASSERT_EQ(Editor().GetXOffset(), 300);
+    Command(wxID_NEW);
+    Settle(5);
+    EXPECT_EQ(Editor().GetXOffset(), 0);
+    // The new script's lines fit the pane: nothing to scroll to.
+    EXPECT_LT(Editor().GetScrollWidth(), lineWidth);
+}
+
+} // namespace
