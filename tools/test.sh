@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Checks the formatting and the layering, builds everything (benchmarks included, which it does not
-# run) and runs every test through CTest (under Xvfb for the GUI tests), then builds the test
-# programs labelled "untrusted" with AddressSanitizer and UBSan and runs them again.
-# Settings: ZYM_BUILD_DIR, ZYM_ASAN_BUILD_DIR (build folders); ZYM_JOBS (parallel jobs, default: all cores).
+# Checks the formatting and the layering, builds every library, program and test (not the benchmark
+# programs: tools/setup.sh and tools/run.sh build those) and runs every test through CTest (under Xvfb
+# for the GUI tests), then builds one clang build with AddressSanitizer and UBSan that runs the test
+# programs labelled "untrusted" again and fuzzes every reader of outside data (tools/fuzz.sh).
+# Settings: ZYM_BUILD_DIR, ZYM_FUZZ_BUILD_DIR (build folders); ZYM_JOBS (parallel jobs, default: all cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZYM_BUILD_DIR:-$root/build}"
-asan="${ZYM_ASAN_BUILD_DIR:-$root/build-asan}"
+sanitized="${ZYM_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+export ZYM_FUZZ_BUILD_DIR="$sanitized"
 "$root/tools/setup.sh" --packages-only
 
 # Formatting of our sources, before anything is built.
@@ -21,21 +23,19 @@ clang-format --dry-run --Werror "${sources[@]}"
 echo "Formatting checked: ${#sources[@]} files."
 
 # Links and includes of every library against the table of deliverables, then the build.
-"$root/tools/setup.sh" --configure-only "$build"
+"$root/tools/setup.sh" --configure-only "$build" -DZYM_BUILD_BENCH=OFF
 "$root/tools/check_layering.py" "$build"
-"$root/tools/setup.sh" "$build"
+"$root/tools/setup.sh" "$build" -DZYM_BUILD_BENCH=OFF
 
 export LANG=C.UTF-8
 unset LC_ALL
 jobs="${ZYM_JOBS:-$(nproc)}"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-# Readers of files from outside, rebuilt with AddressSanitizer and UBSan: only the test programs
-# labelled "untrusted" (zym_untrusted_tests) and what they need.
-ZYM_BUILD_TYPE=RelWithDebInfo ZYM_TARGETS_FILE=untrusted-targets.txt \
-  "$root/tools/setup.sh" "$asan" -DZYM_SANITIZE=ON -DZYM_BUILD_BENCH=OFF
+# Readers of files from outside, in one clang build with AddressSanitizer and UBSan: the test
+# programs labelled "untrusted" (zym_untrusted_tests) run again, then every fuzz target for a
+# bounded time.
+ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh" --build-only --untrusted-tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$asan" --output-on-failure -j "$jobs" -L untrusted --no-tests=error
-
-# Every reader of outside data fuzzed for a bounded time (clang, libFuzzer, ASan and UBSan).
+  ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" -L untrusted --no-tests=error
 ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh"
