@@ -9,6 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZYM_BUILD_DIR:-$root/build}"
 sanitized="${ZYM_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 export ZYM_FUZZ_BUILD_DIR="$sanitized"
+jobs="${ZYM_JOBS:-$(nproc)}"
 "$root/tools/setup.sh" --packages-only
 
 # Formatting of our sources, before anything is built.
@@ -19,7 +20,8 @@ else
   mapfile -t sources < <(find . -path ./build -prune -o -path './build-*' -prune -o -type f \
     \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print)
 fi
-clang-format --dry-run --Werror "${sources[@]}"
+# One clang-format per batch of files, as many at once as there are jobs.
+printf '%s\0' "${sources[@]}" | xargs -0 -n 64 -P "$jobs" clang-format --dry-run --Werror
 echo "Formatting checked: ${#sources[@]} files."
 
 # Links and includes of every library against the table of deliverables, then the build.
@@ -29,7 +31,6 @@ echo "Formatting checked: ${#sources[@]} files."
 
 export LANG=C.UTF-8
 unset LC_ALL
-jobs="${ZYM_JOBS:-$(nproc)}"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # Readers of files from outside, in one clang build with AddressSanitizer and UBSan: the test
