@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Checks the formatting and the layering, builds every library, program and test (not the benchmark
-# programs: tools/setup.sh and tools/run.sh build those) and runs every test through CTest (under Xvfb
-# for the GUI tests), then builds one clang build with AddressSanitizer and UBSan that runs the test
-# programs labelled "untrusted" again and fuzzes every reader of outside data (tools/fuzz.sh).
+# Checks the formatting and the layering, builds every library, program and test and runs every test
+# through CTest (under Xvfb for the GUI tests), then builds one clang build with AddressSanitizer and
+# UBSan that runs the test programs labelled "untrusted" again and fuzzes every reader of outside
+# data (tools/fuzz.sh); the benchmark programs, which it does not run, are built while the fuzzers run.
 # Settings: ZYM_BUILD_DIR, ZYM_FUZZ_BUILD_DIR (build folders); ZYM_JOBS (parallel jobs, default: all cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,4 +39,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-fa
 ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh" --build-only --untrusted-tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" -L untrusted --no-tests=error
-ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh"
+
+# The benchmark programs, which the test command does not run, must still compile: they are built
+# in the release folder, on one core, while the fuzzers run for their fixed time.
+benchLog="$build/bench-build.log"
+ZYM_JOBS=1 "$root/tools/setup.sh" "$build" -DZYM_BUILD_BENCH=ON > "$benchLog" 2>&1 &
+bench=$!
+fuzzStatus=0
+ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh" || fuzzStatus=$?
+if ! wait "$bench"; then
+  echo "The benchmark programs do not build ($benchLog):" >&2
+  grep -E -A 12 'FAILED|error' "$benchLog" | head -n 60 >&2 || tail -n 40 "$benchLog" >&2
+  exit 1
+fi
+echo "Benchmark programs built."
+exit "$fuzzStatus"
