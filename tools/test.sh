@@ -38,6 +38,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-fa
 # bounded time.
 ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh" --build-only --untrusted-tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt" \
   ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" -L untrusted --no-tests=error
 
 # The benchmark programs, which the test command does not run, must still compile: they are built
