@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan), makes their seeds with the
 # libraries' own writers, and runs each target for a bounded time; fails when any target finds a fault.
-# Usage: tools/fuzz.sh [target...]   (default: every target of fuzz/CMakeLists.txt)
+# The same build, whose libraries are all sanitized, holds the test programs labelled "untrusted",
+# which tools/test.sh builds (--build-only --untrusted-tests) and runs before fuzzing.
+# Usage: tools/fuzz.sh [--build-only] [--untrusted-tests] [target...]
+#   (default: every target of fuzz/CMakeLists.txt; --untrusted-tests builds the untrusted-input test
+#   programs too, --build-only stops after the build)
 # Settings: ZYM_FUZZ_BUILD_DIR (default build-fuzz), ZYM_FUZZ_SECONDS per target (default 30),
 # ZYM_FUZZ_TIMEOUT seconds per input (default 90: above the B-rep reader's own deadline for its
 # checking parse, so that the reader always ends it), ZYM_FUZZ_RSS_MB (default 2048),
@@ -17,6 +21,16 @@ rss="${ZYM_FUZZ_RSS_MB:-2048}"
 jobs="${ZYM_FUZZ_JOBS:-$(nproc)}"
 scratchBase="${ZYM_FUZZ_SCRATCH:-/dev/shm}"
 [[ -d "$scratchBase" && -w "$scratchBase" ]] || scratchBase="${TMPDIR:-/tmp}"
+buildOnly=0
+untrustedTests=0
+while (($#)); do
+  case "$1" in
+    --build-only) buildOnly=1 ;;
+    --untrusted-tests) untrustedTests=1 ;;
+    *) break ;;
+  esac
+  shift
+done
 
 for tool in clang clang++; do
   command -v "$tool" >/dev/null || { echo "fuzz.sh: $tool is missing (tools/packages.txt)" >&2; exit 1; }
@@ -24,13 +38,26 @@ done
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+  export CCACHE_NOHASHDIR=1
+  # The test programs share precompiled headers; ccache caches their compilations only with these.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# Line tables are all a sanitizer's report needs to name files and lines; full debug information
+# would only make every object, and every link, several times larger.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-  -DZYM_FUZZ=ON -DZYM_BUILD_TESTS=OFF -DZYM_BUILD_BENCH=OFF >/dev/null
-# Only the fuzz programs and the libraries they link.
-cmake --build "$build" --target ZymFuzzTargets -- -j "$jobs"
+  -DZYM_FUZZ=ON -DZYM_BUILD_TESTS=ON -DZYM_BUILD_BENCH=OFF >/dev/null
+# Only the fuzz programs, the untrusted-input test programs when asked, and the libraries they link.
+buildTargets=(ZymFuzzTargets)
+if ((untrustedTests)); then
+  mapfile -t untrusted < <(grep -v '^$' "$build/untrusted-targets.txt")
+  buildTargets+=("${untrusted[@]}")
+fi
+cmake --build "$build" --target "${buildTargets[@]}" -- -j "$jobs"
+((buildOnly)) && exit 0
 
 targets=("$@")
 ((${#targets[@]})) || mapfile -t targets < "$build/fuzz-targets.txt"

@@ -42,7 +42,10 @@ if command -v ccache >/dev/null 2>&1; then
   # The test programs share precompiled headers; ccache caches their compilations only with these.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZYM_BUILD_TYPE:-Release}" "${launcher[@]}" "$@"
+# The benchmark programs belong to the default build (tools/run.sh, a developer's build); the test
+# command leaves them out with -DZYM_BUILD_BENCH=OFF, which, coming later, wins.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZYM_BUILD_TYPE:-Release}" "${launcher[@]}" \
+  -DZYM_BUILD_BENCH=ON "$@"
 [[ "$step" == configure-only ]] && exit 0
 
 targets=()

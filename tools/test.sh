@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Checks the formatting and the layering, builds everything (benchmarks included, which it does not
-# run) and runs every test through CTest (under Xvfb for the GUI tests), then builds the test
-# programs labelled "untrusted" with AddressSanitizer and UBSan and runs them again.
-# Settings: ZYM_BUILD_DIR, ZYM_ASAN_BUILD_DIR (build folders); ZYM_JOBS (parallel jobs, default: all cores).
+# Checks the formatting and the layering, builds every library, program and test and runs every test
+# through CTest (under Xvfb for the GUI tests), then builds one clang build with AddressSanitizer and
+# UBSan that runs the test programs labelled "untrusted" again and fuzzes every reader of outside
+# data (tools/fuzz.sh); the benchmark programs, which it does not run, are built while the fuzzers run.
+# Settings: ZYM_BUILD_DIR, ZYM_FUZZ_BUILD_DIR (build folders); ZYM_JOBS (parallel jobs, default: all cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZYM_BUILD_DIR:-$root/build}"
-asan="${ZYM_ASAN_BUILD_DIR:-$root/build-asan}"
+sanitized="${ZYM_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+export ZYM_FUZZ_BUILD_DIR="$sanitized"
+jobs="${ZYM_JOBS:-$(nproc)}"
 "$root/tools/setup.sh" --packages-only
 
 # Formatting of our sources, before anything is built.
@@ -17,25 +20,38 @@ else
   mapfile -t sources < <(find . -path ./build -prune -o -path './build-*' -prune -o -type f \
     \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print)
 fi
-clang-format --dry-run --Werror "${sources[@]}"
+# One clang-format per batch of files, as many at once as there are jobs.
+printf '%s\0' "${sources[@]}" | xargs -0 -n 64 -P "$jobs" clang-format --dry-run --Werror
 echo "Formatting checked: ${#sources[@]} files."
 
 # Links and includes of every library against the table of deliverables, then the build.
-"$root/tools/setup.sh" --configure-only "$build"
+"$root/tools/setup.sh" --configure-only "$build" -DZYM_BUILD_BENCH=OFF
 "$root/tools/check_layering.py" "$build"
-"$root/tools/setup.sh" "$build"
+"$root/tools/setup.sh" "$build" -DZYM_BUILD_BENCH=OFF
 
 export LANG=C.UTF-8
 unset LC_ALL
-jobs="${ZYM_JOBS:-$(nproc)}"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-# Readers of files from outside, rebuilt with AddressSanitizer and UBSan: only the test programs
-# labelled "untrusted" (zym_untrusted_tests) and what they need.
-ZYM_BUILD_TYPE=RelWithDebInfo ZYM_TARGETS_FILE=untrusted-targets.txt \
-  "$root/tools/setup.sh" "$asan" -DZYM_SANITIZE=ON -DZYM_BUILD_BENCH=OFF
+# Readers of files from outside, in one clang build with AddressSanitizer and UBSan: the test
+# programs labelled "untrusted" (zym_untrusted_tests) run again, then every fuzz target for a
+# bounded time.
+ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh" --build-only --untrusted-tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$asan" --output-on-failure -j "$jobs" -L untrusted --no-tests=error
+  LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt" \
+  ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" -L untrusted --no-tests=error
 
-# Every reader of outside data fuzzed for a bounded time (clang, libFuzzer, ASan and UBSan).
-ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh"
+# The benchmark programs, which the test command does not run, must still compile: they are built
+# in the release folder, on one core, while the fuzzers run for their fixed time.
+benchLog="$build/bench-build.log"
+ZYM_JOBS=1 "$root/tools/setup.sh" "$build" -DZYM_BUILD_BENCH=ON > "$benchLog" 2>&1 &
+bench=$!
+fuzzStatus=0
+ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh" || fuzzStatus=$?
+if ! wait "$bench"; then
+  echo "The benchmark programs do not build ($benchLog):" >&2
+  grep -E -A 12 'FAILED|error' "$benchLog" | head -n 60 >&2 || tail -n 40 "$benchLog" >&2
+  exit 1
+fi
+echo "Benchmark programs built."
+exit "$fuzzStatus"
