@@ -21,14 +21,10 @@ endfunction()
 # Debug builds (test sources are most of the compile time, and their speed hardly matters), and what
 # ccache needs to cache compilations that make or use a precompiled header (g++: the header's name
 # in the preprocessed text; clang: no time stamp in the header).
-# The tests are held to g++'s warnings; warnings that only clang gives (the sanitized build) stay
-# warnings there instead of stopping it.
 function(_zym_test_compile_options name)
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>
     $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>
-    "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>"
-    $<$<CXX_COMPILER_ID:Clang>:-Wno-error=string-concatenation>
-    $<$<CXX_COMPILER_ID:Clang>:-Wno-error=potentially-evaluated-expression>)
+    "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction()
 
 # What every precompiled header of the tests holds: GoogleTest, the boost signals that every event

@@ -228,8 +228,8 @@ TEST(UntrustedLuaState, CatchingTheStopDoesNotContinueTheScript)
 {
     const char* scripts[] = {
         "while true do pcall(function() while true do end end) end\nsurvived = true",
-        "while true do xpcall(function() while true do end end, function(e) return e end) end\nsurvived = "
-        "true",
+        ("while true do xpcall(function() while true do end end, function(e) return e end) end\nsurvived = "
+         "true"),
         "for i = 1, 3 do pcall(function() while true do end end) end\nsurvived = true",
     };
     for (const char* script : scripts)

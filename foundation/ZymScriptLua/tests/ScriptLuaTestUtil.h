@@ -40,7 +40,10 @@ inline ZymCore::ALuaState* LuaState()
         return nullptr;
     // The class's type information lives in the plug-in, which the tests do not link: its name tells.
     const auto service = ZymCore::AScriptServiceManager::Instance().GetObject(L"Lua");
-    if (!service || std::string(typeid(*service).name()) != "N7ZymCore17AScriptServiceLuaE")
+    if (!service)
+        return nullptr;
+    const ZymCore::AScriptService& filed = *service;
+    if (std::string(typeid(filed).name()) != "N7ZymCore17AScriptServiceLuaE")
         return nullptr;
     return &std::static_pointer_cast<ZymCore::AScriptServiceLua>(service)->GetState();
 }

@@ -16,8 +16,9 @@ namespace ZymCore
 
 class ASceneNodeVisitor;
 
-// Indexes the style slots of a node; slots 2 and 3 have no name and no use but are kept like the others.
-enum AStyleIndex
+// Indexes the style slots of a node; slots 2 and 3 have no name and no use but are kept like the others
+// (fixed underlying type: an index of 2 or 3 is a value of the type).
+enum AStyleIndex : int
 {
     FaceStyleIndex = 0,
     LineStyleIndex = 1
