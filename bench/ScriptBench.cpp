@@ -1,8 +1,10 @@
 // ScriptBench: the 64-hole filleted plate built by a Lua component script through the loaded plug-in,
-// next to the same kernel calls made in C++; where the script road's time goes; the cost of one API
-// call from Lua next to a bare C function, a constructor and the empty loop.
+// next to the same calls through our kernel layer and to the toolkit's own calls alone; where the
+// script road's time goes; the cost of one API call from Lua next to a bare C function, a constructor
+// and the empty loop.
 #include "HoledPlateKernel.h"
-#include "RatioReporter.h"
+#include "BenchHeap.h"
+#include "HoledPlateRaw.h"
 #include "src/AScriptServiceLua.h"
 
 #include <ZymCoreData/AParameterItemSet.h>
@@ -15,7 +17,6 @@
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/AElementScriptContext.h>
 #include <ZymDataCore/AReturnShapes.h>
-#include <ZymGeomCore/ATopoFaceExplor.h>
 #include <ZymGeomCore/ATopoShape.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 #include <ZymScriptLua/ALuaState.h>
@@ -23,16 +24,19 @@
 #include <ZymoraFoundation/ReturnShapes.h>
 #include <ZymoraFoundation/ScriptContext.h>
 
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 #include <luabind/luabind.hpp>
 
 #include <lua.hpp>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,21 +53,6 @@ using HoledPlate::ShapePtr;
 
 namespace
 {
-
-// Set when a timed build failed: the program then ends with an error instead of ratios.
-bool g_Failed = false;
-
-void Fail(benchmark::State& state, const char* message)
-{
-    g_Failed = true;
-    state.SkipWithError(message);
-}
-
-enum Road
-{
-    kScript = 0,
-    kDirect = 1
-};
 
 // The component script of the plate: the holes cut at once by their compound, then every edge rounded.
 const char* const kPlateScript = R"(
@@ -138,13 +127,6 @@ ShapePtr RunScript(const char* script)
     return context->m_pReturnShapes->GetShapes().front();
 }
 
-ShapePtr Build(const char* script, Road road)
-{
-    if (road == kScript)
-        return RunScript(script);
-    return script == kPlateScript ? HoledPlate::BuildDirectly() : HoledPlate::CutOneByOne();
-}
-
 // The holes cut from the plate by their compound at once, without the fillet: the one cut that the
 // loop's 64 stand against.
 ShapePtr CutAtOnce()
@@ -160,19 +142,25 @@ struct Measures
     AMath::Vector3 low, high;
 };
 
-Measures Measure(const ShapePtr& shape)
+Measures Measure(const TopoDS_Shape& shape)
 {
     Measures m;
-    std::list<ShapePtr> faces;
-    ATopoFaceExplor::Explor(shape, faces);
-    m.faces = static_cast<int>(faces.size());
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    m.faces = faces.Extent();
     GProp_GProps properties;
-    BRepGProp::VolumeProperties(ATopoShapeImpl::GetShape(shape.get()), properties);
+    BRepGProp::VolumeProperties(shape, properties);
     m.volume = properties.Mass();
-    const AMath::AxisAlignedBox box = shape->GetBBox();
-    m.low = box.getMinimum();
-    m.high = box.getMaximum();
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    box.Get(m.low.x, m.low.y, m.low.z, m.high.x, m.high.y, m.high.z);
     return m;
+}
+
+const TopoDS_Shape& ShapeOf(const ShapePtr& shape)
+{
+    static const TopoDS_Shape none;
+    return shape ? ATopoShapeImpl::GetShape(shape.get()) : none;
 }
 
 bool Close(double a, double b, double scale)
@@ -180,12 +168,12 @@ bool Close(double a, double b, double scale)
     return std::fabs(a - b) <= 1e-6 * scale;
 }
 
-// Both roads give the same shape: face count, and volume and box within 1e-6 relative.
-bool SameShape(const char* name, const ShapePtr& script, const ShapePtr& direct)
+// Two roads give the same shape: face count, and volume and box within 1e-6 relative.
+bool SameShape(const char* name, const TopoDS_Shape& script, const TopoDS_Shape& direct)
 {
-    if (!script || !direct)
+    if (script.IsNull() || direct.IsNull())
     {
-        std::fprintf(stderr, "%s: the %s road gave no shape\n", name, script ? "direct" : "script");
+        std::fprintf(stderr, "%s: the %s road gave no shape\n", name, script.IsNull() ? "first" : "second");
         return false;
     }
     const Measures a = Measure(script), b = Measure(direct);
@@ -197,55 +185,11 @@ bool SameShape(const char* name, const ShapePtr& script, const ShapePtr& direct)
     std::printf("%s: %d faces, volume %.6f, box (%g %g %g)-(%g %g %g)\n", name, b.faces, b.volume, b.low.x,
                 b.low.y, b.low.z, b.high.x, b.high.y, b.high.z);
     if (!same)
-        std::fprintf(
-            stderr, "%s: the script road gave %d faces, volume %.9g, box (%.9g %.9g %.9g)-(%.9g %.9g %.9g)\n",
-            name, a.faces, a.volume, a.low.x, a.low.y, a.low.z, a.high.x, a.high.y, a.high.z);
+        std::fprintf(stderr,
+                     "%s: the first road gave %d faces, volume %.9g, box (%.9g %.9g %.9g)-(%.9g %.9g %.9g)\n",
+                     name, a.faces, a.volume, a.low.x, a.low.y, a.low.z, a.high.x, a.high.y, a.high.z);
     return same;
 }
-
-void BM_Plate(benchmark::State& state)
-{
-    const Road road = static_cast<Road>(state.range(0));
-    ShapePtr shape;
-    for (auto _ : state)
-        shape = Build(kPlateScript, road);
-    if (!shape)
-        Fail(state, "the plate was not built");
-}
-
-void BM_CutLoop(benchmark::State& state)
-{
-    const Road road = static_cast<Road>(state.range(0));
-    ShapePtr shape;
-    for (auto _ : state)
-        shape = Build(kLoopScript, road);
-    if (!shape)
-        Fail(state, "the plate was not cut");
-}
-
-// Road 0 the 64 single cuts, road 1 the one cut by the compound, both made directly.
-void BM_LoopOverOneCut(benchmark::State& state)
-{
-    ShapePtr shape;
-    for (auto _ : state)
-        shape = state.range(0) == 0 ? HoledPlate::CutOneByOne() : CutAtOnce();
-    if (!shape)
-        Fail(state, "the plate was not cut");
-}
-
-BENCHMARK(BM_Plate)
-    ->Arg(kScript)
-    ->Arg(kDirect)
-    ->ArgName("road")
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7);
-BENCHMARK(BM_CutLoop)
-    ->Arg(kScript)
-    ->Arg(kDirect)
-    ->ArgName("road")
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7);
-BENCHMARK(BM_LoopOverOneCut)->Arg(0)->Arg(1)->ArgName("road")->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 double Median(std::vector<double> values)
 {
@@ -260,48 +204,84 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-// The roads taken in turn, round after round, each timed by the processor time of this thread (the
-// kernel builds on it alone): on a shared machine the fastest round of each is the steadier figure.
-bool PrintFastestRounds(int rounds)
+// One road of one form: how it builds, and its times of every round (wall clock, thread processor).
+struct TimedRoad
 {
-    const struct
+    const char* name;
+    std::function<bool()> build;
+    std::vector<double> wall, cpu;
+};
+
+// The ratio of two roads' medians, with the range of the per-round ratios (rounds pair up: both ran
+// in the same round, one right after the other).
+void PrintRatio(const char* label, const TimedRoad& a, const TimedRoad& b, const char* goal)
+{
+    std::vector<double> perRound;
+    for (size_t i = 0; i < a.wall.size(); ++i)
+        perRound.push_back(a.wall[i] / b.wall[i]);
+    std::printf("  %-34s %.3f (rounds %.3f-%.3f; cpu %.3f)%s\n", label, Median(a.wall) / Median(b.wall),
+                *std::min_element(perRound.begin(), perRound.end()),
+                *std::max_element(perRound.begin(), perRound.end()), Median(a.cpu) / Median(b.cpu), goal);
+}
+
+// The three roads of both forms taken in turn, round after round, each road starting a round in turn
+// so that none always runs first or always follows the same one: the script run by the engine as F5
+// runs it, the same calls through our kernel layer, and the toolkit's calls alone.
+bool PrintInterleavedRounds(int rounds, const std::string& only)
+{
+    std::vector<TimedRoad> roads = {
+        {"plate, script", [] { return RunScript(kPlateScript) != nullptr; }, {}, {}},
+        {"plate, kernel layer", [] { return HoledPlate::BuildDirectly() != nullptr; }, {}, {}},
+        {"plate, raw toolkit", [] { return !HoledPlateRaw::Build().IsNull(); }, {}, {}},
+        {"cut loop, script", [] { return RunScript(kLoopScript) != nullptr; }, {}, {}},
+        {"cut loop, kernel layer", [] { return HoledPlate::CutOneByOne() != nullptr; }, {}, {}},
+        {"cut loop, raw toolkit", [] { return !HoledPlateRaw::CutOneByOne().IsNull(); }, {}, {}},
+        {"one cut, kernel layer", [] { return CutAtOnce() != nullptr; }, {}, {}}};
+    if (!only.empty())
     {
-        const char* name;
-        std::function<ShapePtr()> build;
-    } roads[] = {{"plate, script", [] { return RunScript(kPlateScript); }},
-                 {"plate, direct", HoledPlate::BuildDirectly},
-                 {"cut loop, script", [] { return RunScript(kLoopScript); }},
-                 {"cut loop, direct", HoledPlate::CutOneByOne},
-                 {"one cut, direct", CutAtOnce}};
-    const int count = static_cast<int>(sizeof roads / sizeof roads[0]);
-    std::vector<std::vector<double>> times(count);
+        // One road alone, for a profiler: no table, no ratios.
+        for (TimedRoad& road : roads)
+            if (road.name == only)
+            {
+                for (int round = 0; round < rounds; ++round)
+                    if (!road.build())
+                        return false;
+                return true;
+            }
+        std::fprintf(stderr, "no road named \"%s\"\n", only.c_str());
+        return false;
+    }
+    const int count = static_cast<int>(roads.size());
     for (int round = 0; round < rounds; ++round)
     {
-        for (int i = 0; i < count; ++i)
+        for (int k = 0; k < count; ++k)
         {
-            const double start = ThreadSeconds();
-            const bool built = roads[i].build() != nullptr;
-            times[i].push_back(ThreadSeconds() - start);
+            TimedRoad& road = roads[(round + k) % count];
+            const double wallStart = Seconds(), cpuStart = ThreadSeconds();
+            const bool built = road.build();
+            road.cpu.push_back(ThreadSeconds() - cpuStart);
+            road.wall.push_back(Seconds() - wallStart);
             if (!built)
             {
-                std::fprintf(stderr, "%s: no shape\n", roads[i].name);
+                std::fprintf(stderr, "%s: no shape\n", road.name);
                 return false;
             }
         }
     }
-    std::printf("\ninterleaved rounds (%d), thread processor time: fastest, median\n", rounds);
-    std::vector<double> fastest(count);
-    for (int i = 0; i < count; ++i)
-    {
-        fastest[i] = *std::min_element(times[i].begin(), times[i].end());
-        std::printf("  %-18s %9.1f ms %9.1f ms\n", roads[i].name, fastest[i] * 1e3, Median(times[i]) * 1e3);
-    }
-    std::printf("  plate script / direct      %.3f (medians %.3f)\n", fastest[0] / fastest[1],
-                Median(times[0]) / Median(times[1]));
-    std::printf("  cut loop script / direct   %.3f (medians %.3f)\n", fastest[2] / fastest[3],
-                Median(times[2]) / Median(times[3]));
-    std::printf("  cut loop / one cut, direct %.3f (medians %.3f)\n", fastest[3] / fastest[4],
-                Median(times[3]) / Median(times[4]));
+    std::printf("\ninterleaved rounds (%d): wall clock median (fastest-slowest), thread processor median\n",
+                rounds);
+    for (const TimedRoad& road : roads)
+        std::printf("  %-24s %9.1f ms (%.1f-%.1f) %9.1f ms\n", road.name, Median(road.wall) * 1e3,
+                    *std::min_element(road.wall.begin(), road.wall.end()) * 1e3,
+                    *std::max_element(road.wall.begin(), road.wall.end()) * 1e3, Median(road.cpu) * 1e3);
+    std::printf("\nratios of the medians (wall clock)\n");
+    PrintRatio("plate: script / raw", roads[0], roads[2], "   goal <= 1.10");
+    PrintRatio("plate: kernel layer / raw", roads[1], roads[2], "   goal <= 1.03");
+    PrintRatio("plate: script / kernel layer", roads[0], roads[1], "");
+    PrintRatio("cut loop: script / raw", roads[3], roads[5], "   goal <= 1.10");
+    PrintRatio("cut loop: kernel layer / raw", roads[4], roads[5], "   goal <= 1.03");
+    PrintRatio("cut loop: script / kernel layer", roads[3], roads[4], "");
+    PrintRatio("cut loop / one cut, kernel layer", roads[4], roads[6], "");
     return true;
 }
 
@@ -436,9 +416,25 @@ bool PrintPerCall()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    int rounds = 9;
+    std::string only;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg.rfind("--rounds=", 0) == 0 && std::atoi(arg.c_str() + 9) >= 1)
+            rounds = std::atoi(arg.c_str() + 9);
+        else if (arg.rfind("--road=", 0) == 0)
+            only = arg.substr(7);
+        else
+        {
+            std::fprintf(stderr,
+                         "usage: %s [--rounds=N] [--road=NAME]\n  N interleaved rounds (default 9); with a "
+                         "road's name (\"plate, script\" ...), that road alone N times, for a profiler\n",
+                         argv[0]);
+            return 1;
+        }
+    }
+    KeepFreedMemoryInHeap();
     // A failing script or kernel call says why on the way out.
     ALogEvent::RegisterObserver(
         [](ALogEvent& event)
@@ -452,22 +448,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the Lua plug-in did not file its script service\n");
         return 1;
     }
+    if (!only.empty())
+        return PrintInterleavedRounds(rounds, only) ? 0 : 1;
     // The roads give the same shapes before they are timed; the first builds also pay for what the
-    // toolkits set up once, which neither timed road should.
-    if (!SameShape("plate", RunScript(kPlateScript), HoledPlate::BuildDirectly()) ||
-        !SameShape("cut loop", RunScript(kLoopScript), HoledPlate::CutOneByOne()))
+    // toolkits set up once, which no timed road should.
+    const TopoDS_Shape rawPlate = HoledPlateRaw::Build(), rawLoop = HoledPlateRaw::CutOneByOne();
+    if (!SameShape("plate, script and raw", ShapeOf(RunScript(kPlateScript)), rawPlate) ||
+        !SameShape("plate, kernel layer and raw", ShapeOf(HoledPlate::BuildDirectly()), rawPlate) ||
+        !SameShape("cut loop, script and raw", ShapeOf(RunScript(kLoopScript)), rawLoop) ||
+        !SameShape("cut loop, kernel layer and raw", ShapeOf(HoledPlate::CutOneByOne()), rawLoop))
         return 1;
-
-    RatioReporter reporter("script / direct (goal: at most 1.10); loop over one cut");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_Failed)
-    {
-        std::fprintf(stderr, "a timed build failed\n");
-        return 1;
-    }
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    if (!PrintFastestRounds(7) || !PrintSplit(*state) || !PrintPerCall())
+    if (!PrintInterleavedRounds(rounds, only) || !PrintSplit(*state) || !PrintPerCall())
         return 1;
     return 0;
 }
