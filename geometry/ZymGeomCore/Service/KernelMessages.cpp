@@ -1,7 +1,5 @@
 // KernelMessages: the modelling kernel's messages routed into this program's log instead of standard output.
 #include <ZymCoreService/ALog.h>
-#include <ZymCoreService/ALogEvent.h>
-#include <ZymCoreStr/AStringUtil.h>
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -14,8 +12,9 @@ namespace ZymCore
 namespace
 {
 
-// Alarms and failures become error events (the log file and the output pane); the kernel's
-// information and warnings, which it writes on every file it reads, go into the log file only.
+// Every message goes into the log file with its level named. None is raised as a log event: the
+// kernel reports on every file it reads and fails, and the call that failed reports the failure to
+// the user once in its own words.
 class LogPrinter : public Message_Printer
 {
     DEFINE_STANDARD_RTTI_INLINE(LogPrinter, Message_Printer)
@@ -25,11 +24,9 @@ protected:
     {
         if (gravity < myTraceLevel)
             return;
-        const std::wstring message = L"Geometry kernel: " + AStringUtil::Utf82W(text.ToCString());
-        if (gravity >= Message_Alarm)
-            ALogEvent(LOG_ERROR, message).Raise();
-        else
-            ALog::Instance().Output(message);
+        static const char* const levels[] = {"trace", "information", "warning", "alarm", "failure"};
+        const int level = gravity >= Message_Trace && gravity <= Message_Fail ? gravity : Message_Fail;
+        ALog::Instance().Output(std::string("Geometry kernel ") + levels[level] + ": " + text.ToCString());
     }
 };
 
