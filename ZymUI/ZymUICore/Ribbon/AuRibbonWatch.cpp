@@ -100,7 +100,7 @@ public:
             {
                 wxRibbonBar* bar = m_pBar;
                 bar->CallAfter(
-                    [this, bar, group]
+                    [this, group]
                     {
                         if (IsGroup(group))
                             RepairGroup(*group);
