@@ -391,14 +391,7 @@ void CMainFrame::ShowExportMenu(wxRibbonButtonBar& buttons)
     const wxPoint mouse = wxGetMousePosition();
     for (wxWindow* window : {static_cast<wxWindow*>(&buttons), buttons.GetParent()})
         if (window && !window->GetScreenRect().Contains(mouse))
-        {
-            wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
-            const wxPoint at = window->ScreenToClient(mouse);
-            leave.m_x = at.x;
-            leave.m_y = at.y;
-            leave.SetEventObject(window);
-            window->GetEventHandler()->ProcessEvent(leave);
-        }
+            ZymCore::AuRibbonWatch::SendLeave(*window, mouse);
 }
 
 void CMainFrame::BuildStatusBar()

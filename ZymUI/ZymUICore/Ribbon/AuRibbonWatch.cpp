@@ -147,14 +147,8 @@ private:
     {
         for (wxRibbonPanel* group : Groups(*m_pBar))
         {
-            if (!group->IsHovered() || group->GetScreenRect().Contains(mouse))
-                continue;
-            wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
-            const wxPoint point = group->ScreenToClient(mouse);
-            leave.m_x = point.x;
-            leave.m_y = point.y;
-            leave.SetEventObject(group);
-            group->GetEventHandler()->ProcessEvent(leave);
+            if (group->IsHovered() && !group->GetScreenRect().Contains(mouse))
+                AuRibbonWatch::SendLeave(*group, mouse);
         }
     }
 
@@ -162,6 +156,16 @@ private:
 };
 
 } // namespace
+
+void AuRibbonWatch::SendLeave(wxWindow& window, const wxPoint& mouse)
+{
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    const wxPoint at = window.ScreenToClient(mouse);
+    leave.m_x = at.x;
+    leave.m_y = at.y;
+    leave.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(leave);
+}
 
 void AuRibbonWatch::Watch(wxRibbonBar& bar)
 {

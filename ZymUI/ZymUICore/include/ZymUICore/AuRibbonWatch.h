@@ -2,6 +2,8 @@
 #pragma once
 
 class wxRibbonBar;
+class wxWindow;
+class wxPoint;
 
 namespace ZymCore
 {
@@ -20,6 +22,9 @@ public:
     // it) and before the bar changes size; a group that is no longer collapsed when its popup closes
     // shows its buttons again; a highlighted group goes plain once the mouse moves outside it.
     static void Watch(wxRibbonBar& bar);
+
+    // Tells the window the mouse has left it, at the mouse's screen position: for a leave wx missed.
+    static void SendLeave(wxWindow& window, const wxPoint& mouse);
 };
 
 } // namespace ZymCore
