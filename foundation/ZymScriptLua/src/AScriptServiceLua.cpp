@@ -13,6 +13,7 @@
 #include <ZymoraFoundation/ParameterItem.h>
 #include <ZymoraFoundation/ParameterItemSet.h>
 #include <ZymoraFoundation/ReturnShapes.h>
+#include <ZymoraFoundation/RunLease.h>
 #include <ZymoraFoundation/ScriptContext.h>
 #include <ZymoraFoundation/TopoShapeList.h>
 
@@ -96,6 +97,13 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
         kind != AScriptContext::GEOMETRY_CONTEXT && kind != AScriptContext::ASSEMBLY_CONTEXT)
         return true;
     namespace API = Zymora::API;
+    // What the script keeps of this run answers empty once the run is over, however it ended.
+    struct LeaseEnd
+    {
+        API::RunLease lease;
+        ~LeaseEnd() { lease.End(); }
+    } const run{API::RunLease::Begin()};
+    const API::RunLease& lease = run.lease;
     try
     {
         switch (kind)
@@ -106,9 +114,10 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
             Publish(*m_pState,
                     [&](lua_State* L)
                     {
-                        SetRaw(L, "theContext", API::ScriptContext(context));
-                        SetRaw(L, "theParameterItem", API::ParameterItem(parameter->m_pParameterItem));
-                        SetRaw(L, "theParameterSet", API::ParameterItemSet(parameter->m_pParameterSet));
+                        SetRaw(L, "theContext", API::ScriptContext(context, lease));
+                        SetRaw(L, "theParameterItem", API::ParameterItem(parameter->m_pParameterItem, lease));
+                        SetRaw(L, "theParameterSet",
+                               API::ParameterItemSet(parameter->m_pParameterSet, lease));
                     });
             RunContent(*m_pState, context->m_pContent);
             Publish(*m_pState, [](lua_State* L) { Clear(L, kParameterGlobals); });
@@ -120,9 +129,9 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
             Publish(*m_pState,
                     [&](lua_State* L)
                     {
-                        SetRaw(L, "theContext", API::ScriptContext(context));
+                        SetRaw(L, "theContext", API::ScriptContext(context, lease));
                         SetRaw(L, "theReturn", API::ReturnShapes(element->m_pReturnShapes));
-                        SetRaw(L, "theParameterSet", API::ParameterItemSet(element->m_pParameterSet));
+                        SetRaw(L, "theParameterSet", API::ParameterItemSet(element->m_pParameterSet, lease));
                     });
             RunContent(*m_pState, context->m_pContent);
             Publish(*m_pState, [](lua_State* L) { Clear(L, kElementGlobals); });
@@ -134,9 +143,9 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
             Publish(*m_pState,
                     [&](lua_State* L)
                     {
-                        SetRaw(L, "theContext", API::ScriptContext(context));
+                        SetRaw(L, "theContext", API::ScriptContext(context, lease));
                         SetRaw(L, "theShapes", API::TopoShapeList());
-                        SetRaw(L, "theParameterSet", API::ParameterItemSet(geometry->m_pParameterSet));
+                        SetRaw(L, "theParameterSet", API::ParameterItemSet(geometry->m_pParameterSet, lease));
                     });
             RunContent(*m_pState, context->m_pContent);
             Publish(*m_pState,
@@ -163,7 +172,7 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
                     [&](lua_State* L)
                     {
                         SetRaw(L, "theContext", API::AssemblyScriptContext(assembly));
-                        SetRaw(L, "theParameterSet", API::ParameterItemSet(assembly->m_pParameterSet));
+                        SetRaw(L, "theParameterSet", API::ParameterItemSet(assembly->m_pParameterSet, lease));
                     });
             RunContent(*m_pState, context->m_pContent);
             Publish(*m_pState, [](lua_State* L) { Clear(L, kAssemblyGlobals); });

@@ -2,6 +2,9 @@
 // a later script finds them empty instead of reading what has gone.
 #include "ScriptLuaTestUtil.h"
 
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AParameterScriptContext.h>
 #include <ZymCoreData/AScriptContent.h>
 #include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataCore/ADocument.h>
@@ -11,6 +14,8 @@
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/AReturnShapes.h>
 #include <ZymDataCore/AUndoSetter.h>
+
+#include <ZymoraFoundation/ParameterItem.h>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +184,71 @@ TEST(UntrustedKeptWrapper, ReturnedShapesKeptPastTheirRunAnswerEmpty)
                   log.Messages());
         // The shapes shown for the element are those of its run.
         EXPECT_EQ(1, shapes->GetSize());
+        state->Global()["kept"] = luabind::nil;
+    }
+}
+
+TEST(UntrustedKeptWrapper, ARunsContextParametersAndWhatCameFromThemAnswerEmptyAfterTheRun)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
+    struct Case
+    {
+        const char* name;
+        bool parameterRun; // kept from a parameter script's run, else from an element script's
+        const char* keep;
+        const char* use; // a later component's script
+        const char* method;
+    };
+    const Case cases[] = {
+        {"verdict", false, "kept = theContext", "kept:Failed()", "ScriptContext::Failed"},
+        {"set, FindParameter", false, "kept = theParameterSet", "kept:FindParameter('Width'):SetDouble(9)",
+         "ParameterItemSet::FindParameter"},
+        {"item found", false, "kept = theParameterSet:FindParameter('Width')", "kept:SetDouble(9)",
+         "ParameterItem::SetDouble"},
+        {"run ended by an error", false, "kept = theParameterSet\nerror('stop')",
+         "kept:FindParameter('Width'):SetDouble(9)", "ParameterItemSet::FindParameter"},
+        {"parameter item", true, "kept = theParameterItem", "kept:SetDouble(9)", "ParameterItem::SetDouble"},
+        {"parameter run's context", true, "kept = theContext", "kept:Failed()", "ScriptContext::Failed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The kept run's own parameters, which nothing after the run may change.
+        const auto parameters = std::make_shared<AParameterItemSet>();
+        const auto width = AParameterItemSet::AddParameterValue<DoubleValue>(*parameters, L"Width", 1.0);
+        std::shared_ptr<AScriptContext> kept;
+        if (c.parameterRun)
+        {
+            auto context = std::make_shared<AParameterScriptContext>();
+            context->m_pParameterSet = parameters;
+            context->m_pParameterItem = width;
+            kept = context;
+        }
+        else
+        {
+            auto context = Element();
+            context->m_pParameterSet = parameters;
+            kept = context;
+        }
+        kept->m_bResult = true;
+        RunScript(kept, c.keep);
+        ASSERT_EQ(LUA_TUSERDATA, luabind::type(state->Global()["kept"]));
+
+        // A later run of another component, with parameters of its own of the same names.
+        const auto later = Element();
+        later->m_pParameterSet = std::make_shared<AParameterItemSet>();
+        AParameterItemSet::AddParameterValue<DoubleValue>(*later->m_pParameterSet, L"Width", 1.0);
+        LogCapture log;
+        EXPECT_TRUE(RunScript(later, c.use));
+        EXPECT_EQ(
+            std::vector<std::string>{"Attempt to call nil object in Zymora::API::" + std::string(c.method)},
+            std::vector<std::string>(log.Messages().begin(),
+                                     log.Messages().begin() +
+                                         std::min<std::size_t>(1, log.Messages().size())));
+        EXPECT_TRUE(kept->m_bResult);
+        EXPECT_DOUBLE_EQ(1.0, Zymora::API::ParameterItem(width).AsDouble());
         state->Global()["kept"] = luabind::nil;
     }
 }

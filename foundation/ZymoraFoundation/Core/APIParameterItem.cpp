@@ -65,13 +65,22 @@ template <class V> bool Write(AParameterItem& item, const typename V::ValueType&
 
 ParameterItem::ParameterItem() {}
 ParameterItem::ParameterItem(const std::shared_ptr<ZymCore::AParameterItem>& impl) : APIObject(impl) {}
+ParameterItem::ParameterItem(const std::shared_ptr<ZymCore::AParameterItem>& impl, const RunLease& lease)
+    : APIObject(impl), m_Lease(lease)
+{
+}
 ParameterItem::ParameterItem(const ParameterItem& other) = default;
 ParameterItem& ParameterItem::operator=(const ParameterItem& other) = default;
 ParameterItem::~ParameterItem() {}
 
+ZymCore::AParameterItem* ParameterItem::Live() const
+{
+    return m_Lease.HasEnded() ? nullptr : m_pImpl.get();
+}
+
 const char* ParameterItem::GetId() const
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::GetId"))
+    if (!API_HELD(Live(), "ParameterItem::GetId"))
         return "";
     m_Buffer = Detail::Narrow(m_pImpl->GetId());
     return m_Buffer.c_str();
@@ -79,7 +88,7 @@ const char* ParameterItem::GetId() const
 
 const char* ParameterItem::GetCaption() const
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::GetCaption"))
+    if (!API_HELD(Live(), "ParameterItem::GetCaption"))
         return "";
     m_Buffer = Detail::Narrow(m_pImpl->GetParamDef().GetCaption());
     return m_Buffer.c_str();
@@ -87,7 +96,7 @@ const char* ParameterItem::GetCaption() const
 
 const char* ParameterItem::AsString() const
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::AsString"))
+    if (!API_HELD(Live(), "ParameterItem::AsString"))
         return "";
     m_Buffer.clear();
     switch (Accepted(*m_pImpl, {AValue::VT_STRING, AValue::VT_FILE_URL}))
@@ -104,7 +113,7 @@ const char* ParameterItem::AsString() const
 
 bool ParameterItem::SetString(const char* text)
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::SetString"))
+    if (!API_HELD(Live(), "ParameterItem::SetString"))
         return false;
     switch (Accepted(*m_pImpl, {AValue::VT_STRING, AValue::VT_FILE_URL}))
     {
@@ -118,49 +127,49 @@ bool ParameterItem::SetString(const char* text)
 
 bool ParameterItem::AsBoolean() const
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::AsBoolean"))
+    if (!API_HELD(Live(), "ParameterItem::AsBoolean"))
         return false;
     return Accepted(*m_pImpl, {AValue::VT_BOOL}) ? Read<BoolValue>(*m_pImpl) : false;
 }
 
 bool ParameterItem::SetBoolean(bool value)
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::SetBoolean"))
+    if (!API_HELD(Live(), "ParameterItem::SetBoolean"))
         return false;
     return Accepted(*m_pImpl, {AValue::VT_BOOL}) && Write<BoolValue>(*m_pImpl, value);
 }
 
 int ParameterItem::AsInteger() const
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::AsInteger"))
+    if (!API_HELD(Live(), "ParameterItem::AsInteger"))
         return 0;
     return Accepted(*m_pImpl, {AValue::VT_INT}) ? Read<IntValue>(*m_pImpl) : 0;
 }
 
 bool ParameterItem::SetInteger(int value)
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::SetInteger"))
+    if (!API_HELD(Live(), "ParameterItem::SetInteger"))
         return false;
     return Accepted(*m_pImpl, {AValue::VT_INT}) && Write<IntValue>(*m_pImpl, value);
 }
 
 double ParameterItem::AsDouble() const
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::AsDouble"))
+    if (!API_HELD(Live(), "ParameterItem::AsDouble"))
         return 0.0;
     return Accepted(*m_pImpl, {AValue::VT_DOUBLE}) ? Read<DoubleValue>(*m_pImpl) : 0.0;
 }
 
 bool ParameterItem::SetDouble(double value)
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::SetDouble"))
+    if (!API_HELD(Live(), "ParameterItem::SetDouble"))
         return false;
     return Accepted(*m_pImpl, {AValue::VT_DOUBLE}) && Write<DoubleValue>(*m_pImpl, value);
 }
 
 Vector3 ParameterItem::AsVector3()
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::AsVector3"))
+    if (!API_HELD(Live(), "ParameterItem::AsVector3"))
         return Vector3();
     switch (Accepted(*m_pImpl, {AValue::VT_VECTOR3, AValue::VT_CONNECT_POINT}))
     {
@@ -174,7 +183,7 @@ Vector3 ParameterItem::AsVector3()
 
 bool ParameterItem::SetVector3(const Vector3& value)
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::SetVector3"))
+    if (!API_HELD(Live(), "ParameterItem::SetVector3"))
         return false;
     switch (Accepted(*m_pImpl, {AValue::VT_VECTOR3, AValue::VT_CONNECT_POINT}))
     {
@@ -188,7 +197,7 @@ bool ParameterItem::SetVector3(const Vector3& value)
 
 ColorValue ParameterItem::AsColorValue()
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::AsColorValue"))
+    if (!API_HELD(Live(), "ParameterItem::AsColorValue"))
         return ColorValue();
     if (!Accepted(*m_pImpl, {AValue::VT_COLOUR}))
         return ColorValue();
@@ -198,7 +207,7 @@ ColorValue ParameterItem::AsColorValue()
 
 unsigned int ParameterItem::GetValueType() const
 {
-    if (!API_HELD(m_pImpl, "ParameterItem::GetValueType"))
+    if (!API_HELD(Live(), "ParameterItem::GetValueType"))
         return 0;
     switch (m_pImpl->GetValueType())
     {

@@ -20,17 +20,24 @@ const char* const kSource = "..\\Core\\APIParameterItemSet";
 using namespace ZymCore;
 
 template <class V>
-ParameterItem Create(const std::shared_ptr<AParameterItemSet>& set, const char* method, const char* id,
+ParameterItem Create(const ParameterItemSet& owner, const char* method, const char* id,
                      const typename V::ValueType& content)
 {
+    const std::shared_ptr<AParameterItemSet> set = owner.Live();
     if (!API_HELD(set, method))
         return ParameterItem();
-    return ParameterItem(AParameterItemSet::AddParameterValue<V>(*set, Detail::Wide(id), content));
+    return ParameterItem(AParameterItemSet::AddParameterValue<V>(*set, Detail::Wide(id), content),
+                         owner.GetLease());
 }
 } // namespace
 
 ParameterItemSet::ParameterItemSet() {}
 ParameterItemSet::ParameterItemSet(const std::shared_ptr<ZymCore::AParameterItemSet>& impl) : APIObject(impl)
+{
+}
+ParameterItemSet::ParameterItemSet(const std::shared_ptr<ZymCore::AParameterItemSet>& impl,
+                                   const RunLease& lease)
+    : APIObject(impl), m_Lease(lease)
 {
 }
 ParameterItemSet::ParameterItemSet(const ParameterItemSet& other) = default;
@@ -39,34 +46,40 @@ ParameterItemSet::~ParameterItemSet() {}
 
 ParameterItem ParameterItemSet::FindParameter(const char* id)
 {
-    if (!API_HELD(m_pImpl, "ParameterItemSet::FindParameter"))
+    const std::shared_ptr<AParameterItemSet> set = Live();
+    if (!API_HELD(set, "ParameterItemSet::FindParameter"))
         return ParameterItem();
-    return ParameterItem(m_pImpl->FindParameter(Detail::Wide(id)));
+    return ParameterItem(set->FindParameter(Detail::Wide(id)), m_Lease);
 }
 
 ParameterItem ParameterItemSet::CreateParameter(const char* id, double value)
 {
     return Create<AGenericValueT<double, AdNumericTrait<double, 3>>>(
-        m_pImpl, "ParameterItemSet::CreateParameter", id, value);
+        *this, "ParameterItemSet::CreateParameter", id, value);
 }
 
 ParameterItem ParameterItemSet::CreateParameter(const char* id, int value)
 {
-    return Create<AGenericValueT<int, AdNumericTrait<int, 1>>>(m_pImpl, "ParameterItemSet::CreateParameter",
-                                                               id, value);
+    return Create<AGenericValueT<int, AdNumericTrait<int, 1>>>(*this, "ParameterItemSet::CreateParameter", id,
+                                                               value);
 }
 
 ParameterItem ParameterItemSet::CreateParameter(const char* id, const char* value)
 {
-    return Create<AGenericValueT<std::wstring, AdStringTrait>>(m_pImpl, "ParameterItemSet::CreateParameter",
-                                                               id, Detail::Wide(value));
+    return Create<AGenericValueT<std::wstring, AdStringTrait>>(*this, "ParameterItemSet::CreateParameter", id,
+                                                               Detail::Wide(value));
 }
 
 ParameterIterator ParameterItemSet::GetParameterIterator()
 {
-    if (!API_HELD(m_pImpl, "ParameterItemSet::GetParameterIterator"))
+    if (!API_HELD(Live(), "ParameterItemSet::GetParameterIterator"))
         return ParameterIterator();
     return ParameterIterator(*this);
+}
+
+std::shared_ptr<AParameterItemSet> ParameterItemSet::Live() const
+{
+    return m_Lease.HasEnded() ? std::shared_ptr<AParameterItemSet>() : m_pImpl;
 }
 
 } // namespace API

@@ -24,8 +24,9 @@ ParameterIterator::ParameterIterator() {}
 
 ParameterIterator::ParameterIterator(const ParameterItemSet& set) : m_Set(set)
 {
-    if (API_HELD(set.GetImpl(), "ParameterIterator::ParameterIterator"))
-        m_pImpl = std::make_shared<ParameterIteratorImpl>(ParameterIteratorImpl{set.GetImpl()->begin()});
+    const std::shared_ptr<ZymCore::AParameterItemSet> live = set.Live();
+    if (API_HELD(live, "ParameterIterator::ParameterIterator"))
+        m_pImpl = std::make_shared<ParameterIteratorImpl>(ParameterIteratorImpl{live->begin()});
 }
 
 ParameterIterator::ParameterIterator(const ParameterIterator& other) = default;
@@ -34,7 +35,7 @@ ParameterIterator::~ParameterIterator() {}
 
 void ParameterIterator::Begin()
 {
-    const std::shared_ptr<ZymCore::AParameterItemSet>& set = m_Set.GetImpl();
+    const std::shared_ptr<ZymCore::AParameterItemSet> set = m_Set.Live();
     if (!API_HELD(set, "ParameterIterator::Begin"))
         return;
     if (m_pImpl)
@@ -43,9 +44,12 @@ void ParameterIterator::Begin()
         m_pImpl = std::make_shared<ParameterIteratorImpl>(ParameterIteratorImpl{set->begin()});
 }
 
+// The position of a walk over a set whose run has ended is never read again: the set may have
+// changed since.
 bool ParameterIterator::IsEnd()
 {
-    return !m_pImpl || !m_Set.GetImpl() || m_pImpl->position == m_Set.GetImpl()->end();
+    const std::shared_ptr<ZymCore::AParameterItemSet> set = m_Set.Live();
+    return !m_pImpl || !set || m_pImpl->position == set->end();
 }
 
 bool ParameterIterator::Next()
@@ -60,7 +64,7 @@ ParameterItem ParameterIterator::Current()
 {
     if (IsEnd())
         return ParameterItem();
-    return ParameterItem(m_pImpl->position->second);
+    return ParameterItem(m_pImpl->position->second, m_Set.GetLease());
 }
 
 } // namespace API

@@ -19,20 +19,31 @@ const char* const kSource = "..\\Script\\APIScriptContext";
 
 ScriptContext::ScriptContext() {}
 ScriptContext::ScriptContext(const std::shared_ptr<ZymCore::AScriptContext>& impl) : APIObject(impl) {}
+ScriptContext::ScriptContext(const std::shared_ptr<ZymCore::AScriptContext>& impl, const RunLease& lease)
+    : APIObject(impl), m_Lease(lease)
+{
+}
 ScriptContext::ScriptContext(const ScriptContext& other) = default;
 ScriptContext& ScriptContext::operator=(const ScriptContext& other) = default;
 ScriptContext::~ScriptContext() {}
 
 void ScriptContext::Succeed()
 {
-    if (API_HELD(m_pImpl, "ScriptContext::Succeed"))
-        m_pImpl->m_bResult = true;
+    ZymCore::AScriptContext* context = Live();
+    if (API_HELD(context, "ScriptContext::Succeed"))
+        context->m_bResult = true;
 }
 
 void ScriptContext::Failed()
 {
-    if (API_HELD(m_pImpl, "ScriptContext::Failed"))
-        m_pImpl->m_bResult = false;
+    ZymCore::AScriptContext* context = Live();
+    if (API_HELD(context, "ScriptContext::Failed"))
+        context->m_bResult = false;
+}
+
+ZymCore::AScriptContext* ScriptContext::Live() const
+{
+    return m_Lease.HasEnded() ? nullptr : m_pImpl.get();
 }
 
 } // namespace API

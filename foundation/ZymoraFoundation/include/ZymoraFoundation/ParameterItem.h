@@ -3,6 +3,7 @@
 
 #include <ZymoraFoundation/APIObject.h>
 #include <ZymoraFoundation/ColorValue.h>
+#include <ZymoraFoundation/RunLease.h>
 #include <ZymoraFoundation/Vector3.h>
 
 #include <memory>
@@ -21,12 +22,15 @@ namespace API
 // Accessors accept only their own value types (strings also file paths, vectors also connect
 // points) and convert nothing; another type posts "Value type is not compatible!" and gives the
 // neutral result. Text results point into this wrapper's buffer, valid until the next text call on
-// it. Values are changed in the item's own value object, so every holder of the item sees them.
+// it. Values are changed in the item's own value object, so every holder of the item sees them. An
+// item published by a run, or taken from a set a run published, answers like an empty item once that
+// run has ended.
 class ParameterItem : public APIObject<std::shared_ptr<ZymCore::AParameterItem>>
 {
 public:
     ParameterItem();
     explicit ParameterItem(const std::shared_ptr<ZymCore::AParameterItem>& impl);
+    ParameterItem(const std::shared_ptr<ZymCore::AParameterItem>& impl, const RunLease& lease);
     ParameterItem(const ParameterItem& other);
     ParameterItem& operator=(const ParameterItem& other);
     ~ParameterItem() override;
@@ -50,6 +54,9 @@ public:
     unsigned int GetValueType() const;
 
 private:
+    ZymCore::AParameterItem* Live() const;
+
+    RunLease m_Lease;
     mutable std::string m_Buffer;
 };
 

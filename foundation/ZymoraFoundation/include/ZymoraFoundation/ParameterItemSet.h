@@ -3,6 +3,7 @@
 
 #include <ZymoraFoundation/APIObject.h>
 #include <ZymoraFoundation/ParameterItem.h>
+#include <ZymoraFoundation/RunLease.h>
 
 #include <memory>
 
@@ -18,11 +19,14 @@ namespace API
 
 class ParameterIterator;
 
+// A set published by a run, and every item and iterator taken from it, answers like an empty one
+// once that run has ended.
 class ParameterItemSet : public APIObject<std::shared_ptr<ZymCore::AParameterItemSet>>
 {
 public:
     ParameterItemSet();
     explicit ParameterItemSet(const std::shared_ptr<ZymCore::AParameterItemSet>& impl);
+    ParameterItemSet(const std::shared_ptr<ZymCore::AParameterItemSet>& impl, const RunLease& lease);
     ParameterItemSet(const ParameterItemSet& other);
     ParameterItemSet& operator=(const ParameterItemSet& other);
     ~ParameterItemSet() override;
@@ -36,6 +40,13 @@ public:
     ParameterItem CreateParameter(const char* id, const char* value);
     // An iterator at the first item.
     ParameterIterator GetParameterIterator();
+
+    // The set while its run lasts; none once it has ended.
+    std::shared_ptr<ZymCore::AParameterItemSet> Live() const;
+    const RunLease& GetLease() const { return m_Lease; }
+
+private:
+    RunLease m_Lease;
 };
 
 } // namespace API

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ZymoraFoundation/APIObject.h>
+#include <ZymoraFoundation/RunLease.h>
 
 #include <memory>
 
@@ -15,18 +16,25 @@ namespace Zymora
 namespace API
 {
 
-// The verdict stays in the core context after the run; the last call wins.
+// The verdict stays in the core context after the run; the last call wins. A context published
+// for a run answers like an empty one once that run has ended.
 class ScriptContext : public APIObject<std::shared_ptr<ZymCore::AScriptContext>>
 {
 public:
     ScriptContext();
     explicit ScriptContext(const std::shared_ptr<ZymCore::AScriptContext>& impl);
+    ScriptContext(const std::shared_ptr<ZymCore::AScriptContext>& impl, const RunLease& lease);
     ScriptContext(const ScriptContext& other);
     ScriptContext& operator=(const ScriptContext& other);
     ~ScriptContext() override;
 
     void Succeed();
     void Failed();
+
+private:
+    ZymCore::AScriptContext* Live() const;
+
+    RunLease m_Lease;
 };
 
 } // namespace API
