@@ -379,6 +379,35 @@ TEST_F(ViewFrame, ExportStlProposesTheComponentsNameWithALowerCaseExtension)
     EXPECT_EQ(request.filter, L"Stl Files (*.stl)|*.stl||");
 }
 
+TEST_F(ViewFrame, TheStartUpScriptsCutOffLineHasAScrollBarInSight)
+{
+    // The default script's second line is wider than the pane of a frame this size.
+    Settle(5);
+    const int lineWidth = Editor().TextWidth(wxSTC_STYLE_DEFAULT, Editor().GetLine(1));
+    ASSERT_GT(lineWidth, Editor().GetClientSize().x);
+    ASSERT_GT(Editor().GetScrollRange(wxHORIZONTAL), Editor().GetScrollThumb(wxHORIZONTAL));
+
+    // Without the pointer anywhere near it, a thumb is drawn along the editor's lower edge: a run of
+    // grey pixels in the rows below its text, where the pane is otherwise white.
+    const wxImage pane = ZymUITest::CaptureWindow(Script());
+    ASSERT_TRUE(pane.IsOk());
+    const wxRect editor(Editor().GetPosition(), Editor().GetSize());
+    const wxRect text(Editor().GetPosition(), Editor().GetClientSize());
+    int longestRun = 0;
+    for (int y = text.GetBottom() + 1; y <= editor.GetBottom() && y < pane.GetHeight(); ++y)
+    {
+        int run = 0;
+        for (int x = text.GetLeft() + Editor().GetMarginWidth(0); x <= text.GetRight(); ++x)
+        {
+            const bool grey =
+                pane.GetRed(x, y) < 200 && pane.GetGreen(x, y) < 200 && pane.GetBlue(x, y) < 200;
+            run = grey ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    EXPECT_GE(longestRun, 40) << "no scroll bar thumb below the script's text";
+}
+
 TEST_F(ViewFrame, TheScriptEditorScrollsSidewaysAndANewDocumentStartsAtTheLeft)
 {
     // A line far wider than the pane.

@@ -114,12 +114,6 @@ bool CScriptPanel::Create(wxWindow* parent, wxWindowID id)
         m_pEditor->StyleSetFont(style, font);
     m_pEditor->SetMarginType(0, wxSTC_MARGIN_NUMBER);
     m_pEditor->SetMarginWidth(0, 30);
-    // The horizontal scroll bar spans the widest line shown, so that a line wider than the pane can
-    // be scrolled to and a script of short lines has nothing to scroll.
-    m_pEditor->SetUseHorizontalScrollBar(true);
-    m_pEditor->SetScrollWidthTracking(true);
-    m_pEditor->SetScrollWidth(1);
-    FitScrollWidth();
     CurrentProduct()->OnLoadKeywords(*m_pEditor);
 
     m_pToolBar = new ZymCore::AuPanelToolBar();
@@ -176,8 +170,7 @@ void CScriptPanel::SetEditorText(const std::wstring& text)
     m_pEditor->EmptyUndoBuffer();
     m_pEditor->SetSavePoint();
     // Another document's text starts at its top left, with a scroll width of its own lines.
-    m_pEditor->SetScrollWidth(1);
-    FitScrollWidth();
+    static_cast<AuScriptEditorCtrl*>(m_pEditor)->ResetScrollWidth();
     m_pEditor->SetXOffset(0);
     m_pEditor->GotoPos(0);
     m_Loading = false;
@@ -408,20 +401,6 @@ void CScriptPanel::AdjustLayout()
     const int toolHeight = m_pToolBar->GetBestSize().GetHeight();
     m_pToolBar->SetSize(0, 0, client.GetWidth(), toolHeight);
     m_pEditor->SetSize(0, toolHeight, client.GetWidth(), std::max(0, client.GetHeight() - toolHeight));
-    FitScrollWidth();
-}
-
-void CScriptPanel::FitScrollWidth()
-{
-    if (!m_pEditor)
-        return;
-    // The scroll width grows with the widest line drawn but never stays below the text area: a
-    // range shorter than the page makes the toolkit shade the edge as if more text followed.
-    int page = m_pEditor->GetClientSize().GetWidth();
-    for (int margin = 0; margin < 5; ++margin)
-        page -= m_pEditor->GetMarginWidth(margin);
-    if (page > 0 && m_pEditor->GetScrollWidth() < page)
-        m_pEditor->SetScrollWidth(page);
 }
 
 void CScriptPanel::OnSize(wxSizeEvent& event)

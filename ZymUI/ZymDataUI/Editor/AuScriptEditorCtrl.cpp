@@ -6,6 +6,7 @@
 #include <ZymCoreStr/AFile.h>
 #include <ZymCoreStr/AFileException.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymUICore/AuScrollBars.h>
 
 #include <wx/textentry.h>
 
@@ -26,8 +27,46 @@ bool AuScriptEditorCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& 
 {
     if (!wxStyledTextCtrl::Create(parent, id, pos, size, style))
         return false;
+    // A line wider than the pane shows a scroll bar at once, not only under the pointer.
+    ZymCore::AuScrollBars::KeepInSight(*this);
+    SetUseHorizontalScrollBar(true);
+    SetScrollWidthTracking(true);
+    ResetScrollWidth();
+    Bind(wxEVT_SIZE, &AuScriptEditorCtrl::OnSize, this);
     SetUpLua();
     return true;
+}
+
+void AuScriptEditorCtrl::ResetScrollWidth()
+{
+    SetScrollWidth(1);
+    m_FittedPage = 0;
+    FitScrollWidth();
+}
+
+void AuScriptEditorCtrl::FitScrollWidth()
+{
+    // A range shorter than the page makes the toolkit shade the edge as if more text followed, and
+    // one longer than every line scrolls to nothing.
+    int page = GetClientSize().GetWidth() - GetMarginLeft() - GetMarginRight();
+    for (int margin = 0; margin < 5; ++margin)
+        page -= GetMarginWidth(margin);
+    if (page <= 0 || page == m_FittedPage)
+        return;
+    // Only the width of the text area counts: the bar coming and going changes its height alone,
+    // so that showing it cannot fit the width again.
+    const int width = GetScrollWidth();
+    // Still the last page's width, no line having widened it: the new page, from which the drawn
+    // lines widen it again. Widened by a line: it stays unless the page outgrew it.
+    if (width < page || width == m_FittedPage)
+        SetScrollWidth(page);
+    m_FittedPage = page;
+}
+
+void AuScriptEditorCtrl::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    FitScrollWidth();
 }
 
 void AuScriptEditorCtrl::SetUpLua()

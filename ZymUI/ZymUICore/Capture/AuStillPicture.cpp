@@ -1,28 +1,18 @@
 // AuStillPicture: carets and the toolkit's animations put out of sight for pictures of a window.
 #include <ZymUICore/AuStillPicture.h>
 
+#include "Controls/AuToolkitFunction.h"
+
 // wx/caret.h uses wxWindow without including it.
 #include <wx/window.h>
 
 #include <wx/caret.h>
 #include <wx/stc/stc.h>
 
-#include <dlfcn.h>
-
 namespace ZymCore
 {
 
-namespace
-{
-
-// A GTK or GLib function of the toolkit wx's port loaded into the process, reached by name because the
-// build has no GTK headers; null under another port.
-template <typename Function> Function ToolkitFunction(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
-} // namespace
+using Detail::ToolkitFunction;
 
 void AuStillPicture::StillToolkit()
 {

@@ -81,8 +81,6 @@ private:
     void StoreEditorText(ZymCore::AuDocument* document);
     void SetEditorText(const std::wstring& text);
     void AdjustLayout();
-    // Keeps the editor's scroll width at least as wide as its text area.
-    void FitScrollWidth();
 
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);

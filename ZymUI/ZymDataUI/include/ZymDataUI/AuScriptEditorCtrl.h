@@ -6,7 +6,9 @@
 #include <string>
 
 // A styled text control with the Lua lexer and the language's keywords in keyword set 0; the word
-// colours of a word list (AuEditCtrlWordColor) take the sets after it.
+// colours of a word list (AuEditCtrlWordColor) take the sets after it. Its horizontal scroll bar,
+// always in sight when there is something to scroll to, spans the widest line drawn and never less
+// than the text area: a script of short lines has nothing to scroll.
 class AuScriptEditorCtrl : public wxStyledTextCtrl
 {
 public:
@@ -17,8 +19,16 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = 0);
 
+    // The scroll range starts again from the lines of a text just put in.
+    void ResetScrollWidth();
+
 private:
     void SetUpLua();
+    void FitScrollWidth();
+    void OnSize(wxSizeEvent& event);
+
+    // The text area's width the scroll width was last fitted to.
+    int m_FittedPage = 0;
 
     wxDECLARE_DYNAMIC_CLASS(AuScriptEditorCtrl);
 };
