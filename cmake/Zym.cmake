@@ -67,6 +67,11 @@ function(zym_tests name)
   if(NOT ARG_PCH)
     set(ARG_PCH ZymTestPch)
   endif()
+  # A program that opens the X display through a UI or GL test kit shares the screen and the pointer
+  # with every other such program (each moves the pointer as it starts): one runs at a time.
+  if(ARG_LINKS MATCHES "ZymUICoreTestKit|ZymDataUITestKit|GLTestKit")
+    list(APPEND ARG_PROPERTIES RESOURCE_LOCK XScreen)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} ZymTestSupport GTest::gtest GTest::gtest_main)
   _zym_test_compile_options(${name})
