@@ -39,11 +39,11 @@ bool Exists(const std::string& path)
 class Limits
 {
 public:
-    explicit Limits(ALuaState& state, double seconds = 0.2)
+    explicit Limits(ALuaState& state, double seconds = 0.2, std::size_t memory = std::size_t(32) << 20)
         : m_State(state), m_Time(state.GetTimeLimit()), m_Memory(state.GetMemoryLimit())
     {
         state.SetTimeLimit(seconds);
-        state.SetMemoryLimit(std::size_t(32) << 20);
+        state.SetMemoryLimit(memory);
     }
     ~Limits()
     {
@@ -199,11 +199,12 @@ struct Hostile
 
 // Each script runs as a received document runs it: Execute returns within the run's limits, a level-2
 // line says why, and the box script run right after gives its box.
-void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double seconds = 0.2)
+void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double seconds = 0.2,
+                                    std::size_t memory = std::size_t(32) << 20)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
-    Limits limits(*state, seconds);
+    Limits limits(*state, seconds, memory);
     for (const Hostile& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -335,9 +336,13 @@ TEST(UntrustedScriptEngine, PatternsAndLongCallsStopAtTheLimits)
          "local s = string.rep('a', 2^20)\nfor i = 1, 1000 do s:find(string.rep('a', 2^19) .. 'b', 1, true) "
          "end",
          "Script stopped"},
-        {"long Trace calls", "local s = string.rep('x', 2^20)\nfor i = 1, 200 do Trace(s) end",
-         "Script stopped: it ran longer than 0.2 s"},
     });
+    // Each call copies its megabyte a few times and the log keeps every line: with the usual test cap
+    // a slow machine met the memory limit before the clock. Only the clock may stop these calls.
+    ExpectEachStoppedAndTheNextRun(
+        {{"long Trace calls", "local s = string.rep('x', 2^20)\nfor i = 1, 200 do Trace(s) end",
+          "Script stopped: it ran longer than 0.2 s"}},
+        0.2, std::size_t(1) << 30);
 }
 
 // The cap counted only the Lua heap: what the API allocated for a script grew to gigabytes.
