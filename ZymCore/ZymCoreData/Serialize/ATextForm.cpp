@@ -103,7 +103,8 @@ bool ReadLongLong(const wchar_t*& cursor, const wchar_t* end, long long& value)
     const wchar_t* const digits = negative ? start + 1 : start;
     const wchar_t* stop = digits;
     long long number = 0;
-    while (stop != end && stop - digits < 19 && *stop >= L'0' && *stop <= L'9')
+    // Eighteen digits always fit; a longer number goes to the checked reading below.
+    while (stop != end && stop - digits < 18 && *stop >= L'0' && *stop <= L'9')
     {
         number = number * 10 + (*stop - L'0');
         ++stop;

@@ -239,6 +239,9 @@ TEST(ObjectForm, UnreadableTextsLeaveTheMemberAsItWas)
     EXPECT_TRUE(ReadMember<bool>("<m>2</m>", true));
     EXPECT_EQ(ReadMember<int>("<m>abc</m>", 7), 7);
     EXPECT_EQ(ReadMember<int>("<m>99999999999</m>", 7), 7);
+    // Nineteen digits and more: no overflow on the way to the range check.
+    EXPECT_EQ(ReadMember<int>("<m>9999999999999999999</m>", 7), 7);
+    EXPECT_EQ(ReadMember<int>("<m>-99999999999999999999</m>", 7), 7);
     EXPECT_EQ(ReadMember<unsigned int>("<m>4294967296</m>", 7u), 7u);
     EXPECT_EQ(ReadMember<double>("<m>1e999</m>", 2.5), 2.5);
     EXPECT_EQ(ReadMember<double>("<m>1e-999</m>", 2.5), 0.0);
