@@ -92,7 +92,7 @@ wxRibbonButtonBar* ButtonBarOf(wxWindow* window, int id)
 {
     if (!window)
         return nullptr;
-    if (auto* bar = wxDynamicCast(window, wxRibbonButtonBar))
+    if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(window))
         if (bar->GetItemById(id))
             return bar;
     for (wxWindow* child : window->GetChildren())
@@ -357,7 +357,7 @@ public:
             m_Runner.OnMenuHighlight(event.GetId());
         if (type != wxEVT_PAINT && type != wxEVT_DESTROY)
             return Event_Skip;
-        wxGLCanvas* canvas = wxDynamicCast(event.GetEventObject(), wxGLCanvas);
+        wxGLCanvas* canvas = dynamic_cast<wxGLCanvas*>(event.GetEventObject());
         if (!canvas)
             return Event_Skip;
         if (type == wxEVT_DESTROY)
@@ -402,7 +402,7 @@ ZymCore::AuView* ViewOfCanvas(wxWindow* canvas)
     for (wxDocument* document : manager->GetDocumentsVector())
         for (wxView* view : document->GetViewsVector())
         {
-            ZymCore::AuView* auView = wxDynamicCast(view, ZymCore::AuView);
+            ZymCore::AuView* auView = dynamic_cast<ZymCore::AuView*>(view);
             if (auView && auView->GetCanvas() == canvas)
                 return auView;
         }
@@ -412,13 +412,13 @@ ZymCore::AuView* ViewOfCanvas(wxWindow* canvas)
 ZymCore::AuView* CurrentView()
 {
     wxDocManager* manager = wxDocManager::GetDocumentManager();
-    return manager ? wxDynamicCast(manager->GetCurrentView(), ZymCore::AuView) : nullptr;
+    return manager ? dynamic_cast<ZymCore::AuView*>(manager->GetCurrentView()) : nullptr;
 }
 
 ZymCore::AuEditDocument* CurrentDocument()
 {
     wxDocManager* manager = wxDocManager::GetDocumentManager();
-    return manager ? wxDynamicCast(manager->GetCurrentDocument(), ZymCore::AuEditDocument) : nullptr;
+    return manager ? dynamic_cast<ZymCore::AuEditDocument*>(manager->GetCurrentDocument()) : nullptr;
 }
 
 wxStyledTextCtrl* ScriptEditor()

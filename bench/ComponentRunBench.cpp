@@ -96,7 +96,7 @@ CZymComponentApp& App()
 
 std::shared_ptr<AProceduralElement> ProGeom()
 {
-    AuEditDocument* document = wxDynamicCast(App().GetDocManager()->GetCurrentDocument(), AuEditDocument);
+    AuEditDocument* document = dynamic_cast<AuEditDocument*>(App().GetDocManager()->GetCurrentDocument());
     return document ? std::dynamic_pointer_cast<AProceduralElement>(
                           document->GetDocument()->FindElement(AObjectId(document->m_TypeElementId)))
                     : nullptr;
@@ -125,7 +125,7 @@ int Run(int presses)
     CMainFrame* frame = App().GetMainFrame();
     CScriptPanel* pane = static_cast<CScriptPanel*>(frame->GetPane(CMainFrame::ScriptPane));
     wxStyledTextCtrl& editor = *pane->GetEditor();
-    AuView* view = wxDynamicCast(App().GetDocManager()->GetCurrentView(), AuView);
+    AuView* view = dynamic_cast<AuView*>(App().GetDocManager()->GetCurrentView());
     if (!ProGeom() || !view || !view->GetCanvas())
     {
         std::fprintf(stderr, "the designer has no component view\n");
@@ -146,7 +146,7 @@ int Run(int presses)
     // Each press runs a changed script: the radius alternates, so every run builds a new plate.
     const char* const radii[] = {"2.5", "2.4"};
     std::vector<double> handler, keyPress, kernel, scriptAlone, regen, repaint;
-    AuEditDocument* document = wxDynamicCast(view->GetDocument(), AuEditDocument);
+    AuEditDocument* document = dynamic_cast<AuEditDocument*>(view->GetDocument());
     for (int press = 0; press < presses + 1; ++press)
     {
         editor.SetText(PlateScript(radii[press % 2]));

@@ -49,9 +49,9 @@ using ZymProgramTest::TabTitles;
 // Every text of a window and its children, depth first.
 void CollectTexts(wxWindow& window, std::vector<std::string>& texts)
 {
-    if (wxHyperlinkCtrl* link = wxDynamicCast(&window, wxHyperlinkCtrl))
+    if (wxHyperlinkCtrl* link = dynamic_cast<wxHyperlinkCtrl*>(&window))
         texts.push_back(link->GetURL().utf8_string());
-    else if (wxDynamicCast(&window, wxStaticText) || wxDynamicCast(&window, wxButton))
+    else if (dynamic_cast<wxStaticText*>(&window) || dynamic_cast<wxButton*>(&window))
         texts.push_back(window.GetLabel().utf8_string());
     for (wxWindow* child : window.GetChildren())
         CollectTexts(*child, texts);
@@ -262,7 +262,7 @@ TEST_F(ProgramShell, SampleModelOfTheLibraryFolderIsListedWithItsIconAndPlaced)
     // A click loads the model and starts placing it in the component's view, without an assertion.
     // The view follows the active document as the panel manager broadcasts it in the modes that show
     // the pane.
-    ZymCore::AuView* view = wxDynamicCast(App()->GetDocManager()->GetCurrentView(), ZymCore::AuView);
+    ZymCore::AuView* view = dynamic_cast<ZymCore::AuView*>(App()->GetDocManager()->GetCurrentView());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetView(), nullptr);
     library->OnUpdatePanel(nullptr, ZymCore::AuPanelView::HintViewActivated, view);

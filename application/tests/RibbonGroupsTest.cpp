@@ -30,7 +30,7 @@ std::vector<wxRibbonPanel*> Groups()
 {
     std::vector<wxRibbonPanel*> groups;
     for (wxWindow* child : Frame().GetRibbonBar()->GetPage(0)->GetChildren())
-        if (auto* group = wxDynamicCast(child, wxRibbonPanel))
+        if (auto* group = dynamic_cast<wxRibbonPanel*>(child))
             groups.push_back(group);
     return groups;
 }

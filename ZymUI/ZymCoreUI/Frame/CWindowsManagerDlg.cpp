@@ -46,7 +46,7 @@ void CWindowsManagerDlg::FillList()
         wxAuiMDIChildFrame* active = m_pFrame->GetActiveChild();
         for (std::size_t i = 0; i < client->GetPageCount(); ++i)
         {
-            wxAuiMDIChildFrame* child = wxDynamicCast(client->GetPage(i), wxAuiMDIChildFrame);
+            wxAuiMDIChildFrame* child = dynamic_cast<wxAuiMDIChildFrame*>(client->GetPage(i));
             if (!child)
                 continue;
             m_Windows.push_back(child);

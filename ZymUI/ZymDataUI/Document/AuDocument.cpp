@@ -126,7 +126,7 @@ void AuDocument::InitialUpdateViews()
 {
     for (wxView* view : GetViewsVector())
     {
-        if (AuView* auView = wxDynamicCast(view, AuView))
+        if (AuView* auView = dynamic_cast<AuView*>(view))
             auView->OnInitialUpdate();
     }
 }

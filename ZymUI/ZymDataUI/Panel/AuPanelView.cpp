@@ -35,7 +35,7 @@ void AuPanelView::OnUpdatePanel(AuPanelView* /*sender*/, long hint, wxObject* ob
     {
         if (object == static_cast<wxObject*>(m_pCurrentView))
             return;
-        m_pCurrentView = wxDynamicCast(object, AuView);
+        m_pCurrentView = dynamic_cast<AuView*>(object);
         OnActiveNewView();
     }
     else if (hint == HintViewClosing)

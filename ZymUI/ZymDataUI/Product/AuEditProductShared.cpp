@@ -20,7 +20,7 @@ namespace ZymCore
 
 AuEditDocument* EditDocumentWithCore(AuDocument* document)
 {
-    AuEditDocument* edit = wxDynamicCast(document, AuEditDocument);
+    AuEditDocument* edit = dynamic_cast<AuEditDocument*>(document);
     if (!AcAssert::Assert(edit != nullptr && edit->GetDocument() != nullptr, "Invalid MFC document!",
                           __FILE__, __LINE__))
         return nullptr;
@@ -60,7 +60,7 @@ void RunEditDocument(AuDocument* document, AScriptContent* (*scriptOf)(AElement&
 
 std::wstring* EditDocumentScriptBuffer(AuDocument* document)
 {
-    AuEditDocument* edit = wxDynamicCast(document, AuEditDocument);
+    AuEditDocument* edit = dynamic_cast<AuEditDocument*>(document);
     if (!AcAssert::Assert(edit != nullptr, "Invalid MFC document!", __FILE__, __LINE__))
         return nullptr;
     return &edit->m_ScriptText;
@@ -88,7 +88,7 @@ long ActiveEditTypeElement()
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     if (manager == nullptr)
         return 0;
-    const AuEditDocument* document = wxDynamicCast(manager->GetCurrentDocument(), AuEditDocument);
+    const AuEditDocument* document = dynamic_cast<AuEditDocument*>(manager->GetCurrentDocument());
     return document != nullptr ? document->m_TypeElementId : 0;
 }
 

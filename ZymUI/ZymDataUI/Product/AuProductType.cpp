@@ -108,7 +108,7 @@ bool AuProductType::IsManageParameterEnabled(const AuPropertyContext& context)
 
 AuParameterGridCtrl* AuProductType::GridToFill(const AuPropertyContext& context, bool needsElement)
 {
-    AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
+    AuParameterGridCtrl* grid = dynamic_cast<AuParameterGridCtrl*>(context.m_GridCtrl);
     if (!AcAssert::Assert(grid != nullptr, "Not ParamterGridCtrl", __FILE__, __LINE__))
         return nullptr;
     if (context.m_ViewContext == nullptr || (needsElement && context.m_ElementId == -1))
@@ -129,7 +129,7 @@ bool AuProductType::ShowParameters(AuParameterGridCtrl& grid, const std::shared_
 
 std::shared_ptr<AParameterItem> AuProductType::ChangedParameter(const AuPropertyContext& context)
 {
-    const AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
+    const AuParameterGridCtrl* grid = dynamic_cast<AuParameterGridCtrl*>(context.m_GridCtrl);
     std::shared_ptr<AParameterItem> item;
     if (grid != nullptr && context.m_Property != nullptr)
         item = grid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(context.m_Property));

@@ -98,19 +98,19 @@ AuView::~AuView()
 
 AuDocument* AuView::GetDocument() const
 {
-    return wxDynamicCast(wxView::GetDocument(), AuDocument);
+    return dynamic_cast<AuDocument*>(wxView::GetDocument());
 }
 
 wxAuiMDIParentFrame* AuView::FindParentFrame()
 {
     if (wxTheApp)
     {
-        if (wxAuiMDIParentFrame* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame))
+        if (wxAuiMDIParentFrame* top = dynamic_cast<wxAuiMDIParentFrame*>(wxTheApp->GetTopWindow()))
             return top;
     }
     for (wxWindow* window : wxTopLevelWindows)
     {
-        if (wxAuiMDIParentFrame* frame = wxDynamicCast(window, wxAuiMDIParentFrame))
+        if (wxAuiMDIParentFrame* frame = dynamic_cast<wxAuiMDIParentFrame*>(window))
             return frame;
     }
     return nullptr;

@@ -66,7 +66,7 @@ TEST(EditorModeView, ANewComponentDrawsTheBoxItsScriptBuilds)
     ShowAndSettle(*frame);
 
     LogCapture log;
-    AuEditDocument* document = wxDynamicCast(manager->CreateNewDocument(), AuEditDocument);
+    AuEditDocument* document = dynamic_cast<AuEditDocument*>(manager->CreateNewDocument());
     Settle();
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
@@ -75,7 +75,7 @@ TEST(EditorModeView, ANewComponentDrawsTheBoxItsScriptBuilds)
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->GetTopoShapes().size(), 1u);
 
-    AuView* view = wxDynamicCast(document->GetFirstView(), AuView);
+    AuView* view = dynamic_cast<AuView*>(document->GetFirstView());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetCanvas(), nullptr);
     view->GetCanvas()->Refresh();

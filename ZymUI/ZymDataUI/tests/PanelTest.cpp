@@ -254,7 +254,7 @@ TEST_F(PanelTest, PropertiesPanelMakesAParameterGridNotYetCreated)
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Properties");
     AuPropertiesPanel* pane = new AuPropertiesPanel(frame);
     std::unique_ptr<wxPropertyGrid> grid(pane->CreateControl());
-    EXPECT_NE(wxDynamicCast(grid.get(), AuParameterGridCtrl), nullptr);
+    EXPECT_NE(dynamic_cast<AuParameterGridCtrl*>(grid.get()), nullptr);
     EXPECT_EQ(grid->GetHandle(), nullptr);
     frame->Destroy();
 }

@@ -125,7 +125,7 @@ protected:
         AuDocument::SetPanelUpdater(
             [this](unsigned int hint, wxObject* object)
             {
-                AuView* view = wxDynamicCast(object, AuView);
+                AuView* view = dynamic_cast<AuView*>(object);
                 hints.push_back(
                     {hint, object, view && view->GetCanvas(), view && view->GetView()->GetDocument()});
             });
@@ -168,13 +168,13 @@ protected:
 
     AuEditDocument* NewDocument()
     {
-        auto* document = wxDynamicCast(manager->CreateNewDocument(), AuEditDocument);
+        auto* document = dynamic_cast<AuEditDocument*>(manager->CreateNewDocument());
         Settle();
         return document;
     }
     static AuView* ViewOf(wxDocument* document)
     {
-        return document ? wxDynamicCast(document->GetFirstView(), AuView) : nullptr;
+        return document ? dynamic_cast<AuView*>(document->GetFirstView()) : nullptr;
     }
     static AView3d* View3dOf(wxDocument* document)
     {
@@ -217,7 +217,7 @@ TEST_F(ViewTest, ANewComponentDrawsItsBoxInTheCanvasAndStartsInTheOrbitEditor)
     AuView* view = ViewOf(document);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetCanvas(), nullptr);
-    EXPECT_NE(wxDynamicCast(view->GetFrame(), CChildFrame), nullptr);
+    EXPECT_NE(dynamic_cast<CChildFrame*>(view->GetFrame()), nullptr);
     EXPECT_EQ(view->GetView()->GetDocument(), document->GetDocument());
     EXPECT_EQ(view->GetView()->GetEditorMgr()->GetCurCommandId(), unsigned(ACommandIds::ConstrainedOrbitId));
     EXPECT_EQ(view->GetView()->GetEditorMgr()->GetDefaultCommand(), unsigned(ACommandIds::SelectId));
@@ -265,7 +265,7 @@ TEST_F(ViewTest, TwoOpenViewsEachShowTheirOwnModel)
         {
             SCOPED_TRACE(model.golden + std::string(" pass ") + std::to_string(pass));
             AuView* view = ViewOf(model.document);
-            wxDynamicCast(view->GetFrame(), CChildFrame)->Activate();
+            dynamic_cast<CChildFrame*>(view->GetFrame())->Activate();
             Settle(3);
             view->GetCanvas()->Refresh();
             Settle();
@@ -391,8 +391,8 @@ TEST_F(ViewTest, EachActivationTellsThePanelsAndClosingTellsThemBeforeTheWindowG
     EXPECT_GE(Count(101, ViewOf(second)), 1u);
     for (const HeardHint& heard : hints)
         EXPECT_TRUE(heard.hint != 101 || heard.showsDocument);
-    auto* firstFrame = wxDynamicCast(view->GetFrame(), CChildFrame);
-    auto* secondFrame = wxDynamicCast(ViewOf(second)->GetFrame(), CChildFrame);
+    auto* firstFrame = dynamic_cast<CChildFrame*>(view->GetFrame());
+    auto* secondFrame = dynamic_cast<CChildFrame*>(ViewOf(second)->GetFrame());
     ASSERT_NE(firstFrame, nullptr);
     ASSERT_NE(secondFrame, nullptr);
     hints.clear();
@@ -441,7 +441,7 @@ TEST_F(ViewTest, NewSaveAsOpenRoundTripAndAChangedDocumentAsksBeforeClosing)
     EXPECT_TRUE(Menu(wxID_OPEN));
     Settle();
     ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
-    auto* opened = wxDynamicCast(manager->GetDocumentsVector()[0], AuEditDocument);
+    auto* opened = dynamic_cast<AuEditDocument*>(manager->GetDocumentsVector()[0]);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->m_ScriptText, L"-- a box\n");
     EXPECT_EQ(opened->m_TypeElementId, 100001);
@@ -555,14 +555,14 @@ TEST_F(ViewTest, PreviewIsTheDocManagersOwn)
     ASSERT_NE(ViewOf(document), nullptr);
     wxPrintout* printout = ViewOf(document)->OnCreatePrintout();
     ASSERT_NE(printout, nullptr);
-    EXPECT_NE(wxDynamicCast(printout, wxDocPrintout), nullptr);
+    EXPECT_NE(dynamic_cast<wxDocPrintout*>(printout), nullptr);
     delete printout;
     EXPECT_TRUE(Menu(wxID_PREVIEW));
     Settle(3);
     wxPreviewFrame* preview = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
     {
-        if (wxPreviewFrame* found = wxDynamicCast(window, wxPreviewFrame))
+        if (wxPreviewFrame* found = dynamic_cast<wxPreviewFrame*>(window))
             preview = found;
     }
     ASSERT_NE(preview, nullptr);
@@ -584,7 +584,7 @@ TEST_F(ViewTest, TheStartPageIsTitledHelpAndShowsTheHomeAddress)
     ASSERT_NE(document, nullptr);
     Settle();
     EXPECT_EQ(document->GetUserReadableName(), "Help");
-    auto* view = wxDynamicCast(document->GetFirstView(), AuStartView);
+    auto* view = dynamic_cast<AuStartView*>(document->GetFirstView());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetHtmlWindow(), nullptr);
     EXPECT_NE(view->GetHtmlWindow()->ToText().Find("Welcome"), wxNOT_FOUND);
@@ -599,7 +599,7 @@ TEST_F(ViewTest, TheTabViewHasModelEditAndReportTabs)
     wxDocument* document = NewOf(tabs);
     ASSERT_NE(document, nullptr);
     Settle(3);
-    auto* view = wxDynamicCast(document->GetFirstView(), AuTabView);
+    auto* view = dynamic_cast<AuTabView*>(document->GetFirstView());
     ASSERT_NE(view, nullptr);
     wxAuiNotebook* notebook = view->GetNotebook();
     ASSERT_EQ(notebook->GetPageCount(), 3u);

@@ -64,7 +64,7 @@ void ADialog::UpdateChildren(wxWindow* parent)
             if (ProcessWindowEvent(event))
                 child->DoUpdateWindowUI(event);
         }
-        else if (wxDynamicCast(child, wxButton))
+        else if (dynamic_cast<wxButton*>(child))
             child->Enable(m_Commands.count(id) != 0);
         UpdateChildren(child);
     }

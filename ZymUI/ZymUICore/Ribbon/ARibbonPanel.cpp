@@ -63,12 +63,12 @@ wxString Tooltip(const ARibbonPlan::Entry& entry)
 void SendAsMenu(wxCommandEvent& event)
 {
     const bool flipped = event.GetInt() != 0;
-    wxWindow* bar = wxDynamicCast(event.GetEventObject(), wxWindow);
+    wxWindow* bar = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!bar)
         return;
-    if (auto* buttons = wxDynamicCast(bar, wxRibbonButtonBar))
+    if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(bar))
         buttons->ToggleButton(event.GetId(), !flipped);
-    else if (auto* tools = wxDynamicCast(bar, wxRibbonToolBar))
+    else if (auto* tools = dynamic_cast<wxRibbonToolBar*>(bar))
         tools->ToggleTool(event.GetId(), !flipped);
     wxCommandEvent menu(wxEVT_MENU, event.GetId());
     menu.SetEventObject(bar);

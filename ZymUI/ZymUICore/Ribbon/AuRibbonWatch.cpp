@@ -21,7 +21,7 @@ std::vector<wxRibbonPanel*> Groups(wxRibbonBar& bar)
     std::vector<wxRibbonPanel*> groups;
     for (size_t i = 0; i < bar.GetPageCount(); ++i)
         for (wxWindow* child : bar.GetPage(i)->GetChildren())
-            if (auto* group = wxDynamicCast(child, wxRibbonPanel))
+            if (auto* group = dynamic_cast<wxRibbonPanel*>(child))
                 groups.push_back(group);
     return groups;
 }
@@ -81,7 +81,7 @@ public:
         }
         else if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
         {
-            if (wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow))
+            if (wxWindow* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
                 ClosePopups(window);
         }
         else if (type == wxEVT_SIZE && event.GetEventObject() == m_pBar)
@@ -94,7 +94,7 @@ public:
         else if (type == wxEVT_DESTROY)
         {
             // A popup closed by wx itself (a button chosen in it, the focus gone elsewhere).
-            auto* popup = wxDynamicCast(event.GetEventObject(), wxRibbonPanel);
+            auto* popup = dynamic_cast<wxRibbonPanel*>(event.GetEventObject());
             wxRibbonPanel* group = popup ? popup->GetExpandedDummy() : nullptr;
             if (group && IsGroup(group))
             {
@@ -109,7 +109,7 @@ public:
         }
         else if (type == wxEVT_MOTION)
         {
-            if (wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow))
+            if (wxWindow* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
                 ClearHover(window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()));
         }
         return Event_Skip;

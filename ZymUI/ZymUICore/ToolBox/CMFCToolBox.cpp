@@ -83,7 +83,7 @@ CMFCToolBoxPage* CMFCToolBox::GetPage(int index) const
 {
     if (index < 0 || index >= GetPageCount())
         return nullptr;
-    return wxDynamicCast(m_pBar->GetPage(index), CMFCToolBoxPage);
+    return dynamic_cast<CMFCToolBoxPage*>(m_pBar->GetPage(index));
 }
 
 int CMFCToolBox::GetPageNumber(const CMFCToolBoxPage* page) const

@@ -24,7 +24,7 @@ constexpr int PageMargin = 8;
 template <class T> T* CreateOf(wxClassInfo* info)
 {
     wxObject* object = (info ? info : wxCLASSINFO(T))->CreateObject();
-    T* typed = wxDynamicCast(object, T);
+    T* typed = dynamic_cast<T*>(object);
     if (!typed)
         delete object;
     return typed;

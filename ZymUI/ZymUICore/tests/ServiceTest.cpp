@@ -85,7 +85,7 @@ wxDialog* ModalDialog()
 {
     for (wxWindow* window : wxTopLevelWindows)
     {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal())
             return dialog;
     }
@@ -106,7 +106,7 @@ void AnswerChoice(const wxString& label)
             }
             for (wxWindow* child : dialog->GetChildren())
             {
-                auto* link = wxDynamicCast(child, wxCommandLinkButton);
+                auto* link = dynamic_cast<wxCommandLinkButton*>(child);
                 if (link && link->GetMainLabel() == label)
                 {
                     wxCommandEvent click(wxEVT_BUTTON, link->GetId());

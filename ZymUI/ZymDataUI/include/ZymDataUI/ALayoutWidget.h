@@ -172,7 +172,7 @@ private:
         LayoutAnchors();
         // Group boxes repaint cleanly only when redrawn with their background.
         for (wxWindow* child : this->GetChildren())
-            if (wxDynamicCast(child, wxStaticBox))
+            if (dynamic_cast<wxStaticBox*>(child))
                 child->Refresh(true);
     }
 

@@ -6,7 +6,7 @@ namespace ZymCore
 
 struct ARenderFunction
 {
-    enum Enum
+    enum Enum : int
     {
         BlendFunction = 1, // a: source factor, b: destination factor
         CullFace = 2,      // a: 0 front faces, 1 back faces
