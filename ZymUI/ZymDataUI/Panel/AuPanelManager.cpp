@@ -61,9 +61,10 @@ void AuPanelManager::UpdateAllPanel(AuPanelView* sender, long hint, wxObject* ob
     const std::vector<AuPanelView*> panels(m_Panels.begin(), m_Panels.end());
     for (AuPanelView* panel : panels)
     {
-        if (panel == sender || (panel->GetPanelFlag() & mask) == 0)
-            continue;
+        // Asked first: a panel taken out is gone, and not even its flag may be read.
         if (std::find(m_Panels.begin(), m_Panels.end(), panel) == m_Panels.end())
+            continue;
+        if (panel == sender || (panel->GetPanelFlag() & mask) == 0)
             continue;
         panel->OnUpdatePanel(sender, hint, object);
     }
@@ -96,7 +97,7 @@ int AuPanelManager::OnCallPropertyGridDlg(AuPropertyContext& context)
     // next regeneration.
     bool changed = false;
     const int result = ALaunchDataDlg::ParameterManager(element->GetParameters(), nullptr, &changed);
-    AuParameterGridCtrl* grid = wxDynamicCast(context.m_GridCtrl, AuParameterGridCtrl);
+    AuParameterGridCtrl* grid = dynamic_cast<AuParameterGridCtrl*>(context.m_GridCtrl);
     if (result == 1 && grid != nullptr)
     {
         std::shared_ptr<AParameterItemSet> set = std::make_shared<AParameterItemSet>();
