@@ -80,28 +80,9 @@ AMath::Vector3 Size(const AMath::AxisAlignedBox& box)
 }
 
 // The program started with no argument: the start page and a new component holding the default box.
-class ComponentFlow : public ZymProgramTest::ProgramTest
+class ComponentFlow : public ZymProgramTest::StartedProgram
 {
 protected:
-    void SetUp() override
-    {
-        SetUpAndLaunch();
-        if (SetUpStopped())
-            return;
-        ZymUITest::ShowAndSettle(Frame());
-        Settle();
-        ASSERT_NE(Document(), nullptr);
-        ASSERT_NE(ProGeom(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        // Whatever a test left changed is dropped.
-        if (m_Running)
-            m_pPrompts->choiceAnswers.assign(8, 1);
-        ProgramTest::TearDown();
-    }
-
     // Lets the program run until the condition holds (or two seconds passed); whether it held.
     static bool RunUntil(const std::function<bool()>& condition)
     {
@@ -115,34 +96,10 @@ protected:
         return condition();
     }
 
-    static CScriptPanel& Script()
-    {
-        return *static_cast<CScriptPanel*>(Frame().GetPane(CMainFrame::ScriptPane));
-    }
-    static CPropertiesWnd& Properties()
-    {
-        return *static_cast<CPropertiesWnd*>(Frame().GetPane(CMainFrame::PropertiesPane));
-    }
-    static wxStyledTextCtrl& Editor() { return *Script().GetEditor(); }
-
-    static AuEditDocument* Document()
-    {
-        return wxDynamicCast(App()->GetDocManager()->GetCurrentDocument(), AuEditDocument);
-    }
-    static AuView* View() { return wxDynamicCast(App()->GetDocManager()->GetCurrentView(), AuView); }
-
-    static std::shared_ptr<AProceduralElement> ProGeom()
-    {
-        AuEditDocument* document = Document();
-        return document ? std::dynamic_pointer_cast<AProceduralElement>(
-                              document->GetDocument()->FindElement(AObjectId(document->m_TypeElementId)))
-                        : nullptr;
-    }
-
     // The box of the element's one shape; a zero box when it holds another number of shapes.
     static AMath::AxisAlignedBox ShapeBox()
     {
-        const std::shared_ptr<AProceduralElement> element = ProGeom();
+        const std::shared_ptr<AProceduralElement> element = Element();
         if (!element || element->GetTopoShapes().size() != 1)
             return AMath::AxisAlignedBox();
         return element->GetTopoShapes().front()->GetBBox();
@@ -188,7 +145,7 @@ TEST_F(ComponentFlow, F5TypedInTheEditorRunsTheNewWidthAndRepaintsTheView)
     ASSERT_TRUE(simulator.Char(WXK_F5));
     ASSERT_TRUE(RunUntil([] { return std::abs(Width() - 250) < 1e-6; })) << "width " << Width();
     EXPECT_EQ(Document()->m_ScriptText, std::wstring(wxString(kWideBox).ToStdWstring()));
-    EXPECT_EQ(ProGeom()->GetGeometryScript()->m_Content, Document()->m_ScriptText);
+    EXPECT_EQ(Element()->GetGeometryScript()->m_Content, Document()->m_ScriptText);
     EXPECT_GT(m_Paints, 0);
     // F5 ran the script; the editor kept the text and gained no character.
     EXPECT_EQ(Editor().GetText().utf8_string(), kWideBox);
@@ -239,7 +196,7 @@ TEST_F(ComponentFlow, ALuaErrorShowsItsTextAndLineInTheOutputPaneAndTheBoxStays)
     Editor().SetText(kWideBox);
     PressF5();
     EXPECT_NEAR(Width(), 250, 1e-6);
-    EXPECT_EQ(ProGeom()->GetTopoShapes().size(), 1u);
+    EXPECT_EQ(Element()->GetTopoShapes().size(), 1u);
 }
 
 // A run whose script misuses the API and then fails: the output pane reports it once, the script's own

@@ -11,12 +11,19 @@
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/AMessageBoxService.h>
 #include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/CPropertiesWnd.h>
+#include <ZymCoreUI/CScriptPanel.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataUI/AuEditDocument.h>
+#include <ZymDataUI/AuView.h>
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuPromptService.h>
 
 #include <ZymTestSupport/TempFolder.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/stc/stc.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -164,6 +171,59 @@ protected:
 private:
     std::vector<std::string> m_Arguments;
     std::vector<char*> m_Pointers;
+};
+
+// The program started with no argument and its frame shown: the start page and a new component holding
+// the default box. Whatever a test left changed is dropped when the program stops.
+class StartedProgram : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        SetUpAndLaunch();
+        if (SetUpStopped())
+            return;
+        ZymUITest::ShowAndSettle(Frame());
+        Settle();
+        ASSERT_NE(Document(), nullptr);
+        ASSERT_NE(View(), nullptr);
+        ASSERT_NE(Element(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_Running)
+            m_pPrompts->choiceAnswers.assign(8, 1);
+        ProgramTest::TearDown();
+    }
+
+    static ZymCore::AuEditDocument* Document()
+    {
+        return dynamic_cast<ZymCore::AuEditDocument*>(App()->GetDocManager()->GetCurrentDocument());
+    }
+    static ZymCore::AuView* View()
+    {
+        return dynamic_cast<ZymCore::AuView*>(App()->GetDocManager()->GetCurrentView());
+    }
+    static CScriptPanel& Script()
+    {
+        return *static_cast<CScriptPanel*>(Frame().GetPane(CMainFrame::ScriptPane));
+    }
+    static CPropertiesWnd& Properties()
+    {
+        return *static_cast<CPropertiesWnd*>(Frame().GetPane(CMainFrame::PropertiesPane));
+    }
+    static wxStyledTextCtrl& Editor() { return *Script().GetEditor(); }
+
+    // The active document's component element.
+    static std::shared_ptr<ZymCore::AProceduralElement> Element()
+    {
+        ZymCore::AuEditDocument* document = Document();
+        return document
+                   ? std::dynamic_pointer_cast<ZymCore::AProceduralElement>(
+                         document->GetDocument()->FindElement(ZymCore::AObjectId(document->m_TypeElementId)))
+                   : nullptr;
+    }
 };
 
 } // namespace ZymProgramTest

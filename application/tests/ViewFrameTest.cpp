@@ -54,54 +54,14 @@ const char* const kPlate = "local aBrepTool=BrepTools();\n"
                            "Vector3(120,80,10)))\n";
 
 // The program started with no argument, its frame shown: the start page and a new component.
-class ViewFrame : public ZymProgramTest::ProgramTest
+class ViewFrame : public ZymProgramTest::StartedProgram
 {
 protected:
-    void SetUp() override
-    {
-        SetUpAndLaunch();
-        if (SetUpStopped())
-            return;
-        ZymUITest::ShowAndSettle(Frame());
-        Settle();
-        ASSERT_NE(Document(), nullptr);
-        ASSERT_NE(View(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (m_Running)
-            m_pPrompts->choiceAnswers.assign(8, 1);
-        ProgramTest::TearDown();
-    }
-
-    static AuEditDocument* Document()
-    {
-        return wxDynamicCast(App()->GetDocManager()->GetCurrentDocument(), AuEditDocument);
-    }
-    static AuView* View() { return wxDynamicCast(App()->GetDocManager()->GetCurrentView(), AuView); }
     static AView3d* View3d() { return dynamic_cast<AView3d*>(View()->GetView()); }
     static AViewport* Viewport()
     {
         ARenderWindow* window = View3d() ? View3d()->GetRenderWindow().get() : nullptr;
         return window ? window->GetViewport() : nullptr;
-    }
-    static CScriptPanel& Script()
-    {
-        return *static_cast<CScriptPanel*>(Frame().GetPane(CMainFrame::ScriptPane));
-    }
-    static CPropertiesWnd& Properties()
-    {
-        return *static_cast<CPropertiesWnd*>(Frame().GetPane(CMainFrame::PropertiesPane));
-    }
-    static wxStyledTextCtrl& Editor() { return *Script().GetEditor(); }
-
-    static std::shared_ptr<AProceduralElement> Element()
-    {
-        AuEditDocument* document = Document();
-        return document ? std::dynamic_pointer_cast<AProceduralElement>(
-                              document->GetDocument()->FindElement(AObjectId(document->m_TypeElementId)))
-                        : nullptr;
     }
 
     // The script pane's Run, as its toolbar button sends it.

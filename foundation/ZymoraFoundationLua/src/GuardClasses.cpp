@@ -58,6 +58,15 @@ bool Defines(lua_State* L, class_rep* crep)
     return defined;
 }
 
+// Calls the function a guard wraps (upvalue 1) with the guard's arguments; the number of its results.
+int CallWrapped(lua_State* L, int results)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, results);
+    return lua_gettop(L);
+}
+
 // An operator of the instance metatable: upvalue 1 is the binding's dispatcher, upvalue 2 the name.
 int GuardOperator(lua_State* L)
 {
@@ -67,10 +76,7 @@ int GuardOperator(lua_State* L)
         class_rep* crep = ClassOf(L, i);
         if (crep && Defines(L, crep))
         {
-            lua_pushvalue(L, lua_upvalueindex(1));
-            lua_insert(L, 1);
-            lua_call(L, count, LUA_MULTRET);
-            return lua_gettop(L);
+            return CallWrapped(L, LUA_MULTRET);
         }
     }
     const char* name = lua_tostring(L, lua_upvalueindex(2));
@@ -101,10 +107,7 @@ int GuardObjectIndex(lua_State* L)
             return 1;
         }
     }
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, 1);
-    return 1;
+    return CallWrapped(L, 1);
 }
 
 // __newindex of an object: a name of the binding's own (a finalizer, an operator) cannot be given.
@@ -112,10 +115,7 @@ int GuardObjectNewIndex(lua_State* L)
 {
     if (IsInternalName(L, 2))
         return luaL_error(L, "'%s' cannot be set on a %s value", lua_tostring(L, 2), TypeName(L, 1));
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, 0);
-    return 0;
+    return CallWrapped(L, 0);
 }
 
 // __index of a class: its internal entries (__init and the like) are not statics a script reaches.
@@ -126,10 +126,7 @@ int GuardClassIndex(lua_State* L)
         const class_rep* crep = static_cast<const class_rep*>(lua_touserdata(L, 1));
         return luaL_error(L, "no static '%s' in class '%s'", lua_tostring(L, 2), crep ? crep->name() : "?");
     }
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, 1);
-    return 1;
+    return CallWrapped(L, 1);
 }
 
 // __newindex of a class: every class is shared by every script of the process.
