@@ -35,11 +35,15 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// The time and memory caps of these tests' runs, unless a test sets others.
+constexpr double kTimeCap = 0.2;
+constexpr std::size_t kMemoryCap = std::size_t(32) << 20;
+
 // The limits of the state for one test, restored afterwards.
 class Limits
 {
 public:
-    explicit Limits(ALuaState& state, double seconds = 0.2, std::size_t memory = std::size_t(32) << 20)
+    explicit Limits(ALuaState& state, double seconds = kTimeCap, std::size_t memory = kMemoryCap)
         : m_State(state), m_Time(state.GetTimeLimit()), m_Memory(state.GetMemoryLimit())
     {
         state.SetTimeLimit(seconds);
@@ -199,8 +203,8 @@ struct Hostile
 
 // Each script runs as a received document runs it: Execute returns within the run's limits, a level-2
 // line says why, and the box script run right after gives its box.
-void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double seconds = 0.2,
-                                    std::size_t memory = std::size_t(32) << 20)
+void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double seconds = kTimeCap,
+                                    std::size_t memory = kMemoryCap)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
@@ -342,7 +346,7 @@ TEST(UntrustedScriptEngine, PatternsAndLongCallsStopAtTheLimits)
     ExpectEachStoppedAndTheNextRun(
         {{"long Trace calls", "local s = string.rep('x', 2^20)\nfor i = 1, 200 do Trace(s) end",
           "Script stopped: it ran longer than 0.2 s"}},
-        0.2, std::size_t(1) << 30);
+        kTimeCap, std::size_t(1) << 30);
 }
 
 // The cap counted only the Lua heap: what the API allocated for a script grew to gigabytes.
