@@ -41,6 +41,12 @@ std::string DescriptorPath(int fd)
 
 } // namespace
 
+std::string HeaderFileName(const std::wstring& path)
+{
+    const std::wstring::size_type slash = path.rfind(L'/');
+    return AStringUtil::W2Utf8(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
 InputFile::~InputFile()
 {
     if (m_Fd >= 0)

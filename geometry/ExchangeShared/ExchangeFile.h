@@ -20,6 +20,12 @@ namespace ZymCore
 namespace Exchange
 {
 
+// The system that writes the exchange files, as their headers name it: the program and its version.
+const char kOriginatingSystem[] = "Zymora Component Designer 2012";
+
+// The file name of a path, as a written file's header names it: the text after its last '/'.
+std::string HeaderFileName(const std::wstring& path);
+
 // Files above this size are refused before anything is read, as the kernel refuses native files.
 const uint64_t kFileCap = static_cast<uint64_t>(512) << 20;
 

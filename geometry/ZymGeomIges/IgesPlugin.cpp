@@ -8,7 +8,10 @@
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
+#include <IGESData_GlobalSection.hxx>
+#include <IGESData_IGESModel.hxx>
 #include <Interface_Static.hxx>
+#include <TCollection_HAsciiString.hxx>
 
 #include <sstream>
 
@@ -50,6 +53,11 @@ public:
                         return;
                     }
                 writer.ComputeModel();
+                // The global section names the file written and the system that wrote it.
+                IGESData_GlobalSection global = writer.Model()->GlobalSection();
+                global.SetFileName(new TCollection_HAsciiString(HeaderFileName(path).c_str()));
+                global.SetSystemId(new TCollection_HAsciiString(kOriginatingSystem));
+                writer.Model()->SetGlobalSection(global);
                 if (!writer.Write(text, Standard_False))
                     reason = "the translator could not write the file";
             },

@@ -5,8 +5,11 @@
 
 #include <ZymCoreService/ADllManager.h>
 
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
+#include <TCollection_HAsciiString.hxx>
 
 namespace ZymCore
 {
@@ -42,6 +45,10 @@ public:
                         reason = "a shape cannot be written as a solid";
                         return;
                     }
+                // FILE_NAME names the file written, not the scratch file, and the system that wrote it.
+                APIHeaderSection_MakeHeader header(writer.Model());
+                header.SetName(new TCollection_HAsciiString(HeaderFileName(path).c_str()));
+                header.SetOriginatingSystem(new TCollection_HAsciiString(kOriginatingSystem));
                 if (!scratch.IsMade() || writer.Write(scratch.TranslatorPath().c_str()) != IFSelect_RetDone ||
                     !scratch.ReadAll(bytes))
                     reason = "the translator could not write the file";

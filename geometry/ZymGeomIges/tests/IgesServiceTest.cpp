@@ -1,6 +1,9 @@
 // The service "Iges": registration, round trips and failed saves that keep the previous file.
 #include "ExchangeTestUtil.h"
 
+#include <cctype>
+#include <sstream>
+
 using namespace ExchangeTest;
 using namespace ZymCore;
 
@@ -16,6 +19,48 @@ protected:
 class IgesRoundTrip : public IgesService, public ::testing::WithParamInterface<ShapeCase>
 {
 };
+
+// The parameters of an IGES file's global section (the columns 1 to 72 of its G lines), Hollerith
+// strings without their count; empty when the text has none or one cannot be read.
+std::vector<std::string> GlobalParameters(const std::string& text)
+{
+    std::string global;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() >= 73 && line[72] == 'G')
+            global += line.substr(0, 72);
+    std::vector<std::string> parameters;
+    size_t at = 0;
+    while (at < global.size() && global[at] != ';')
+    {
+        // Lines end padded with blanks between parameters.
+        while (at < global.size() && global[at] == ' ')
+            ++at;
+        size_t digits = at;
+        while (digits < global.size() && std::isdigit(static_cast<unsigned char>(global[digits])))
+            ++digits;
+        std::string value;
+        size_t end = at;
+        if (digits > at && digits < global.size() && global[digits] == 'H')
+        {
+            const size_t count = std::stoul(global.substr(at, digits - at));
+            value = global.substr(digits + 1, count);
+            end = digits + 1 + count;
+        }
+        else
+        {
+            end = global.find_first_of(",;", at);
+            if (end == std::string::npos)
+                return {};
+            value = global.substr(at, end - at);
+        }
+        parameters.push_back(value);
+        if (end >= global.size())
+            return {};
+        at = global[end] == ',' ? end + 1 : end;
+    }
+    return parameters;
+}
 
 } // namespace
 
@@ -77,4 +122,20 @@ TEST_F(IgesService, ATargetThatCannotBeWrittenIsAFailureThatKeepsThePreviousFile
     EXPECT_TRUE(RefusedToWrite(m_Service->SaveFile({Box102030()}, path), log, "IGES", path));
     EXPECT_EQ(Bytes(path), "previous");
     EXPECT_EQ(m_Folder.Names().size(), 1u);
+}
+
+// The global section names the file as it was chosen, not a placeholder, and the program that wrote it.
+TEST_F(IgesService, GlobalSectionNamesTheFileAndTheProgram)
+{
+    for (const std::string name : {"plate7.igs", "Bracket, left.iges"})
+    {
+        SCOPED_TRACE(name);
+        const std::wstring path = m_Folder.WFile(name);
+        ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+        const std::vector<std::string> global = GlobalParameters(Bytes(path));
+        ASSERT_GE(global.size(), 6u) << Bytes(path).substr(0, 400);
+        EXPECT_EQ(global[3], name);
+        EXPECT_EQ(global[4], "Zymora Component Designer 2012");
+        EXPECT_TRUE(IsValidShape(m_Service->LoadFile(path), TOPO_COMPOUND));
+    }
 }

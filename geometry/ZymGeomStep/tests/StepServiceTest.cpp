@@ -28,6 +28,33 @@ struct CommaNumbers : std::numpunct<char>
     std::string do_grouping() const override { return "\3"; }
 };
 
+// The quoted strings of the STEP header's FILE_NAME entity, in order, with doubled quotes undone.
+std::vector<std::string> FileNameStrings(const std::string& text)
+{
+    std::vector<std::string> strings;
+    const size_t start = text.find("FILE_NAME(");
+    if (start == std::string::npos)
+        return strings;
+    const size_t end = text.find(");", start);
+    for (size_t at = start; at < end; ++at)
+    {
+        if (text[at] != '\'')
+            continue;
+        std::string value;
+        for (++at; at < end; ++at)
+        {
+            if (text[at] == '\'' && at + 1 < end && text[at + 1] == '\'')
+                value += text[++at];
+            else if (text[at] == '\'')
+                break;
+            else if (text[at] != '\n' && text[at] != '\r')
+                value += text[at];
+        }
+        strings.push_back(value);
+    }
+    return strings;
+}
+
 } // namespace
 
 TEST_F(StepService, IsFiledUnderItsNameAndRemovesOnlyItsOwnService)
@@ -109,4 +136,22 @@ TEST_F(StepService, AFileWrittenUnderADecimalCommaLocaleReadsBackTheSame)
     ASSERT_TRUE(IsValidShape(back, TOPO_SOLID));
     EXPECT_TRUE(HasBox(back, AMath::Vector3(0.5, 0, 0), AMath::Vector3(1234.75, 1, 1.25), 1e-6));
     EXPECT_EQ(Bytes(path).find("1234,75"), std::string::npos);
+}
+
+// FILE_NAME names the file as it was chosen (not the scratch file the translator wrote, nor a
+// placeholder) and the program that wrote it as the originating system.
+TEST_F(StepService, HeaderNamesTheFileAndTheProgram)
+{
+    for (const std::string name : {"plate7.step", "Bracket, left.stp"})
+    {
+        SCOPED_TRACE(name);
+        const std::wstring path = m_Folder.WFile(name);
+        ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+        const std::vector<std::string> strings = FileNameStrings(Bytes(path));
+        // Name, time stamp, author, organization, preprocessor, originating system, authorization.
+        ASSERT_EQ(strings.size(), 7u) << Bytes(path).substr(0, 600);
+        EXPECT_EQ(strings[0], name);
+        EXPECT_EQ(strings[5], "Zymora Component Designer 2012");
+        EXPECT_TRUE(IsValidShape(m_Service->LoadFile(path), TOPO_SOLID));
+    }
 }
