@@ -542,6 +542,30 @@ int RepeatText(lua_State* L)
     return 1;
 }
 
+// print for scripts: Lua's print (each argument through the global tostring, separated by tabs), posted
+// as a trace line, where the user of the program reads it; the program's standard output is nobody's.
+int PrintAsTrace(lua_State* L)
+{
+    const int count = lua_gettop(L);
+    lua_getglobal(L, "tostring");
+    luaL_Buffer line;
+    luaL_buffinit(L, &line);
+    for (int i = 1; i <= count; ++i)
+    {
+        if (i > 1)
+            luaL_addchar(&line, '\t');
+        lua_pushvalue(L, count + 1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        if (!lua_isstring(L, -1))
+            return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+        luaL_addvalue(&line);
+    }
+    luaL_pushresult(&line);
+    ALogEvent(LOG_TRACE, AStringUtil::Utf82W(lua_tostring(L, -1))).Raise();
+    return 0;
+}
+
 int OpenLibraries(lua_State* L)
 {
     luaL_requiref(L, "_G", luaopen_base, 1);
@@ -555,6 +579,8 @@ int OpenLibraries(lua_State* L)
         lua_pushnil(L);
         lua_setglobal(L, name);
     }
+    lua_pushcfunction(L, PrintAsTrace);
+    lua_setglobal(L, "print");
     lua_getglobal(L, "load");
     lua_pushcclosure(L, LoadText, 1);
     lua_pushvalue(L, -1);

@@ -371,6 +371,45 @@ TEST(UntrustedLuaState, ErrorsCarryTheirLine)
     EXPECT_NE(std::string::npos, log.Messages()[0].find("MakeBox")) << log.Messages()[0];
 }
 
+// print posts one trace line as Lua's print composes it; nothing reaches standard output.
+TEST(UntrustedLuaState, PrintPostsATraceLine)
+{
+    struct Case
+    {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"print('box', 2, 2.5, nil, true)", "box\t2\t2.5\tnil\ttrue"},
+        {"print()", ""},
+        {"print(setmetatable({}, {__tostring = function() return 'plate' end}), 'x')", "plate\tx"},
+        {"local keep = tostring\ntostring = function(v) return '<' .. keep(v) .. '>' end\nprint(1, 'a')",
+         "<1>\t<a>"},
+    };
+    for (const Case& c : cases)
+    {
+        ALuaState state;
+        ZymTest::LogCapture log;
+        fflush(stdout);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(state.RunString(c.script)) << c.script;
+        EXPECT_EQ("", testing::internal::GetCapturedStdout()) << c.script;
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {c.expected}, LOG_TRACE)) << c.script;
+    }
+
+    // A tostring that gives no text fails the line that prints, as the runtime's print does.
+    ALuaState state;
+    state.SealGlobals();
+    ZymTest::LogCapture log;
+    EXPECT_FALSE(state.RunString("tostring = function() return {} end\nprint(1)"));
+    EXPECT_TRUE(
+        ZymTest::LoggedExactly(log, {"script:2: 'tostring' must return a string to 'print'"}, LOG_ERROR));
+    // The next run has the system's tostring and print again: print is one of the sealed globals.
+    log.Clear();
+    EXPECT_TRUE(state.RunString("print(3)"));
+    EXPECT_TRUE(ZymTest::LoggedExactly(log, {"3"}, LOG_TRACE));
+}
+
 TEST(UntrustedLuaState, ScriptFiles)
 {
     ZymTest::TempFolder folder;
