@@ -10,6 +10,7 @@
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AFile.h>
 #include <ZymCoreStr/AFileArchive.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/AAddElementEvent.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
@@ -19,6 +20,8 @@
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
 #include <ZymUICore/AuPromptService.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 wxIMPLEMENT_DYNAMIC_CLASS(ZymCore::AuDocument, wxDocument);
@@ -57,6 +60,50 @@ void Report(const std::wstring& text)
     ALogEvent(LOG_ERROR, text).Raise();
     if (AuPromptService::GetService())
         AuPromptService::Message(text, L"Zymora", AuPromptService::Ok);
+}
+
+// Keeps the first error logged while it lives.
+class FirstError
+{
+public:
+    explicit FirstError(std::wstring& first)
+        : m_Handle(ALogEvent::RegisterObserver(
+              [&first](ALogEvent& event)
+              {
+                  if (first.empty() && event.GetLogLevel() >= LOG_ERROR)
+                      first = event.GetMessage();
+              }))
+    {
+    }
+    ~FirstError() { m_Handle.Disconnect(); }
+    FirstError(const FirstError&) = delete;
+    FirstError& operator=(const FirstError&) = delete;
+
+private:
+    AEventHandle m_Handle;
+};
+
+// Why a file could not be opened for reading, from the open's errno.
+std::wstring OpenFailure(int error)
+{
+    if (error == ENOENT)
+        return L"the file does not exist";
+    if (error == EINVAL)
+        return L"it is not a regular file";
+    return AStringUtil::Utf82W(std::strerror(error));
+}
+
+// The reader's report without its "Cannot load <what>: " lead; a file the reader refused without a
+// word is not a component file.
+std::wstring LoadFailure(const std::wstring& report)
+{
+    if (report.empty())
+        return L"it is not a component file";
+    const std::wstring lead = L"Cannot load ";
+    const std::wstring::size_type colon = report.find(L": ");
+    if (report.compare(0, lead.size(), lead) == 0 && colon != std::wstring::npos)
+        return report.substr(colon + 2);
+    return report;
 }
 
 AuDocument::NewDocumentHandler& GetNewDocumentHandler()
@@ -234,9 +281,14 @@ bool AuDocument::DoSaveDocument(const wxString& file)
 bool AuDocument::DoOpenDocument(const wxString& file)
 {
     const std::wstring path = file.ToStdWstring();
+    // The reader tells why it stops in the log; the user is told that reason with the file's name.
+    std::wstring why;
+    const FirstError watch(why);
     ACountingFile in;
     bool loaded = in.Open(path, AFile::modeRead);
-    if (loaded)
+    if (!loaded)
+        why = OpenFailure(errno);
+    else
     {
         try
         {
@@ -254,7 +306,7 @@ bool AuDocument::DoOpenDocument(const wxString& file)
     {
         // Whatever the failed read changed is no edit to keep: closing the document asks nothing.
         Modify(false);
-        Report(L"Failed to load document!");
+        Report(L"Failed to load document \"" + path + L"\": " + LoadFailure(why) + L".");
         return false;
     }
     Modify(false);

@@ -165,7 +165,11 @@ TEST_F(UntrustedComponentFile, BadFileFailsWithOneMessageAndLeavesOtherDocuments
         ScopedPrompt prompt;
         TestEditDocument document;
         EXPECT_FALSE(document.OpenFrom(AStringUtil::Utf82W(path)));
-        EXPECT_EQ(prompt->asked, std::vector<std::wstring>{L"Failed to load document!"});
+        // One message, which names the file and why it was refused.
+        ASSERT_EQ(prompt->asked.size(), 1u);
+        const std::wstring lead = L"Failed to load document \"" + AStringUtil::Utf82W(path) + L"\": ";
+        EXPECT_EQ(prompt->asked[0].compare(0, lead.size(), lead), 0) << prompt->asked[0];
+        EXPECT_GT(prompt->asked[0].size(), lead.size() + 1) << prompt->asked[0];
     }
     EXPECT_EQ(open.m_TypeElementId, 100001);
     EXPECT_EQ(open.m_InstanceId, 7);
@@ -177,13 +181,16 @@ TEST_F(UntrustedComponentFile, BadFileFailsWithOneMessageAndLeavesOtherDocuments
 TEST_F(UntrustedComponentFile, MissingFileOrFolderFailsWithOneMessage)
 {
     ::mkdir(folder.File("folder.zcmp").c_str(), 0755);
-    for (const std::string name : {"missing.zcmp", "folder.zcmp"})
+    const std::vector<std::pair<std::string, std::wstring>> cases = {
+        {"missing.zcmp", L"the file does not exist."}, {"folder.zcmp", L"it is not a regular file."}};
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(c.first);
         ScopedPrompt prompt;
         TestEditDocument document;
-        EXPECT_FALSE(document.OpenFrom(folder.WFile(name)));
-        EXPECT_EQ(prompt->asked, std::vector<std::wstring>{L"Failed to load document!"});
+        EXPECT_FALSE(document.OpenFrom(folder.WFile(c.first)));
+        EXPECT_EQ(prompt->asked, std::vector<std::wstring>{L"Failed to load document \"" +
+                                                           folder.WFile(c.first) + L"\": " + c.second});
     }
 }
 
@@ -215,7 +222,9 @@ TEST_F(UntrustedComponentFile, DocManagerOpensNothingFromABadFile)
         EXPECT_EQ(static_cast<AuEditDocument*>(good)->m_InstanceId, 7);
         manager.CloseDocuments(true);
     }
-    EXPECT_EQ(prompt->asked, std::vector<std::wstring>{L"Failed to load document!"});
+    EXPECT_EQ(prompt->asked,
+              std::vector<std::wstring>{L"Failed to load document \"" + folder.WFile("bad.zcmp") +
+                                        L"\": it is not a component file."});
 }
 
 } // namespace

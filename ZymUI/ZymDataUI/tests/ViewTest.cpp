@@ -467,7 +467,9 @@ TEST_F(ViewTest, AFileThatCannotBeReadOpensNoViewAndLeavesTheOpenDocumentAlone)
     EXPECT_EQ(manager->GetDocumentsVector().size(), 1u);
     EXPECT_EQ(frame->GetClientWindow()->GetPageCount(), frames);
     ASSERT_EQ(prompt->asked.size(), 1u);
-    EXPECT_EQ(prompt->asked[0], L"Failed to load document!");
+    // The message names the file and why it was refused, which the log alone told before.
+    EXPECT_EQ(prompt->asked[0], L"Failed to load document \"" + folder.WFile("bad.zcmp") +
+                                    L"\": the archive ends after 1 of 64 bytes.");
     EXPECT_EQ(manager->GetCurrentDocument(), document);
 }
 
