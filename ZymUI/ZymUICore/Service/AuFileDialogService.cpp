@@ -1,6 +1,7 @@
 // AuFileDialogService: the file and folder dialogs of wx behind the core's file dialog service.
 #include <ZymUICore/AuFileDialogService.h>
 
+#include <wx/config.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -11,6 +12,14 @@
 
 namespace ZymCore
 {
+
+namespace
+{
+
+// The settings entry of the folder last used.
+const char kLastFolderKey[] = "/LastFolder";
+
+} // namespace
 
 wxString AuFileDialogService::ToWxFilter(const std::wstring& filter)
 {
@@ -83,6 +92,14 @@ std::wstring AuFileDialogService::StartFolder(const Request& request) const
     }
     if (!m_LastFolder.empty() && wxFileName::DirExists(m_LastFolder))
         return m_LastFolder;
+    // The folder of an earlier session, from the settings.
+    if (m_LastFolder.empty())
+        if (wxConfigBase* config = wxConfigBase::Get(false))
+        {
+            const wxString kept = config->Read(kLastFolderKey, wxString());
+            if (!kept.empty() && wxFileName::DirExists(kept))
+                return kept.ToStdWstring();
+        }
     return wxGetHomeDir().ToStdWstring();
 }
 
@@ -91,13 +108,20 @@ void AuFileDialogService::Remember(const std::wstring& chosen, Mode mode)
     if (chosen.empty())
         return;
     if (mode == Folder)
-    {
         m_LastFolder = chosen;
-        return;
-    }
-    const std::wstring::size_type slash = chosen.rfind(L'/');
-    if (slash != std::wstring::npos)
+    else
+    {
+        const std::wstring::size_type slash = chosen.rfind(L'/');
+        if (slash == std::wstring::npos)
+            return;
         m_LastFolder = slash == 0 ? std::wstring(L"/") : chosen.substr(0, slash);
+    }
+    // Kept in the settings for the next session; written at once, as a session may end any way.
+    if (wxConfigBase* config = wxConfigBase::Get(false))
+    {
+        config->Write(kLastFolderKey, wxString(m_LastFolder));
+        config->Flush();
+    }
 }
 
 bool AuFileDialogService::Show(const Request& request, std::wstring& path)

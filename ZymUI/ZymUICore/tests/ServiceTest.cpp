@@ -11,10 +11,14 @@
 #include <ZymUICore/AuPromptService.h>
 
 #include <wx/app.h>
+#include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/commandlinkbutton.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+
+#include <memory>
 
 namespace ZymUITest
 {
@@ -241,6 +245,47 @@ TEST(FileDialogFolder, StartsInTheLastFolderUsedElseTheHomeFolder)
     service.Remember(ZymCore::AStringUtil::Utf82W(other.File("gone")) + L"/Box.stl",
                      AFileDialogService::Save);
     EXPECT_EQ(service.StartFolder(save), home);
+}
+
+// The folder last used outlives the session: a service of the next session, reading the same settings
+// file, starts there; without it, or once the folder is gone, in the home folder.
+TEST(FileDialogFolder, TheFolderLastUsedIsKeptInTheSettingsAcrossSessions)
+{
+    ZymTest::TempFolder settings;
+    auto used = std::make_unique<ZymTest::TempFolder>();
+    const std::wstring usedPath = ZymCore::AStringUtil::Utf82W(used->Path());
+    const wxString file = wxString::FromUTF8(settings.File("ZymComponent.conf"));
+    const std::wstring home = wxGetHomeDir().ToStdWstring();
+    AFileDialogService::Request save;
+    save.mode = AFileDialogService::Save;
+    save.initialName = L"Box.stl";
+    struct Session
+    {
+        explicit Session(const wxString& file)
+        {
+            delete wxConfigBase::Set(new wxFileConfig("ZymComponent", wxEmptyString, file, wxEmptyString,
+                                                      wxCONFIG_USE_LOCAL_FILE));
+        }
+        ~Session() { delete wxConfigBase::Set(nullptr); }
+    };
+    {
+        Session first(file);
+        AuFileDialogService service;
+        EXPECT_EQ(service.StartFolder(save), home);
+        service.Remember(usedPath + L"/Box.stl", AFileDialogService::Save);
+    }
+    {
+        Session second(file);
+        AuFileDialogService service;
+        EXPECT_EQ(service.StartFolder(save), usedPath);
+    }
+    // Without the settings the service knows nothing of earlier sessions.
+    EXPECT_EQ(AuFileDialogService().StartFolder(save), home);
+    used.reset();
+    {
+        Session third(file);
+        EXPECT_EQ(AuFileDialogService().StartFolder(save), home);
+    }
 }
 
 } // namespace

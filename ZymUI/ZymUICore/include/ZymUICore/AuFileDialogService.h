@@ -13,8 +13,9 @@ namespace ZymCore
 {
 
 // Open and Save show a wxFileDialog (Save asks before it answers an existing file), Folder a
-// wxDirDialog. Each dialog starts in the folder of the last path one of them answered, else in the
-// user's home folder, never in the program's working folder. The program registers it with
+// wxDirDialog. Each dialog starts in the folder of the last path one of them answered, in this
+// session or, through the settings (wxConfigBase's global object, when there is one), an earlier
+// one; else in the user's home folder, never in the program's working folder. The program registers it with
 // AFileDialogService::SetService.
 class AuFileDialogService : public AFileDialogService
 {
@@ -34,9 +35,11 @@ public:
     static std::wstring TitleOf(const Request& request);
 
     // The folder a dialog for the request starts in: the folder an initial name carries when it
-    // exists, else the last folder remembered when it still exists, else the user's home folder.
+    // exists, else the last folder remembered when it still exists (of this session, else the one
+    // the settings keep), else the user's home folder.
     std::wstring StartFolder(const Request& request) const;
-    // Remembers the folder of an answered path (the path itself for a folder dialog).
+    // Remembers the folder of an answered path (the path itself for a folder dialog), also in the
+    // settings.
     void Remember(const std::wstring& chosen, Mode mode);
 
 private:
