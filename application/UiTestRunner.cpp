@@ -308,8 +308,14 @@ class ScriptedFiles : public ZymCore::AFileDialogService
 public:
     explicit ScriptedFiles(UiTestRunner& runner) : m_Runner(runner) {}
 
+    // A real dialog lets the program's idle work run while it is open (the menus and tools update);
+    // so does this one, with the steps held, so that what the program does meanwhile (a command that
+    // would run again) happens here too.
     bool Show(const Request& request, std::wstring& path) override
     {
+        m_Runner.HoldSteps(true);
+        wxTheApp->ProcessIdle();
+        m_Runner.HoldSteps(false);
         return m_Runner.AnswerFile(request.title, path);
     }
 
@@ -699,7 +705,7 @@ void UiTestRunner::OnCanvasGone(wxWindow* canvas)
 
 void UiTestRunner::OnTick(wxTimerEvent&)
 {
-    if (m_Busy || m_Quitting)
+    if (m_Busy || m_Quitting || m_Held)
         return;
     m_Busy = true;
     while (!m_Failed && !m_Quitting)

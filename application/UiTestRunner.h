@@ -26,7 +26,8 @@ class wxTimerEvent;
 //   script-replace OLD NEW   the first OLD in the script editor becomes NEW (words without blanks)
 //   key F5                   F5 pressed through the X server with the focus in the script editor; waits
 //                            until Run put the editor's text into the component's script
-//   answer-file PATH         queues PATH (the rest of the line) for the next file dialog
+//   answer-file PATH         queues PATH (the rest of the line) for the next file dialog, which, as a
+//                            real one, runs the event loop a quarter second before it answers
 //   answer-prompt ANSWER     queues ok, cancel, yes or no for the next message box or choice (ok and
 //                            yes choose the first link, no the second, cancel none)
 //   command NAME             a File or Export menu command of the main frame: new, open, save,
@@ -73,6 +74,8 @@ public:
     // Answers of the scripted services; false when the step file has none (the run then fails).
     bool AnswerFile(const std::wstring& title, std::wstring& path);
     bool AnswerPrompt(const std::wstring& text, std::wstring& answer);
+    // While held, no step runs (a scripted dialog is open).
+    void HoldSteps(bool held) { m_Held = held; }
     // Fails the run with a message naming the step it is at; the frame is then closed.
     void Fail(const std::string& message);
     // A popup menu shown through the popup menu service at the screen point, its closing, and the
@@ -139,6 +142,7 @@ private:
     wxEventFilter* m_pFilter = nullptr;
     ZymCore::AEventHandle m_LogHandle;
     bool m_Busy = false;
+    bool m_Held = false;
     bool m_Failed = false;
     bool m_Quitting = false;
     std::set<wxWindow*> m_DrawnCanvases;

@@ -5,12 +5,14 @@
 
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ADllObject.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/CProjectPanel.h>
 #include <ZymDataUI/ProductType.h>
 #include <ZymGeomCore/ABrepFileServiceManager.h>
 #include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuPopupMenuService.h>
+#include <ZymTestSupport/TestFiles.h>
 
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
@@ -21,6 +23,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,3 +211,87 @@ INSTANTIATE_TEST_SUITE_P(BothModes, FrameMenus, ::testing::Values(ProductType::E
                          { return info.param == ProductType::Editor ? "Editor" : "Assembly"; });
 
 } // namespace
+
+// One choice of the Export drop-down, from its arrow or its main part, opens one save dialog whatever
+// it is answered, a file or Cancel, and writes that file alone; the dialogs here run an event loop while
+// open, as real ones do. The dialog proposes the document's title with the format's extension, and the
+// STEP and IGES files name themselves and the program.
+TEST_P(FrameMenus, EachExportChoiceOpensOneDialogWhateverItsAnswer)
+{
+    ADllManager& plugins = ADllManager::Instance();
+    for (const wchar_t* plugin : {L"ZymGeomStl", L"ZymGeomStep", L"ZymGeomIges"})
+    {
+        if (!plugins.FindDll(plugin))
+            plugins.RegisterDll(std::make_shared<ADllObject>(std::wstring(plugin) + L".dll", plugin));
+        plugins.LoadDll(plugin);
+    }
+    ASSERT_NE(ABrepFileServiceManager::Instance().GetObject(L"Iges"), nullptr);
+    m_pFileDialog->modalLoop = true;
+    const bool editor = GetParam() == ProductType::Editor;
+
+    wxRibbonButtonBar& buttons = ExportButtons();
+    const wxRect rect = buttons.GetItemRect(AuMenuIds::ToWx(CMainFrame::ID_File_Export));
+    ASSERT_FALSE(rect.IsEmpty());
+    const std::vector<std::pair<std::string, wxPoint>> parts = {
+        {"arrow", wxPoint(rect.x + rect.width / 2, rect.GetBottom() - 3)},
+        {"main", wxPoint(rect.x + rect.width / 2, rect.y + 8)}};
+    const std::vector<std::pair<std::string, std::string>> items = {
+        {"Smart Model", "zsmm"}, {"STL...", "stl"}, {"STEP...", "step"}, {"IGES...", "iges"}};
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    const std::string title = tabs->GetPageText(tabs->GetSelection()).utf8_string();
+
+    for (const auto& part : parts)
+        for (const auto& item : items)
+            for (const bool save : {true, false})
+            {
+                const std::string name = part.first + (save ? "-saved." : "-cancelled.") + item.second;
+                SCOPED_TRACE(name);
+                const std::string path = m_Files.File(name);
+                const size_t asked = m_pFileDialog->asked.size();
+                if (save)
+                    m_pFileDialog->paths.push_back(std::filesystem::path(path).wstring());
+                m_pPopups->choices.push_back(item.first);
+                ClickAt(buttons, part.second);
+                // A second dialog would come while the first one's loop ran, or right after.
+                ZymProgramTest::Settle(20, 10);
+                ASSERT_LE(m_pFileDialog->asked.size(), asked + 1);
+                m_pFileDialog->paths.clear();
+                if (!editor)
+                    continue;
+                ASSERT_EQ(m_pFileDialog->asked.size(), asked + 1);
+                EXPECT_EQ(ZymCore::AStringUtil::W2Utf8(m_pFileDialog->asked.back().initialName),
+                          title + "." + item.second);
+                EXPECT_EQ(std::filesystem::is_regular_file(path), save);
+                if (!save || (item.second != "step" && item.second != "iges"))
+                    continue;
+                const std::vector<char> bytes = ZymTest::ReadFileBytes(path);
+                std::string text(bytes.begin(), bytes.end());
+                if (item.second == "iges")
+                {
+                    // The global section: columns 1 to 72 of the lines marked G in column 73.
+                    std::istringstream lines(text);
+                    text.clear();
+                    for (std::string line; std::getline(lines, line);)
+                        if (line.size() >= 73 && line[72] == 'G')
+                            text += line.substr(0, 72);
+                }
+                const std::string named = item.second == "step"
+                                              ? "FILE_NAME('" + name + "'"
+                                              : "," + std::to_string(name.size()) + "H" + name + ",";
+                EXPECT_NE(text.find(named), std::string::npos) << text.substr(0, 800);
+                EXPECT_NE(text.find("Zymora Component Designer 2012"), std::string::npos);
+            }
+    if (!editor)
+        return;
+
+    // Saved under a name of its own, the component proposes that name.
+    m_pFileDialog->paths.push_back(std::filesystem::path(m_Files.File("Bracket.zcmp")).wstring());
+    ZymProgramTest::Command(wxID_SAVEAS);
+    ZymProgramTest::Settle(10, 10);
+    const size_t asked = m_pFileDialog->asked.size();
+    m_pPopups->choices.push_back("STL...");
+    ClickAt(buttons, parts[0].second);
+    ZymProgramTest::Settle(20, 10);
+    ASSERT_EQ(m_pFileDialog->asked.size(), asked + 1);
+    EXPECT_EQ(m_pFileDialog->asked.back().initialName, L"Bracket.stl");
+}

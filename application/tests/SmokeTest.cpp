@@ -198,6 +198,63 @@ TEST_F(Smoke, DefaultBoxIsEditedRunExportedSavedReopenedAndDrawn)
     EXPECT_EQ(program.CrashTraces(), "");
 }
 
+// Each Export item chosen once, from the drop-down's arrow or its main part, asks once and writes its
+// file: the runner's dialogs run the event loop while open, and a second dialog would find no answer.
+// The STL, STEP and IGES files hold the plate the script was changed to, read back through the
+// program's own services; the STEP and IGES headers name the file and the program.
+TEST_F(Smoke, EachExportChosenOnceWritesOneFileThatReadsBack)
+{
+    ProgramRun program;
+    const std::map<std::string, std::string> files = {{"Stl", program.File("plate.stl")},
+                                                      {"Step", program.File("plate.step")},
+                                                      {"Iges", program.File("plate.iges")},
+                                                      {"Model", program.File("plate.zsmm")}};
+    const std::string steps = program.WriteSteps(
+        {"timeout 90", "window-size 1200 800", "wait-drawn 30",
+         std::string("script-replace ") + kOldSize + " Vector3(300,80,10)", "key F5",
+         "answer-file " + files.at("Stl"), "click-ribbon export arrow", "choose-menu STL...",
+         "answer-file " + files.at("Step"), "click-ribbon export main", "choose-menu STEP...",
+         "answer-file " + files.at("Iges"), "click-ribbon export arrow", "choose-menu IGES...",
+         "answer-file " + files.at("Model"), "click-ribbon export main", "choose-menu Smart Model",
+         "answer-prompt no", "quit"});
+    const RunResult run = program.Start({"--ui-test", steps}, 120);
+    ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
+    EXPECT_NE(run.out.find("ui-test: passed"), std::string::npos) << Describe(run);
+    size_t dialogs = 0;
+    for (size_t at = run.out.find("file dialog "); at != std::string::npos;
+         at = run.out.find("file dialog ", at + 1))
+        ++dialogs;
+    EXPECT_EQ(dialogs, files.size()) << Describe(run);
+    EXPECT_TRUE(std::filesystem::is_regular_file(files.at("Model")));
+
+    for (const char* format : {"Stl", "Step", "Iges"})
+    {
+        SCOPED_TRACE(format);
+        const std::string module = std::string("ZymGeom") + format;
+        ASSERT_NE(ZymTest::RegisterTestPlugin(ZymCore::AStringUtil::Utf82W(module), module), nullptr);
+        ASSERT_TRUE(ZymCore::ADllManager::Instance().LoadDll(ZymCore::AStringUtil::Utf82W(module)));
+        const std::shared_ptr<ZymCore::ABrepFileService> service =
+            ZymCore::ABrepFileServiceManager::Instance().GetObject(ZymCore::AStringUtil::Utf82W(format));
+        ASSERT_TRUE(service);
+        const std::shared_ptr<ZymCore::ATopoShape> shape =
+            service->LoadFile(ZymCore::AStringUtil::Utf82W(files.at(format)));
+        ASSERT_TRUE(shape);
+        const AMath::AxisAlignedBox box = shape->GetBBox();
+        const double expected[3] = {300, 80, 10};
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(box.getMaximum()[axis] - box.getMinimum()[axis], expected[axis], 1e-3) << axis;
+        if (std::string(format) == "Stl")
+            continue;
+        const std::vector<char> bytes = ZymTest::ReadFileBytes(files.at(format));
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text.find(std::string(format) == "Step" ? "FILE_NAME('plate.step'" : "10Hplate.iges,"),
+                  std::string::npos)
+            << text.substr(0, 800);
+        EXPECT_NE(text.find("Zymora Component Designer 2012"), std::string::npos);
+    }
+    EXPECT_EQ(program.CrashTraces(), "");
+}
+
 // Captions repeat among a component's parameters and the Foundation rows: the grid shows them all, with
 // no assertion and no dialog.
 TEST_F(Smoke, ComponentWhoseParametersRepeatACaptionOpensQuietly)
@@ -242,13 +299,15 @@ TEST_F(Smoke, CorruptComponentOnTheCommandLineIsExplainedAndEndsTheProgram)
         std::ofstream file(corrupt, std::ios::binary);
         file << "not a component";
     }
-    // The reader's own message, then the program's, which names the file and why.
+    // The reader's own message, which names the file and why, then the program's, which says it closes.
     const std::string steps = program.WriteSteps({"answer-prompt ok", "answer-prompt ok", "quit"});
     const RunResult run = program.Start({corrupt, "--ui-test", steps}, 30);
     ASSERT_TRUE(run.exited) << Describe(run);
     EXPECT_NE(run.status, 0) << Describe(run);
     EXPECT_LT(run.seconds, 10) << Describe(run);
-    EXPECT_NE(run.out.find("message \"Failed to load document!\" answered ok"), std::string::npos)
+    EXPECT_NE(run.out.find("message \"Failed to load document \"" + corrupt +
+                           "\": the text length 544501614 is out of range.\" answered ok"),
+              std::string::npos)
         << Describe(run);
     const std::string message = "message \"Cannot open \"" + corrupt +
                                 "\": it is not a readable component document. Zymora Component Designer "
@@ -274,7 +333,7 @@ TEST_F(Smoke, RunThatCannotGoOnEndsWithTheCauseNamed)
         {"a message box with no answer",
          true,
          {"quit"},
-         "FAILED at start-up: a message \"Failed to load document!\" came"},
+         "FAILED at start-up: a message \"Failed to load document \""},
         {"a file dialog with no answer",
          false,
          {"wait-drawn 30", "command open", "quit"},

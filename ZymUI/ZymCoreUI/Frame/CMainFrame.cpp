@@ -596,11 +596,17 @@ bool CMainFrame::TryBefore(wxEvent& event)
         {
             if (type == wxEVT_MENU)
             {
+                // The copy is dispatched afresh: a Skip() the original met on its way up would make wx
+                // answer "not handled" for a command the view ran, and the frame would run it once more
+                // through the document manager (whose guard against that is lost once the command's
+                // dialog ran a modal loop).
                 wxCommandEvent copy(*static_cast<wxCommandEvent*>(&event));
+                copy.Skip(false);
                 copy.SetId(forwarded);
                 return ProcessWindowEvent(copy);
             }
             wxUpdateUIEvent copy(*static_cast<wxUpdateUIEvent*>(&event));
+            copy.Skip(false);
             copy.SetId(forwarded);
             const bool handled = ProcessWindowEvent(copy);
             wxUpdateUIEvent& original = static_cast<wxUpdateUIEvent&>(event);

@@ -9,7 +9,9 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -251,6 +253,14 @@ int ScriptedModalService::RunModal(wxDialog& dialog)
 bool ScriptedFileDialogService::Show(const Request& request, std::wstring& path)
 {
     asked.push_back(request);
+    if (modalLoop)
+    {
+        wxGUIEventLoop loop;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+        timer.StartOnce(200);
+        loop.Run();
+    }
     if (paths.empty())
         return false;
     path = paths.front();

@@ -75,12 +75,14 @@ public:
     int RunModal(wxDialog& dialog) override;
 };
 
-// Answers file dialogs with queued paths (cancelled when empty) and records the requests.
+// Answers file dialogs with queued paths (cancelled when empty) and records the requests. With
+// `modalLoop`, each dialog first runs an event loop for a moment, as a real modal dialog does.
 class ScriptedFileDialogService : public ZymCore::AFileDialogService
 {
 public:
     std::deque<std::wstring> paths;
     std::vector<Request> asked;
+    bool modalLoop = false;
 
     bool Show(const Request& request, std::wstring& path) override;
 };

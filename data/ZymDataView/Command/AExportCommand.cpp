@@ -31,6 +31,12 @@ ADocument* DocumentOf(AViewContext* context)
 
 bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId)
 {
+    return ExportTopoElement(serviceName, context, elementId, std::wstring());
+}
+
+bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId,
+                       const std::wstring& fileTitle)
+{
     ADocument* document = DocumentOf(context);
     if (!AcAssert::Assert(document != nullptr, "Document is NULL!", __FILE__, __LINE__))
         return false;
@@ -40,13 +46,15 @@ bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, A
         return false;
 
     // The path is asked before the element's shapes are looked at: the user sees the dialog even for
-    // an element that has nothing to write. The dialog proposes the element's name with the format's
-    // extension in lower case, the way such files are usually named.
+    // an element that has nothing to write. The dialog proposes the file title given, else the
+    // element's name, with the format's extension in lower case, the way such files are usually named.
     const std::shared_ptr<ATopoShapeElement> element =
         std::dynamic_pointer_cast<ATopoShapeElement>(document->FindElement(elementId));
     const std::wstring filter = FileDialog::LowerCasePatterns(service->GetFileFilter());
     const std::wstring extension = FileDialog::FirstExtension(filter);
-    std::wstring name = element ? FileDialog::AsFileName(element->GetName()) : std::wstring();
+    std::wstring name = FileDialog::AsFileName(fileTitle);
+    if (name.empty() && element)
+        name = FileDialog::AsFileName(element->GetName());
     if (name.empty())
         name = service->GetTitle();
     if (!extension.empty())
@@ -63,6 +71,11 @@ bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, A
 
 bool ExportProceduralElement(AViewContext* context, AObjectId elementId)
 {
+    return ExportProceduralElement(context, elementId, std::wstring());
+}
+
+bool ExportProceduralElement(AViewContext* context, AObjectId elementId, const std::wstring& fileTitle)
+{
     ADocument* document = DocumentOf(context);
     if (!AcAssert::Assert(document != nullptr, "Document is NULL!", __FILE__, __LINE__))
         return false;
@@ -72,9 +85,14 @@ bool ExportProceduralElement(AViewContext* context, AObjectId elementId)
         return false;
 
     AProceduralElemSerializer serializer;
+    std::wstring name = element->GetName();
+    if (!fileTitle.empty())
+    {
+        const std::wstring extension = FileDialog::FirstExtension(serializer.GetFileFilter());
+        name = FileDialog::AsFileName(fileTitle) + (extension.empty() ? std::wstring() : L"." + extension);
+    }
     std::wstring path;
-    if (!FileDialog::Ask(AFileDialogService::Save, L"model", element->GetName(), serializer.GetFileFilter(),
-                         path))
+    if (!FileDialog::Ask(AFileDialogService::Save, L"model", name, serializer.GetFileFilter(), path))
         return true;
     return serializer.Save(path, element);
 }

@@ -19,10 +19,17 @@ class AViewContext;
 // without that service ("BrepFileService is NULL"), and, after the dialog, for an element that is
 // missing, not a topo-shape element or without shapes, or when the service fails to write.
 bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId);
+// The same, the dialog proposing the file title (a document's title, without extension) with the
+// format's extension; an empty title proposes the element's name as above.
+bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId,
+                       const std::wstring& fileTitle);
 
 // Writes the procedural element as a packed model file; false for a missing element or one of
 // another class (before the dialog), else the writer's result.
 bool ExportProceduralElement(AViewContext* context, AObjectId elementId);
+// The same, the dialog proposing the file title with the packed model's extension; an empty title
+// proposes the element's name.
+bool ExportProceduralElement(AViewContext* context, AObjectId elementId, const std::wstring& fileTitle);
 
 // Writes the document and the assembly's id as a packed assembly file; false for a missing element
 // or one that is not an assembly (before the dialog), else the writer's result.
