@@ -199,6 +199,22 @@ TEST_F(ComponentFlow, ALuaErrorShowsItsTextAndLineInTheOutputPaneAndTheBoxStays)
     EXPECT_EQ(Element()->GetTopoShapes().size(), 1u);
 }
 
+// print in a script writes where the user reads, the Trace tab, as Trace does (the tab shows the latest
+// line): its values through tostring, separated by tabs; the run goes on and builds its box.
+TEST_F(ComponentFlow, PrintInAScriptWritesItsLineToTheTraceTab)
+{
+    COutputWnd* output = Frame().GetOutputWnd();
+    ASSERT_NE(output, nullptr);
+    const unsigned int messages = output->GetMessageList()->GetCount();
+    Editor().SetText(std::string("Trace('traced')\nprint('width', 250, nil, true)\n") + kWideBox);
+    PressF5();
+    Settle(5);
+    ASSERT_EQ(output->GetTraceList()->GetCount(), 1u);
+    EXPECT_EQ(output->GetTraceList()->GetString(0).utf8_string(), "width\t250\tnil\ttrue");
+    EXPECT_EQ(output->GetMessageList()->GetCount(), messages);
+    EXPECT_NEAR(Width(), 250, 1e-6);
+}
+
 // A run whose script misuses the API and then fails: the output pane reports it once, the script's own
 // error with its line first, in front; the status bar says so until a run succeeds.
 TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatusBar)
