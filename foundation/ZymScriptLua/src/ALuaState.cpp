@@ -702,9 +702,14 @@ int OpenLibraries(lua_State* L)
     lua_setglobal(L, "xpcall");
     lua_getglobal(L, LUA_LOADLIBNAME);
     lua_getfield(L, -1, "seeall");
-    lua_pushcclosure(L, SeeAll, 1);
-    lua_setfield(L, -2, "seeall");
-    lua_pop(L, 1);
+    if (lua_isfunction(L, -1))
+    {
+        lua_pushcclosure(L, SeeAll, 1);
+        lua_setfield(L, -2, "seeall");
+        lua_pop(L, 1);
+    }
+    else
+        lua_pop(L, 2);
     lua_getglobal(L, LUA_MATHLIBNAME);
     lua_pushcfunction(L, Random);
     lua_setfield(L, -2, "random");
