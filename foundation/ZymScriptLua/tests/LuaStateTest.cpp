@@ -30,7 +30,7 @@ using namespace ZymCore;
 // sanitizer build must not count that against the decimal-comma test.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:__argz_add_sep\n";
+    return "leak:argz_add_sep\n";
 }
 
 namespace
