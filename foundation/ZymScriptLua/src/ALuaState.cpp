@@ -599,8 +599,7 @@ int ProtectedCallWithHandler(lua_State* L)
     // The runtime calls no handler for a failed allocation.
     if (status != LUA_ERRMEM)
     {
-        int tries = 0;
-        for (;; ++tries)
+        for (int tries = 0;; ++tries)
         {
             if (tries == MaxHandlerRetries)
             {
