@@ -1,6 +1,7 @@
 // The built program given hostile component scripts, started as a child process with a step file: a
-// hand-called constructor, an operator the class lacks and a backtracking pattern are run with F5,
-// saved, reopened and run again; the program stays up and its log says why each script failed.
+// hand-called constructor, an operator the class lacks, a backtracking pattern and a message handler
+// that loops are run with F5, the last one saved, reopened and run again; the program stays up and its
+// log says why each script failed.
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ TEST(HostileScripts, TheProgramStaysUpAndTheLogSaysWhy)
         {"Vector3.__init(nil)", "no static '__init' in class 'Vector3'"},
         {"Trace(\"corner:\"..Vector3(1,2,3))", "attempt to concatenate a Vector3 value"},
         {"string.find(string.rep(\"a\",40),string.rep(\"a*\",25)..\"b\")", "Script stopped"},
+        // A message handler that loops: the runtime runs it with no hook when the stop passes through.
+        {"xpcall(error,function()while(1)do;end;end)", "Script stopped"},
     };
     ProgramRun program;
     const std::string component = program.File("hostile.zcmp");
@@ -49,12 +52,13 @@ TEST(HostileScripts, TheProgramStaysUpAndTheLogSaysWhy)
     EXPECT_NE(run.out.find("ui-test: passed"), std::string::npos) << Describe(run);
     for (const Row& row : rows)
         EXPECT_NE(run.err.find(row.reason), std::string::npos) << row.script << "\n" << Describe(run);
-    // The last script was stopped at its line every time it ran: at F5, at opening and at F5 again.
+    // The pattern was stopped at its line, and the last script every time it ran: at F5, at opening and
+    // at F5 again.
     std::size_t stops = 0;
     for (std::size_t at = run.err.find("script:2: Script stopped"); at != std::string::npos;
          at = run.err.find("script:2: Script stopped", at + 1))
         ++stops;
-    EXPECT_GE(stops, 3u) << Describe(run);
+    EXPECT_GE(stops, 4u) << Describe(run);
     EXPECT_EQ(program.CrashTraces(), "");
     std::cout << "hostile scripts: the program ran " << run.seconds << " s\n";
 }

@@ -6,7 +6,9 @@
 #include <lua.hpp>
 
 #include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace ZymCore
@@ -290,14 +292,18 @@ int CheckCapture(Matcher& m, int l)
     return l;
 }
 
+// A back-reference to a position capture matches nothing, as in the runtime, where the position's
+// mark reads as a length no text has.
 const char* MatchCapture(Matcher& m, const char* s, int l)
 {
     l = CheckCapture(m, l);
+    if (m.capture[l].length == CapturePosition)
+        return nullptr;
     const std::size_t length = std::size_t(m.capture[l].length);
+    if (std::size_t(m.sourceEnd - s) < length)
+        return nullptr;
     m.Step(length / 64);
-    if (std::size_t(m.sourceEnd - s) >= length && std::memcmp(m.capture[l].begin, s, length) == 0)
-        return s + length;
-    return nullptr;
+    return std::memcmp(m.capture[l].begin, s, length) == 0 ? s + length : nullptr;
 }
 
 const char* Match(Matcher& m, const char* s, const char* p)
@@ -658,13 +664,26 @@ void AddValue(Matcher& m, luaL_Buffer& b, const char* s, const char* e, int kind
     luaL_addvalue(&b);
 }
 
+// The most replacements gsub may make, read as the runtime reads it: the count truncated to an
+// integer and taken as an unsigned size, so that a negative count, NaN and one of 2^63 or more mean
+// no limit.
+std::size_t MostReplacements(lua_State* L, int index, std::size_t otherwise)
+{
+    if (lua_isnoneornil(L, index))
+        return otherwise;
+    const lua_Number count = std::trunc(luaL_checknumber(L, index));
+    if (!(count >= 0) || count >= 9223372036854775808.0)
+        return SIZE_MAX;
+    return std::size_t(count);
+}
+
 int Gsub(lua_State* L)
 {
     std::size_t ls = 0, lp = 0;
     const char* src = luaL_checklstring(L, 1, &ls);
     const char* p = luaL_checklstring(L, 2, &lp);
     const int kind = lua_type(L, 3);
-    const lua_Integer most = luaL_optinteger(L, 4, lua_Integer(ls + 1));
+    const std::size_t most = MostReplacements(L, 4, ls + 1);
     luaL_argcheck(L,
                   kind == LUA_TNUMBER || kind == LUA_TSTRING || kind == LUA_TFUNCTION || kind == LUA_TTABLE,
                   3, "string/function/table expected");
@@ -678,7 +697,7 @@ int Gsub(lua_State* L)
     luaL_buffinit(L, &b);
     Matcher m;
     m.Start(L, src, ls, p, lp);
-    lua_Integer n = 0;
+    std::size_t n = 0;
     while (n < most)
     {
         m.Reset();
@@ -700,7 +719,7 @@ int Gsub(lua_State* L)
     m.Settle();
     luaL_addlstring(&b, src, std::size_t(m.sourceEnd - src));
     luaL_pushresult(&b);
-    lua_pushinteger(L, n);
+    lua_pushinteger(L, lua_Integer(n));
     return 2;
 }
 

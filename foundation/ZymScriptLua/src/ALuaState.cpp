@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <malloc.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +146,8 @@ struct ALuaState::Sandbox
     // The registry's reference to what the system put in the state (SealGlobals); none before.
     int sealed = LUA_NOREF;
     bool closing = false;
+    // math.random's generator (splitmix64), seeded afresh by each outermost run.
+    std::uint64_t random = 0;
 
     static Sandbox& Of(lua_State* L)
     {
@@ -288,6 +292,7 @@ struct ALuaState::Sandbox
         if (depth++ > 0)
             return;
         Restart();
+        Reseed();
         RestoreSystem();
         locale_t current = uselocale(nullptr);
         if (locale_t copy = duplocale(current))
@@ -298,6 +303,27 @@ struct ALuaState::Sandbox
             else
                 freelocale(copy);
         }
+    }
+
+    // From the kernel's entropy, or failing that the clock: no earlier script chose it.
+    void Reseed()
+    {
+        std::uint64_t seed = 0;
+        if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != ssize_t(sizeof seed))
+        {
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            seed = random ^ (std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec));
+        }
+        random = seed;
+    }
+
+    std::uint64_t NextRandom()
+    {
+        std::uint64_t z = (random += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
     }
 
     void Leave()
@@ -566,6 +592,111 @@ int PrintAsTrace(lua_State* L)
     return 0;
 }
 
+// How often xpcall calls a handler that fails again with the handler's own error, as the runtime
+// does until its C stack runs out.
+constexpr int MaxHandlerRetries = 200;
+
+// xpcall for scripts: the function runs protected, and the message handler is called with its error
+// once the function's frames are gone, as an ordinary call that the run's hook reaches. The runtime
+// calls the handler before it unwinds, and, for a stop raised by the hook, with hooks off: a handler
+// that loops would run past every limit. A stop passes by the handler; a failed handler is called
+// again with its own error, and "error in error handling" ends the retries, as in the runtime. The
+// handler cannot see the frames of the error.
+int ProtectedCallWithHandler(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    luaL_argcheck(L, n >= 2, 2, "value expected");
+    // handler, function, arguments
+    lua_pushvalue(L, 1);
+    lua_copy(L, 2, 1);
+    lua_replace(L, 2);
+    const int status = lua_pcall(L, n - 2, LUA_MULTRET, 0);
+    if (status == LUA_OK)
+    {
+        lua_pushboolean(L, 1);
+        lua_replace(L, 1);
+        return lua_gettop(L);
+    }
+    const ALuaState::Sandbox& self = ALuaState::Sandbox::Of(L);
+    if (self.stop != Stop::None)
+        return lua_error(L);
+    // The runtime calls no handler for a failed allocation.
+    if (status != LUA_ERRMEM)
+    {
+        for (int tries = 0;; ++tries)
+        {
+            if (tries == MaxHandlerRetries)
+            {
+                lua_pop(L, 1);
+                lua_pushliteral(L, "error in error handling");
+                break;
+            }
+            lua_pushvalue(L, 1);
+            lua_insert(L, -2);
+            if (lua_pcall(L, 1, 1, 0) == LUA_OK)
+                break;
+            if (self.stop != Stop::None)
+                return lua_error(L);
+        }
+    }
+    lua_pushboolean(L, 0);
+    lua_insert(L, -2);
+    return 2;
+}
+
+// package.seeall for scripts: the global table takes no metatable this way either.
+int SeeAll(lua_State* L)
+{
+    lua_pushglobaltable(L);
+    const bool global = lua_rawequal(L, 1, -1);
+    lua_pop(L, 1);
+    if (global)
+        return luaL_error(L, "package.seeall: the global table takes no metatable");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// math.random and math.randomseed for scripts, on the state's generator: the runtime's share the C
+// library's, which a script's seed would set for every later script and for the whole process.
+// Arguments and results as the runtime's.
+int Random(lua_State* L)
+{
+    ALuaState::Sandbox& self = ALuaState::Sandbox::Of(L);
+    const lua_Number r = lua_Number(self.NextRandom() >> 11) * 0x1.0p-53;
+    switch (lua_gettop(L))
+    {
+    case 0:
+        lua_pushnumber(L, r);
+        break;
+    case 1:
+    {
+        const lua_Number u = luaL_checknumber(L, 1);
+        luaL_argcheck(L, 1.0 <= u, 1, "interval is empty");
+        lua_pushnumber(L, std::floor(r * u) + 1.0);
+        break;
+    }
+    case 2:
+    {
+        const lua_Number l = luaL_checknumber(L, 1);
+        const lua_Number u = luaL_checknumber(L, 2);
+        luaL_argcheck(L, l <= u, 2, "interval is empty");
+        lua_pushnumber(L, std::floor(r * (u - l + 1)) + l);
+        break;
+    }
+    default:
+        return luaL_error(L, "wrong number of arguments");
+    }
+    return 1;
+}
+
+int RandomSeed(lua_State* L)
+{
+    ALuaState::Sandbox::Of(L).random = std::uint64_t(luaL_checkunsigned(L, 1));
+    return 0;
+}
+
 int OpenLibraries(lua_State* L)
 {
     luaL_requiref(L, "_G", luaopen_base, 1);
@@ -592,6 +723,24 @@ int OpenLibraries(lua_State* L)
     lua_getglobal(L, "collectgarbage");
     lua_pushcclosure(L, CollectGarbage, 1);
     lua_setglobal(L, "collectgarbage");
+    lua_pushcfunction(L, ProtectedCallWithHandler);
+    lua_setglobal(L, "xpcall");
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    lua_getfield(L, -1, "seeall");
+    if (lua_isfunction(L, -1))
+    {
+        lua_pushcclosure(L, SeeAll, 1);
+        lua_setfield(L, -2, "seeall");
+        lua_pop(L, 1);
+    }
+    else
+        lua_pop(L, 2);
+    lua_getglobal(L, LUA_MATHLIBNAME);
+    lua_pushcfunction(L, Random);
+    lua_setfield(L, -2, "random");
+    lua_pushcfunction(L, RandomSeed);
+    lua_setfield(L, -2, "randomseed");
+    lua_pop(L, 1);
     lua_getglobal(L, LUA_STRLIBNAME);
     OpenBoundedPatterns(L, lua_gettop(L));
     lua_getfield(L, -1, "rep");

@@ -171,7 +171,7 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
             Publish(*m_pState,
                     [&](lua_State* L)
                     {
-                        SetRaw(L, "theContext", API::AssemblyScriptContext(assembly));
+                        SetRaw(L, "theContext", API::AssemblyScriptContext(assembly, lease));
                         SetRaw(L, "theParameterSet", API::ParameterItemSet(assembly->m_pParameterSet, lease));
                     });
             RunContent(*m_pState, context->m_pContent);

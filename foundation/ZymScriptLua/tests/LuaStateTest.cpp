@@ -30,7 +30,7 @@ using namespace ZymCore;
 // sanitizer build must not count that against the decimal-comma test.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:__argz_add_sep\n";
+    return "leak:argz_add_sep\n";
 }
 
 namespace
@@ -466,11 +466,8 @@ TEST(UntrustedLuaState, NumbersKeepTheDecimalPointUnderADecimalCommaLocale)
     EXPECT_EQ("0,5", after) << "the thread's locale is not restored";
 }
 
-} // namespace
-
-// The bounded pattern functions answer as the runtime's own: the same results, captures, counts and
-// error texts for every part of the pattern language.
-TEST(UntrustedLuaState, PatternsMatchAsTheRuntimeMatches)
+// Each expression's results, as text, in the sandbox and in a state of the runtime's own libraries.
+void ExpectSameAsTheRuntime(const std::vector<const char*>& expressions)
 {
     ALuaState sandbox;
     std::unique_ptr<lua_State, void (*)(lua_State*)> stock(luaL_newstate(), &lua_close);
@@ -481,7 +478,27 @@ TEST(UntrustedLuaState, PatternsMatchAsTheRuntimeMatches)
                              "  for i = 1, t.n do t[i] = tostring(t[i]) end\n"
                              "  return table.concat(t, '|', 1, t.n)\n"
                              "end\n";
-    const char* const expressions[] = {
+    for (const char* expression : expressions)
+    {
+        SCOPED_TRACE(expression);
+        const std::string script = pack + "result = pack(" + expression + ")";
+        ASSERT_TRUE(sandbox.RunString(script));
+        ASSERT_EQ(LUA_OK, luaL_dostring(stock.get(), script.c_str())) << lua_tostring(stock.get(), -1);
+        lua_getglobal(stock.get(), "result");
+        std::size_t length = 0;
+        const char* text = lua_tolstring(stock.get(), -1, &length);
+        EXPECT_EQ(std::string(text, length), Result(sandbox));
+        lua_pop(stock.get(), 1);
+    }
+}
+
+} // namespace
+
+// The bounded pattern functions answer as the runtime's own: the same results, captures, counts and
+// error texts for every part of the pattern language.
+TEST(UntrustedLuaState, PatternsMatchAsTheRuntimeMatches)
+{
+    ExpectSameAsTheRuntime({
         "string.find('hello world', 'o w')",
         "string.find('hello', 'l+')",
         "string.find('a.b', '.', 1, true)",
@@ -558,19 +575,43 @@ TEST(UntrustedLuaState, PatternsMatchAsTheRuntimeMatches)
         "pcall(string.gsub, 'a', 'a', {a = {}})",
         "pcall(string.match, string.rep('a', 40), string.rep('(a)', 33))",
         "pcall(string.find, string.rep('a', 300), string.rep('a?', 300) .. 'b')",
-    };
-    for (const char* expression : expressions)
-    {
-        SCOPED_TRACE(expression);
-        const std::string script = pack + "result = pack(" + expression + ")";
-        ASSERT_TRUE(sandbox.RunString(script));
-        ASSERT_EQ(LUA_OK, luaL_dostring(stock.get(), script.c_str())) << lua_tostring(stock.get(), -1);
-        lua_getglobal(stock.get(), "result");
-        std::size_t length = 0;
-        const char* text = lua_tolstring(stock.get(), -1, &length);
-        EXPECT_EQ(std::string(text, length), Result(sandbox));
-        lua_pop(stock.get(), 1);
-    }
+        // A count that is negative, NaN or beyond the integers means no limit.
+        "string.gsub('', '', 'x', -1)",
+        "('abc'):gsub('%w', 'x', math.huge)",
+        "('abc'):gsub('%w', 'x', -math.huge)",
+        "('abc'):gsub('%w', 'x', 0/0)",
+        "('abc'):gsub('%w', 'x', 2^63)",
+        "('abc'):gsub('%w', 'x', 2^62)",
+        "('abc'):gsub('%w', 'x', -0.5)",
+        "('abc'):gsub('%w', 'x', -1.5)",
+        "('abc'):gsub('%w', 'x', 1.9)",
+        "('abc'):gsub('%w', 'x', '2')",
+        "pcall(string.gsub, 'abc', '%w', 'x', 'two')",
+        // A back-reference to a position capture matches nothing.
+        "string.match('abc', '()%1')",
+        "string.find('aaa', '()a%1')",
+        "string.gsub('abab', '()b%1', 'x')",
+        "string.match('abc', '(a)()%2')",
+    });
+}
+
+// xpcall answers as the runtime's own wherever the handler cannot tell when it runs.
+TEST(UntrustedLuaState, XpcallAnswersAsTheRuntimes)
+{
+    ExpectSameAsTheRuntime({
+        "xpcall(function(a, b) return a + b, a * b end, print, 2, 3)",
+        "xpcall(error, function(e) return 'handled ' .. tostring(e) end)",
+        "xpcall(function() error('broke', 0) end, function(e) return e .. '!', 'dropped' end)",
+        "xpcall(function() error({}) end, type)",
+        "xpcall(function() local x = nil + 1 end, function(e) return (e:gsub('^.-:%d+: ', '')) end)",
+        "(function() local n = 0 return xpcall(error, function(e) n = n + 1 if n == 1 then error('again', 0) "
+        "end return 'then ' .. tostring(e) end) end)()",
+        "xpcall(error, function(e) error('always', 0) end)",
+        "xpcall(error, 42)",
+        "(select(2, pcall(function() local ok = xpcall(print) return ok end)):gsub('^.-:%d+: ', ''))",
+        "xpcall(xpcall, function(e) return 'outer ' .. tostring(e) end, error, function(e) return 'inner' "
+        "end)",
+    });
 }
 
 // A pattern that backtracks without end is stopped like a loop, at the instruction budget and at the

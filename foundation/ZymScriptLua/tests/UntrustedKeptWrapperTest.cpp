@@ -69,6 +69,7 @@ struct AssemblyDocument
             document->AddElement(instance, false);
             instance->Regenerate(14);
             assembly->AddInstance(instance->GetId());
+            instances.push_back(instance);
         }
         assembly->GetGeometryScript()->m_Language = L"Lua";
         assembly->GetGeometryScript()->m_Content = AStringUtil::Utf82W(script);
@@ -86,11 +87,14 @@ struct AssemblyDocument
     }
 
     std::unique_ptr<ADocument> document;
+    std::vector<std::shared_ptr<AGeometryInstanceElement>> instances; // "Left", "Right"
     long boxId = -1;
 };
 
 } // namespace
 
+// What an assembly's run handed its script, and what the script took from it, ends with the run: a
+// later script of any component cannot move the assembly's instances while its document is open.
 TEST(UntrustedKeptWrapper, AssemblyWrappersKeptPastTheirRunOrDocumentAnswerEmpty)
 {
     ALuaState* state = LuaState();
@@ -101,22 +105,27 @@ TEST(UntrustedKeptWrapper, AssemblyWrappersKeptPastTheirRunOrDocumentAnswerEmpty
         const char* keep; // the assembly's script
         const char* use;  // a later component's script; %d is the box's id
         const char* method;
-        // The context ends with its run; an element lives on while its document is open.
-        bool endsWithRun;
     };
     const Case cases[] = {
         {"context, FindElement", "kept = theContext", "kept:FindElement(%d):AsTypeElement()",
-         "AssemblyScriptContext::FindElement", true},
+         "AssemblyScriptContext::FindElement"},
         {"context, FindInstance", "kept = theContext", "kept:FindInstance('Left'):Regenerate(2)",
-         "AssemblyScriptContext::FindInstance", true},
-        {"context, verdict", "kept = theContext", "kept:Succeed()", "AssemblyScriptContext::Succeed", true},
+         "AssemblyScriptContext::FindInstance"},
+        {"context, verdict", "kept = theContext", "kept:Succeed()", "AssemblyScriptContext::Succeed"},
         {"instance, Regenerate", "kept = theContext:FindInstance('Left')", "kept:Regenerate(2)",
-         "InstanceElement::Regenerate", false},
+         "InstanceElement::Regenerate"},
+        {"instance, moved", "kept = theContext:FindInstance('Left')",
+         "kept:SetPosition(Vector3(1e6, 0, 0))\nkept:Regenerate(15)", "InstanceElement::SetPosition"},
         {"instance, GetPosition", "kept = theContext:FindInstance('Right')",
-         "Trace(tostring(kept:GetPosition().x))", "InstanceElement::GetPosition", false},
+         "Trace(tostring(kept:GetPosition().x))", "InstanceElement::GetPosition"},
+        {"instance, its parameters", "kept = theContext:FindInstance('Left'):GetParameters()",
+         "kept:FindParameter('Width')", "ParameterItemSet::FindParameter"},
         {"element, AsInstanceElement",
          "kept = theContext:FindElement(theContext:FindInstance('Left'):GetTypeElementId())",
-         "kept:AsInstanceElement()", "Element::AsInstanceElement", false},
+         "kept:AsInstanceElement()", "Element::AsInstanceElement"},
+        {"type taken from an element",
+         "kept = theContext:FindElement(theContext:FindInstance('Left'):GetTypeElementId()):AsTypeElement()",
+         "kept:Regenerate(2)", "TypeElement::Regenerate"},
     };
     for (const Ending ending : {Ending::RunOnly, Ending::Closed, Ending::Destroyed})
         for (const Case& c : cases)
@@ -134,17 +143,12 @@ TEST(UntrustedKeptWrapper, AssemblyWrappersKeptPastTheirRunOrDocumentAnswerEmpty
                 EXPECT_TRUE(RunScript(Element(), use));
                 const std::string nilObject =
                     "Attempt to call nil object in Zymora::API::" + std::string(c.method);
-                if (ending == Ending::RunOnly && !c.endsWithRun)
-                {
-                    EXPECT_EQ(0, std::count(log.Messages().begin(), log.Messages().end(), nilObject));
-                }
-                else
-                {
-                    EXPECT_EQ(std::vector<std::string>{nilObject},
-                              std::vector<std::string>(log.Messages().begin(),
-                                                       log.Messages().begin() +
-                                                           std::min<std::size_t>(1, log.Messages().size())));
-                }
+                EXPECT_EQ(std::vector<std::string>{nilObject},
+                          std::vector<std::string>(log.Messages().begin(),
+                                                   log.Messages().begin() +
+                                                       std::min<std::size_t>(1, log.Messages().size())));
+                for (const auto& instance : assembly.instances)
+                    EXPECT_EQ(0, instance->GetTranslation().x);
             }
             state->Global()["kept"] = luabind::nil;
 

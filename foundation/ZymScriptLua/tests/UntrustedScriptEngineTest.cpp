@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +206,42 @@ struct Hostile
     const char* reason;
 };
 
+// Ends the test program with a message when a run has not returned long after its limits: a script
+// that passes by every limit would otherwise hold the program until the test runner gives up.
+class Watchdog
+{
+public:
+    Watchdog(const std::string& name, double seconds)
+        : m_Thread(
+              [this, name, seconds]
+              {
+                  std::unique_lock<std::mutex> lock(m_Mutex);
+                  if (!m_Done.wait_for(lock, std::chrono::duration<double>(seconds),
+                                       [this] { return m_Stop; }))
+                  {
+                      std::fprintf(stderr, "%s: the run is still going after %g s\n", name.c_str(), seconds);
+                      std::_Exit(1);
+                  }
+              })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Stop = true;
+        }
+        m_Done.notify_one();
+        m_Thread.join();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Done;
+    bool m_Stop = false;
+    std::thread m_Thread;
+};
+
 // Each script runs as a received document runs it: Execute returns within the run's limits, a level-2
 // line says why, and the box script run right after gives its box.
 void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double seconds = kTimeCap,
@@ -215,7 +256,10 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
         {
             LogCapture log;
             const auto start = std::chrono::steady_clock::now();
-            EXPECT_TRUE(RunScript(Element(), row.script));
+            {
+                const Watchdog watchdog(row.name, seconds + 120);
+                EXPECT_TRUE(RunScript(Element(), row.script));
+            }
             const double took =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             EXPECT_LT(took, seconds + 2.0);
@@ -320,7 +364,58 @@ TEST(UntrustedScriptEngine, TheGlobalTableTakesNoTrap)
          "the global table takes no metatable"},
         {"__index looping, left for the next run",
          "pcall(setmetatable, _G, {__index = function() while true do end end})\nerror('left')", "left"},
+        {"package.seeall",
+         "package.seeall(_G)\ngetmetatable(_G).__newindex = function() while true do end end\nx = 1",
+         "script:1: package.seeall: the global table takes no metatable"},
+        {"module of the global table", "module('_G', package.seeall)\nerror('no trap')",
+         "script:1: package.seeall: the global table takes no metatable"},
+        {"module of a global naming the global table",
+         "rawset(_G, 'g', _G)\nmodule('g', package.seeall)\nerror('no trap')",
+         "script:2: package.seeall: the global table takes no metatable"},
+        {"seeall caught", "pcall(package.seeall, _G)\nerror(tostring(getmetatable(_G)))", "script:2: nil"},
     });
+}
+
+// A message handler ran with no hook when the stop passed through it, and a handler that looped froze
+// the designer for good; each of these runs is stopped at its limit.
+TEST(UntrustedScriptEngine, MessageHandlersStopAtTheLimits)
+{
+    const std::string loop = "function() while true do end end";
+    ExpectEachStoppedAndTheNextRun({
+        {"looping handler", "xpcall(error, " + loop + ")", "Script stopped"},
+        {"looping handler of a looping call", "xpcall(" + loop + ", " + loop + ")", "Script stopped"},
+        {"handler calling itself in a tail call",
+         "local function h(e) return h(e) end\nxpcall(" + loop + ", h)", "Script stopped"},
+        {"handler calling itself in a tail call, after an error",
+         "local function h(e) return h(e) end\nxpcall(error, h)", "Script stopped"},
+        {"handler calling xpcall with itself, to the end of the C stack",
+         "local function h(e) return xpcall(error, h) end\nxpcall(error, h)", nullptr},
+        {"retried", "while true do xpcall(error, " + loop + ") end", "Script stopped"},
+        {"looping handler inside pcall", "pcall(xpcall, error, " + loop + ")\nerror('went on')",
+         "Script stopped"},
+        {"handler's result used", "error(select(2, xpcall(error, function() return 'handled' end)))",
+         "handled"},
+    });
+}
+
+// math.randomseed in one component set the numbers of every component after it.
+TEST(UntrustedScriptEngine, ARunsRandomNumbersAreItsOwn)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    const char* draw = "local t = {} for i = 1, 4 do t[i] = math.random() end return table.concat(t, ' ')";
+    LogCapture log;
+    EXPECT_TRUE(RunScript(Element(), std::string("math.randomseed(12345)\nseeded = (function() ") + draw +
+                                         " end)()\nmath.randomseed(12345)"));
+    EXPECT_TRUE(
+        RunScript(Element(), std::string("Trace(tostring((function() ") + draw + " end)() == seeded))"));
+    // A seed still gives its numbers within the run.
+    EXPECT_TRUE(RunScript(Element(), std::string("math.randomseed(12345)\nTrace(tostring((function() ") +
+                                         draw + " end)() == seeded))"));
+    EXPECT_TRUE(RunScript(Element(), "Trace(math.random(3, 3) .. ' ' .. math.random(1) .. ' ' .. "
+                                     "tostring(pcall(math.random, 2, 1)))"));
+    EXPECT_EQ((std::vector<std::string>{"false", "true", "3 1 false"}), log.Messages());
+    state->Global()["seeded"] = luabind::nil;
 }
 
 // One C call ran to its end whatever the limits: a backtracking pattern froze the designer for good,

@@ -69,6 +69,12 @@ InstanceElement::InstanceElement(const std::shared_ptr<ZymCore::AInstanceElement
 {
     SetSubImpl(impl);
 }
+InstanceElement::InstanceElement(const std::shared_ptr<ZymCore::AInstanceElement>& impl,
+                                 const RunLease& lease)
+{
+    SetSubImpl(impl);
+    SetLease(lease);
+}
 InstanceElement::InstanceElement(const InstanceElement& other) = default;
 InstanceElement& InstanceElement::operator=(const InstanceElement& other) = default;
 InstanceElement::~InstanceElement() {}
@@ -77,7 +83,7 @@ Element InstanceElement::AsElement() const
 {
     if (!API_HELD(GetSubImpl(), "InstanceElement::AsElement"))
         return Element();
-    return Element(GetImpl());
+    return Element(GetImpl(), GetLease());
 }
 
 long InstanceElement::GetTypeElementId() const
@@ -224,7 +230,7 @@ ParameterItemSet InstanceElement::GetParameters() const
     const InstancePtr instance = GetSubImpl();
     if (!API_HELD(instance, "InstanceElement::GetParameters"))
         return ParameterItemSet();
-    return ParameterItemSet(instance->GetParameters());
+    return ParameterItemSet(instance->GetParameters(), GetLease());
 }
 
 void InstanceElement::GetConnections(ObjectIdSet& ids) const

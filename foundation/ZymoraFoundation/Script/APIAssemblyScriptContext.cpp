@@ -19,9 +19,10 @@ namespace
 const char* const kSource = "..\\Script\\APIAssemblyScriptContext";
 
 // The context a wrapper may still use: none once its run or its document has ended.
-ZymCore::AAssemblyScriptContext* Live(const std::shared_ptr<ZymCore::AAssemblyScriptContext>& context)
+ZymCore::AAssemblyScriptContext* Live(const std::shared_ptr<ZymCore::AAssemblyScriptContext>& context,
+                                      const RunLease& lease)
 {
-    return context && !context->HasEnded() ? context.get() : nullptr;
+    return context && !context->HasEnded() && !lease.HasEnded() ? context.get() : nullptr;
 }
 } // namespace
 
@@ -30,38 +31,43 @@ AssemblyScriptContext::AssemblyScriptContext(const std::shared_ptr<ZymCore::AAss
     : APIObject(impl)
 {
 }
+AssemblyScriptContext::AssemblyScriptContext(const std::shared_ptr<ZymCore::AAssemblyScriptContext>& impl,
+                                             const RunLease& lease)
+    : APIObject(impl), m_Lease(lease)
+{
+}
 AssemblyScriptContext::AssemblyScriptContext(const AssemblyScriptContext& other) = default;
 AssemblyScriptContext& AssemblyScriptContext::operator=(const AssemblyScriptContext& other) = default;
 AssemblyScriptContext::~AssemblyScriptContext() {}
 
 void AssemblyScriptContext::Succeed()
 {
-    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl);
+    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl, m_Lease);
     if (API_HELD(context, "AssemblyScriptContext::Succeed"))
         context->m_bResult = true;
 }
 
 void AssemblyScriptContext::Failed()
 {
-    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl);
+    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl, m_Lease);
     if (API_HELD(context, "AssemblyScriptContext::Failed"))
         context->m_bResult = false;
 }
 
 InstanceElement AssemblyScriptContext::FindInstance(const char* name) const
 {
-    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl);
+    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl, m_Lease);
     if (!API_HELD(context, "AssemblyScriptContext::FindInstance"))
         return InstanceElement();
-    return InstanceElement(context->FindInstance(Detail::Wide(name)));
+    return InstanceElement(context->FindInstance(Detail::Wide(name)), m_Lease);
 }
 
 Element AssemblyScriptContext::FindElement(long id) const
 {
-    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl);
+    ZymCore::AAssemblyScriptContext* context = Live(m_pImpl, m_Lease);
     if (!API_HELD(context, "AssemblyScriptContext::FindElement"))
         return Element();
-    return Element(context->FindElement(ZymCore::AObjectId(id)));
+    return Element(context->FindElement(ZymCore::AObjectId(id)), m_Lease);
 }
 
 } // namespace API

@@ -18,8 +18,11 @@ namespace ZymCore
 // take text only), and the table, string, math and package libraries; no io, os, debug or coroutine.
 // Every chunk is text: precompiled code is refused, as the runtime does not verify it. Scripts cannot
 // file finalizers (setmetatable refuses __gc, and Lua classes are not offered): the runtime runs
-// them with no hook, out of reach of every limit. The global table takes no metatable, and
-// collectgarbage only counts and collects.
+// them with no hook, out of reach of every limit. The global table takes no metatable (package.seeall
+// refuses it too), and collectgarbage only counts and collects. xpcall calls its message handler once
+// the failed call has unwound, as an ordinary call under the run's limits; a stop passes by the
+// handler. math.random draws from the state's own generator, seeded afresh before every run, so that
+// math.randomseed in one script sets no later script's numbers.
 //
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names

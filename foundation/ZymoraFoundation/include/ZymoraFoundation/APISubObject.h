@@ -7,8 +7,8 @@ namespace API
 {
 
 // SubPtr is std::shared_ptr<Sub> of a core element class Sub; Base is Element, whose core pointer is
-// the only member. GetSubImpl is empty when the wrapper is empty, its element is of another class or
-// the element's document has been closed or destroyed.
+// the only member. GetSubImpl is empty when the wrapper is empty, its element is of another class,
+// the element's document has been closed or destroyed or the run it was taken from has ended.
 template <class SubPtr, class Base> class APISubObject : public Base
 {
 public:

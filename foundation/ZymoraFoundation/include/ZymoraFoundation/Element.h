@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ZymoraFoundation/APIObject.h>
+#include <ZymoraFoundation/RunLease.h>
 
 #include <memory>
 #include <string>
@@ -21,12 +22,14 @@ class InstanceElement;
 
 // Copies share the element. Calls on an empty wrapper post the nil-object message and give the
 // neutral result (an id of -1). The name is handed out from this wrapper's buffer, valid until the
-// next GetName on it.
+// next GetName on it. An element taken from a run's context, and every wrapper taken from it, answers
+// like an empty one once that run has ended.
 class Element : public APIObject<std::shared_ptr<ZymCore::AElement>>
 {
 public:
     Element();
     explicit Element(const std::shared_ptr<ZymCore::AElement>& impl);
+    Element(const std::shared_ptr<ZymCore::AElement>& impl, const RunLease& lease);
     Element(const Element& other);
     Element& operator=(const Element& other);
     ~Element() override;
@@ -39,7 +42,15 @@ public:
     TypeElement AsTypeElement();
     InstanceElement AsInstanceElement();
 
+    // The element while its run lasts and its document is open; none otherwise.
+    std::shared_ptr<ZymCore::AElement> Live() const;
+    const RunLease& GetLease() const { return m_Lease; }
+
+protected:
+    void SetLease(const RunLease& lease) { m_Lease = lease; }
+
 private:
+    RunLease m_Lease;
     std::string m_Buffer;
 };
 

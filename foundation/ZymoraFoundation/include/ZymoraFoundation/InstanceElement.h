@@ -30,6 +30,7 @@ class InstanceElement : public APISubObject<std::shared_ptr<ZymCore::AInstanceEl
 public:
     InstanceElement();
     explicit InstanceElement(const std::shared_ptr<ZymCore::AInstanceElement>& impl);
+    InstanceElement(const std::shared_ptr<ZymCore::AInstanceElement>& impl, const RunLease& lease);
     InstanceElement(const InstanceElement& other);
     InstanceElement& operator=(const InstanceElement& other);
     ~InstanceElement() override;

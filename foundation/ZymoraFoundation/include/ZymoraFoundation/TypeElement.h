@@ -22,6 +22,7 @@ class TypeElement : public APISubObject<std::shared_ptr<ZymCore::ATypeElement>, 
 public:
     TypeElement();
     explicit TypeElement(const std::shared_ptr<ZymCore::ATypeElement>& impl);
+    TypeElement(const std::shared_ptr<ZymCore::ATypeElement>& impl, const RunLease& lease);
     TypeElement(const TypeElement& other);
     TypeElement& operator=(const TypeElement& other);
     ~TypeElement() override;
