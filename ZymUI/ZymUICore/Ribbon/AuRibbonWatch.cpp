@@ -3,8 +3,10 @@
 
 #include <wx/eventfilter.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/ribbon/toolbar.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -107,6 +109,21 @@ public:
                     });
             }
         }
+        else if (type == wxEVT_RIBBONBUTTONBAR_CLICKED || type == wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED ||
+                 type == wxEVT_RIBBONTOOLBAR_CLICKED || type == wxEVT_RIBBONTOOLBAR_DROPDOWN_CLICKED)
+        {
+            // A command chosen in a popup: the popup closes once the command has run.
+            auto* bar = dynamic_cast<wxWindow*>(event.GetEventObject());
+            auto* popup = bar ? dynamic_cast<wxRibbonPanel*>(bar->GetParent()) : nullptr;
+            wxRibbonPanel* group = popup ? popup->GetExpandedDummy() : nullptr;
+            if (group && IsGroup(group))
+                m_pBar->CallAfter(
+                    [this, group]
+                    {
+                        if (IsGroup(group) && group->GetExpandedPanel())
+                            Close(*group);
+                    });
+        }
         else if (type == wxEVT_MOTION)
         {
             if (wxWindow* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
@@ -128,11 +145,16 @@ private:
                 continue;
             if (pressed && (pressed == group || wxGetTopLevelParent(pressed) == wxGetTopLevelParent(popup)))
                 continue;
-            group->HideExpanded();
-            RepairGroup(*group);
+            Close(*group);
             closed = true;
         }
         return closed;
+    }
+
+    void Close(wxRibbonPanel& group)
+    {
+        group.HideExpanded();
+        RepairGroup(group);
     }
 
     bool IsGroup(wxRibbonPanel* group)
