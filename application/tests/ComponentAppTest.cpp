@@ -1,5 +1,6 @@
 // The program from start to shut-down: what the frame shows after start-up, files named on the command
-// line, the stored look and recent list across starts, the pane commands, and closing with documents.
+// line, the looks' colours, the stored look and recent list across starts, the pane commands, and closing
+// with documents.
 #include "GLTestUtil.h"
 #include "ProgramTestKit.h"
 
@@ -331,7 +332,7 @@ TEST_F(ComponentApp, EachLookOfTheStyleMenuGivesRibbonCaptionsAndTabsColoursOfTh
             EXPECT_GE(Difference(shown[i].caption, shown[j].caption), 12);
             EXPECT_GE(Difference(shown[i].tabs, shown[j].tabs), 12);
         }
-    // The look of a first start, chosen again, is the frame as it started.
+    // The look of a first start, chosen again, gives back the colours the frame started with.
     EXPECT_LE(Difference(shown.back().ribbon, start.ribbon), 1);
     EXPECT_LE(Difference(shown.back().caption, start.caption), 1);
     EXPECT_LE(Difference(shown.back().tabs, start.tabs), 1);
