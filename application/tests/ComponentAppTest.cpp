@@ -1,5 +1,6 @@
 // The program from start to shut-down: what the frame shows after start-up, files named on the command
-// line, the stored look and recent list across starts, the pane commands, and closing with documents.
+// line, the looks' colours, the stored look and recent list across starts, the pane commands, and closing
+// with documents.
 #include "GLTestUtil.h"
 #include "ProgramTestKit.h"
 
@@ -24,6 +25,7 @@
 #include <ZymUICore/AuPromptService.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
 #include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/fileconf.h>
@@ -233,6 +235,118 @@ TEST_F(ComponentApp, FileThatCannotBeOpenedIsExplainedAndStartUpFails)
         Settle();
         EXPECT_TRUE(wxTopLevelWindows.empty());
     }
+}
+
+// The average colours of the ribbon, the script pane's caption and the document tabs on screen.
+struct LookColours
+{
+    wxColour ribbon;
+    wxColour caption;
+    wxColour tabs;
+};
+
+wxColour AverageOver(const wxImage& picture, const wxRect& part)
+{
+    const wxRect inside = part.Intersect(wxRect(picture.GetSize()));
+    unsigned long sums[3] = {0, 0, 0};
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+        {
+            sums[0] += picture.GetRed(x, y);
+            sums[1] += picture.GetGreen(x, y);
+            sums[2] += picture.GetBlue(x, y);
+        }
+    const unsigned long count = std::max(1, inside.GetWidth() * inside.GetHeight());
+    return wxColour(sums[0] / count, sums[1] / count, sums[2] / count);
+}
+
+LookColours ShownLookColours()
+{
+    ZymUITest::ShowAndSettle(Frame());
+    const wxImage picture = ZymUITest::CaptureWindow(Frame());
+    // Screen rectangles into the picture, which starts at the frame's client area.
+    const wxPoint origin = Frame().ClientToScreen(wxPoint(0, 0));
+    const auto inPicture = [&](wxRect rect)
+    {
+        rect.Offset(-origin);
+        return rect;
+    };
+    LookColours colours;
+    colours.ribbon = AverageOver(picture, inPicture(Frame().GetRibbonBar()->GetScreenRect()));
+    // The caption lies over the pane's window.
+    const wxRect script = Frame().GetPane(CMainFrame::ScriptPane)->GetScreenRect();
+    const int caption = Frame().GetDockingManager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    colours.caption =
+        AverageOver(picture, inPicture(wxRect(script.x, script.y - caption + 2, script.width, caption - 4)));
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    colours.tabs = AverageOver(
+        picture,
+        inPicture(wxRect(tabs->GetScreenPosition(), wxSize(tabs->GetSize().x, tabs->GetTabCtrlHeight()))));
+    return colours;
+}
+
+int Difference(const wxColour& a, const wxColour& b)
+{
+    return std::max(
+        {std::abs(a.Red() - b.Red()), std::abs(a.Green() - b.Green()), std::abs(a.Blue() - b.Blue())});
+}
+
+// Opens the Style menu by its access key and chooses the item of the key, with the pointer resting on
+// the status bar (X sends the keys to the window under it without a window manager).
+void ChooseLook(char key)
+{
+    wxUIActionSimulator input;
+    wxStatusBar* status = Frame().GetStatusBar();
+    input.MouseMove(status->GetScreenRect().GetPosition() + wxPoint(40, status->GetSize().y / 2));
+    ZymProgramTest::Settle(10, 20);
+    input.Char('s', wxMOD_ALT);
+    ZymProgramTest::Settle(20, 20);
+    input.Char(key);
+    ZymProgramTest::Settle(20, 20);
+}
+
+TEST_F(ComponentApp, EachLookOfTheStyleMenuGivesRibbonCaptionsAndTabsColoursOfTheirOwn)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(App()->m_nAppLook, 218u);
+    const LookColours start = ShownLookColours();
+
+    const struct
+    {
+        unsigned int look;
+        char key;
+    } looks[] = {{216, 'l'}, {215, 'b'}, {217, 's'}, {219, 'd'}, {218, 'a'}};
+    std::vector<LookColours> shown;
+    for (const auto& look : looks)
+    {
+        ChooseLook(look.key);
+        ASSERT_EQ(App()->m_nAppLook, look.look);
+        shown.push_back(ShownLookColours());
+    }
+    // Told apart at a glance: any two looks differ in each of the three.
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+        {
+            SCOPED_TRACE(testing::Message() << looks[i].look << " and " << looks[j].look);
+            EXPECT_GE(Difference(shown[i].ribbon, shown[j].ribbon), 12);
+            EXPECT_GE(Difference(shown[i].caption, shown[j].caption), 12);
+            EXPECT_GE(Difference(shown[i].tabs, shown[j].tabs), 12);
+        }
+    // The look of a first start, chosen again, gives back the colours the frame started with.
+    EXPECT_LE(Difference(shown.back().ribbon, start.ribbon), 1);
+    EXPECT_LE(Difference(shown.back().caption, start.caption), 1);
+    EXPECT_LE(Difference(shown.back().tabs, start.tabs), 1);
+
+    // The next start shows the look chosen last.
+    ChooseLook('l');
+    ASSERT_EQ(App()->m_nAppLook, 216u);
+    Stop();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(App()->m_nAppLook, 216u);
+    const LookColours again = ShownLookColours();
+    EXPECT_LE(Difference(again.ribbon, shown[0].ribbon), 2);
+    EXPECT_LE(Difference(again.caption, shown[0].caption), 2);
+    EXPECT_LE(Difference(again.tabs, shown[0].tabs), 2);
 }
 
 TEST_F(ComponentApp, LookIsStoredAndReadBackByTheNextStart)

@@ -1,20 +1,32 @@
-// The ribbon of the real frame under real X input: a collapsed group's popup closes on Escape and on a
-// press outside it and gives its buttons back when the window grows; a group's highlight follows the
-// mouse after a click; the script pane's Run tool at rest is drawn at full strength.
+// The ribbon of the real frame under real X input: a collapsed group's popup closes on Escape, on a
+// press outside it and when one of its commands is chosen, gives its buttons back when the window
+// grows and takes its tooltips with it; a group's highlight follows the mouse after a click; the script
+// pane's Run tool at rest is drawn at full strength.
 #include "ProgramTestKit.h"
 
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/CScriptPanel.h>
 #include <ZymDataUI/AuPanelToolBar.h>
+#include <ZymUICore/ACommandIds.h>
 
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/ribbon/toolbar.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
+#include <chrono>
+#include <functional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -61,6 +73,92 @@ void ClickAt(const wxPoint& screen)
 wxPoint CentreOf(wxWindow& window)
 {
     return window.GetScreenRect().GetPosition() + window.GetSize() / 2;
+}
+
+// The screen point of a button or tool of the popup; (-1, -1) when it has none of that id.
+wxPoint ButtonInPopup(wxRibbonPanel& popup, int id)
+{
+    for (wxWindow* child : popup.GetChildren())
+    {
+        wxRect rect;
+        if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(child))
+        {
+            if (buttons->GetItemById(id))
+                rect = buttons->GetItemRect(id);
+        }
+        else if (auto* tools = dynamic_cast<wxRibbonToolBar*>(child))
+        {
+            if (tools->FindById(id))
+                rect = tools->GetToolRect(id);
+        }
+        if (!rect.IsEmpty())
+            return child->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2);
+    }
+    return wxPoint(-1, -1);
+}
+
+// The windows the X server shows over all others on its own (menus, tooltips, drag images).
+std::set<unsigned long> ShownOverlays()
+{
+    std::set<unsigned long> shown;
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    if (!display)
+        return shown;
+    XSync(display, 0);
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return shown;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes = {};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            shown.insert(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+// What the overlay shows: its pixels as the server holds them; an empty image when it is gone.
+wxImage OverlayPicture(unsigned long window)
+{
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    XWindowAttributes attributes = {};
+    if (!display || !XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return wxImage();
+    XImage* pixels =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!pixels)
+        return wxImage();
+    wxImage picture(attributes.width, attributes.height);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(pixels, x, y);
+            picture.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        }
+    XDestroyImage(pixels);
+    return picture;
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// The overlays shown now that were not among the earlier ones.
+std::set<unsigned long> NewOverlays(const std::set<unsigned long>& earlier)
+{
+    std::set<unsigned long> added;
+    for (unsigned long window : ShownOverlays())
+        if (!earlier.count(window))
+            added.insert(window);
+    return added;
 }
 
 // Every button window of the group is shown with room for itself.
@@ -138,6 +236,102 @@ TEST_F(RibbonGroups, CollapsedGroupPopupClosesOnEscapeAndOutsidePressAndGivesIts
     Settle();
     EXPECT_TRUE(ShowsItsButtons(*camera));
     EXPECT_EQ(camera->GetSize().x, fullWidth);
+}
+
+TEST_F(RibbonGroups, CommandChosenInACollapsedGroupsPopupRunsAndClosesThePopup)
+{
+    wxRibbonPanel* camera = Group("Camera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(Collapse(*camera));
+    // A large button and a tool of the view strip, each chosen from the popup in turn.
+    const struct
+    {
+        int command;
+        const char* logged;
+    } cases[] = {{ZymCore::ACommandIds::FitId, "[Command] Fit"},
+                 {ZymCore::ACommandIds::TopViewId, "[Command] TopView"},
+                 {ZymCore::ACommandIds::FitId, "[Command] Fit"}};
+    for (const auto& chosen : cases)
+    {
+        SCOPED_TRACE(chosen.logged);
+        ClickAt(CentreOf(*camera));
+        wxRibbonPanel* popup = camera->GetExpandedPanel();
+        ASSERT_NE(popup, nullptr);
+        const wxPoint button = ButtonInPopup(*popup, chosen.command);
+        ASSERT_NE(button, wxPoint(-1, -1));
+        ClickAt(button);
+        EXPECT_EQ(ZymUITest::LastLogLine("[Command] "), chosen.logged);
+        EXPECT_EQ(camera->GetExpandedPanel(), nullptr);
+        EXPECT_TRUE(camera->IsMinimised());
+    }
+    // Grown again, the group shows its buttons in place.
+    Frame().SetSize(1200, 800);
+    Settle();
+    EXPECT_TRUE(ShowsItsButtons(*camera));
+}
+
+TEST_F(RibbonGroups, TooltipOfAPopupButtonGoesWithThePopup)
+{
+    wxRibbonPanel* camera = Group("Camera");
+    ASSERT_NE(camera, nullptr);
+    // The popup goes as the window grows, or as the button under the tooltip is chosen.
+    const struct
+    {
+        const char* how;
+        int button;
+        std::function<void()> close;
+    } cases[] = {{"window grows", ZymCore::ACommandIds::ContinuousOrbitId,
+                  []
+                  {
+                      Frame().SetSize(1200, 800);
+                      Settle();
+                  }},
+                 {"command chosen", ZymCore::ACommandIds::FitId,
+                  []
+                  {
+                      wxUIActionSimulator mouse;
+                      mouse.MouseClick();
+                      Settle();
+                  }}};
+    for (const auto& way : cases)
+    {
+        SCOPED_TRACE(way.how);
+        ASSERT_TRUE(Collapse(*camera));
+        ClickAt(CentreOf(*camera));
+        wxRibbonPanel* popup = camera->GetExpandedPanel();
+        ASSERT_NE(popup, nullptr);
+        const std::set<unsigned long> before = ShownOverlays();
+
+        // The mouse rests on the button until its tooltip shows (GTK waits half a second).
+        const wxPoint button = ButtonInPopup(*popup, way.button);
+        ASSERT_NE(button, wxPoint(-1, -1));
+        MoveTo(button - wxPoint(3, 0));
+        MoveTo(button);
+        std::set<unsigned long> tooltip;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (tooltip.empty() && std::chrono::steady_clock::now() < until)
+        {
+            Settle();
+            tooltip = NewOverlays(before);
+        }
+        ASSERT_FALSE(tooltip.empty()) << "no tooltip showed over the button";
+        // Once it is drawn in full.
+        Settle();
+        std::vector<wxImage> shown;
+        for (unsigned long window : tooltip)
+            shown.push_back(OverlayPicture(window));
+
+        way.close();
+        EXPECT_EQ(camera->GetExpandedPanel(), nullptr);
+        // Still there a while later, it would be drawn over whatever comes next. (The toolkit may show
+        // the tooltip of what now lies under the pointer in the same window.)
+        for (int i = 0; i < 10; ++i)
+            Settle();
+        for (unsigned long window : NewOverlays(before))
+            for (const wxImage& picture : shown)
+                EXPECT_FALSE(SamePicture(OverlayPicture(window), picture))
+                    << "the closed popup's tooltip is still shown";
+    }
 }
 
 TEST_F(RibbonGroups, GroupHighlightEndsWhenTheMouseLeavesAfterAClick)

@@ -1,4 +1,6 @@
 // CMainFrame: building the frame, its ribbon, menus, status fields and panes, and the looks.
+#include "CFrameLook.h"
+
 #include <ZymCoreUI/AWinAppGdiPlus.h>
 #include <ZymCoreUI/AuEmptyDocument.h>
 #include <ZymCoreUI/CMainFrame.h>
@@ -155,7 +157,8 @@ CMainFrame* CMainFrame::GetMainFrame()
 }
 
 CMainFrame::CMainFrame()
-    : m_pRibbonBar(nullptr), m_pLibraryPanel(nullptr), m_pStartTemplate(nullptr), m_Created(false)
+    : m_pRibbonBar(nullptr), m_pLibraryPanel(nullptr), m_pStartTemplate(nullptr),
+      m_pLook(std::make_unique<CFrameLook>()), m_Created(false)
 {
     m_pLibraryPanel = new CLibraryPanel();
     ZymCore::AcCrashHandler::Setup();
@@ -256,6 +259,7 @@ int CMainFrame::OnCreate()
     // Bound after wx's own close handler, so it runs first.
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseAskFirst, this);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowManager, this, ID_WINDOW_MANAGER);
+    ShowLook();
     return 0;
 }
 
@@ -540,10 +544,17 @@ void CMainFrame::OnApplicationLook(unsigned int id)
     wxBusyCursor wait;
     if (theApp)
         theApp->m_nAppLook = id;
-    // Only the choice is kept: wx draws every look the same.
+    ShowLook();
     Refresh();
     wxConfigBase::Get()->Write("ApplicationLook", static_cast<long>(id));
     wxConfigBase::Get()->Flush();
+}
+
+void CMainFrame::ShowLook()
+{
+    wxAuiMDIClientWindow* tabs = m_Created ? GetClientWindow() : nullptr;
+    if (theApp && m_pRibbonBar && tabs)
+        m_pLook->Apply(theApp->m_nAppLook, *m_pRibbonBar, m_DockingManager, *tabs);
 }
 
 void CMainFrame::OnLookCommand(wxCommandEvent& event)

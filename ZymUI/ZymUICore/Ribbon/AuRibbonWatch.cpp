@@ -1,13 +1,17 @@
 // AuRibbonWatch: an application event filter over the ribbon's groups and their popups.
 #include <ZymUICore/AuRibbonWatch.h>
 
+#include <wx/evtloop.h>
 #include <wx/eventfilter.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/ribbon/toolbar.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace ZymCore
@@ -107,6 +111,22 @@ public:
                     });
             }
         }
+        else if (type == wxEVT_RIBBONBUTTONBAR_CLICKED || type == wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED ||
+                 type == wxEVT_RIBBONTOOLBAR_CLICKED || type == wxEVT_RIBBONTOOLBAR_DROPDOWN_CLICKED)
+        {
+            // A command chosen in a popup: the popup closes once the command has run, and not while a
+            // menu or dialog the command opened runs its own loop over it.
+            auto* bar = dynamic_cast<wxWindow*>(event.GetEventObject());
+            auto* popup = bar ? dynamic_cast<wxRibbonPanel*>(bar->GetParent()) : nullptr;
+            wxRibbonPanel* group = popup ? popup->GetExpandedDummy() : nullptr;
+            if (group && IsGroup(group))
+            {
+                m_Chosen.emplace_back(group, wxEventLoopBase::GetActive());
+                m_pBar->CallAfter([this] { CloseChosen(); });
+            }
+        }
+        else if (type == wxEVT_IDLE && !m_Chosen.empty())
+            CloseChosen();
         else if (type == wxEVT_MOTION)
         {
             if (wxWindow* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
@@ -128,11 +148,32 @@ private:
                 continue;
             if (pressed && (pressed == group || wxGetTopLevelParent(pressed) == wxGetTopLevelParent(popup)))
                 continue;
-            group->HideExpanded();
-            RepairGroup(*group);
+            Close(*group);
             closed = true;
         }
         return closed;
+    }
+
+    void Close(wxRibbonPanel& group)
+    {
+        group.HideExpanded();
+        RepairGroup(group);
+    }
+
+    // Closes the popups whose command was chosen in the loop running now.
+    void CloseChosen()
+    {
+        std::vector<std::pair<wxRibbonPanel*, wxEventLoopBase*>> chosen;
+        chosen.swap(m_Chosen);
+        for (const auto& entry : chosen)
+        {
+            if (!IsGroup(entry.first))
+                continue;
+            if (entry.second != wxEventLoopBase::GetActive())
+                m_Chosen.push_back(entry);
+            else if (entry.first->GetExpandedPanel())
+                Close(*entry.first);
+        }
     }
 
     bool IsGroup(wxRibbonPanel* group)
@@ -153,6 +194,8 @@ private:
     }
 
     wxRibbonBar* m_pBar;
+    // Groups whose popup closes once their command is done, with the event loop it was chosen in.
+    std::vector<std::pair<wxRibbonPanel*, wxEventLoopBase*>> m_Chosen;
 };
 
 } // namespace

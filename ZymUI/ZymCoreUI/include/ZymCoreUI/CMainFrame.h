@@ -12,6 +12,7 @@
 #include <vector>
 
 class AWinAppGdiPlus;
+class CFrameLook;
 class CLibraryPanel;
 class COutputWnd;
 class wxMenu;
@@ -116,7 +117,8 @@ public:
     // command.
     static std::unique_ptr<wxMenu> CreateExportMenu();
 
-    // Stores the look, checks its menu item and saves it as "ApplicationLook".
+    // Stores the look, colours the ribbon, the panes' captions and the document tabs in it once they
+    // exist, and saves it as "ApplicationLook".
     void OnApplicationLook(unsigned int id);
 
     // The application object of Initialize; not owned.
@@ -139,6 +141,8 @@ private:
     void SetDockingWindowIcons(bool hiColorIcons);
     void DockPanes();
     void UpdateTitle();
+    // The stored look's colours on the ribbon, captions and tabs, once all three exist.
+    void ShowLook();
 
     void OnLookCommand(wxCommandEvent& event);
     void OnUpdateLook(wxUpdateUIEvent& event);
@@ -157,6 +161,7 @@ private:
     std::vector<ZymCore::AuDockingPanel*> m_Panels;
     CLibraryPanel* m_pLibraryPanel;
     wxDocTemplate* m_pStartTemplate;
+    std::unique_ptr<CFrameLook> m_pLook;
     wxString m_BaseTitle;
     bool m_Created;
 };

@@ -9,9 +9,10 @@ namespace ZymCore
 {
 
 // wx closes a collapsed group's popup only when its window loses the keyboard focus, which on X11
-// without a window manager never happens, and it puts the group's buttons back hidden when the
-// ribbon grew while the popup was open. A group's header stays highlighted when the mouse left it
-// during a button's mouse grab, as the leave then comes as a grab crossing, which wx ignores.
+// without a window manager never happens (not even when one of its buttons is clicked), and it puts the
+// group's buttons back hidden when the ribbon grew while the popup was open. A group's header stays
+// highlighted when the mouse left it during a button's mouse grab, as the leave then comes as a grab
+// crossing, which wx ignores.
 class AuRibbonWatch
 {
 public:
@@ -19,8 +20,9 @@ public:
 
     // Watches the bar until it is destroyed: an open popup of a collapsed group closes on Escape, on a
     // mouse press anywhere outside it (a press on its own collapsed group is left to wx, which toggles
-    // it) and before the bar changes size; a group that is no longer collapsed when its popup closes
-    // shows its buttons again; a highlighted group goes plain once the mouse moves outside it.
+    // it), once a command chosen in it has run, and before the bar changes size; a group that is no longer
+    // collapsed when its popup closes shows its buttons again; a highlighted group goes plain once the mouse
+    // moves outside it.
     static void Watch(wxRibbonBar& bar);
 
     // Tells the window the mouse has left it, at the mouse's screen position: for a leave wx missed.
