@@ -319,6 +319,36 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
         }
     }
 
+    // An edit in the properties pane runs the script too: a negative width fails like the script's own.
+    AParameterItemSet::AddParameterValue<DoubleValue>(*Element()->GetParameters(), L"Width", 120.0)
+        ->GetParamDef()
+        .SetCaption(L"Width");
+    Properties().ListParameters();
+    Settle(3);
+    Editor().SetText("local aBrepTool=BrepTools();\n"
+                     "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
+                     "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
+                     "Vector3(width,100,100)))\n");
+    PressF5();
+    ASSERT_EQ(statusText(), "Ready");
+    AuParameterGridCtrl* grid = Properties().GetGrid();
+    for (const auto& edit :
+         {std::make_pair("-5", cases[0].expected), std::make_pair("90", std::string("Ready"))})
+    {
+        SCOPED_TRACE(edit.first);
+        output->GetTabs()->SetSelection(0);
+        wxPGProperty* width = grid->GetPropertyByLabel("Width");
+        ASSERT_NE(width, nullptr);
+        ASSERT_TRUE(grid->SelectProperty(width, true));
+        wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        ASSERT_NE(text, nullptr);
+        text->SetValue(edit.first);
+        EXPECT_TRUE(grid->CommitChangesFromEditor());
+        Settle(5);
+        EXPECT_EQ(statusText(), edit.second);
+        EXPECT_EQ(output->GetTabs()->GetCurrentPage() == output->GetMessageList(), edit.second != "Ready");
+    }
+
     // Each document has its own last run: a failed one here, none in a new one.
     Editor().SetText(cases[0].script);
     PressF5();

@@ -89,6 +89,12 @@ public:
 
     const wxString& FirstError() const { return m_Error.empty() ? m_Critical : m_Error; }
 
+    // Whether a script ran or something failed: a change that regenerates nothing is no run.
+    bool Ran() const
+    {
+        return !FirstError().empty() || (m_pComponent && m_pComponent->GetReturnShapes() != m_pBefore);
+    }
+
     // The component's script ran to its end this run and returned no shape.
     bool ReturnedNoShape() const { return ScriptEnded() && m_pComponent->GetReturnShapes()->GetSize() == 0; }
 
@@ -306,27 +312,42 @@ void CScriptPanel::OnRunScript()
     ZymCore::AuDocument* document = CurrentDocument();
     if (!document)
         return;
+    TrackRun(
+        document,
+        [this, document]
+        {
+            // A missing buffer is asserted; the document's previous text is then regenerated.
+            SaveScriptText();
+            CurrentProduct()->OnRegenDocument(document);
+        },
+        true);
+    if (wxWindow* canvas = m_pCurrentView->GetCanvas())
+    {
+        canvas->Refresh(true);
+        canvas->Update();
+    }
+}
+
+void CScriptPanel::TrackRun(ZymCore::AuDocument* document, const std::function<void()>& regenerate,
+                            bool asked)
+{
     CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
     COutputWnd* output = frame ? frame->GetOutputWnd() : nullptr;
     RunRecord record(document);
     {
         RunCapture capture(output, record);
-        // A missing buffer is asserted; the document's previous text is then regenerated.
-        SaveScriptText();
-        CurrentProduct()->OnRegenDocument(document);
+        regenerate();
     }
+    if (!asked && !record.Ran())
+        return;
     if (!record.FirstError().empty())
         m_RunOutcomes[document] = RunFailedText + record.FirstError().BeforeFirst('\n');
     else if (record.ReturnedNoShape())
         m_RunOutcomes[document] = NoShapeText;
     else
         m_RunOutcomes.erase(document);
-    ShowRunOutcome();
-    if (wxWindow* canvas = m_pCurrentView->GetCanvas())
-    {
-        canvas->Refresh(true);
-        canvas->Update();
-    }
+    if (document == CurrentDocument())
+        ShowRunOutcome();
 }
 
 void CScriptPanel::ShowRunOutcome()

@@ -65,6 +65,11 @@ public:
     // bar always speaks of the last run of the document in front ("Ready" without one).
     void OnRunScript();
 
+    // Runs the regeneration of the document as a run of its script: its messages shown as Run shows
+    // them and its outcome kept for the status bar. Unless the user asked for the run, a regeneration
+    // in which no script ran and nothing failed leaves the document's last outcome as it was.
+    void TrackRun(ZymCore::AuDocument* document, const std::function<void()>& regenerate, bool asked);
+
     static const wxString RunFailedText;
     static const wxString NoShapeText;
 
