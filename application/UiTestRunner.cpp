@@ -1080,7 +1080,10 @@ UiTestRunner::Result UiTestRunner::ExpectFitted()
         Fail("no 3D view is active");
         return Result::Failed;
     }
-    const AMath::AxisAlignedBox box = scene->GetBBox();
+    // The boxes of the nodes the view draws now, not the box the scene keeps, which Fit All reads.
+    ZymCore::ASceneManager shown(*scene);
+    shown.ComputeBBox();
+    const AMath::AxisAlignedBox box = shown.GetBBox();
     if (!box.isFinite())
     {
         Fail("the scene is empty");

@@ -43,7 +43,8 @@ class wxTimerEvent;
 //                            or fit
 //   wheel N                  N wheel notches towards the screen (1 to 100) over the middle of the
 //                            active 3D view; fails unless its zoom changed
-//   expect-fitted            every corner of the active 3D view's scene lies inside the view
+//   expect-fitted            every corner of the box of what the active 3D view shows lies inside the
+//                            view
 //   capture PATH             the main frame's pixels read back from the X server, written as PNG; prints
 //                            the 3D view's rectangle within them. From the first capture on no caret is
 //                            drawn and nothing blinks or animates, so the picture does not depend on

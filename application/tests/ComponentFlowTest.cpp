@@ -9,6 +9,7 @@
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ADllObject.h>
 #include <ZymCoreService/AFileDialogService.h>
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AMessageBoxService.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/COutputWnd.h>
@@ -21,6 +22,7 @@
 #include <ZymDataCore/AUndoManager.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuPanelToolBar.h>
+#include <ZymDataUI/AuProductTypeEditor.h>
 #include <ZymDataUI/AuParameterEditor.h>
 #include <ZymDataUI/AuView.h>
 #include <ZymGeomCore/ABrepFileService.h>
@@ -29,12 +31,17 @@
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
+#include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
 #include <ZymUICore/AuPromptService.h>
 
 #include <wx/aui/auibook.h>
 #include <wx/glcanvas.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/statusbr.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
@@ -255,6 +262,224 @@ TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatus
     PressF5();
     EXPECT_NEAR(Width(), 250, 1e-6);
     EXPECT_EQ(status->GetStatusText(0), ready);
+}
+
+// Runs that end badly in other ways than a Lua error, and runs that end well: the status bar says how
+// the last run of the document in front ended, and a failure brings its first error to the front of
+// the output pane without the failure's follow-on lines as errors of their own.
+TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
+{
+    COutputWnd* output = Frame().GetOutputWnd();
+    ASSERT_NE(output, nullptr);
+    wxStatusBar* status = Frame().GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const auto statusText = [status] { return status->GetStatusText(0).utf8_string(); };
+    ASSERT_EQ(statusText(), "Ready");
+    const std::string noShape = "Run ended: the script returned no shape";
+
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        // The status bar's text after the run.
+        std::string expected;
+        // Whether the run failed: its error first in the message list, that list in front.
+        bool failed;
+    };
+    const Case cases[] = {
+        {"negative size",
+         "local aBrepTool=BrepTools();\n"
+         "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(-5,100,100)))\n",
+         "Run failed: Size should be greater than 0", true},
+        {"good", kWideBox, "Ready", false},
+        {"no shape", "local aBrepTool=BrepTools();\n", noShape, false},
+        {"nil shape used",
+         "local aBrepTool=BrepTools();\n"
+         "local none = aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(0,100,100))\n"
+         "local empty = none:IsNull()\n",
+         "Run failed: Size should be greater than 0", true},
+        {"good again", kWideBox, "Ready", false}};
+    // Earlier messages, more than the list shows at once.
+    for (int i = 0; i < 60; ++i)
+        output->AddMessage(ZymCore::LOG_ERROR, wxString::Format("earlier %d", i));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The trace tab in front and the list scrolled to its top, as a user may have left them.
+        output->GetTabs()->SetSelection(0);
+        output->GetMessageList()->SetFirstItem(0);
+        const unsigned int before = output->GetMessageList()->GetCount();
+        Editor().SetText(c.script);
+        PressF5();
+        Settle(5);
+        std::vector<std::string> lines;
+        for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
+            lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
+        EXPECT_EQ(statusText(), c.expected) << ::testing::PrintToString(lines);
+        if (c.failed)
+        {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ("Run failed: " + lines.front(), c.expected);
+            EXPECT_EQ(output->GetTabs()->GetCurrentPage(), output->GetMessageList());
+            // The first new line is in sight: the list shows fewer than twenty lines.
+            const int top = output->GetMessageList()->GetTopItem();
+            EXPECT_LE(top, static_cast<int>(before));
+            EXPECT_GT(top + 20, static_cast<int>(before));
+            // The scene's follow-on complaint about the missing model is no error of its own.
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "Entity is NULL!"), 0)
+                << ::testing::PrintToString(lines);
+        }
+        else
+        {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+        }
+    }
+
+    // An edit in the properties pane runs the script too: a negative width fails like the script's own.
+    AParameterItemSet::AddParameterValue<DoubleValue>(*Element()->GetParameters(), L"Width", 120.0)
+        ->GetParamDef()
+        .SetCaption(L"Width");
+    Properties().ListParameters();
+    Settle(3);
+    Editor().SetText("local aBrepTool=BrepTools();\n"
+                     "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
+                     "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
+                     "Vector3(width,100,100)))\n");
+    PressF5();
+    ASSERT_EQ(statusText(), "Ready");
+    AuParameterGridCtrl* grid = Properties().GetGrid();
+    for (const auto& edit :
+         {std::make_pair("-5", cases[0].expected), std::make_pair("90", std::string("Ready"))})
+    {
+        SCOPED_TRACE(edit.first);
+        output->GetTabs()->SetSelection(0);
+        wxPGProperty* width = grid->GetPropertyByLabel("Width");
+        ASSERT_NE(width, nullptr);
+        ASSERT_TRUE(grid->SelectProperty(width, true));
+        wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        ASSERT_NE(text, nullptr);
+        text->SetValue(edit.first);
+        EXPECT_TRUE(grid->CommitChangesFromEditor());
+        Settle(5);
+        EXPECT_EQ(statusText(), edit.second);
+        EXPECT_EQ(output->GetTabs()->GetCurrentPage() == output->GetMessageList(), edit.second != "Ready");
+    }
+
+    // Each document has its own last run: a failed one here, none in a new one.
+    Editor().SetText(cases[0].script);
+    PressF5();
+    ASSERT_EQ(statusText(), cases[0].expected);
+    AuEditDocument* failed = Document();
+    ASSERT_TRUE(App()->GetDocManager()->CreateNewDocument());
+    Settle(5);
+    ASSERT_NE(Document(), failed);
+    EXPECT_EQ(statusText(), "Ready");
+    Editor().SetText("local aBrepTool=BrepTools();\n");
+    PressF5();
+    EXPECT_EQ(statusText(), noShape);
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    tabs->SetSelection(1);
+    Settle(5);
+    ASSERT_EQ(Document(), failed);
+    EXPECT_EQ(statusText(), cases[0].expected);
+    // The Help page runs nothing.
+    tabs->SetSelection(0);
+    Settle(5);
+    EXPECT_EQ(statusText(), "Ready");
+    tabs->SetSelection(2);
+    Settle(5);
+    EXPECT_EQ(statusText(), noShape);
+
+    // Closing the documents leaves no run to speak of.
+    m_pPrompts->choiceAnswers.assign(4, 1);
+    Command(wxID_CLOSE);
+    Settle(5);
+    ASSERT_EQ(Document(), failed);
+    EXPECT_EQ(statusText(), cases[0].expected);
+    Command(wxID_CLOSE);
+    Settle(5);
+    ASSERT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
+    EXPECT_EQ(statusText(), "Ready");
+}
+
+// With the Help page in front, or no document open, there is no component to run, edit or export: the
+// script pane's Run and editor and the Export button and items are greyed, and a Run asked for anyway
+// leaves the hidden component as it was.
+TEST_F(ComponentFlow, RunEditorAndExportAreGreyedWithoutAComponentInFront)
+{
+    wxRibbonPage* home = Frame().GetRibbonBar()->GetPage(0);
+    auto* file = dynamic_cast<wxRibbonPanel*>(home->GetChildren().front());
+    ASSERT_NE(file, nullptr);
+    auto* buttons = dynamic_cast<wxRibbonButtonBar*>(file->GetChildren().front());
+    ASSERT_NE(buttons, nullptr);
+    // What the bar and the Export menu are told as wx updates them: each id's update asked from the bar.
+    const auto exportState = [buttons](int command)
+    {
+        wxUpdateUIEvent update(AuMenuIds::ToWx(command));
+        update.SetEventObject(buttons);
+        buttons->ProcessWindowEvent(update);
+        return update.GetSetEnabled() ? (update.GetEnabled() ? "enabled" : "disabled") : "untold";
+    };
+    const int exports[] = {CMainFrame::ID_File_Export, CMainFrame::ID_Export_SmartModel,
+                           CMainFrame::ID_Export_Stl, CMainFrame::ID_Export_Step, CMainFrame::ID_Export_Iges};
+    const auto runEnabled = []
+    {
+        Script().GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return Script().GetToolBar()->GetToolEnabled(CScriptPanel::ID_RUN);
+    };
+    const auto clickRun = []
+    {
+        wxCommandEvent click(wxEVT_TOOL, CScriptPanel::ID_RUN);
+        click.SetEventObject(Script().GetToolBar());
+        Script().GetToolBar()->ProcessWindowEvent(click);
+        Settle(5);
+    };
+
+    // The component in front.
+    EXPECT_TRUE(runEnabled());
+    EXPECT_TRUE(Editor().IsEnabled());
+    for (int id : exports)
+        EXPECT_STREQ(exportState(id), "enabled") << id;
+    Editor().SetText(kWideBox);
+    AuEditDocument* component = Document();
+    const std::shared_ptr<AProceduralElement> element = Element();
+    const auto width = [&element] { return Size(element->GetTopoShapes().front()->GetBBox()).x; };
+
+    // The user clicks the Help tab.
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    tabs->SetSelection(0);
+    Settle(5);
+    ASSERT_EQ(ZymProgramTest::ActiveTab(), "Help");
+    EXPECT_FALSE(runEnabled());
+    EXPECT_FALSE(Editor().IsEnabled());
+    for (int id : exports)
+        EXPECT_STREQ(exportState(id), "disabled") << id;
+    clickRun();
+    PressF5();
+    EXPECT_NEAR(width(), 100, 1e-6);
+    EXPECT_EQ(element->GetGeometryScript()->m_Content, std::wstring(AuProductTypeEditor::DefaultScript));
+
+    // Back to the component: everything is there again, its typed text too, and Run runs it.
+    tabs->SetSelection(1);
+    Settle(5);
+    ASSERT_EQ(Document(), component);
+    EXPECT_TRUE(runEnabled());
+    EXPECT_TRUE(Editor().IsEnabled());
+    for (int id : exports)
+        EXPECT_STREQ(exportState(id), "enabled") << id;
+    EXPECT_EQ(Editor().GetText().utf8_string(), kWideBox);
+    clickRun();
+    EXPECT_NEAR(Width(), 250, 1e-6);
+
+    // No document open.
+    m_pPrompts->choiceAnswers = {1};
+    Command(wxID_CLOSE);
+    Settle(5);
+    ASSERT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
+    EXPECT_FALSE(runEnabled());
+    EXPECT_FALSE(Editor().IsEnabled());
+    for (int id : exports)
+        EXPECT_STREQ(exportState(id), "disabled") << id;
 }
 
 TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndIsOneUndoStep)

@@ -386,4 +386,67 @@ TEST_F(Smoke, WheelFitAndExportsKeepTheViewAndTheTerminalRight)
     EXPECT_EQ(program.CrashTraces(), "");
 }
 
+// The main loop of a user: the script edited into a larger plate away from the old box, F5, Fit All in
+// three views, then the plate exported as STL, STEP and IGES; each file read back holds the plate.
+TEST_F(Smoke, EditedPlateIsRunFittedAndExportedInEachFormat)
+{
+    ProgramRun program;
+    struct Format
+    {
+        const char* command;
+        const char* file;
+        const wchar_t* service;
+        const char* library;
+    };
+    const Format formats[] = {{"export-stl", "plate.stl", L"Stl", "ZymGeomStl"},
+                              {"export-step", "plate.step", L"Step", "ZymGeomStep"},
+                              {"export-iges", "plate.iges", L"Iges", "ZymGeomIges"}};
+    std::vector<std::string> walk = {"timeout 90",
+                                     "window-size 1200 800",
+                                     "wait-drawn 30",
+                                     "script-replace Vector3(0,0,0), Vector3(400,-250,60),",
+                                     std::string("script-replace ") + kOldSize + " Vector3(300,80,10)",
+                                     "key F5"};
+    for (const char* view : {"top", "front", "iso"})
+    {
+        walk.push_back(std::string("view ") + view);
+        walk.push_back("view fit");
+        walk.push_back("expect-fitted");
+    }
+    for (const Format& format : formats)
+    {
+        walk.push_back("answer-file " + program.File(format.file));
+        walk.push_back(std::string("command ") + format.command);
+    }
+    // The changed component is closed without saving.
+    walk.push_back("answer-prompt no");
+    walk.push_back("quit");
+    const RunResult run = program.Start({"--ui-test", program.WriteSteps(walk)}, 120);
+    ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
+    EXPECT_NE(run.out.find("ui-test: passed"), std::string::npos) << Describe(run);
+
+    for (const Format& format : formats)
+    {
+        SCOPED_TRACE(format.file);
+        const std::wstring library = ZymCore::AStringUtil::Utf82W(format.library);
+        ASSERT_NE(ZymTest::RegisterTestPlugin(library, format.library), nullptr);
+        ASSERT_TRUE(ZymCore::ADllManager::Instance().LoadDll(library));
+        const std::shared_ptr<ZymCore::ABrepFileService> service =
+            ZymCore::ABrepFileServiceManager::Instance().GetObject(format.service);
+        ASSERT_TRUE(service);
+        const std::shared_ptr<ZymCore::ATopoShape> shape =
+            service->LoadFile(ZymCore::AStringUtil::Utf82W(program.File(format.file)));
+        ASSERT_TRUE(shape);
+        const AMath::AxisAlignedBox box = shape->GetBBox();
+        const double lo[3] = {400, -250, 60};
+        const double hi[3] = {700, -170, 70};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(box.getMinimum()[axis], lo[axis], 1e-3) << axis;
+            EXPECT_NEAR(box.getMaximum()[axis], hi[axis], 1e-3) << axis;
+        }
+    }
+    EXPECT_EQ(program.CrashTraces(), "");
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <ZymDataUI/AuView.h>
 #include <ZymDataView/AView3d.h>
 #include <ZymGeomCore/ABrepFileServiceManager.h>
+#include <ZymGeomCore/ATopoShape.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymUICore/ACommandIds.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
@@ -30,8 +31,10 @@
 #include <wx/glcanvas.h>
 #include <wx/print.h>
 #include <wx/stc/stc.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +50,11 @@ using ZymProgramTest::App;
 using ZymProgramTest::Command;
 using ZymProgramTest::Frame;
 using ZymProgramTest::Settle;
+
+AMath::Vector3 Size(const AMath::AxisAlignedBox& box)
+{
+    return box.getMaximum() - box.getMinimum();
+}
 
 // A 120 x 80 x 10 plate away from the origin.
 const char* const kPlate = "local aBrepTool=BrepTools();\n"
@@ -106,15 +114,16 @@ protected:
         Settle(3);
     }
 
-    // Where each of the scene box's eight corners falls in the view's window; empty without a view.
-    static std::vector<AMath::Vector2> ProjectedCorners()
+    // Where each of the box's eight corners falls in the view's window (the scene box when none is
+    // given); empty without a view.
+    static std::vector<AMath::Vector2> ProjectedCorners(const AMath::AxisAlignedBox* given = nullptr)
     {
         std::vector<AMath::Vector2> points;
         AViewport* viewport = Viewport();
         if (!viewport)
             return points;
         ASceneManager* scene = View3d()->GetSceneManager();
-        const AMath::AxisAlignedBox box = scene->GetBBox();
+        const AMath::AxisAlignedBox box = given ? *given : scene->GetBBox();
         const AMath::Vector3& lo = box.getMinimum();
         const AMath::Vector3& hi = box.getMaximum();
         for (int i = 0; i < 8; ++i)
@@ -124,10 +133,11 @@ protected:
         return points;
     }
 
-    // Every corner of the scene box lies inside the view's window and the box's middle in its middle.
-    static ::testing::AssertionResult BoxFitsTheView()
+    // Every corner of the box lies inside the view's window and the box's middle in its middle; the
+    // scene box when none is given.
+    static ::testing::AssertionResult BoxFitsTheView(const AMath::AxisAlignedBox* given = nullptr)
     {
-        const std::vector<AMath::Vector2> points = ProjectedCorners();
+        const std::vector<AMath::Vector2> points = ProjectedCorners(given);
         if (points.empty())
             return ::testing::AssertionFailure() << "the view has no viewport";
         const double width = Viewport()->GetWidth();
@@ -203,6 +213,82 @@ TEST_F(ViewFrame, FitAllShowsTheWholePlateCentredInEveryView)
     Command(ACommandIds::FitId);
     Settle(2);
     EXPECT_TRUE(BoxFitsTheView()) << "wide and short";
+}
+
+// The model changes after the view was made: a Run, a property edit that regenerates, its undo and
+// redo. Fit All then frames the model as it is, whatever it was before.
+TEST_F(ViewFrame, FitAllFramesTheModelAsItIsAfterRunEditUndoAndRedo)
+{
+    std::shared_ptr<AParameterItemSet> live = Element()->GetParameters();
+    AParameterItemSet::AddParameterValue<DoubleValue>(*live, L"Width", 300.0)
+        ->GetParamDef()
+        .SetCaption(L"Width");
+    CPropertiesWnd& pane = Properties();
+    pane.ListParameters();
+    Settle(3);
+    AuParameterGridCtrl* grid = pane.GetGrid();
+
+    // A plate far off the default box's place: 300 x 80 x 10, its width from the parameter.
+    Editor().SetText("local aBrepTool=BrepTools();\n"
+                     "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
+                     "theReturn:AddShape(aBrepTool:MakeBox(Vector3(400,-250,60), Vector3(0,0,1), "
+                     "Vector3(width,80,10)))\n");
+    const auto modelBox = []
+    {
+        const std::shared_ptr<AProceduralElement> element = Element();
+        return element->GetTopoShapes().size() == 1 ? element->GetTopoShapes().front()->GetBBox()
+                                                    : AMath::AxisAlignedBox();
+    };
+    const auto edit = [grid](const char* value)
+    {
+        wxPGProperty* width = grid->GetPropertyByLabel("Width");
+        ASSERT_NE(width, nullptr);
+        ASSERT_TRUE(grid->SelectProperty(width, true));
+        wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        ASSERT_NE(text, nullptr);
+        text->SetValue(value);
+        EXPECT_TRUE(grid->CommitChangesFromEditor());
+        Settle(5);
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        double width;
+    };
+    const Step steps[] = {{"run", [] { Run(); }, 300},
+                          {"edit", [&edit] { edit("700"); }, 700},
+                          {"undo",
+                           []
+                           {
+                               Command(ACommandIds::UndoId);
+                               Settle(5);
+                           },
+                           300},
+                          {"redo",
+                           []
+                           {
+                               Command(ACommandIds::RedoId);
+                               Settle(5);
+                           },
+                           700}};
+    const std::pair<const char*, int> views[] = {{"top", ACommandIds::TopViewId},
+                                                 {"front", ACommandIds::FrontViewId},
+                                                 {"iso", ACommandIds::ISOViewId}};
+    for (const Step& step : steps)
+    {
+        step.act();
+        const AMath::AxisAlignedBox box = modelBox();
+        ASSERT_FALSE(box.isNull()) << step.name;
+        ASSERT_NEAR(Size(box).x, step.width, 1e-6) << step.name;
+        for (const auto& view : views)
+        {
+            Command(view.second);
+            Command(ACommandIds::FitId);
+            Settle(2);
+            EXPECT_TRUE(BoxFitsTheView(&box)) << step.name << ", " << view.first;
+        }
+    }
 }
 
 TEST_F(ViewFrame, UserParametersStandInTheirOwnGroupOrInTheAlphabeticalList)

@@ -253,6 +253,9 @@ int CMainFrame::OnCreate()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_pLibraryPanel->OnSelLibraryItem(); }, ID_VIEW_LIBRARYWND);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateRoutedCommand, this, 6000, 6052);
+    // Export and its items reach here when no model view took their update (the start page is in
+    // front, or no document is open): they are view commands, so they are disabled then.
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateRoutedCommand, this, ID_File_Export, ID_Export_Step);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);

@@ -12,6 +12,7 @@
 #include <wx/settings.h>
 #include <wx/thread.h>
 
+#include <algorithm>
 #include <mutex>
 
 // The pane's end of the log observer, shared with the observer so that a worker thread finds out
@@ -136,7 +137,8 @@ void COutputWnd::AddMessage(int level, const wxString& message)
     }
     else if (m_RunDepth > 0)
     {
-        m_Held.push_back({level, message});
+        if (!m_FollowsOn || !m_FollowsOn(level, message))
+            m_Held.push_back({level, message});
     }
     else
     {
@@ -144,30 +146,36 @@ void COutputWnd::AddMessage(int level, const wxString& message)
     }
 }
 
-void COutputWnd::BeginRun()
+void COutputWnd::BeginRun(const FollowOn& followsOn)
 {
-    ++m_RunDepth;
+    if (m_RunDepth++ == 0)
+        m_FollowsOn = followsOn;
 }
 
 void COutputWnd::EndRun()
 {
     if (m_RunDepth == 0 || --m_RunDepth > 0)
         return;
+    m_FollowsOn = nullptr;
     std::vector<HeldMessage> held;
     held.swap(m_Held);
     if (!m_pMessageList)
         return;
     const unsigned int first = m_pMessageList->GetCount();
-    bool failed = false;
-    for (const HeldMessage& message : held)
-        if (message.level == ZymCore::LOG_ERROR)
+    // The script's errors, then the failed checks, then the rest, each in the order they came.
+    const int order[] = {ZymCore::LOG_ERROR, ZymCore::LOG_CRITICAL, -1};
+    for (const int level : order)
+        for (const HeldMessage& message : held)
         {
-            m_pMessageList->Append(message.text);
-            failed = true;
+            const bool known = message.level == ZymCore::LOG_ERROR || message.level == ZymCore::LOG_CRITICAL;
+            if (message.level == level || (level == -1 && !known))
+                m_pMessageList->Append(message.text);
         }
-    for (const HeldMessage& message : held)
-        if (message.level != ZymCore::LOG_ERROR)
-            m_pMessageList->Append(message.text);
+    const bool failed =
+        std::any_of(held.begin(), held.end(),
+                    [](const HeldMessage& message) {
+                        return message.level == ZymCore::LOG_ERROR || message.level == ZymCore::LOG_CRITICAL;
+                    });
     if (!failed)
         return;
     if (m_pTabs)

@@ -1,5 +1,7 @@
 // CPropertiesWnd: the properties pane's controls, its element tracking and its requests.
+#include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/CPropertiesWnd.h>
+#include <ZymCoreUI/CScriptPanel.h>
 
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
@@ -202,7 +204,15 @@ void CPropertiesWnd::OnPropertyChanged(wxPropertyGridEvent& event)
         return;
     }
     ZymCore::AuPropertyContext context = MakeContext(event.GetProperty());
-    ZymCore::AuPanelManager::Instance().OnParameterChanged(context);
+    const auto change = [&context] { ZymCore::AuPanelManager::Instance().OnParameterChanged(context); };
+    // An edit that regenerates runs the component's script: the script pane reports it as a run.
+    CMainFrame* frame = CMainFrame::GetMainFrame();
+    CScriptPanel* script =
+        frame ? dynamic_cast<CScriptPanel*>(frame->GetPane(CMainFrame::ScriptPane)) : nullptr;
+    if (script && m_pCurrentView)
+        script->TrackRun(m_pCurrentView->GetDocument(), change, false);
+    else
+        change();
     // Listing rebuilds the grid, which must not happen while the grid is still inside this event.
     CallAfter([this] { ListParameters(); });
 }

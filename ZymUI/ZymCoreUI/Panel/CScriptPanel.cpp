@@ -5,10 +5,14 @@
 #include <ZymCoreService/AcAssert.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/COutputWnd.h>
+#include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AElement.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AReturnShapes.h>
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
 #include <ZymDataUI/AuChoiceSink.h>
 #include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuPanelManager.h>
 #include <ZymDataUI/AuPanelToolBar.h>
 #include <ZymDataUI/AuProductManager.h>
@@ -44,41 +48,107 @@ wxFont EditorFont()
     return wxFont(wxSize(0, 13), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
 }
 
-// For the length of one run: the output pane holds its messages, and the first error is kept. Ends
-// with the scope, also when the run throws.
+// The component of a component document; none for a document of another kind.
+std::shared_ptr<ZymCore::AProceduralElement> ComponentOf(ZymCore::AuDocument* document)
+{
+    auto* edit = dynamic_cast<ZymCore::AuEditDocument*>(document);
+    if (!edit || !edit->GetDocument())
+        return nullptr;
+    return std::dynamic_pointer_cast<ZymCore::AProceduralElement>(
+        edit->GetDocument()->FindElement(ZymCore::AObjectId(edit->m_TypeElementId)));
+}
+
+// What one run logged, told apart as its messages come. A script error (level 2) ends the script, and
+// a component's script has ended once its returned shapes are new: the errors and failed checks
+// (level 3) logged after that are the program reacting to the failure or to the missing model ("Entity
+// is NULL!", "Failed to run procedural element!"), follow-on lines and no errors of their own. The
+// run's first error is its first script error when there is one, since that is where the script
+// stopped, else its first failed check.
+class RunRecord
+{
+public:
+    explicit RunRecord(ZymCore::AuDocument* document) : m_pComponent(ComponentOf(document))
+    {
+        if (m_pComponent)
+            m_pBefore = m_pComponent->GetReturnShapes();
+    }
+
+    // Whether a message of the level, logged now, follows on from the run's failure.
+    bool FollowsOn(int level, const wxString& message)
+    {
+        if (level != ZymCore::LOG_ERROR && level != ZymCore::LOG_CRITICAL)
+            return false;
+        if (m_Stopped || ScriptEnded())
+            return true;
+        wxString& first = level == ZymCore::LOG_ERROR ? m_Error : m_Critical;
+        if (first.empty())
+            first = message;
+        m_Stopped = level == ZymCore::LOG_ERROR;
+        return false;
+    }
+
+    const wxString& FirstError() const { return m_Error.empty() ? m_Critical : m_Error; }
+
+    // Whether a script ran or something failed: a change that regenerates nothing is no run.
+    bool Ran() const
+    {
+        return !FirstError().empty() || (m_pComponent && m_pComponent->GetReturnShapes() != m_pBefore);
+    }
+
+    // The component's script ran to its end this run and returned no shape.
+    bool ReturnedNoShape() const { return ScriptEnded() && m_pComponent->GetReturnShapes()->GetSize() == 0; }
+
+private:
+    bool ScriptEnded() const
+    {
+        return m_pComponent && m_pComponent->GetReturnShapes() &&
+               m_pComponent->GetReturnShapes() != m_pBefore;
+    }
+
+    std::shared_ptr<ZymCore::AProceduralElement> m_pComponent;
+    std::shared_ptr<ZymCore::AReturnShapes> m_pBefore;
+    bool m_Stopped = false;
+    wxString m_Error;
+    wxString m_Critical;
+};
+
+// For the length of one run: the output pane holds its messages and leaves out the follow-on lines;
+// without a pane the record hears the log itself. Ends with the scope, also when the run throws.
 class RunCapture
 {
 public:
-    RunCapture(COutputWnd* output, wxString& error) : m_pOutput(output)
+    RunCapture(COutputWnd* output, RunRecord& record) : m_pOutput(output)
     {
-        m_Errors = ZymCore::ALogEvent::RegisterObserver(
-            [&error](ZymCore::ALogEvent& event)
-            {
-                if (error.empty() && event.GetLogLevel() == ZymCore::LOG_ERROR)
-                    error = wxString(event.GetMessage());
-            });
         if (m_pOutput)
-            m_pOutput->BeginRun();
+            m_pOutput->BeginRun([&record](int level, const wxString& message)
+                                { return record.FollowsOn(level, message); });
+        else
+            m_Log = ZymCore::ALogEvent::RegisterObserver(
+                [&record](ZymCore::ALogEvent& event)
+                { record.FollowsOn(event.GetLogLevel(), wxString(event.GetMessage())); });
     }
     RunCapture(const RunCapture&) = delete;
     RunCapture& operator=(const RunCapture&) = delete;
     ~RunCapture()
     {
-        m_Errors.Disconnect();
+        m_Log.Disconnect();
         if (m_pOutput)
             m_pOutput->EndRun();
     }
 
 private:
     COutputWnd* m_pOutput;
-    ZymCore::AEventHandle m_Errors;
+    ZymCore::AEventHandle m_Log;
 };
 
 } // namespace
 
+const wxString CScriptPanel::RunFailedText = "Run failed: ";
+const wxString CScriptPanel::NoShapeText = "Run ended: the script returned no shape";
+
 CScriptPanel::CScriptPanel()
     : m_pEditor(nullptr), m_pToolBar(nullptr), m_pEvents(nullptr), m_ElementId(-1), m_Loading(false),
-      m_RunFailedShown(false)
+      m_RunOutcomes()
 {
     m_PanelFlag = ZymCore::AUISettings::ScriptPanel;
     m_Accelerators.push_back(wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F5, ID_RUN));
@@ -115,6 +185,8 @@ bool CScriptPanel::Create(wxWindow* parent, wxWindowID id)
     m_pEditor->SetMarginType(0, wxSTC_MARGIN_NUMBER);
     m_pEditor->SetMarginWidth(0, 30);
     CurrentProduct()->OnLoadKeywords(*m_pEditor);
+    // Until a view becomes current.
+    m_pEditor->Enable(false);
 
     m_pToolBar = new ZymCore::AuPanelToolBar();
     if (!m_pToolBar->Create(this, ID_TOOLBAR, wxDefaultPosition, wxDefaultSize,
@@ -198,13 +270,20 @@ void CScriptPanel::OnUpdatePanel(ZymCore::AuPanelView* sender, long hint, wxObje
     if (leaving)
         StoreEditorText(CurrentDocument());
     if (hint == HintViewClosing && m_pCurrentView && object == m_pCurrentView)
+    {
         SetEditorText(std::wstring());
+        m_RunOutcomes.erase(CurrentDocument());
+    }
     AuDockingPanel::OnUpdatePanel(sender, hint, object);
 }
 
 void CScriptPanel::OnActiveNewView()
 {
     ZymCore::AuDocument* document = CurrentDocument();
+    // Without a component in front there is nothing to edit: the editor is greyed.
+    if (m_pEditor)
+        m_pEditor->Enable(m_pCurrentView != nullptr);
+    ShowRunOutcome();
     if (!m_pCurrentView)
     {
         SetEditorText(std::wstring());
@@ -233,16 +312,15 @@ void CScriptPanel::OnRunScript()
     ZymCore::AuDocument* document = CurrentDocument();
     if (!document)
         return;
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
-    COutputWnd* output = frame ? frame->GetOutputWnd() : nullptr;
-    wxString error;
-    {
-        RunCapture capture(output, error);
-        // A missing buffer is asserted; the document's previous text is then regenerated.
-        SaveScriptText();
-        CurrentProduct()->OnRegenDocument(document);
-    }
-    ShowRunOutcome(frame, error);
+    TrackRun(
+        document,
+        [this, document]
+        {
+            // A missing buffer is asserted; the document's previous text is then regenerated.
+            SaveScriptText();
+            CurrentProduct()->OnRegenDocument(document);
+        },
+        true);
     if (wxWindow* canvas = m_pCurrentView->GetCanvas())
     {
         canvas->Refresh(true);
@@ -250,24 +328,38 @@ void CScriptPanel::OnRunScript()
     }
 }
 
-void CScriptPanel::ShowRunOutcome(wxFrame* frame, const wxString& error)
+void CScriptPanel::TrackRun(ZymCore::AuDocument* document, const std::function<void()>& regenerate,
+                            bool asked)
 {
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
+    COutputWnd* output = frame ? frame->GetOutputWnd() : nullptr;
+    RunRecord record(document);
+    {
+        RunCapture capture(output, record);
+        regenerate();
+    }
+    if (!asked && !record.Ran())
+        return;
+    if (!record.FirstError().empty())
+        m_RunOutcomes[document] = RunFailedText + record.FirstError().BeforeFirst('\n');
+    else if (record.ReturnedNoShape())
+        m_RunOutcomes[document] = NoShapeText;
+    else
+        m_RunOutcomes.erase(document);
+    if (document == CurrentDocument())
+        ShowRunOutcome();
+}
+
+void CScriptPanel::ShowRunOutcome()
+{
+    wxFrame* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
     if (!frame || !frame->GetStatusBar())
         return;
-    if (!error.empty())
-    {
-        const wxString text = "Run failed: " + error.BeforeFirst('\n');
-        if (m_RunFailedShown)
-            frame->SetStatusText(text);
-        else
-            frame->PushStatusText(text);
-        m_RunFailedShown = true;
-    }
-    else if (m_RunFailedShown)
-    {
-        frame->PopStatusText();
-        m_RunFailedShown = false;
-    }
+    const auto found = m_RunOutcomes.find(CurrentDocument());
+    frame->SetStatusText(found != m_RunOutcomes.end()
+                             ? found->second
+                             : ZymCore::AuResource::LoadString(CMainFrame::m_hResDLL, 57345),
+                         0);
 }
 
 void CScriptPanel::OnParameters()

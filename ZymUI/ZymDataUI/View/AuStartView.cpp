@@ -1,4 +1,6 @@
 // AuStartView: the start page shown in an HTML window.
+#include <ZymDataUI/AuPanelManager.h>
+#include <ZymDataUI/AuPanelView.h>
 #include <ZymDataUI/AuStartView.h>
 #include <ZymDataUI/AuView.h>
 #include <ZymDataUI/CChildFrame.h>
@@ -49,6 +51,13 @@ bool AuStartView::OnClose(bool deleteWindow)
         return false;
     m_pHtml = nullptr;
     return true;
+}
+
+void AuStartView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
+{
+    if (activate && activeView == this)
+        AuPanelManager::Instance().UpdateAllPanel(nullptr, AuPanelView::HintViewActivated, this);
+    wxView::OnActivateView(activate, activeView, deactiveView);
 }
 
 } // namespace ZymCore

@@ -267,6 +267,7 @@ void AView3d::OnRemoveElement(ARemoveElementEvent& event)
         m_pDBView->RemoveInstance(instance->GetId());
     Unselect(instance->GetId());
     m_pSceneManager->RemoveNode(long(instance->GetId()), ASceneManager::SceneLayer);
+    m_pSceneManager->ComputeBBox();
     ++m_DrawCount;
 }
 
@@ -274,6 +275,7 @@ void AView3d::OnUpdateElements(AUpdateElementEvent& event)
 {
     if (event.GetDocument() != m_pDocument)
         return;
+    m_pSceneManager->ComputeBBox();
     if (event.GetHint() != 1)
         ++m_DrawCount;
 }
@@ -304,6 +306,7 @@ void AView3d::OnUpdateDocument(AUpdateDocumentEvent& event)
 {
     if (event.GetDocument() != m_pDocument)
         return;
+    m_pSceneManager->ComputeBBox();
     ++m_DrawCount;
 }
 

@@ -6,6 +6,7 @@
 
 #include <wx/listbox.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,8 +38,8 @@ public:
 // any other level is appended to the second list. An event raised on another thread is handed to the
 // UI thread, where events arrive in the order they were raised; nothing reaches a pane that is gone.
 // Between BeginRun and EndRun the second list's messages wait; EndRun shows them with the errors
-// (level 2) first, so that a failed run opens with the script's own error, and brings that list to
-// the front, scrolled to it.
+// (level 2) first and the failed checks (level 3) next, so that a failed run opens with the script's
+// own error, and, when there was either, brings that list to the front, scrolled to it.
 class COutputWnd : public ZymCore::AuDockingPanel
 {
 public:
@@ -55,8 +56,13 @@ public:
     // Shows one message as the observer does, on the UI thread.
     void AddMessage(int level, const wxString& message);
 
-    // Runs may nest: the messages are shown when the outermost one ends.
-    void BeginRun();
+    // Whether a message of the level, arriving now, follows on from the run's failure; such a line is
+    // left out of the list.
+    typedef std::function<bool(int level, const wxString& message)> FollowOn;
+
+    // Runs may nest: the messages are shown when the outermost one ends, and the outermost one's
+    // test of follow-on lines applies.
+    void BeginRun(const FollowOn& followsOn = FollowOn());
     void EndRun();
 
 private:
@@ -75,5 +81,6 @@ private:
     std::shared_ptr<Relay> m_pRelay;
     ZymCore::AEventHandle m_LogHandle;
     int m_RunDepth;
+    FollowOn m_FollowsOn;
     std::vector<HeldMessage> m_Held;
 };

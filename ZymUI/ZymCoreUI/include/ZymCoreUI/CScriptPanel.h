@@ -5,13 +5,14 @@
 #include <ZymDataUI/AuDockingPanel.h>
 
 #include <wx/accel.h>
+#include <wx/string.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 class wxChoice;
-class wxFrame;
 class wxStyledTextCtrl;
 
 namespace ZymCore
@@ -58,9 +59,19 @@ public:
     // no buffer ("Script buffer is NULL!").
     bool SaveScriptText();
     // Run: copy, regenerate, repaint at once. Nothing without a current view and document. The output
-    // pane shows the run's messages once it ended, its first error first; the frame's status bar says
-    // "Run failed: " and that error until a later run succeeds.
+    // pane shows the run's messages once it ended, its first error first. A run that logged an error
+    // (level 2 or 3) failed: the frame's status bar says RunFailedText and that error's first line; a
+    // run that ended cleanly with no shape says NoShapeText; any other run says "Ready". The status
+    // bar always speaks of the last run of the document in front ("Ready" without one).
     void OnRunScript();
+
+    // Runs the regeneration of the document as a run of its script: its messages shown as Run shows
+    // them and its outcome kept for the status bar. Unless the user asked for the run, a regeneration
+    // in which no script ran and nothing failed leaves the document's last outcome as it was.
+    void TrackRun(ZymCore::AuDocument* document, const std::function<void()>& regenerate, bool asked);
+
+    static const wxString RunFailedText;
+    static const wxString NoShapeText;
 
     wxStyledTextCtrl* GetEditor() const { return m_pEditor; }
     ZymCore::AuPanelToolBar* GetToolBar() const { return m_pToolBar; }
@@ -90,8 +101,8 @@ private:
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnParameters();
     void OnSave();
-    // The status bar's text after a run: the failure over the frame's own text, or that text again.
-    void ShowRunOutcome(wxFrame* frame, const wxString& error);
+    // The frame's status text for the current document's last run.
+    void ShowRunOutcome();
 
     wxStyledTextCtrl* m_pEditor;
     ZymCore::AuPanelToolBar* m_pToolBar;
@@ -101,7 +112,7 @@ private:
     long m_ElementId;
     // Set while the editor is filled from a document, so that is no edit.
     bool m_Loading;
-    // Whether the status bar shows a failed run's text over the frame's own.
-    bool m_RunFailedShown;
+    // The status text of each open document's last run that did not end well.
+    std::map<const ZymCore::AuDocument*, wxString> m_RunOutcomes;
     std::function<void()> m_OnParametersChanged;
 };

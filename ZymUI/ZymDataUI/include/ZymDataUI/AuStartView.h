@@ -11,7 +11,8 @@ namespace ZymCore
 {
 
 // When its document was made new (or given a name) the document's title becomes "Help" and the
-// window shows m_urlHome. The document holds nothing.
+// window shows m_urlHome. The document holds nothing. Brought to the front it tells the panels that
+// no model view is current, so that they neither show nor act on a component hidden behind it.
 class AuStartView : public wxView
 {
     wxDECLARE_DYNAMIC_CLASS(AuStartView);
@@ -23,6 +24,7 @@ public:
     void OnDraw(wxDC* dc) override;
     void OnChangeFilename() override;
     bool OnClose(bool deleteWindow) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
 
     wxHtmlWindow* GetHtmlWindow() const { return m_pHtml; }
 

@@ -26,7 +26,9 @@ class AUpdateElementEvent;
 // A removed instance leaves the database view, the scene and both selected layers. A closed
 // document leaves nothing in layer 0 or the selected layers, and its editors are cleared and the
 // resting mode restarted. Binding another document clears the editors first, since they hold ids
-// and open undo steps of the old one.
+// and open undo steps of the old one. The scene box is what layer 0 shows now: an update of elements
+// or of the document (a run, a property edit, undo, redo) and a removal compute it again, since a
+// regeneration changes the boxes of nodes already in the layer.
 class AView3d : public AView
 {
 public:
