@@ -420,7 +420,10 @@ TEST_F(ViewFrame, ExportStlProposesTheComponentsNameWithALowerCaseExtension)
     ASSERT_EQ(m_pFileDialog->asked.size(), 1u);
     const AFileDialogService::Request& request = m_pFileDialog->asked.back();
     EXPECT_EQ(request.mode, AFileDialogService::Save);
-    EXPECT_EQ(request.initialName, Element()->GetName() + L".stl");
+    // The document's title, not the element's name, which every component shares.
+    const std::wstring title = Document()->GetUserReadableName().ToStdWstring();
+    EXPECT_EQ(title.rfind(L"ZymComponent", 0), 0u) << title;
+    EXPECT_EQ(request.initialName, title + L".stl");
     EXPECT_EQ(request.defaultExtension, L"stl");
     EXPECT_EQ(request.filter, L"Stl Files (*.stl)|*.stl||");
 }
