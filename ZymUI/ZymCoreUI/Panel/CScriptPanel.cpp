@@ -18,6 +18,7 @@
 #include <ZymDataUI/AuView.h>
 #include <ZymDataView/AView.h>
 #include <ZymUICore/AUISettings.h>
+#include <ZymVizGeom/ATopoShapeConvert.h>
 
 #include <ZymUICore/AuResource.h>
 
@@ -235,6 +236,8 @@ void CScriptPanel::OnRunScript()
         return;
     CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
     COutputWnd* output = frame ? frame->GetOutputWnd() : nullptr;
+    // The results of all the document's elements are shown within one display budget.
+    const ZymCore::ATopoShapeConvert::Budget display;
     wxString error;
     {
         RunCapture capture(output, error);

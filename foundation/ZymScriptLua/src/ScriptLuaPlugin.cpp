@@ -4,6 +4,7 @@
 
 #include <ZymCoreData/AScriptServiceManager.h>
 #include <ZymCoreService/ADllObject.h>
+#include <ZymoraFoundation/Vector3List.h>
 
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ struct LuaPlugin
         service->GetState().RunString("local FoundationLoader = package.loadlib(" + Quoted(module) +
                                       ",\"LoadFoundation\"); FoundationLoader()");
         service->GetState().CloseNativeLoading();
+        // The point lists are what a script grows natively at will; their points count with the heap.
+        service->GetState().SetNativeMeter(&Zymora::API::Vector3List::HeldBytes);
         // What the binding and the libraries put in the state is the system's: no script changes it
         // for the scripts after it.
         service->GetState().SealGlobals();
