@@ -237,9 +237,10 @@ struct ALuaState::Sandbox
         }
         if (nsize > old)
         {
+            // Native memory is held to the cap by the hook, not here: a collection that would free it
+            // must be able to call the finalizers that do.
             const std::size_t growth = nsize - old;
-            const std::size_t held = self.inUse + self.Native();
-            if (held > self.memoryLimit || growth > self.memoryLimit - held)
+            if (self.inUse > self.memoryLimit || growth > self.memoryLimit - self.inUse)
             {
                 if (self.L)
                     self.Trip(Stop::Memory);

@@ -238,8 +238,8 @@ TEST(UntrustedKernelBudget, AFullHeapLeftByOneScriptIsNotTheNextOnesBudget)
 {
     ExpectBoundedAndTheNextRun({
         {"strings kept to the cap",
-         "KEEP = {}\nlocal ok = pcall(function() for i = 1, 1e9 do KEEP[i] = string.rep('x', 1000) .. i end "
-         "end)",
+         // Each text is a string of its own, and none is garbage: the heap is full to the last few kilobytes.
+         "KEEP = {}\nlocal ok = pcall(function() for i = 1, 1e9 do KEEP[i] = string.rep('x', 1000) end end)",
          1, 20.0, 32 * MiB, "Script stopped: it needed more than 32 MiB"},
     });
     // The line says why, once.
@@ -286,9 +286,9 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
     ASSERT_TRUE(state);
     const auto element = Element();
     ASSERT_TRUE(RunScript(element,
-                          "for i = 1, 60 do theReturn:AddShape(BrepTools():MakeSphere(Vector3(i, 0, 0), "
+                          "for i = 1, 100 do theReturn:AddShape(BrepTools():MakeSphere(Vector3(i, 0, 0), "
                           "288)) end"));
-    ASSERT_EQ(60, element->m_pReturnShapes->GetSize());
+    ASSERT_EQ(100, element->m_pReturnShapes->GetSize());
     const auto shapes = element->m_pReturnShapes->GetShapes();
     std::shared_ptr<AEntity> entity;
     const auto start = std::chrono::steady_clock::now();
@@ -298,19 +298,19 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
     EXPECT_LT(took, 20.0);
     const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity);
     ASSERT_TRUE(group);
-    EXPECT_EQ(60u, group->GetAll().size());
+    EXPECT_EQ(100u, group->GetAll().size());
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
     EXPECT_EQ(0u, lines[0].find("The display reached its budget of 2000000 triangles or 5 s: ")) << lines[0];
 
     // One budget for everything converted while a scope is in force, as for one run of a document.
-    const std::list<std::shared_ptr<ATopoShape>> half(std::next(shapes.begin(), 30), shapes.end());
+    const std::list<std::shared_ptr<ATopoShape>> half(std::next(shapes.begin(), 50), shapes.end());
     const auto again = std::chrono::steady_clock::now();
     const std::vector<std::string> scoped = LogFileLines(
         [&]
         {
             const ATopoShapeConvert::Budget run;
             ATopoShapeConvert::Convert(
-                std::list<std::shared_ptr<ATopoShape>>(shapes.begin(), std::next(shapes.begin(), 30)), 0.1);
+                std::list<std::shared_ptr<ATopoShape>>(shapes.begin(), std::next(shapes.begin(), 50)), 0.1);
             ATopoShapeConvert::Convert(half, 0.1);
         });
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), 20.0);

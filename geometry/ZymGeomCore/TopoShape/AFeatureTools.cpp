@@ -248,8 +248,9 @@ ShapePtr AFeatureTools::MakeLoft(const std::list<ShapePtr>& sections, bool solid
             if (added < 2)
                 return ShapePtr();
             loft.CheckCompatibility(Standard_False);
-            loft.Build();
-            if (!loft.IsDone())
+            const Handle(AKernelProgress) progress = new AKernelProgress();
+            loft.Build(progress->Start());
+            if (!loft.IsDone() || progress->Stopped())
                 return ShapePtr();
             return MakeTopoShape(loft.Shape());
         });
@@ -321,8 +322,9 @@ ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
                     pipe.Add(*section, profile.m_WithContact, profile.m_WithCorrection);
                 }
             }
-            pipe.Build();
-            if (!pipe.IsDone() || !pipe.MakeSolid())
+            const Handle(AKernelProgress) progress = new AKernelProgress();
+            pipe.Build(progress->Start());
+            if (!pipe.IsDone() || progress->Stopped() || !pipe.MakeSolid())
                 return ShapePtr();
             return MakeTopoShape(pipe.Shape());
         });

@@ -90,8 +90,9 @@ public:
     // next instruction as one that needed more than the cap. True outside runs.
     bool Afford(std::size_t bytes);
 
-    // The memory cap counts every byte the state holds and applies at once: growth past it is
-    // refused, shrinking never is. The instruction and time limits bound each outermost run and
+    // The memory cap counts every byte the state holds and applies at once: growth of the Lua heap
+    // past it is refused, shrinking never is, and native memory past it stops the run at its next
+    // call or instruction. The instruction and time limits bound each outermost run and
     // what runs nested in it.
     void SetMemoryLimit(std::size_t bytes);
     void SetInstructionLimit(std::uint64_t instructions);
