@@ -18,6 +18,7 @@
 #include <OSD_Parallel.hxx>
 #include <Standard_Failure.hxx>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -45,37 +46,52 @@ const double kFixedUpToDiagonal = 1000.0;
 const double kDeflectionPerDiagonal = kDeflection / kFixedUpToDiagonal;
 
 // The budget of one result (or of everything one budget scope converts): past this many triangles or
-// this long, the shapes still to convert are shown as their boxes. A sphere of radius 288 at the
-// display deflection takes about a second and fifty thousand triangles; a script returns four hundred
-// of them in a moment.
+// this long spent converting, the shapes still to convert are shown as their boxes. A sphere of radius 288 at
+// the display deflection takes about a second and fifty thousand triangles; a script returns four hundred of
+// them in a moment.
 const std::size_t kBudgetTriangles = 2000000;
 const double kBudgetSeconds = 5.0;
 
-// The budget in force: the meshers stop once it is spent, as does the conversion of whole shapes.
+// The budget in force: the meshers stop once it is spent, as does the conversion of whole shapes. Only
+// the time spent converting counts (Resume to Pause): not the scripts run between two conversions.
 class DisplayBudget : public AKernelBudget
 {
 public:
-    DisplayBudget()
-        : m_Deadline(std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(kBudgetSeconds)))
-    {
-    }
+    typedef std::chrono::steady_clock Clock;
 
     bool IsSpent() override
     {
         return m_Triangles.load(std::memory_order_relaxed) >= kBudgetTriangles ||
-               std::chrono::steady_clock::now() >= m_Deadline;
+               Clock::now().time_since_epoch().count() >= m_Deadline.load(std::memory_order_relaxed);
     }
+
+    void Resume()
+    {
+        m_Resumed = Clock::now();
+        const auto left = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(std::max(0.0, kBudgetSeconds - m_Used)));
+        m_Deadline.store((m_Resumed + left).time_since_epoch().count(), std::memory_order_relaxed);
+    }
+    void Pause() { m_Used += std::chrono::duration<double>(Clock::now() - m_Resumed).count(); }
 
     void Count(std::size_t triangles) { m_Triangles.fetch_add(triangles, std::memory_order_relaxed); }
     void CountBoxed() { ++m_Boxed; }
     int Boxed() const { return m_Boxed; }
 
 private:
-    const std::chrono::steady_clock::time_point m_Deadline;
+    std::atomic<Clock::rep> m_Deadline{Clock::time_point::max().time_since_epoch().count()};
+    Clock::time_point m_Resumed;
+    double m_Used = 0;
     std::atomic<std::size_t> m_Triangles{0};
     int m_Boxed = 0;
+};
+
+// Counts the time of one shape's conversion against the budget.
+struct Converting
+{
+    explicit Converting(DisplayBudget& budget) : budget(budget) { budget.Resume(); }
+    ~Converting() { budget.Pause(); }
+    DisplayBudget& budget;
 };
 
 // The outermost budget scope's budget; conversions run on the UI thread.
@@ -212,6 +228,15 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
 {
     if (!AcAssert::Assert(shape != nullptr, "Null TopoShape!", __FILE__, __LINE__))
         return nullptr;
+    const Converting timing(*theBudget);
+    // A shape the budget cannot take is shown as its box, whole: not some of its faces.
+    const auto boxed = [&]
+    {
+        theBudget->CountBoxed();
+        return BoxOf(shape);
+    };
+    if (theBudget->IsSpentHereOrOuter())
+        return boxed();
 
     auto entity = std::make_shared<ATopoEntity>();
     const TopoShapeType kind = shape->GetShapeType();
@@ -226,14 +251,6 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
              << deflection << L" instead of " << kDeflection;
         grown = line.str();
     }
-    // A shape the budget cannot take is shown as its box, whole: not some of its faces.
-    const auto boxed = [&]
-    {
-        theBudget->CountBoxed();
-        return BoxOf(shape);
-    };
-    if (theBudget->IsSpentHereOrOuter())
-        return boxed();
     if (kind <= TOPO_FACE)
     {
         if (!MeshWholeShape(shape, deflection))

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -913,11 +914,12 @@ bool ALuaState::DropKeptGlobals()
     sandbox.memoryLimit = std::max(limit, held + (std::size_t(1) << 20));
     sandbox.Protected(&Sandbox::DropGlobals, nullptr);
     sandbox.memoryLimit = limit;
-    ALogEvent(LOG_ERROR, AStringUtil::Utf82W("Script globals dropped before this run: earlier scripts kept " +
-                                             FormatNumber(double(held - sandbox.systemHeld) / (1 << 20)) +
-                                             " MiB, more than the " +
-                                             FormatNumber(double(mark - sandbox.systemHeld) / (1 << 20)) +
-                                             " MiB kept between runs"))
+    ALogEvent(LOG_ERROR, AStringUtil::Utf82W(
+                             "Script globals dropped before this run: earlier scripts kept " +
+                             FormatNumber(std::round(double(held - sandbox.systemHeld) / (1 << 19)) / 2) +
+                             " MiB, more than the " +
+                             FormatNumber(std::round(double(mark - sandbox.systemHeld) / (1 << 19)) / 2) +
+                             " MiB kept between runs"))
         .Raise();
     return true;
 }

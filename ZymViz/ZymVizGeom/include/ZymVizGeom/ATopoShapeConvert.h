@@ -20,8 +20,8 @@ namespace ZymCore
 // of both forms is accepted and not used.
 //
 // The whole of one conversion is bounded too, whatever its shapes: once it has made two million
-// triangles or taken five seconds, the shapes still to convert are shown as their boxes (twelve
-// edges), and one line in the log file says how many. The kernel's meshers stop at that point, and a
+// triangles or spent five seconds converting, the shapes still to convert are shown as their boxes
+// (twelve edges), and one line in the log file says how many. The kernel's meshers stop at that point, and a
 // shape cut short is shown as its box, never as some of its faces.
 class ATopoShapeConvert
 {
