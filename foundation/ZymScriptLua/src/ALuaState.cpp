@@ -496,6 +496,18 @@ struct ALuaState::Sandbox
         return done;
     }
 
+    // For work that only frees (collecting, dropping globals): the call, the finalizers it runs and the
+    // restoring of the system's globals around it need a little room in a heap that may be full to its
+    // cap, which a run that stopped there leaves.
+    bool ProtectedWithRoom(lua_CFunction function)
+    {
+        const std::size_t limit = memoryLimit;
+        memoryLimit = std::max(limit, inUse + (std::size_t(1) << 20));
+        const bool done = Protected(function, nullptr);
+        memoryLimit = limit;
+        return done;
+    }
+
     // Loads and runs a text chunk, bounded; on failure posts the error line and returns false.
     bool Run(const char* text, std::size_t size, const std::string& chunkName)
     {
@@ -857,7 +869,7 @@ bool ALuaState::RunFile(const std::string& fileName)
 
 void ALuaState::GarbageCollect()
 {
-    m_Sandbox->Protected(&Collect, nullptr);
+    m_Sandbox->ProtectedWithRoom(&Collect);
 }
 
 void ALuaState::CloseNativeLoading()
@@ -908,12 +920,7 @@ bool ALuaState::DropKeptGlobals()
     const std::size_t mark = sandbox.HighMark();
     if (held <= mark)
         return false;
-    // Dropping only frees, but the call and the restoring of the system's globals around it need a
-    // little room in a state that may be full to its cap.
-    const std::size_t limit = sandbox.memoryLimit;
-    sandbox.memoryLimit = std::max(limit, held + (std::size_t(1) << 20));
-    sandbox.Protected(&Sandbox::DropGlobals, nullptr);
-    sandbox.memoryLimit = limit;
+    sandbox.ProtectedWithRoom(&Sandbox::DropGlobals);
     ALogEvent(LOG_ERROR, AStringUtil::Utf82W(
                              "Script globals dropped before this run: earlier scripts kept " +
                              FormatNumber(std::round(double(held - sandbox.systemHeld) / (1 << 19)) / 2) +

@@ -57,8 +57,9 @@ public:
     // Runs a script file: a relative name resolves against the program folder; only a regular file
     // of at most MaxFileSize bytes is read.
     bool RunFile(const std::string& fileName);
-    // A full collection, in protected mode: a failing finalizer is reported and does not end the
-    // process.
+    // A full collection, in protected mode and with a little room past the memory cap for the
+    // finalizers it runs (a run stopped at the cap leaves its garbage in a full heap): a failing
+    // finalizer is reported and does not end the process.
     void GarbageCollect();
     // Leaves no way to load native code: no package.loadlib, empty package.path and package.cpath,
     // and require finds only modules filed in package.preload.
