@@ -901,16 +901,6 @@ void ALuaState::SetNativeMeter(std::function<std::size_t()> meter)
     m_Sandbox->nativeMeter = std::move(meter);
 }
 
-std::size_t ALuaState::GetHeldBytes() const
-{
-    return m_Sandbox->Held();
-}
-
-std::size_t ALuaState::GetHighMark() const
-{
-    return m_Sandbox->HighMark();
-}
-
 bool ALuaState::DropKeptGlobals()
 {
     Sandbox& sandbox = *m_Sandbox;

@@ -75,13 +75,10 @@ public:
     // Native bytes held by the objects the state holds, counted with the Lua heap against the memory
     // cap; none without a meter. Asked at every allocation of the state: it must be cheap.
     void SetNativeMeter(std::function<std::size_t()> meter);
-    // The Lua heap and the native bytes the state holds now.
-    std::size_t GetHeldBytes() const;
-    // What the state may keep between outermost runs: a quarter of the memory cap.
-    std::size_t GetHighMark() const;
-    // Before an outermost run: when the state holds more than the high mark, removes every global
-    // the system did not put there (SealGlobals) and collects, with a level-2 line that says why,
-    // so that no run's budget is what earlier runs left of it. True when the globals were dropped.
+    // Before an outermost run: when the state holds more than the high mark (what the system put
+    // there and a quarter of the memory cap), removes every global the system did not put there
+    // (SealGlobals) and collects, with a level-2 line that says why, so that no run's budget is what
+    // earlier runs left of it. True when the globals were dropped.
     bool DropKeptGlobals();
 
     // For long native work done inside a run, on the state's thread: true once the run has passed a
