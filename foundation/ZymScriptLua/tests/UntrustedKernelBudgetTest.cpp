@@ -230,6 +230,11 @@ TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
          "KEEP = KEEP or {}\nlocal l = Vector3List()\nfor i = 1, 4e5 do l:Add(Vector3(1, 2, 3)) end\n"
          "KEEP[#KEEP + 1] = l",
          8, 20.0, 32 * MiB, nullptr},
+        {"shapes kept run after run",
+         "KEEP = KEEP or {}\nlocal b = BrepTools()\n"
+         "for i = 1, 1000 do KEEP[#KEEP + 1] = b:MakeBox(Vector3(i, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, "
+         "1)) end",
+         8, 20.0, 32 * MiB, nullptr},
     });
 }
 

@@ -7,6 +7,8 @@
 namespace ZymCore
 {
 
+class ATopoShape;
+
 // A budget put in force on a thread (a script run, the display of one result) is asked by the
 // kernel's long operations: the meshers, the Booleans, fillets and chamfers, the section, sewing and
 // the shell of triangles stop early once a budget in force is spent, and give their empty result.
@@ -37,6 +39,9 @@ public:
     static bool Interrupted();
     // False when a budget in force on the calling thread cannot afford `bytes`.
     static bool Affordable(std::size_t bytes);
+    // What the kernel holds for the shape, at the least: a few hundred bytes for each of its distinct
+    // vertices, edges and faces. What a caller that keeps shapes counts for them.
+    static std::size_t BytesOf(const ATopoShape& shape);
 
     // Puts a budget in force on the calling thread for the scope's life.
     class Scope
