@@ -22,6 +22,7 @@
 #include <ZymDataUI/AuView.h>
 #include <ZymDataView/AView.h>
 #include <ZymUICore/AUISettings.h>
+#include <ZymVizGeom/ATopoShapeConvert.h>
 
 #include <ZymUICore/AuResource.h>
 
@@ -312,6 +313,8 @@ void CScriptPanel::OnRunScript()
     ZymCore::AuDocument* document = CurrentDocument();
     if (!document)
         return;
+    // The results of all the document's elements are shown within one display budget.
+    const ZymCore::ATopoShapeConvert::Budget display;
     TrackRun(
         document,
         [this, document]

@@ -4,6 +4,7 @@
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymGeomCore/ATopoEdgeExplor.h>
+#include <ZymGeomCore/AKernelProgress.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 #include <ZymVizData/AEdgeListEntity.h>
@@ -17,6 +18,9 @@
 #include <OSD_Parallel.hxx>
 #include <Standard_Failure.hxx>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -41,6 +45,58 @@ const double kAngle = 0.5;
 const double kFixedUpToDiagonal = 1000.0;
 const double kDeflectionPerDiagonal = kDeflection / kFixedUpToDiagonal;
 
+// The budget of one result (or of everything one budget scope converts): past this many triangles or
+// this long spent converting, the shapes still to convert are shown as their boxes. A sphere of radius 288 at
+// the display deflection takes about a second and fifty thousand triangles; a script returns four hundred of
+// them in a moment.
+const std::size_t kBudgetTriangles = 2000000;
+const double kBudgetSeconds = 5.0;
+
+// The budget in force: the meshers stop once it is spent, as does the conversion of whole shapes. Only
+// the time spent converting counts (Resume to Pause): not the scripts run between two conversions.
+class DisplayBudget : public AKernelBudget
+{
+public:
+    typedef std::chrono::steady_clock Clock;
+
+    bool IsSpent() override
+    {
+        return m_Triangles.load(std::memory_order_relaxed) >= kBudgetTriangles ||
+               Clock::now().time_since_epoch().count() >= m_Deadline.load(std::memory_order_relaxed);
+    }
+
+    void Resume()
+    {
+        m_Resumed = Clock::now();
+        const auto left = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(std::max(0.0, kBudgetSeconds - m_Used)));
+        m_Deadline.store((m_Resumed + left).time_since_epoch().count(), std::memory_order_relaxed);
+    }
+    void Pause() { m_Used += std::chrono::duration<double>(Clock::now() - m_Resumed).count(); }
+
+    void Count(std::size_t triangles) { m_Triangles.fetch_add(triangles, std::memory_order_relaxed); }
+    void CountBoxed() { ++m_Boxed; }
+    int Boxed() const { return m_Boxed; }
+
+private:
+    std::atomic<Clock::rep> m_Deadline{Clock::time_point::max().time_since_epoch().count()};
+    Clock::time_point m_Resumed;
+    double m_Used = 0;
+    std::atomic<std::size_t> m_Triangles{0};
+    int m_Boxed = 0;
+};
+
+// Counts the time of one shape's conversion against the budget.
+struct Converting
+{
+    explicit Converting(DisplayBudget& budget) : budget(budget) { budget.Resume(); }
+    ~Converting() { budget.Pause(); }
+    DisplayBudget& budget;
+};
+
+// The outermost budget scope's budget; conversions run on the UI thread.
+DisplayBudget* theBudget = nullptr;
+
 // The display deflection of the shape; `grown` tells whether its size made it coarser than 0.1.
 double DisplayDeflection(const ShapePtr& shape, double& diagonal, bool& grown)
 {
@@ -58,16 +114,63 @@ double DisplayDeflection(const ShapePtr& shape, double& diagonal, bool& grown)
 // Meshes every face of the shape in one parallel mesher run, leaving the triangulations on the faces:
 // the per-face extraction then finds each face's mesh made and only copies it out. Faces the run
 // leaves without a mesh are meshed, or given up, one by one by the face explorer.
-void MeshWholeShape(const ShapePtr& shape, double deflection)
+// False when the budget stopped the mesher.
+bool MeshWholeShape(const ShapePtr& shape, double deflection)
 {
+    const Handle(AKernelProgress) progress = new AKernelProgress();
     try
     {
-        BRepMesh_IncrementalMesh mesh(ATopoShapeImpl::GetShape(shape.get()), deflection, Standard_False,
-                                      kAngle, Standard_True);
+        IMeshTools_Parameters parameters;
+        parameters.Deflection = deflection;
+        parameters.Angle = kAngle;
+        parameters.InParallel = Standard_True;
+        BRepMesh_IncrementalMesh mesh(ATopoShapeImpl::GetShape(shape.get()), parameters, progress->Start());
     }
     catch (const Standard_Failure&)
     {
     }
+    return !progress->Stopped();
+}
+
+// The shape's box as twelve edges, for a shape the budget leaves unconverted; a shape without a
+// finite box gives an entity that draws nothing.
+std::shared_ptr<AEntity> BoxOf(const ShapePtr& shape)
+{
+    auto entity = std::make_shared<ATopoEntity>();
+    const AMath::AxisAlignedBox box = shape->GetBBox();
+    if (!box.isFinite())
+        return entity;
+    const AMath::Vector3 lo = box.getMinimum(), hi = box.getMaximum();
+    const AMath::Vector3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z},
+                                       {lo.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
+                                       {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    auto list = std::make_shared<AEdgeListEntity>();
+    for (int i = 0; i < 12; ++i)
+    {
+        auto edge = std::make_shared<ASubEdge>();
+        edge->SetTag(i);
+        AMath::AxisAlignedBox edgeBox;
+        for (const int corner : edges[i])
+        {
+            const AMath::Vector3& p = corners[corner];
+            edge->VertexBuffer().insert(edge->VertexBuffer().end(), {float(p.x), float(p.y), float(p.z)});
+            edgeBox.merge(p);
+        }
+        edge->SetBBox(edgeBox);
+        list->AddItem(edge);
+    }
+    entity->SetEdges(list);
+    return entity;
+}
+
+std::size_t TrianglesOf(const AMeshListEntity& faces)
+{
+    std::size_t triangles = 0;
+    for (const std::shared_ptr<ASubMesh>& mesh : faces.GetItems())
+        triangles += mesh->IndexBuffer().size() / 3;
+    return triangles;
 }
 
 std::shared_ptr<AMeshListEntity> MakeFaces(const ShapePtr& shape, double deflection)
@@ -125,6 +228,15 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
 {
     if (!AcAssert::Assert(shape != nullptr, "Null TopoShape!", __FILE__, __LINE__))
         return nullptr;
+    const Converting timing(*theBudget);
+    // A shape the budget cannot take is shown as its box, whole: not some of its faces.
+    const auto boxed = [&]
+    {
+        theBudget->CountBoxed();
+        return BoxOf(shape);
+    };
+    if (theBudget->IsSpentHereOrOuter())
+        return boxed();
 
     auto entity = std::make_shared<ATopoEntity>();
     const TopoShapeType kind = shape->GetShapeType();
@@ -141,9 +253,18 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
     }
     if (kind <= TOPO_FACE)
     {
-        MeshWholeShape(shape, deflection);
-        if (std::shared_ptr<AMeshListEntity> faces = MakeFaces(shape, deflection))
+        if (!MeshWholeShape(shape, deflection))
+            return boxed();
+        std::shared_ptr<AMeshListEntity> faces = MakeFaces(shape, deflection);
+        // The face explorer meshes what the whole-shape run left, and stops there too once the budget
+        // is spent (its triangles are counted only now).
+        if (theBudget->IsSpentHereOrOuter())
+            return boxed();
+        if (faces)
+        {
+            theBudget->Count(TrianglesOf(*faces));
             entity->SetFaces(faces);
+        }
     }
     if (kind <= TOPO_EDGE)
     {
@@ -162,8 +283,39 @@ void LogGrown(const std::wstring& grown)
 
 } // namespace
 
+struct ATopoShapeConvert::Budget::State
+{
+    DisplayBudget budget;
+    AKernelBudget::Scope inForce{budget};
+};
+
+ATopoShapeConvert::Budget::Budget()
+{
+    if (theBudget)
+        return;
+    m_State = std::make_unique<State>();
+    theBudget = &m_State->budget;
+}
+
+ATopoShapeConvert::Budget::~Budget()
+{
+    if (!m_State)
+        return;
+    if (const int boxed = m_State->budget.Boxed())
+    {
+        std::wostringstream line;
+        line.imbue(std::locale::classic());
+        line << L"The display reached its budget of " << kBudgetTriangles << L" triangles or "
+             << kBudgetSeconds << L" s: " << boxed << (boxed == 1 ? L" shape is" : L" shapes are")
+             << L" shown as a box";
+        ALog::Instance().Output(line.str());
+    }
+    theBudget = nullptr;
+}
+
 std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const ShapePtr& shape, double)
 {
+    const Budget budget;
     std::wstring grown;
     std::shared_ptr<AEntity> entity = ConvertOne(shape, grown);
     LogGrown(grown);
@@ -177,6 +329,7 @@ std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const std::list<ShapePtr>& s
     if (shapes.size() == 1)
         return Convert(shapes.front(), deflection);
 
+    const Budget budget;
     std::wstring grown;
     auto group = std::make_shared<AGroupEntity>();
     int index = 0;

@@ -126,6 +126,9 @@ struct ALuaState::Sandbox
     lua_State* L = nullptr;
 
     std::size_t inUse = 0;
+    std::function<std::size_t()> nativeMeter;
+    // What the state held once the system had filled it (SealGlobals).
+    std::size_t systemHeld = 0;
     std::size_t memoryLimit = DefaultMemoryLimit;
     std::uint64_t instructionLimit = DefaultInstructionLimit;
     double timeLimit = DefaultTimeLimit;
@@ -155,6 +158,11 @@ struct ALuaState::Sandbox
         lua_getallocf(L, &ud);
         return *static_cast<Sandbox*>(ud);
     }
+
+    std::size_t Native() const { return nativeMeter ? nativeMeter() : 0; }
+    // The Lua heap and the native memory of the objects the state holds.
+    std::size_t Held() const { return inUse + Native(); }
+    std::size_t HighMark() const { return systemHeld + memoryLimit / 4; }
 
     std::string StopMessage() const
     {
@@ -192,7 +200,7 @@ struct ALuaState::Sandbox
     // same cap.
     void Check()
     {
-        if (inUse > memoryLimit)
+        if (Held() > memoryLimit)
             Trip(Stop::Memory);
         else if (executed > instructionLimit)
             Trip(Stop::Instructions);
@@ -233,6 +241,8 @@ struct ALuaState::Sandbox
         }
         if (nsize > old)
         {
+            // Native memory is held to the cap by the hook, not here: a collection that would free it
+            // must be able to call the finalizers that do.
             const std::size_t growth = nsize - old;
             if (self.inUse > self.memoryLimit || growth > self.memoryLimit - self.inUse)
             {
@@ -425,6 +435,60 @@ struct ALuaState::Sandbox
         return 0;
     }
 
+    // Long native work inside a run asks here whether the run has passed a limit.
+    bool IsSpent()
+    {
+        if (depth == 0)
+            return false;
+        if (stop == Stop::None)
+            Check();
+        return stop != Stop::None;
+    }
+
+    // Whether `bytes` more fit in the run's cap, beside what the state holds and what the process heap
+    // grew by since the run began.
+    bool Afford(std::size_t bytes)
+    {
+        if (depth == 0)
+            return true;
+        if (stop != Stop::None)
+            return false;
+        const std::size_t heap = HeapInUse();
+        const std::size_t used = std::max(Held(), heap > heapAtStart ? heap - heapAtStart : 0);
+        if (used <= memoryLimit && bytes <= memoryLimit - used)
+            return true;
+        Trip(Stop::Memory);
+        return false;
+    }
+
+    // Removes every global the system did not put in the state, then collects.
+    static int DropGlobals(lua_State* L)
+    {
+        Sandbox& self = Of(L);
+        lua_settop(L, 0);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self.sealed); // 1
+        lua_getfield(L, 1, "globals");                  // 2
+        lua_pushglobaltable(L);                         // 3
+        lua_pushnil(L);
+        while (lua_next(L, 3))
+        {
+            lua_pop(L, 1);
+            lua_pushvalue(L, -1);
+            lua_rawget(L, 2);
+            const bool system = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+            // Clearing a field met in the traversal is allowed; adding one is not.
+            if (!system)
+            {
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, 3);
+            }
+        }
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return 0;
+    }
+
     // Charged by the pattern matcher: its steps count as instructions.
     void Charge(std::uint64_t steps)
     {
@@ -454,6 +518,18 @@ struct ALuaState::Sandbox
         }
         lua_settop(L, base);
         Leave();
+        return done;
+    }
+
+    // For work that only frees (collecting, dropping globals): the call, the finalizers it runs and the
+    // restoring of the system's globals around it need a little room in a heap that may be full to its
+    // cap, which a run that stopped there leaves.
+    bool ProtectedWithRoom(lua_CFunction function)
+    {
+        const std::size_t limit = memoryLimit;
+        memoryLimit = std::max(limit, inUse + (std::size_t(1) << 20));
+        const bool done = Protected(function, nullptr);
+        memoryLimit = limit;
         return done;
     }
 
@@ -841,6 +917,8 @@ int Seal(lua_State* L)
     ALuaState::Sandbox& self = ALuaState::Sandbox::Of(L);
     luaL_unref(L, LUA_REGISTRYINDEX, self.sealed);
     self.sealed = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    self.systemHeld = self.Held();
     return 0;
 }
 
@@ -965,7 +1043,7 @@ bool ALuaState::RunFile(const std::string& fileName)
 
 void ALuaState::GarbageCollect()
 {
-    m_Sandbox->Protected(&Collect, nullptr);
+    m_Sandbox->ProtectedWithRoom(&Collect);
 }
 
 void ALuaState::CloseNativeLoading()
@@ -990,6 +1068,41 @@ bool ALuaState::Protected(const std::function<void(lua_State*)>& work)
 void ChargeScriptSteps(lua_State* L, std::uint64_t steps)
 {
     ALuaState::Sandbox::Of(L).Charge(steps);
+}
+
+void ALuaState::SetNativeMeter(std::function<std::size_t()> meter)
+{
+    m_Sandbox->nativeMeter = std::move(meter);
+}
+
+bool ALuaState::DropKeptGlobals()
+{
+    Sandbox& sandbox = *m_Sandbox;
+    if (!sandbox.L || sandbox.depth > 0 || sandbox.sealed == LUA_NOREF)
+        return false;
+    const std::size_t held = sandbox.Held();
+    const std::size_t mark = sandbox.HighMark();
+    if (held <= mark)
+        return false;
+    sandbox.ProtectedWithRoom(&Sandbox::DropGlobals);
+    ALogEvent(LOG_ERROR, AStringUtil::Utf82W(
+                             "Script globals dropped before this run: earlier scripts kept " +
+                             FormatNumber(std::round(double(held - sandbox.systemHeld) / (1 << 19)) / 2) +
+                             " MiB, more than the " +
+                             FormatNumber(std::round(double(mark - sandbox.systemHeld) / (1 << 19)) / 2) +
+                             " MiB kept between runs"))
+        .Raise();
+    return true;
+}
+
+bool ALuaState::IsSpent()
+{
+    return m_Sandbox->IsSpent();
+}
+
+bool ALuaState::Afford(std::size_t bytes)
+{
+    return m_Sandbox->Afford(bytes);
 }
 
 void ALuaState::SetMemoryLimit(std::size_t bytes)

@@ -8,6 +8,7 @@
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/AAssemblyScriptContext.h>
 #include <ZymDataCore/AElementScriptContext.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymGeomData/AGeometryScriptContext.h>
 #include <ZymoraFoundation/AssemblyScriptContext.h>
 #include <ZymoraFoundation/ParameterItem.h>
@@ -22,8 +23,10 @@
 
 #include <lua.hpp>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace ZymCore
 {
@@ -77,6 +80,37 @@ void Publish(ALuaState& state, const std::function<void(lua_State*)>& publish)
         throw std::runtime_error("the script globals could not be set");
 }
 
+// The run's limits as the kernel's long operations meet them: they stop once the run has passed its
+// clock or its memory cap, and a call whose input alone is beyond what the run has left is not begun.
+// The kernel may ask from its worker threads; the state answers only on its own, and the others get
+// its last answer.
+class RunBudget : public AKernelBudget
+{
+public:
+    explicit RunBudget(ALuaState& state) : m_State(state), m_Thread(std::this_thread::get_id()) {}
+
+    bool IsSpent() override
+    {
+        if (std::this_thread::get_id() != m_Thread)
+            return m_Spent.load(std::memory_order_relaxed);
+        const bool spent = m_State.IsSpent();
+        m_Spent.store(spent, std::memory_order_relaxed);
+        return spent;
+    }
+
+    bool Afford(std::size_t bytes) override
+    {
+        if (std::this_thread::get_id() != m_Thread)
+            return !m_Spent.load(std::memory_order_relaxed);
+        return m_State.Afford(bytes);
+    }
+
+private:
+    ALuaState& m_State;
+    const std::thread::id m_Thread;
+    std::atomic<bool> m_Spent{false};
+};
+
 } // namespace
 
 AScriptServiceLua::~AScriptServiceLua() {}
@@ -104,6 +138,11 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
         ~LeaseEnd() { lease.End(); }
     } const run{API::RunLease::Begin()};
     const API::RunLease& lease = run.lease;
+    // What earlier scripts kept does not decide this run's budget (nested runs leave it to the
+    // outermost).
+    m_pState->DropKeptGlobals();
+    RunBudget budget(*m_pState);
+    const AKernelBudget::Scope kernelLimits(budget);
     try
     {
         switch (kind)

@@ -4,6 +4,8 @@
 
 #include <ZymCoreData/AScriptServiceManager.h>
 #include <ZymCoreService/ADllObject.h>
+#include <ZymoraFoundation/TopoShape.h>
+#include <ZymoraFoundation/Vector3List.h>
 
 #include <memory>
 #include <string>
@@ -43,6 +45,9 @@ struct LuaPlugin
         service->GetState().RunString("local FoundationLoader = package.loadlib(" + Quoted(module) +
                                       ",\"LoadFoundation\"); FoundationLoader()");
         service->GetState().CloseNativeLoading();
+        // What the kernel holds for the shapes and point lists a script holds counts with its heap.
+        service->GetState().SetNativeMeter(
+            [] { return Zymora::API::Vector3List::HeldBytes() + Zymora::API::TopoShape::HeldBytes(); });
         // What the binding and the libraries put in the state is the system's: no script changes it
         // for the scripts after it.
         service->GetState().SealGlobals();

@@ -4,7 +4,12 @@
 
 #include "Core/APICheck.h"
 
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymGeomCore/ATopoShape.h>
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 namespace Zymora
 {
@@ -16,13 +21,73 @@ template class APIObject<std::shared_ptr<ZymCore::ATopoShape>>;
 namespace
 {
 const char* const kSource = "..\\Geom\\APITopoShape";
+
+// The shapes that wrappers and lists hold, with how many hold each and what it was counted at. A
+// shape is alive while it is held, so its address names it.
+struct Holding
+{
+    std::size_t holders = 0;
+    std::size_t bytes = 0;
+};
+std::mutex theHoldingLock;
+std::unordered_map<const ZymCore::ATopoShape*, Holding> theHoldings;
+std::atomic<std::size_t> theHeldBytes{0};
+
+void Hold(const std::shared_ptr<ZymCore::ATopoShape>& shape)
+{
+    if (!shape)
+        return;
+    std::lock_guard<std::mutex> lock(theHoldingLock);
+    Holding& holding = theHoldings[shape.get()];
+    if (holding.holders++ > 0)
+        return;
+    holding.bytes = ZymCore::AKernelBudget::BytesOf(*shape);
+    theHeldBytes.fetch_add(holding.bytes, std::memory_order_relaxed);
 }
 
+void Release(const std::shared_ptr<ZymCore::ATopoShape>& shape)
+{
+    if (!shape)
+        return;
+    std::lock_guard<std::mutex> lock(theHoldingLock);
+    const auto found = theHoldings.find(shape.get());
+    if (found == theHoldings.end() || --found->second.holders > 0)
+        return;
+    theHeldBytes.fetch_sub(found->second.bytes, std::memory_order_relaxed);
+    theHoldings.erase(found);
+}
+} // namespace
+
 TopoShape::TopoShape() {}
-TopoShape::TopoShape(const std::shared_ptr<ZymCore::ATopoShape>& impl) : APIObject(impl) {}
-TopoShape::TopoShape(const TopoShape& other) = default;
-TopoShape& TopoShape::operator=(const TopoShape& other) = default;
-TopoShape::~TopoShape() {}
+
+TopoShape::TopoShape(const std::shared_ptr<ZymCore::ATopoShape>& impl) : APIObject(impl)
+{
+    Hold(m_pImpl);
+}
+
+TopoShape::TopoShape(const TopoShape& other) : APIObject(other)
+{
+    Hold(m_pImpl);
+}
+
+TopoShape& TopoShape::operator=(const TopoShape& other)
+{
+    const std::shared_ptr<ZymCore::ATopoShape> previous = m_pImpl;
+    APIObject::operator=(other);
+    Hold(m_pImpl);
+    Release(previous);
+    return *this;
+}
+
+TopoShape::~TopoShape()
+{
+    Release(m_pImpl);
+}
+
+std::size_t TopoShape::HeldBytes()
+{
+    return theHeldBytes.load(std::memory_order_relaxed);
+}
 
 bool TopoShape::IsNull() const
 {
@@ -40,14 +105,36 @@ AABox TopoShape::GetBBox() const
 }
 
 TopoShapeList::TopoShapeList() {}
-TopoShapeList::TopoShapeList(const TopoShapeList& other) = default;
-TopoShapeList& TopoShapeList::operator=(const TopoShapeList& other) = default;
-TopoShapeList::~TopoShapeList() {}
+
+TopoShapeList::TopoShapeList(const TopoShapeList& other) : m_Impl(other.m_Impl)
+{
+    for (const auto& shape : m_Impl)
+        Hold(shape);
+}
+
+TopoShapeList& TopoShapeList::operator=(const TopoShapeList& other)
+{
+    const Container previous = m_Impl;
+    m_Impl = other.m_Impl;
+    for (const auto& shape : m_Impl)
+        Hold(shape);
+    for (const auto& shape : previous)
+        Release(shape);
+    return *this;
+}
+
+TopoShapeList::~TopoShapeList()
+{
+    for (const auto& shape : m_Impl)
+        Release(shape);
+}
 
 void TopoShapeList::Add(const TopoShape& shape)
 {
-    if (!shape.IsNull())
-        m_Impl.push_back(shape.GetImpl());
+    if (shape.IsNull())
+        return;
+    m_Impl.push_back(shape.GetImpl());
+    Hold(m_Impl.back());
 }
 
 int TopoShapeList::Size() const

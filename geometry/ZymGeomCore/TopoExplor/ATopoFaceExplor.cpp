@@ -4,6 +4,8 @@
 #include "FaceNormals.h"
 #include "../TopoShape/MakeTopoShape.h"
 
+#include <ZymGeomCore/AKernelProgress.h>
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
@@ -91,7 +93,16 @@ Handle(Poly_Triangulation) MeshOf(const TopoDS_Face& face, double deflection, To
     // A face whose mesh and edge polylines already meet the deflection is one the mesher would leave
     // as it is, so it is not started for it (a whole shape meshed beforehand pays per face otherwise).
     if (carried.IsNull() || !BRepTools::Triangulation(face, deflection))
-        BRepMesh_IncrementalMesh mesh(face, deflection, Standard_False, 0.5);
+    {
+        IMeshTools_Parameters parameters;
+        parameters.Deflection = deflection;
+        parameters.Angle = 0.5;
+        const Handle(AKernelProgress) progress = new AKernelProgress();
+        BRepMesh_IncrementalMesh mesh(face, parameters, progress->Start());
+        // A mesh cut short is no mesh of the face.
+        if (progress->Stopped())
+            return Handle(Poly_Triangulation)();
+    }
     const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
     if (triangulation.IsNull() || !IsUsable(triangulation))
         return Handle(Poly_Triangulation)();

@@ -1,6 +1,7 @@
 // ABrepTools: elementary B-rep constructions and the native B-rep file format.
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include "BrepText.h"
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
@@ -50,6 +51,14 @@ using Occ::ShapeOf;
 using Occ::ToDir;
 using Occ::ToPnt;
 
+// What the kernel needs for one point of a polygon (a vertex, an edge and its line) and of an
+// interpolating spline (its pole, parameter and row of the interpolation's system), at the least: a
+// list whose size alone is beyond the caller's budget is not begun.
+const std::size_t kBytesPerPolygonPoint = 512;
+const std::size_t kBytesPerSplinePoint = 256;
+// The points added between two questions to the budgets in force.
+const int kPointsPerBudgetCheck = 1024;
+
 void ReportUnreadable(const std::wstring& path)
 {
     ALogEvent(LOG_ERROR, L"Cannot read the B-rep file " + path).Raise();
@@ -87,12 +96,18 @@ ShapePtr MakePolygonWire(const AMath::Vector3* points, int count, bool close)
 {
     if (count < 2 || !points || !AreFinite(points, static_cast<std::size_t>(count)))
         return ShapePtr();
+    if (!AKernelBudget::Affordable(std::size_t(count) * kBytesPerPolygonPoint))
+        return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
         {
             BRepBuilderAPI_MakePolygon polygon;
             for (int i = 0; i < count; ++i)
+            {
+                if (i % kPointsPerBudgetCheck == 0 && AKernelBudget::Interrupted())
+                    return ShapePtr();
                 polygon.Add(ToPnt(points[i]));
+            }
             if (close)
                 polygon.Close();
             return MakeTopoShape(polygon.Shape());
@@ -298,6 +313,8 @@ ShapePtr ABrepTools::MakePolyline(const AMath::Vector3* points, int count)
 ShapePtr ABrepTools::MakeSpline(const AMath::Vector3* points, int count)
 {
     if (count < 2 || !points || !AreFinite(points, static_cast<std::size_t>(count)))
+        return ShapePtr();
+    if (!AKernelBudget::Affordable(std::size_t(count) * kBytesPerSplinePoint))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]

@@ -2,6 +2,7 @@
 #include <ZymGeomCore/ABrepToolsEx.h>
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/AFeatureTools.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
 
@@ -29,6 +30,12 @@ namespace
 {
 
 typedef std::shared_ptr<ATopoShape> ShapePtr;
+
+// What one triangle of a shell costs the kernel (its vertices, edges, wire, plane and face), at the
+// least: a shell whose count alone is beyond the caller's budget is not begun.
+const std::size_t kBytesPerShellTriangle = 2048;
+// The triangles made between two questions to the budgets in force.
+const int kTrianglesPerBudgetCheck = 256;
 
 // Segments shorter than this make no box or road.
 const double kShortestSegment = 0.01;
@@ -131,6 +138,8 @@ ShapePtr ABrepToolsEx::MakeMeshShell(const AMath::Vector3* points, int count)
 {
     if (!AcAssert::Assert(count % 3 == 0, "Invalid vertex count!", __FILE__, __LINE__))
         return ShapePtr();
+    if (count > 0 && !AKernelBudget::Affordable(std::size_t(count / 3) * kBytesPerShellTriangle))
+        return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
         {
@@ -139,6 +148,8 @@ ShapePtr ABrepToolsEx::MakeMeshShell(const AMath::Vector3* points, int count)
             builder.MakeShell(shell);
             for (int i = 0; i + 2 < count; i += 3)
             {
+                if ((i / 3) % kTrianglesPerBudgetCheck == 0 && AKernelBudget::Interrupted())
+                    return ShapePtr();
                 const gp_Pnt a = Occ::ToPnt(points[i]), b = Occ::ToPnt(points[i + 1]),
                              c = Occ::ToPnt(points[i + 2]);
                 if (!SpansAPlane(a, b, c))

@@ -7,6 +7,8 @@
 
 #include <ZymCoreService/AcAssert.h>
 
+#include <ZymGeomCore/AKernelProgress.h>
+
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -94,10 +96,25 @@ ShapePtr Fillet3d(const TopoDS_Shape& shape, double radius)
     TopExp::MapShapes(shape, TopAbs_EDGE, edges);
     for (int i = 1; i <= edges.Extent(); ++i)
         fillet.Add(radius, TopoDS::Edge(edges(i)));
-    fillet.Build();
-    if (!fillet.IsDone())
+    const Handle(AKernelProgress) progress = new AKernelProgress();
+    fillet.Build(progress->Start());
+    if (!fillet.IsDone() || progress->Stopped())
         return ShapePtr();
     return MakeTopoShape(fillet.Shape());
+}
+
+// What sweeping one edge costs the kernel (its face, surface, side edges and vertices), at the least.
+const std::size_t kBytesPerSweptEdge = 2048;
+
+// False when the shape has more edges than the budgets in force can afford to sweep.
+bool AffordsSweep(const TopoDS_Shape& shape)
+{
+    if (!AKernelBudget::Current())
+        return true;
+    std::size_t edges = 0;
+    for (TopExp_Explorer edge(shape, TopAbs_EDGE); edge.More(); edge.Next())
+        ++edges;
+    return AKernelBudget::Affordable(edges * kBytesPerSweptEdge);
 }
 
 } // namespace
@@ -108,6 +125,8 @@ ShapePtr AFeatureTools::Extrude(ShapePtr shape, double height, const AMath::Vect
     // The product can overflow where its factors do not.
     const AMath::Vector3 sweep = direction * height;
     if (!s || !IsFinite(direction) || !std::isfinite(height) || !IsFinite(sweep))
+        return ShapePtr();
+    if (!AffordsSweep(*s))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -155,14 +174,15 @@ ShapePtr AFeatureTools::Boolean(ShapePtr a, ShapePtr b, ABooleanOp op)
         [&]
         {
             TopoDS_Shape result;
+            const Handle(AKernelProgress) progress = new AKernelProgress();
             // Shape() raises when the operation is not done.
             if (op == BOOLEAN_FUSE)
-                result = BRepAlgoAPI_Fuse(*sa, *sb).Shape();
+                result = BRepAlgoAPI_Fuse(*sa, *sb, progress->Start()).Shape();
             else if (op == BOOLEAN_COMMON)
-                result = BRepAlgoAPI_Common(*sa, *sb).Shape();
+                result = BRepAlgoAPI_Common(*sa, *sb, progress->Start()).Shape();
             else
-                result = BRepAlgoAPI_Cut(*sa, *sb).Shape();
-            if (result.IsNull())
+                result = BRepAlgoAPI_Cut(*sa, *sb, progress->Start()).Shape();
+            if (result.IsNull() || progress->Stopped())
                 return ShapePtr();
             return MakeTopoShape(result);
         });
@@ -196,8 +216,9 @@ ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
             // An edge without a face raises here, which fails the whole chamfer.
             for (int i = 1; i <= faces.Extent(); ++i)
                 chamfer.Add(first, second, TopoDS::Edge(faces.FindKey(i)), TopoDS::Face(faces(i).First()));
-            chamfer.Build();
-            if (!chamfer.IsDone())
+            const Handle(AKernelProgress) progress = new AKernelProgress();
+            chamfer.Build(progress->Start());
+            if (!chamfer.IsDone() || progress->Stopped())
                 return ShapePtr();
             return MakeTopoShape(chamfer.Shape());
         });
@@ -227,8 +248,9 @@ ShapePtr AFeatureTools::MakeLoft(const std::list<ShapePtr>& sections, bool solid
             if (added < 2)
                 return ShapePtr();
             loft.CheckCompatibility(Standard_False);
-            loft.Build();
-            if (!loft.IsDone())
+            const Handle(AKernelProgress) progress = new AKernelProgress();
+            loft.Build(progress->Start());
+            if (!loft.IsDone() || progress->Stopped())
                 return ShapePtr();
             return MakeTopoShape(loft.Shape());
         });
@@ -300,8 +322,9 @@ ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
                     pipe.Add(*section, profile.m_WithContact, profile.m_WithCorrection);
                 }
             }
-            pipe.Build();
-            if (!pipe.IsDone() || !pipe.MakeSolid())
+            const Handle(AKernelProgress) progress = new AKernelProgress();
+            pipe.Build(progress->Start());
+            if (!pipe.IsDone() || progress->Stopped() || !pipe.MakeSolid())
                 return ShapePtr();
             return MakeTopoShape(pipe.Shape());
         });
@@ -317,8 +340,9 @@ ShapePtr AFeatureTools::SurfaceSection(ShapePtr a, ShapePtr b)
         [&]
         {
             BRepAlgoAPI_Section section(*sa, *sb, Standard_False);
-            section.Build();
-            if (!section.IsDone())
+            const Handle(AKernelProgress) progress = new AKernelProgress();
+            section.Build(progress->Start());
+            if (!section.IsDone() || progress->Stopped())
                 return ShapePtr();
             BRepBuilderAPI_MakeWire wire;
             for (TopExp_Explorer edge(section.Shape(), TopAbs_EDGE); edge.More(); edge.Next())

@@ -18,9 +18,30 @@ namespace ZymCore
 // 1e-4 beyond, so that the mesh of a large shape stays the size of that one's and its conversion
 // short; a conversion that coarsened a shape writes one line to the log file. The deflection argument
 // of both forms is accepted and not used.
+//
+// The whole of one conversion is bounded too, whatever its shapes: once it has made two million
+// triangles or spent five seconds converting, the shapes still to convert are shown as their boxes
+// (twelve edges), and one line in the log file says how many. The kernel's meshers stop at that point, and a
+// shape cut short is shown as its box, never as some of its faces.
 class ATopoShapeConvert
 {
 public:
+    // While one is in force on the UI thread, every conversion there draws on its one budget (one
+    // run of a document's scripts converts the results of all its elements); without one, each call
+    // has its own. Scopes inside the outermost one add nothing.
+    class Budget
+    {
+    public:
+        Budget();
+        ~Budget();
+        Budget(const Budget&) = delete;
+        Budget& operator=(const Budget&) = delete;
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_State;
+    };
+
     // An ATopoEntity with a face list (shapes from compound to face) and an edge list (everything
     // but a vertex), each attached only when it holds an item; an empty pointer after "Null
     // TopoShape!" for an empty shape pointer.

@@ -28,10 +28,11 @@ namespace ZymCore
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
 // the limit, raised again at every instruction so that a script's pcall cannot swallow it. The clock
 // is read at every call as well, the pattern functions of the string library count their matching
-// steps as instructions, and the memory cap holds both the Lua heap and the growth of the process
-// heap since the run began (what the API allocates for the script). Nested runs draw on the budget
-// of the outermost one. While a run lasts, numbers are written and read with a decimal point
-// whatever the thread's locale.
+// steps as instructions, and the memory cap holds the Lua heap with the native memory that objects in
+// the state hold (the native meter), and the growth of the process heap since the run began (what
+// the API allocates for the script). Nested runs draw on the budget of the outermost one. What a run
+// keeps in globals stays counted for the runs after it, up to a high mark (DropKeptGlobals). While a run
+// lasts, numbers are written and read with a decimal point whatever the thread's locale.
 //
 // Failures are reported as one level-2 log event "<chunk>:<line>: <message>", where the chunk is
 // "script" for text and the file name for a file, and the operation returns false. Not thread-safe:
@@ -59,8 +60,9 @@ public:
     // Runs a script file: a relative name resolves against the program folder; only a regular file
     // of at most MaxFileSize bytes is read.
     bool RunFile(const std::string& fileName);
-    // A full collection, in protected mode: a failing finalizer is reported and does not end the
-    // process.
+    // A full collection, in protected mode and with a little room past the memory cap for the
+    // finalizers it runs (a run stopped at the cap leaves its garbage in a full heap): a failing
+    // finalizer is reported and does not end the process.
     void GarbageCollect();
     // Leaves no way to load native code: no package.loadlib, empty package.path and package.cpath,
     // and require finds only modules filed in package.preload.
@@ -73,8 +75,25 @@ public:
     // run's and gives false; a C++ exception it throws is thrown again once the call has returned.
     bool Protected(const std::function<void(lua_State*)>& work);
 
-    // The memory cap counts every byte the state holds and applies at once: growth past it is
-    // refused, shrinking never is. The instruction and time limits bound each outermost run and
+    // Native bytes held by the objects the state holds, counted with the Lua heap against the memory
+    // cap; none without a meter. Asked at every allocation of the state: it must be cheap.
+    void SetNativeMeter(std::function<std::size_t()> meter);
+    // Before an outermost run: when the state holds more than the high mark (what the system put
+    // there and a quarter of the memory cap), removes every global the system did not put there
+    // (SealGlobals) and collects, with a level-2 line that says why, so that no run's budget is what
+    // earlier runs left of it. True when the globals were dropped.
+    bool DropKeptGlobals();
+
+    // For long native work done inside a run, on the state's thread: true once the run has passed a
+    // limit (the run is then stopped at its next instruction); false outside runs.
+    bool IsSpent();
+    // Whether `bytes` more fit in the run's memory cap; when they do not, the run is stopped at its
+    // next instruction as one that needed more than the cap. True outside runs.
+    bool Afford(std::size_t bytes);
+
+    // The memory cap counts every byte the state holds and applies at once: growth of the Lua heap
+    // past it is refused, shrinking never is, and native memory past it stops the run at its next
+    // call or instruction. The instruction and time limits bound each outermost run and
     // what runs nested in it.
     void SetMemoryLimit(std::size_t bytes);
     void SetInstructionLimit(std::uint64_t instructions);

@@ -4,6 +4,7 @@
 #include <ZymoraFoundation/AABox.h>
 #include <ZymoraFoundation/APIObject.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace ZymCore
@@ -32,6 +33,10 @@ public:
     bool IsNull() const;
     // The kernel's axis-aligned box of the shape.
     AABox GetBBox() const;
+
+    // Bytes the kernel holds for the distinct shapes that wrappers and shape lists of the process
+    // hold now (AKernelBudget::BytesOf), each counted once however many hold it.
+    static std::size_t HeldBytes();
 };
 
 } // namespace API

@@ -3,6 +3,7 @@
 
 #include <ZymoraFoundation/Vector3.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace Zymora
@@ -25,11 +26,19 @@ public:
     // The first point of the contiguous array (null when the list is empty).
     Vector3* ptr();
 
+    // Bytes the lists of the process hold for their points, as of each list's last addition, copy or
+    // destruction.
+    static std::size_t HeldBytes();
+
     std::vector<Vector3>& GetImpl() { return m_Impl; }
     const std::vector<Vector3>& GetImpl() const { return m_Impl; }
 
 private:
+    // Brings this list's share of HeldBytes to what its points take now.
+    void Recount();
+
     std::vector<Vector3> m_Impl;
+    std::size_t m_Counted = 0;
 };
 
 } // namespace API

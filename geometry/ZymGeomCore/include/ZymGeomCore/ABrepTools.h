@@ -75,6 +75,9 @@ public:
     // A compound of the shapes in list order; an element without a shape reports "NULL". Never
     // empty: an empty list gives an empty compound. What OpenCASCADE raises passes to the caller.
     static std::shared_ptr<ATopoShape> MakeCompound(const std::list<std::shared_ptr<ATopoShape>>& shapes);
+    // The polyline, spline and polygon of more points than a budget in force (AKernelBudget) can
+    // afford are not begun, and the polyline and polygon are given up once it is spent; both fail
+    // silently.
     // An open wire through the points in order; fewer than 2 points fail silently.
     static std::shared_ptr<ATopoShape> MakePolyline(const AMath::Vector3* points, int count);
     // An edge on the B-spline interpolating the points; fewer than 2 points fail silently.

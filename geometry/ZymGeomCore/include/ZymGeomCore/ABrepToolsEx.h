@@ -36,9 +36,9 @@ public:
                                                 bool solid);
     // A shell of one planar triangular face per consecutive triple of the count points (not sewn,
     // not oriented). A triple that spans no plane (collinear, coincident or not finite points) is
-    // left out. A
-    // count that is not a multiple of 3 reports "Invalid vertex count!"; a count of 0 or below gives
-    // a shell without faces.
+    // left out. A count that is not a multiple of 3 reports "Invalid vertex count!"; a count of 0 or
+    // below gives a shell without faces. Under a budget (AKernelBudget), a shell of more triangles than
+    // it can afford is not begun and one made when it is spent is given up; both fail silently.
     static std::shared_ptr<ATopoShape> MakeMeshShell(const AMath::Vector3* points, int count);
 };
 

@@ -26,7 +26,9 @@ enum ABooleanOp
 // failures documented with a message are reported, through AcAssert::Assert. Whatever OpenCASCADE
 // raises ends the operation the same way. Arguments without a shape (an empty pointer or a null
 // shape) fail silently, and so do numbers that are not finite (NaN or infinite) in any point,
-// direction, height, angle, radius, distance or factor.
+// direction, height, angle, radius, distance or factor. Under a budget (AKernelBudget) the Booleans,
+// fillets, chamfers, the section, the loft and the pipe stop once it is spent, and an extrusion of
+// more edges than it can afford is not begun; both fail silently.
 class AFeatureTools
 {
 public:

@@ -1,0 +1,329 @@
+// Scripts that spend their budget inside one kernel call, keep memory between runs, or return more than
+// the display can take, through the loaded plug-in: each run ends within its limits, the process grows
+// by about the caps at most, and the next ordinary script gives its shape.
+#include "ScriptLuaTestUtil.h"
+
+#include <ZymCoreService/ALog.h>
+#include <ZymDataCore/AElementScriptContext.h>
+#include <ZymDataCore/AReturnShapes.h>
+#include <ZymGeomCore/ATopoShape.h>
+#include <ZymVizData/AGroupEntity.h>
+#include <ZymVizGeom/ATopoShapeConvert.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYM_TEST_HEAP_OF_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYM_TEST_HEAP_OF_SANITIZER 1
+#endif
+#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+using namespace ZymCore;
+using namespace ScriptLuaTest;
+using ZymTest::LogCapture;
+
+namespace
+{
+
+constexpr std::size_t MiB = std::size_t(1) << 20;
+
+std::size_t HeapInUse()
+{
+#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The most the process heap grew by, above where it stood at the start, while the watch lived.
+class PeakHeap
+{
+public:
+    PeakHeap() : m_Start(HeapInUse()), m_Peak(m_Start)
+    {
+        m_Sampler = std::thread(
+            [this]
+            {
+                while (!m_Done.load())
+                {
+                    m_Peak = std::max(m_Peak.load(), HeapInUse());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+    }
+    ~PeakHeap() { Stop(); }
+
+    std::size_t Growth()
+    {
+        Stop();
+        return m_Peak > m_Start ? m_Peak - m_Start : 0;
+    }
+
+private:
+    void Stop()
+    {
+        m_Done = true;
+        if (m_Sampler.joinable())
+            m_Sampler.join();
+    }
+
+    const std::size_t m_Start;
+    std::atomic<std::size_t> m_Peak;
+    std::atomic<bool> m_Done{false};
+    std::thread m_Sampler;
+};
+
+std::shared_ptr<AElementScriptContext> Element()
+{
+    auto context = std::make_shared<AElementScriptContext>();
+    context->m_pReturnShapes = std::make_shared<AReturnShapes>();
+    return context;
+}
+
+// The limits of the state for one test, restored afterwards.
+class Limits
+{
+public:
+    Limits(ALuaState& state, double seconds, std::size_t memory)
+        : m_State(state), m_Time(state.GetTimeLimit()), m_Memory(state.GetMemoryLimit())
+    {
+        state.SetTimeLimit(seconds);
+        state.SetMemoryLimit(memory);
+    }
+    ~Limits()
+    {
+        m_State.SetTimeLimit(m_Time);
+        m_State.SetMemoryLimit(m_Memory);
+    }
+
+private:
+    ALuaState& m_State;
+    double m_Time;
+    std::size_t m_Memory;
+};
+
+// An ordinary element script: twenty thousand points, then a box of 10 on every side.
+const char* const kOrdinaryScript =
+    "local l = Vector3List()\nfor i = 1, 20000 do l:Add(Vector3(i, 0, 0)) end\n"
+    "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(10, 10, 10)))";
+
+const char* const kDropped = "Script globals dropped before this run: earlier scripts kept ";
+
+// The first level-2 line of the capture but the one that says what earlier runs kept was dropped;
+// empty when none.
+std::string FirstError(const LogCapture& log)
+{
+    for (std::size_t i = 0; i < log.Messages().size(); ++i)
+        if (log.Levels()[i] == LOG_ERROR && log.Messages()[i].find(kDropped) != 0)
+            return log.Messages()[i];
+    return std::string();
+}
+
+struct Row
+{
+    const char* name;
+    std::string script;
+    int runs; // the script runs this many times in a row
+    double seconds;
+    std::size_t memory;
+    // In the level-2 line of the last run, after "script:<line>:"; null when it runs without error.
+    const char* reason;
+};
+
+// Runs each row's script as a received document runs it, then the ordinary script: every run returns
+// within its clock, the process heap never grows by much more than the memory cap (what a run may
+// take, and what the state keeps between runs, a quarter of it), and the ordinary script gives its box.
+// What earlier runs kept may be dropped before the ordinary script, with a level-2 line saying so.
+void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Limits limits(*state, row.seconds, row.memory);
+        PeakHeap peak;
+        std::string line;
+        for (int run = 0; run < row.runs; ++run)
+        {
+            LogCapture log;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(RunScript(Element(), row.script));
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(took, row.seconds + 3.0) << "run " << run;
+            line = FirstError(log);
+        }
+        if (row.reason)
+        {
+            EXPECT_EQ(0u, line.find("script:")) << line;
+            EXPECT_NE(std::string::npos, line.find(row.reason)) << line;
+        }
+        else
+            EXPECT_EQ("", line);
+        const std::size_t growth = peak.Growth();
+        EXPECT_LT(growth, row.memory * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
+
+        LogCapture log;
+        const auto element = Element();
+        EXPECT_TRUE(RunScript(element, kOrdinaryScript));
+        for (const std::string& message : log.Messages())
+            EXPECT_EQ(0u, message.find(kDropped)) << message;
+        ASSERT_EQ(1, element->m_pReturnShapes->GetSize());
+        const auto box = element->m_pReturnShapes->GetShapes().front();
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(10, box->GetBBox().getMaximum().x - box->GetBBox().getMinimum().x, 1e-6);
+        // Whatever the row kept goes before the next row.
+        EXPECT_TRUE(
+            RunScript(Element(), "for k in pairs(_G) do if k:match('^KEEP') then _G[k] = nil end end"));
+        state->GarbageCollect();
+    }
+}
+
+// A list of `triangles` copies of one triangle, for the shell of triangles.
+std::string Triangles(int triangles)
+{
+    return "local l, a, b, c = Vector3List(), Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)\n"
+           "for i = 1, " +
+           std::to_string(triangles) + " do l:Add(a) l:Add(b) l:Add(c) end\n";
+}
+
+} // namespace
+
+// One kernel call ran to its end whatever the limits: a shell of a few hundred thousand triangles took
+// minutes and grew the process by most of a gigabyte, past a 256 MiB cap.
+TEST(UntrustedKernelBudget, OneKernelCallStopsAtTheLimits)
+{
+    ExpectBoundedAndTheNextRun({
+        {"a shell whose input alone is beyond the memory left",
+         Triangles(60000) + "local s = BrepTools():MakeMeshShell(l)\nTrace('made')", 1, 20.0, 32 * MiB,
+         "Script stopped: it needed more than 32 MiB"},
+        {"a shell past the clock",
+         Triangles(150000) + "local s = BrepTools():MakeMeshShell(l)\nTrace('made')", 1, 0.5, 1024 * MiB,
+         "Script stopped: it ran longer than 0.5 s"},
+    });
+}
+
+// The memory cap was measured from each run's start: lists kept in globals grew the process by a
+// hundred megabytes a run, without end.
+TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
+{
+    ExpectBoundedAndTheNextRun({
+        {"lists kept run after run",
+         "KEEP = KEEP or {}\nlocal l = Vector3List()\nfor i = 1, 4e5 do l:Add(Vector3(1, 2, 3)) end\n"
+         "KEEP[#KEEP + 1] = l",
+         8, 20.0, 32 * MiB, nullptr},
+        {"shapes kept run after run",
+         "KEEP = KEEP or {}\nlocal b = BrepTools()\n"
+         "for i = 1, 1000 do KEEP[#KEEP + 1] = b:MakeBox(Vector3(i, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, "
+         "1)) end",
+         8, 20.0, 32 * MiB, nullptr},
+    });
+}
+
+// A script that left the Lua heap nearly full made every later script fail until the program ended.
+TEST(UntrustedKernelBudget, AFullHeapLeftByOneScriptIsNotTheNextOnesBudget)
+{
+    ExpectBoundedAndTheNextRun({
+        {"strings kept to the cap",
+         // Each text is a string of its own, and none is garbage: the heap is full to the last few kilobytes.
+         "KEEP = {}\nlocal ok = pcall(function() for i = 1, 1e9 do KEEP[i] = string.rep('x', 1000) end end)",
+         1, 20.0, 32 * MiB, "Script stopped: it needed more than 32 MiB"},
+    });
+    // The line says why, once.
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    Limits limits(*state, 20.0, 32 * MiB);
+    EXPECT_TRUE(
+        RunScript(Element(), "KEEP = {}\nfor i = 1, 2e4 do KEEP[i] = string.rep('x', 1000) .. i end"));
+    LogCapture log;
+    EXPECT_TRUE(RunScript(Element(), "Trace(tostring(KEEP))"));
+    ASSERT_EQ(2u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(0u, log.Messages()[0].find(kDropped)) << log.Messages()[0];
+    EXPECT_NE(std::string::npos, log.Messages()[0].find("MiB, more than the 8 MiB kept between runs"))
+        << log.Messages()[0];
+    EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
+    EXPECT_EQ("nil", log.Messages()[1]);
+}
+
+namespace
+{
+
+// The lines the log file gained while `work` ran.
+template <class Work> std::vector<std::string> LogFileLines(Work&& work)
+{
+    const std::string logFile = AStringUtil::W2Utf8(ALog::Instance().GetFileName());
+    std::error_code error;
+    const std::uintmax_t start = std::filesystem::file_size(logFile, error);
+    work();
+    std::vector<std::string> lines;
+    std::ifstream log(logFile, std::ios::binary);
+    log.seekg(error ? 0 : static_cast<std::streamoff>(start));
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+// A result of a few hundred large spheres, made in a moment, kept the designer converting it for its
+// display for ten minutes.
+TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    const auto element = Element();
+    ASSERT_TRUE(RunScript(element,
+                          "for i = 1, 100 do theReturn:AddShape(BrepTools():MakeSphere(Vector3(i, 0, 0), "
+                          "288)) end"));
+    ASSERT_EQ(100, element->m_pReturnShapes->GetSize());
+    const auto shapes = element->m_pReturnShapes->GetShapes();
+    std::shared_ptr<AEntity> entity;
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> lines =
+        LogFileLines([&] { entity = ATopoShapeConvert::Convert(shapes, 0.1); });
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, 20.0);
+    const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(100u, group->GetAll().size());
+    ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(0u, lines[0].find("The display reached its budget of 2000000 triangles or 5 s: ")) << lines[0];
+
+    // One budget for everything converted while a scope is in force, as for one run of a document.
+    const std::list<std::shared_ptr<ATopoShape>> half(std::next(shapes.begin(), 50), shapes.end());
+    const auto again = std::chrono::steady_clock::now();
+    const std::vector<std::string> scoped = LogFileLines(
+        [&]
+        {
+            const ATopoShapeConvert::Budget run;
+            ATopoShapeConvert::Convert(
+                std::list<std::shared_ptr<ATopoShape>>(shapes.begin(), std::next(shapes.begin(), 50)), 0.1);
+            ATopoShapeConvert::Convert(half, 0.1);
+        });
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), 20.0);
+    ASSERT_EQ(1u, scoped.size()) << ::testing::PrintToString(scoped);
+
+    // The ordinary script runs and is shown as before.
+    const auto box = Element();
+    ASSERT_TRUE(RunScript(box, kOrdinaryScript));
+    ASSERT_EQ(1, box->m_pReturnShapes->GetSize());
+    EXPECT_TRUE(ATopoShapeConvert::Convert(box->m_pReturnShapes->GetShapes(), 0.1));
+}
