@@ -49,7 +49,7 @@ bool ExportActiveSmartModel(AViewContext* context)
 bool ExportActiveSmartAssembly(AViewContext* context)
 {
     const long id = CurrentElement();
-    return id != 0 && ExportAssemblyElement(context, AObjectId(id));
+    return id != 0 && ExportAssemblyElement(context, AObjectId(id), CurrentTitle());
 }
 
 } // namespace ZymCore

@@ -27,6 +27,19 @@ ADocument* DocumentOf(AViewContext* context)
     return context ? context->GetDocument() : nullptr;
 }
 
+// Asks where a packed file goes. The dialog proposes the file title with the packed format's extension,
+// else the element's name, and completes a name typed without extension with the format's own: a file
+// named otherwise is one that the library panes and the import dialogs do not offer.
+bool AskPackedPath(const std::wstring& filter, const std::wstring& elementName, const std::wstring& fileTitle,
+                   std::wstring& path)
+{
+    const std::wstring extension = FileDialog::FirstExtension(filter);
+    std::wstring name = elementName;
+    if (!fileTitle.empty())
+        name = FileDialog::AsFileName(fileTitle) + (extension.empty() ? std::wstring() : L"." + extension);
+    return FileDialog::Ask(AFileDialogService::Save, extension, name, filter, path);
+}
+
 } // namespace
 
 bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId)
@@ -85,19 +98,18 @@ bool ExportProceduralElement(AViewContext* context, AObjectId elementId, const s
         return false;
 
     AProceduralElemSerializer serializer;
-    std::wstring name = element->GetName();
-    if (!fileTitle.empty())
-    {
-        const std::wstring extension = FileDialog::FirstExtension(serializer.GetFileFilter());
-        name = FileDialog::AsFileName(fileTitle) + (extension.empty() ? std::wstring() : L"." + extension);
-    }
     std::wstring path;
-    if (!FileDialog::Ask(AFileDialogService::Save, L"model", name, serializer.GetFileFilter(), path))
+    if (!AskPackedPath(serializer.GetFileFilter(), element->GetName(), fileTitle, path))
         return true;
     return serializer.Save(path, element);
 }
 
 bool ExportAssemblyElement(AViewContext* context, AObjectId elementId)
+{
+    return ExportAssemblyElement(context, elementId, std::wstring());
+}
+
+bool ExportAssemblyElement(AViewContext* context, AObjectId elementId, const std::wstring& fileTitle)
 {
     ADocument* document = DocumentOf(context);
     if (!AcAssert::Assert(document != nullptr, "Document is NULL!", __FILE__, __LINE__))
@@ -109,8 +121,7 @@ bool ExportAssemblyElement(AViewContext* context, AObjectId elementId)
 
     AAssemblyElemSerializer serializer;
     std::wstring path;
-    if (!FileDialog::Ask(AFileDialogService::Save, L"model", element->GetName(), serializer.GetFileFilter(),
-                         path))
+    if (!AskPackedPath(serializer.GetFileFilter(), element->GetName(), fileTitle, path))
         return true;
     return serializer.Save(path, document, elementId);
 }

@@ -25,7 +25,8 @@ bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, A
                        const std::wstring& fileTitle);
 
 // Writes the procedural element as a packed model file; false for a missing element or one of
-// another class (before the dialog), else the writer's result.
+// another class (before the dialog), else the writer's result. In both packed exports a name typed
+// without extension gets the packed format's own.
 bool ExportProceduralElement(AViewContext* context, AObjectId elementId);
 // The same, the dialog proposing the file title with the packed model's extension; an empty title
 // proposes the element's name.
@@ -34,5 +35,8 @@ bool ExportProceduralElement(AViewContext* context, AObjectId elementId, const s
 // Writes the document and the assembly's id as a packed assembly file; false for a missing element
 // or one that is not an assembly (before the dialog), else the writer's result.
 bool ExportAssemblyElement(AViewContext* context, AObjectId elementId);
+// The same, the dialog proposing the file title with the packed assembly's extension; an empty title
+// proposes the element's name.
+bool ExportAssemblyElement(AViewContext* context, AObjectId elementId, const std::wstring& fileTitle);
 
 } // namespace ZymCore
