@@ -27,8 +27,6 @@
 #include <ZymUICore/AuPopupMenuService.h>
 #include <ZymUICore/AuPromptService.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/glcanvas.h>
 #include <wx/menu.h>
@@ -1148,17 +1146,12 @@ UiTestRunner::Result UiTestRunner::Capture(const Step& step)
     if (!Deadline(kCaptureSettleSeconds))
         return Result::Wait;
 
-    const wxRect client = frame->GetClientRect();
-    const wxPoint origin = frame->ClientToScreen(client.GetTopLeft());
-    wxBitmap bitmap(client.GetWidth(), client.GetHeight(), 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, client.GetWidth(), client.GetHeight(), &screen, origin.x, origin.y);
-    }
+    const wxPoint origin = frame->ClientToScreen(frame->GetClientRect().GetTopLeft());
+    // Read from the server: a blit from a screen DC hands out the first capture's pixels again.
+    const wxImage picture = ZymCore::AuStillPicture::ReadFromScreen(*frame);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler());
-    if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(step.rest), wxBITMAP_TYPE_PNG))
+    if (!picture.IsOk() || !picture.SaveFile(wxString::FromUTF8(step.rest), wxBITMAP_TYPE_PNG))
     {
         Fail("cannot write " + step.rest);
         return Result::Failed;

@@ -407,11 +407,13 @@ TEST_F(Smoke, EditedPlateIsRunFittedAndExportedInEachFormat)
                                      "script-replace Vector3(0,0,0), Vector3(400,-250,60),",
                                      std::string("script-replace ") + kOldSize + " Vector3(300,80,10)",
                                      "key F5"};
-    for (const char* view : {"top", "front", "iso"})
+    const char* const views[] = {"top", "front", "iso"};
+    for (const char* view : views)
     {
         walk.push_back(std::string("view ") + view);
         walk.push_back("view fit");
         walk.push_back("expect-fitted");
+        walk.push_back("capture " + program.File(std::string(view) + ".png"));
     }
     for (const Format& format : formats)
     {
@@ -424,6 +426,46 @@ TEST_F(Smoke, EditedPlateIsRunFittedAndExportedInEachFormat)
     const RunResult run = program.Start({"--ui-test", program.WriteSteps(walk)}, 120);
     ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
     EXPECT_NE(run.out.find("ui-test: passed"), std::string::npos) << Describe(run);
+
+    // Each view as the screen shows it, not the first picture taken again: the fitted top view shows
+    // the plate's grey top face filling most of the view's width, and the three views differ.
+    std::vector<wxImage> pictures;
+    for (const char* view : views)
+    {
+        const std::string file = program.File(std::string(view) + ".png");
+        wxImage frame;
+        ASSERT_TRUE(frame.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) << file;
+        const std::vector<std::string> where = LineWords(run.out, "ui-test: capture " + file + " view");
+        ASSERT_EQ(where.size(), 4u) << Describe(run);
+        const wxRect rect(std::stoi(where[0]), std::stoi(where[1]), std::stoi(where[2]), std::stoi(where[3]));
+        ASSERT_TRUE(wxRect(frame.GetSize()).Contains(rect)) << view;
+        pictures.push_back(frame.GetSubImage(rect));
+    }
+    wxRect grey;
+    int greyPixels = 0;
+    const wxImage& top = pictures.front();
+    for (int y = 0; y < top.GetHeight(); ++y)
+        for (int x = 0; x < top.GetWidth(); ++x)
+            if (std::abs(top.GetRed(x, y) - 128) <= 12 && std::abs(top.GetGreen(x, y) - 128) <= 12 &&
+                std::abs(top.GetBlue(x, y) - 128) <= 12)
+                grey = greyPixels++ ? grey.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+    ASSERT_GT(greyPixels, 2000) << "the plate's grey is not in the top view";
+    EXPECT_GT(grey.width, top.GetWidth() / 2) << grey.width << " of " << top.GetWidth();
+    EXPECT_NEAR(double(grey.width) / grey.height, 300.0 / 80.0, 0.4) << grey.width << "x" << grey.height;
+    const auto meanDifference = [](const wxImage& a, const wxImage& b)
+    {
+        double sum = 0;
+        const size_t bytes = size_t(a.GetWidth()) * a.GetHeight() * 3;
+        for (size_t i = 0; i < bytes; ++i)
+            sum += std::abs(int(a.GetData()[i]) - int(b.GetData()[i]));
+        return sum / double(bytes);
+    };
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+        {
+            ASSERT_EQ(pictures[i].GetSize(), pictures[j].GetSize());
+            EXPECT_GT(meanDifference(pictures[i], pictures[j]), 2.0) << views[i] << " and " << views[j];
+        }
 
     for (const Format& format : formats)
     {

@@ -7,7 +7,12 @@
 #include <wx/window.h>
 
 #include <wx/caret.h>
+#include <wx/image.h>
 #include <wx/stc/stc.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace ZymCore
 {
@@ -65,6 +70,57 @@ bool AuStillPicture::HideCarets(wxWindow& window)
     for (wxWindow* child : window.GetChildren())
         changed = HideCarets(*child) || changed;
     return changed;
+}
+
+wxImage AuStillPicture::ReadFromScreen(wxWindow& window)
+{
+    // Read from the server itself: a wxScreenDC blit goes through the cairo surface GDK keeps for the
+    // root window, and cairo hands out the pixels it read the first time again, so that a second
+    // capture of the same place showed the first one's picture.
+    const wxRect rect = window.GetClientRect();
+    const wxPoint origin = window.ClientToScreen(rect.GetTopLeft());
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    if (!display || rect.IsEmpty())
+        return wxImage();
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes = {};
+    if (!XGetWindowAttributes(display, root, &attributes) || !attributes.visual)
+        return wxImage();
+    // Parts off the screen stay black.
+    const wxRect screen(0, 0, attributes.width, attributes.height);
+    const wxRect shown = wxRect(origin, rect.GetSize()).Intersect(screen);
+    wxImage image(rect.GetWidth(), rect.GetHeight(), true);
+    if (shown.IsEmpty())
+        return image;
+    XSync(display, False);
+    XImage* pixels =
+        XGetImage(display, root, shown.x, shown.y, shown.width, shown.height, AllPlanes, ZPixmap);
+    if (!pixels)
+        return wxImage();
+    const Visual* visual = attributes.visual;
+    const auto channel = [](unsigned long pixel, unsigned long mask) -> unsigned char
+    {
+        if (!mask)
+            return 0;
+        int shift = 0;
+        while (!(mask & 1ul))
+        {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<unsigned char>(((pixel >> shift) & mask) * 255ul / mask);
+    };
+    for (int y = 0; y < shown.height; ++y)
+    {
+        for (int x = 0; x < shown.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(pixels, x, y);
+            image.SetRGB(shown.x - origin.x + x, shown.y - origin.y + y, channel(pixel, visual->red_mask),
+                         channel(pixel, visual->green_mask), channel(pixel, visual->blue_mask));
+        }
+    }
+    XDestroyImage(pixels);
+    return image;
 }
 
 } // namespace ZymCore

@@ -2,6 +2,7 @@
 // blinking, animations), so that a picture taken of it does not depend on when it is taken.
 #pragma once
 
+class wxImage;
 class wxWindow;
 
 namespace ZymCore
@@ -18,6 +19,10 @@ public:
     // Hides the carets wx draws itself in the window and its descendants (the styled text control's
     // and a window's own wxCaret); whether one was shown or could blink.
     static bool HideCarets(wxWindow& window);
+
+    // The window's client area as the X server shows it now; parts off the screen stay black. An
+    // empty image without an X display or for an empty window.
+    static wxImage ReadFromScreen(wxWindow& window);
 };
 
 } // namespace ZymCore
