@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/packages.txt that are missing, then configures and builds.
+# Installs the Debian packages of tools/packages.txt that are missing, configures when the build folder
+# has no build files or other options are asked for than its cache holds (--configure-only always
+# does), then builds what changed.
 # Usage: tools/setup.sh [--packages-only | --configure-only] [build-dir [cmake options...]]
 # Settings: ZYM_BUILD_TYPE (default Release); ZYM_TARGETS, a space-separated list that limits the build;
 # ZYM_TARGETS_FILE, a file of the build folder, written while configuring, that lists the targets to build;
@@ -69,9 +71,13 @@ configured() {
       return 1
     fi
   done
+  local -a names=()
+  for option in "${!asked[@]}"; do
+    names+=(-e "$option:")
+  done
   while IFS= read -r line; do
     [[ "$line" =~ ^([^/#][^:=]*):[A-Za-z]+=(.*)$ ]] && cached["${BASH_REMATCH[1]}"]="${BASH_REMATCH[2]}"
-  done < "$build/CMakeCache.txt"
+  done < <(grep -F "${names[@]}" "$build/CMakeCache.txt")
   for option in "${!asked[@]}"; do
     [[ -n "${cached[$option]+set}" && "${cached[$option]}" == "${asked[$option]}" ]] || return 1
   done
@@ -93,7 +99,7 @@ if [[ -n "${ZYM_TARGETS_FILE:-}" ]]; then
   fi
   targets+=("${listed[@]}")
 fi
-((${#targets[@]})) && targets=(--target "${targets[@]}")
 jobs=()
-[[ -n "${ZYM_JOBS:-}" ]] && jobs=(--parallel "$ZYM_JOBS")
-cmake --build "$build" "${jobs[@]}" "${targets[@]}"
+[[ -n "${ZYM_JOBS:-}" ]] && jobs=(-j "$ZYM_JOBS")
+# Ninja itself, as `cmake --build` runs it, without CMake's own start-up.
+ninja -C "$build" "${jobs[@]}" "${targets[@]}"
