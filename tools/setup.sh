@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of tools/packages.txt that are missing, then configures and builds.
+# Installs the Debian packages of tools/packages.txt that are missing, configures when the build folder
+# has no build files or other options are asked for than its cache holds (--configure-only always
+# does), then builds what changed.
 # Usage: tools/setup.sh [--packages-only | --configure-only] [build-dir [cmake options...]]
 # Settings: ZYM_BUILD_TYPE (default Release); ZYM_TARGETS, a space-separated list that limits the build;
 # ZYM_TARGETS_FILE, a file of the build folder, written while configuring, that lists the targets to build;
@@ -14,13 +16,19 @@ fi
 build="${1:-$root/build}"
 shift $(($# > 0 ? 1 : 0))
 
-missing=()
+# One query for every listed package; a package that dpkg does not know is missing too.
+wanted=()
 while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
+  [[ -z "$pkg" || "$pkg" == \#* ]] || wanted+=("$pkg")
 done < "$root/tools/packages.txt"
+declare -A installed=()
+while read -r pkg state; do
+  [[ "$state" == installed ]] && installed["$pkg"]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)
+missing=()
+for pkg in "${wanted[@]}"; do
+  [[ -n "${installed[$pkg]:-}" ]] || missing+=("$pkg")
+done
 
 if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"
@@ -44,8 +52,41 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # The benchmark programs belong to the default build (tools/run.sh, a developer's build); the test
 # command leaves them out with -DZYM_BUILD_BENCH=OFF, which, coming later, wins.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZYM_BUILD_TYPE:-Release}" "${launcher[@]}" \
-  -DZYM_BUILD_BENCH=ON "$@"
+options=(-G Ninja -DCMAKE_BUILD_TYPE="${ZYM_BUILD_TYPE:-Release}" "${launcher[@]}" -DZYM_BUILD_BENCH=ON "$@")
+
+# Whether the build folder has its build files and its cache holds every -DNAME=VALUE asked for (the
+# last one of a name wins, as in CMake); any other option but the generator configures again. Ninja
+# runs CMake by itself when a CMakeLists file changed.
+configured() {
+  [[ -f "$build/build.ninja" && -f "$build/CMakeCache.txt" ]] || return 1
+  local -A asked=() cached=()
+  local i option line
+  for ((i = 0; i < ${#options[@]}; ++i)); do
+    option="${options[i]}"
+    if [[ "$option" == -G ]]; then
+      asked[CMAKE_GENERATOR]="${options[++i]}"
+    elif [[ "$option" =~ ^-D([^:=]+)(:[A-Za-z]+)?=(.*)$ ]]; then
+      asked["${BASH_REMATCH[1]}"]="${BASH_REMATCH[3]}"
+    else
+      return 1
+    fi
+  done
+  local -a names=()
+  for option in "${!asked[@]}"; do
+    names+=(-e "$option:")
+  done
+  while IFS= read -r line; do
+    [[ "$line" =~ ^([^/#][^:=]*):[A-Za-z]+=(.*)$ ]] && cached["${BASH_REMATCH[1]}"]="${BASH_REMATCH[2]}"
+  done < <(grep -F "${names[@]}" "$build/CMakeCache.txt")
+  for option in "${!asked[@]}"; do
+    [[ -n "${cached[$option]+set}" && "${cached[$option]}" == "${asked[$option]}" ]] || return 1
+  done
+}
+
+# The test command's --configure-only reads the build files next, so it always configures.
+if [[ "$step" == configure-only ]] || ! configured; then
+  cmake -S "$root" -B "$build" "${options[@]}"
+fi
 [[ "$step" == configure-only ]] && exit 0
 
 targets=()
@@ -58,7 +99,7 @@ if [[ -n "${ZYM_TARGETS_FILE:-}" ]]; then
   fi
   targets+=("${listed[@]}")
 fi
-((${#targets[@]})) && targets=(--target "${targets[@]}")
 jobs=()
-[[ -n "${ZYM_JOBS:-}" ]] && jobs=(--parallel "$ZYM_JOBS")
-cmake --build "$build" "${jobs[@]}" "${targets[@]}"
+[[ -n "${ZYM_JOBS:-}" ]] && jobs=(-j "$ZYM_JOBS")
+# Ninja itself, as `cmake --build` runs it, without CMake's own start-up.
+ninja -C "$build" "${jobs[@]}" "${targets[@]}"

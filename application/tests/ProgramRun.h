@@ -1,9 +1,10 @@
 // ProgramRun: one start of the built program as a child process, with a configuration and temporary
-// folder of its own, the fixed look of the UI tests and its output in files; the GUI smoke tests'.
+// folder of its own, the pinned desktop of the UI tests and its output in files; the GUI smoke tests'.
 #pragma once
 
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymTestSupport/Desktop.h>
 #include <ZymTestSupport/TempFolder.h>
 
 #include <fcntl.h>
@@ -44,8 +45,8 @@ inline std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// One start of the built program, with a configuration and temporary folder of its own, the fixed
-// look of the UI tests and its output in files; killed when it outlives the bound.
+// One start of the built program, with a configuration and temporary folder of its own, the pinned
+// desktop of the UI tests (ZymTest::PinDesktop) and its output in files; killed when it outlives the bound.
 class ProgramRun
 {
 public:
@@ -79,23 +80,18 @@ public:
             argv.push_back(&text[0]);
         argv.push_back(nullptr);
 
-        const std::map<std::string, std::string> fixed = {{"XDG_CONFIG_HOME", Config()},
-                                                          {"TMPDIR", Temp() + "/"},
-                                                          {"GDK_BACKEND", "x11"},
-                                                          {"GTK_THEME", "Adwaita"},
-                                                          {"GDK_SCALE", "1"},
-                                                          {"GDK_DPI_SCALE", "1"},
-                                                          {"GTK_CSD", "0"},
-                                                          {"NO_AT_BRIDGE", "1"},
-                                                          {"LANG", "C.UTF-8"}};
-        std::vector<std::string> environment;
+        // The pinned desktop of the GUI tests, with a configuration and temporary folder of its own.
+        std::vector<std::string> inherited;
         for (char** entry = environ; *entry; ++entry)
-        {
-            const std::string text = *entry;
-            if (fixed.count(text.substr(0, text.find('='))) == 0 && text.rfind("LC_ALL=", 0) != 0)
+            if (std::strncmp(*entry, "LC_ALL=", 7) != 0)
+                inherited.push_back(*entry);
+        const std::map<std::string, std::string> own = {
+            {"XDG_CONFIG_HOME", Config()}, {"TMPDIR", Temp() + "/"}, {"LANG", "C.UTF-8"}};
+        std::vector<std::string> environment;
+        for (const std::string& text : ZymTest::WithPinnedDesktop(inherited))
+            if (own.count(text.substr(0, text.find('='))) == 0)
                 environment.push_back(text);
-        }
-        for (const auto& entry : fixed)
+        for (const auto& entry : own)
             environment.push_back(entry.first + "=" + entry.second);
         std::vector<char*> envp;
         for (std::string& text : environment)

@@ -5,6 +5,7 @@
 
 #include <ZymCoreService/ALog.h>
 #include <ZymUICore/AuStillPicture.h>
+#include <ZymTestSupport/Desktop.h>
 #include <ZymTestSupport/TempFolder.h>
 
 #include <wx/app.h>
@@ -98,12 +99,8 @@ bool StartWxApp(wxApp* app, bool callOnInit)
         delete app;
         return false;
     }
-    // The same look on every machine: the X11 backend, GTK's built-in theme, no scaling.
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("GTK_THEME", "Adwaita", 1);
-    setenv("GDK_SCALE", "1", 1);
-    setenv("GDK_DPI_SCALE", "1", 1);
-    setenv("GTK_CSD", "0", 1);
+    // The same look on every machine, set before GTK and fontconfig read it.
+    ZymTest::PinDesktop();
     static int s_Argc = 1;
     static char s_Name[] = "ZymUITests";
     static char* s_Argv[] = {s_Name, nullptr};

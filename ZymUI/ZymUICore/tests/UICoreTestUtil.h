@@ -26,11 +26,12 @@ namespace ZymUITest
     if (!::ZymUITest::StartWxApp())                                                                          \
     GTEST_SKIP() << "no X display for wx"
 
-// Starts the program's one wx application on the first call (X11 backend, the Adwaita theme, scale 1,
-// every image handler, a failed wx assertion failing the running test, no caret, blink or animation
-// in GTK's widgets, the pointer in a screen corner) and answers whether it runs;
-// later calls answer the first call's result. `app` is the application object (a plain wxApp when
-// null), owned by wx; with `callOnInit` false its OnInit is left to the test.
+// Starts the program's one wx application on the first call (in the pinned desktop of
+// ZymTest::PinDesktop: the X11 backend, the Adwaita theme, scale 1, fixed fonts; every image handler, a
+// failed wx assertion failing the running test, no caret, blink or animation in GTK's widgets, the pointer in
+// a screen corner) and answers whether it runs; later calls answer the first call's result. `app` is the
+// application object (a plain wxApp when null), owned by wx; with `callOnInit` false its OnInit is left to
+// the test.
 bool StartWxApp(wxApp* app = nullptr, bool callOnInit = true);
 
 // One idle pass of the application, as when its event loop runs out of events.

@@ -7,6 +7,7 @@
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymTestSupport/Desktop.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymVizCore/ARenderTarget.h>
 #include <ZymVizData/ASubPolygon.h>
@@ -29,6 +30,8 @@ using namespace ZymCore;
 
 bool HasDisplay()
 {
+    // Every GL and UI test asks first: the pinned desktop is set before anything reads it.
+    ZymTest::PinDesktop();
     const char* display = std::getenv("DISPLAY");
     return display && *display;
 }

@@ -9,6 +9,7 @@
 
 #include <ZymCoreImage/AImage.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymTestSupport/Desktop.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymVizCoreGL/ARenderDeviceGL.h>
 
@@ -21,6 +22,7 @@ namespace ZymTest
 
 GlTestContext::GlTestContext(int width, int height) : m_Width(width), m_Height(height)
 {
+    ZymTest::PinDesktop();
     // One connection for the whole program: the GL library keeps per-display records that outlive a
     // closed connection, and reconnecting for every test is what the X server likes least.
     static Display* const shared = ZymCore::OpenXDisplay();
