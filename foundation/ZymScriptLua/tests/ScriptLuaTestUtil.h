@@ -10,12 +10,14 @@
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/AMessageBoxService.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/LogCapture.h>
 
 #include <luabind/luabind.hpp>
 
 #include <lua.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -69,6 +71,30 @@ public:
         return OK;
     }
     std::vector<std::pair<std::wstring, std::wstring>> shown;
+};
+
+// The time and memory limits of the state for one test, restored afterwards.
+class Limits
+{
+public:
+    Limits(ZymCore::ALuaState& state, double seconds, std::size_t memory)
+        : m_State(state), m_Time(state.GetTimeLimit()), m_Memory(state.GetMemoryLimit())
+    {
+        state.SetTimeLimit(seconds);
+        state.SetMemoryLimit(memory);
+    }
+    ~Limits()
+    {
+        m_State.SetTimeLimit(m_Time);
+        m_State.SetMemoryLimit(m_Memory);
+    }
+    Limits(const Limits&) = delete;
+    Limits& operator=(const Limits&) = delete;
+
+private:
+    ZymCore::ALuaState& m_State;
+    double m_Time;
+    std::size_t m_Memory;
 };
 
 } // namespace ScriptLuaTest

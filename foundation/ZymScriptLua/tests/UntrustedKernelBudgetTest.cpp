@@ -97,28 +97,6 @@ std::shared_ptr<AElementScriptContext> Element()
     return context;
 }
 
-// The limits of the state for one test, restored afterwards.
-class Limits
-{
-public:
-    Limits(ALuaState& state, double seconds, std::size_t memory)
-        : m_State(state), m_Time(state.GetTimeLimit()), m_Memory(state.GetMemoryLimit())
-    {
-        state.SetTimeLimit(seconds);
-        state.SetMemoryLimit(memory);
-    }
-    ~Limits()
-    {
-        m_State.SetTimeLimit(m_Time);
-        m_State.SetMemoryLimit(m_Memory);
-    }
-
-private:
-    ALuaState& m_State;
-    double m_Time;
-    std::size_t m_Memory;
-};
-
 // An ordinary element script: twenty thousand points, then a box of 10 on every side.
 const char* const kOrdinaryScript =
     "local l = Vector3List()\nfor i = 1, 20000 do l:Add(Vector3(i, 0, 0)) end\n"

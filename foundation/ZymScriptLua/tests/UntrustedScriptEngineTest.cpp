@@ -44,35 +44,13 @@ bool Exists(const std::string& path)
 constexpr double kTimeCap = 0.2;
 constexpr std::size_t kMemoryCap = std::size_t(32) << 20;
 
-// The limits of the state for one test, restored afterwards.
-class Limits
-{
-public:
-    explicit Limits(ALuaState& state, double seconds = kTimeCap, std::size_t memory = kMemoryCap)
-        : m_State(state), m_Time(state.GetTimeLimit()), m_Memory(state.GetMemoryLimit())
-    {
-        state.SetTimeLimit(seconds);
-        state.SetMemoryLimit(memory);
-    }
-    ~Limits()
-    {
-        m_State.SetTimeLimit(m_Time);
-        m_State.SetMemoryLimit(m_Memory);
-    }
-
-private:
-    ALuaState& m_State;
-    double m_Time;
-    std::size_t m_Memory;
-};
-
 } // namespace
 
 TEST(UntrustedScriptEngine, HostileScriptsAreStoppedWithAReason)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
-    Limits limits(*state);
+    Limits limits(*state, kTimeCap, kMemoryCap);
     ZymTest::TempFolder folder;
     const std::string touched = folder.File("x");
     struct Case
@@ -115,7 +93,7 @@ TEST(UntrustedScriptEngine, FailingFinalizersEndWithAMessage)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
-    Limits limits(*state);
+    Limits limits(*state, kTimeCap, kMemoryCap);
     {
         LogCapture log;
         EXPECT_TRUE(RunScript(
@@ -166,7 +144,7 @@ TEST(UntrustedScriptEngine, ALoopingFinalizerEndsWithAMessage)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
-    Limits limits(*state);
+    Limits limits(*state, kTimeCap, kMemoryCap);
     struct Case
     {
         const char* script;
