@@ -163,19 +163,14 @@ void COutputWnd::EndRun()
         return;
     const unsigned int first = m_pMessageList->GetCount();
     // The script's errors, then the failed checks, then the rest, each in the order they came.
-    const int order[] = {ZymCore::LOG_ERROR, ZymCore::LOG_CRITICAL, -1};
-    for (const int level : order)
-        for (const HeldMessage& message : held)
-        {
-            const bool known = message.level == ZymCore::LOG_ERROR || message.level == ZymCore::LOG_CRITICAL;
-            if (message.level == level || (level == -1 && !known))
-                m_pMessageList->Append(message.text);
-        }
-    const bool failed =
-        std::any_of(held.begin(), held.end(),
-                    [](const HeldMessage& message) {
-                        return message.level == ZymCore::LOG_ERROR || message.level == ZymCore::LOG_CRITICAL;
-                    });
+    const auto rank = [](const HeldMessage& message) {
+        return message.level == ZymCore::LOG_ERROR ? 0 : message.level == ZymCore::LOG_CRITICAL ? 1 : 2;
+    };
+    std::stable_sort(held.begin(), held.end(),
+                     [&rank](const HeldMessage& a, const HeldMessage& b) { return rank(a) < rank(b); });
+    for (const HeldMessage& message : held)
+        m_pMessageList->Append(message.text);
+    const bool failed = !held.empty() && rank(held.front()) < 2;
     if (!failed)
         return;
     if (m_pTabs)

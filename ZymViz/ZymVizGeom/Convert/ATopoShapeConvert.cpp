@@ -19,6 +19,7 @@
 #include <Standard_Failure.hxx>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -140,12 +141,10 @@ std::shared_ptr<AEntity> BoxOf(const ShapePtr& shape)
     const AMath::AxisAlignedBox box = shape->GetBBox();
     if (!box.isFinite())
         return entity;
-    const AMath::Vector3 lo = box.getMinimum(), hi = box.getMaximum();
-    const AMath::Vector3 corners[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z},
-                                       {lo.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
-                                       {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const std::array<AMath::Vector3, 8> corners = box.getAllCorners();
+    // The rings at the lowest and highest z, then the four upright edges, in the box's corner numbering.
+    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {6, 5}, {5, 4},
+                              {4, 7}, {7, 6}, {0, 6}, {1, 5}, {2, 4}, {3, 7}};
     auto list = std::make_shared<AEdgeListEntity>();
     for (int i = 0; i < 12; ++i)
     {
