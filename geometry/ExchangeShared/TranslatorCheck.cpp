@@ -1,13 +1,20 @@
-// TranslatorCheck: starts a checking program on a file and waits, with a deadline, for its verdict.
+// TranslatorCheck: starts a checking program on a file and waits, with a deadline, for its verdict
+// and what it translated.
 #include "TranslatorCheck.h"
+#include "ExchangeFile.h"
 
 #include <ZymGeomCore/ACheckProgram.h>
+
+#include <BinTools.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
 
 namespace ZymCore
 {
@@ -24,6 +31,13 @@ std::chrono::seconds BaseTime()
     const char* text = std::getenv("ZYM_EXCHANGE_CHECK_SECONDS");
     const long seconds = text ? std::strtol(text, nullptr, 10) : 0;
     return std::chrono::seconds(seconds >= 1 && seconds <= 3600 ? seconds : 60);
+}
+
+// A product that is not one the checking programs write.
+bool Refuse(std::string& reason)
+{
+    reason = "its checker sent back what cannot be read";
+    return false;
 }
 
 } // namespace
@@ -76,6 +90,43 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
     if (productSize == 0 || reply.size() != headerSize + productSize)
         return false;
     product->assign(reply, headerSize, std::string::npos);
+    return true;
+}
+
+bool TranslateInChecker(const char* program, int fd, uint64_t size, ProductKind& kind, TopoDS_Shape& shape,
+                        std::string& reason, std::chrono::milliseconds extraTime)
+{
+    std::string product;
+    if (!TranslatesInChecker(program, fd, size, reason, &product, extraTime))
+        return false;
+    reason.clear();
+    shape.Nullify();
+    kind = static_cast<ProductKind>(product[0]);
+    switch (kind)
+    {
+    case kNothingRead:
+    case kNoShape:
+        return product.size() == 1 || Refuse(reason);
+    case kFailed:
+        reason = product.substr(1);
+        return true;
+    case kShape:
+        break;
+    default:
+        return Refuse(reason);
+    }
+    // The stream holds the kind byte too, as the program's did when it wrote the shape.
+    std::istringstream stream(product, std::ios::in | std::ios::binary);
+    stream.imbue(std::locale::classic());
+    product.clear();
+    product.shrink_to_fit();
+    stream.seekg(1);
+    std::string failure;
+    if (!RunTranslator([&] { BinTools::Read(shape, stream); }, failure) || shape.IsNull())
+    {
+        shape.Nullify();
+        return Refuse(reason);
+    }
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class TopoDS_Shape;
+
 namespace ZymCore
 {
 namespace Exchange
@@ -18,11 +20,30 @@ namespace Exchange
 // program that cannot be started (also logged, since then no file of the format is read).
 // With `product`, the program's translation comes back in it: the program writes, after its
 // verdict, the product's length (8 bytes, little-endian) and its bytes; a product cut short fails.
+// Every checking program writes a product (see ProductKind).
 // The deadline is a minute (ZYM_EXCHANGE_CHECK_SECONDS in the environment may set another), a
 // millisecond per kilobyte and `extraTime`.
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
                          std::string* product = nullptr,
                          std::chrono::milliseconds extraTime = std::chrono::milliseconds(0));
+
+// What the translator made of the file, the first byte of a checking program's product. After
+// kShape come the shape's bytes in the kernel's binary B-rep form, after kFailed the reason.
+enum ProductKind : unsigned char
+{
+    kNothingRead = 0, // the translator found no file of its format
+    kShape = 1,       // it came through with a shape
+    kNoShape = 2,     // it read the file, which gave no shape
+    kFailed = 3       // it raised an exception
+};
+
+// The translation of the file on the descriptor, made by the checking program `program` and sent
+// back: no bytes of the file are translated in this process. True with the kind, the shape for
+// kShape and the reason for kFailed; false, with the reason, when the program refused the file
+// (TranslatesInChecker) or its product cannot be read.
+bool TranslateInChecker(const char* program, int fd, uint64_t size, ProductKind& kind, TopoDS_Shape& shape,
+                        std::string& reason,
+                        std::chrono::milliseconds extraTime = std::chrono::milliseconds(0));
 
 } // namespace Exchange
 } // namespace ZymCore

@@ -1,9 +1,13 @@
 // The checking program of one exchange format (ZYM_CHECK_IGES, ZYM_CHECK_STEP or ZYM_CHECK_STL):
 // translates the file on its standard input in a process of its own. The verdict is one byte 1 on
-// descriptor 3 for a file the translator comes through, whether or not it finds a shape (what it
-// raises the service catches); any other ending (no byte, a crash, memory beyond the cap, the
-// caller's kill after its deadline) refuses the file. The STL program also sends what it read: its
-// reading is the whole work, not worth doing twice.
+// descriptor 3 for a file the translator comes through, whether or not it finds a shape; any other
+// ending (no byte, a crash, memory beyond the cap, the caller's kill after its deadline) refuses the
+// file. After the verdict comes the product (TranslatorCheck.h): what the translator made of the
+// file, with the shape in the kernel's binary B-rep form. The caller translates nothing itself: a
+// translator can keep state from one file to the next, and a file that reads well alone can then
+// crash it.
+#include "TranslatorCheck.h"
+
 #include <ZymGeomCore/ACheckProgram.h>
 
 #if defined(ZYM_CHECK_IGES)
@@ -13,12 +17,7 @@ typedef IGESControl_Reader Reader;
 #include <STEPControl_Reader.hxx>
 typedef STEPControl_Reader Reader;
 #elif defined(ZYM_CHECK_STL)
-#include <BinTools.hxx>
 #include <StlAPI_Reader.hxx>
-#include <TopoDS_Shape.hxx>
-
-#include <sstream>
-#include <string>
 #else
 #error "the format is given by the build"
 #endif
@@ -26,39 +25,91 @@ typedef STEPControl_Reader Reader;
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <BinTools.hxx>
+#include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
+#include <TopoDS_Shape.hxx>
 
+#include <exception>
 #include <new>
+#include <sstream>
+#include <string>
 
 namespace
 {
 
+using namespace ZymCore::Exchange;
+
+const char kInput[] = "/proc/self/fd/0";
+
 // The memory the translation may add, for each byte of the file.
 #if defined(ZYM_CHECK_STL)
-// Every 50 bytes of a binary file are a triangle, read into a face of some 10 KB.
+// Every 50 bytes of a binary file are a triangle, read into a face of some 9 KB.
 const rlim_t kPerFileByte = 256;
+
+// False when the translator finds no file of its format.
+bool ReadShape(TopoDS_Shape& shape)
+{
+    return StlAPI_Reader().Read(shape, kInput);
+}
 #else
 const rlim_t kPerFileByte = 64;
+
+// False when the translator finds no file of its format; otherwise the roots transferred, as one shape.
+bool ReadShape(TopoDS_Shape& shape)
+{
+    Reader reader;
+    if (reader.ReadFile(kInput) != IFSelect_RetDone)
+        return false;
+    reader.TransferRoots();
+    shape = reader.OneShape();
+    return true;
+}
 #endif
 
-#if defined(ZYM_CHECK_STL)
-// The product: one byte 1 and the shape in the binary B-rep form when the reader came through with
-// a shape, one byte 0 otherwise.
-bool Translate(std::string& product)
+// What the translator raised, worded as the services word it.
+std::string Describe()
 {
-    TopoDS_Shape shape;
-    bool read = false;
     try
     {
-        read = StlAPI_Reader().Read(shape, "/proc/self/fd/0") && !shape.IsNull();
-        product.assign(1, read ? 1 : 0);
-        if (read)
+        throw;
+    }
+    catch (const Standard_Failure& failure)
+    {
+        const char* message = failure.GetMessageString();
+        return std::string("the translator failed (") + failure.DynamicType()->Name() +
+               (message && *message ? std::string(": ") + message : std::string()) + ")";
+    }
+    catch (const std::exception& e)
+    {
+        return std::string("the translator failed (") + e.what() + ")";
+    }
+    catch (...)
+    {
+        return "the translator failed";
+    }
+}
+
+// The product; false when memory ran out, which refuses the file.
+bool Translate(std::string& product)
+{
+    try
+    {
+        TopoDS_Shape shape;
+        if (!ReadShape(shape))
+            product.assign(1, static_cast<char>(kNothingRead));
+        else if (shape.IsNull())
+            product.assign(1, static_cast<char>(kNoShape));
+        else
         {
+            // The kind byte goes into the stream the shape is written to, as the caller reads it.
             std::ostringstream stream(std::ios::out | std::ios::binary);
+            stream.put(static_cast<char>(kShape));
             BinTools::Write(shape, stream);
             if (!stream)
                 return false;
-            product += stream.str();
+            shape.Nullify();
+            product = stream.str();
         }
     }
     catch (const Standard_OutOfMemory&)
@@ -71,36 +122,10 @@ bool Translate(std::string& product)
     }
     catch (...)
     {
-        product.assign(1, 0);
+        product = static_cast<char>(kFailed) + Describe();
     }
     return true;
 }
-#else
-bool Translate(std::string&)
-{
-    try
-    {
-        Reader reader;
-        if (reader.ReadFile("/proc/self/fd/0") == IFSelect_RetDone)
-        {
-            reader.TransferRoots();
-            reader.OneShape();
-        }
-    }
-    catch (const Standard_OutOfMemory&)
-    {
-        return false;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return false;
-    }
-    catch (...)
-    {
-    }
-    return true;
-}
-#endif
 
 } // namespace
 
@@ -115,15 +140,12 @@ int main()
     std::string product;
     if (!Translate(product))
         return 1;
+    // The verdict, then the product's length (little-endian) and its bytes.
     char header[9] = {1};
-    std::size_t headerSize = 1;
-#if defined(ZYM_CHECK_STL)
     uint64_t size = product.size();
     for (int i = 1; i <= 8; ++i, size >>= 8)
         header[i] = static_cast<char>(size & 0xFF);
-    headerSize = sizeof header;
-#endif
-    return ZymCore::ACheckProgram::WriteReply(header, headerSize) &&
+    return ZymCore::ACheckProgram::WriteReply(header, sizeof header) &&
                    ZymCore::ACheckProgram::WriteReply(product.data(), product.size())
                ? 0
                : 1;

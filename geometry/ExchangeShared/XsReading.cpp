@@ -1,50 +1,41 @@
-// XsReading: one file through an IGES or STEP reader, opened and checked first.
+// XsReading: one file through an IGES or STEP reader in its checking program, opened and checked first.
 #include "XsReading.h"
 #include "ExchangeFile.h"
 #include "TranslatorCheck.h"
 
-#include <XSControl_Reader.hxx>
+#include <TopoDS_Shape.hxx>
 
 namespace ZymCore
 {
 namespace Exchange
 {
 
-std::shared_ptr<ATopoShape> LoadWithReader(const std::function<XSControl_Reader*()>& makeReader,
-                                           const char* checker, const std::wstring& format,
-                                           const std::wstring& path)
+std::shared_ptr<ATopoShape> LoadInChecker(const char* checker, const std::wstring& format,
+                                          const std::wstring& path)
 {
     std::string reason;
     InputFile file;
+    ProductKind kind = kNothingRead;
+    TopoDS_Shape shape;
     if (!file.Open(path, reason) || !file.TakeIntoMemory(reason) ||
-        !TranslatesInChecker(checker, file.Descriptor(), file.Size(), reason))
+        !TranslateInChecker(checker, file.Descriptor(), file.Size(), kind, shape, reason))
     {
         ReportReadFailure(format, path, reason);
         return std::shared_ptr<ATopoShape>();
     }
-    ClassicNumbers classic;
-    IFSelect_ReturnStatus status = IFSelect_RetVoid;
-    TopoDS_Shape shape;
-    const bool ran = RunTranslator(
-        [&]
-        {
-            std::unique_ptr<XSControl_Reader> reader(makeReader());
-            status = reader->ReadFile(file.TranslatorPath().c_str());
-            if (status != IFSelect_RetDone)
-                return;
-            reader->TransferRoots();
-            shape = reader->OneShape();
-        },
-        reason);
-    if (!ran || status != IFSelect_RetDone)
+    switch (kind)
     {
-        ReportReadFailure(format, path, ran ? "not a readable file of the format" : reason);
-        return std::shared_ptr<ATopoShape>();
-    }
-    if (shape.IsNull())
-    {
+    case kShape:
+        break;
+    case kNoShape:
         ReportReadFailure(format, path, "the file holds no shape");
         return MakeTopoShape(shape);
+    case kFailed:
+        ReportReadFailure(format, path, reason);
+        return std::shared_ptr<ATopoShape>();
+    default:
+        ReportReadFailure(format, path, "not a readable file of the format");
+        return std::shared_ptr<ATopoShape>();
     }
     if (!HasFiniteVertices(shape))
     {

@@ -3,24 +3,20 @@
 
 #include <ZymGeomCore/ATopoShape.h>
 
-#include <functional>
 #include <memory>
 #include <string>
-
-class XSControl_Reader;
 
 namespace ZymCore
 {
 namespace Exchange
 {
 
-// Reads the file with a reader that `makeReader` constructs: the roots transferred and given as one
-// shape. The checking program `checker` (TranslatorCheck.h) translates the file first. An empty pointer, with
-// a log line, when the file cannot be read; a handle holding a null shape, also with a log line, when its
-// roots transfer to nothing.
-std::shared_ptr<ATopoShape> LoadWithReader(const std::function<XSControl_Reader*()>& makeReader,
-                                           const char* checker, const std::wstring& format,
-                                           const std::wstring& path);
+// Reads the file through the checking program `checker` (TranslatorCheck.h), which translates it
+// with the format's reader, transfers its roots and sends them back as one shape. An empty pointer,
+// with a log line, when the file cannot be read; a handle holding a null shape, also with a log line,
+// when its roots transfer to nothing.
+std::shared_ptr<ATopoShape> LoadInChecker(const char* checker, const std::wstring& format,
+                                          const std::wstring& path);
 
 } // namespace Exchange
 } // namespace ZymCore

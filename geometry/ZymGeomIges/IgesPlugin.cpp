@@ -6,7 +6,6 @@
 #include <ZymCoreService/ADllManager.h>
 
 #include <IGESControl_Controller.hxx>
-#include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
 #include <IGESData_GlobalSection.hxx>
 #include <IGESData_IGESModel.hxx>
@@ -72,8 +71,7 @@ public:
 protected:
     std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) override
     {
-        return Exchange::LoadWithReader([] { return new IGESControl_Reader(); }, "ZymIgesCheck", L"IGES",
-                                        path);
+        return Exchange::LoadInChecker("ZymIgesCheck", L"IGES", path);
     }
 };
 

@@ -6,7 +6,6 @@
 #include <ZymCoreService/ADllManager.h>
 
 #include <APIHeaderSection_MakeHeader.hxx>
-#include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
@@ -64,8 +63,7 @@ public:
 protected:
     std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) override
     {
-        return Exchange::LoadWithReader([] { return new STEPControl_Reader(); }, "ZymStepCheck", L"STEP",
-                                        path);
+        return Exchange::LoadInChecker("ZymStepCheck", L"STEP", path);
     }
 };
 

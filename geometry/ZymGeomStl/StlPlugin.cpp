@@ -13,7 +13,6 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
-#include <BinTools.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
 #include <StlAPI_Writer.hxx>
@@ -22,7 +21,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <sstream>
 
 namespace ZymCore
 {
@@ -107,36 +105,27 @@ protected:
     std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) override
     {
         using namespace Exchange;
-        std::string reason, product;
+        std::string reason;
         InputFile file;
         uint64_t triangles = 0;
+        ProductKind kind = kNothingRead;
+        TopoDS_Shape shape;
         // The translator hangs or reads past its buffer on some crafted files: it reads in the
         // checking program, which sends back what it read.
         if (!file.Open(path, reason) ||
             !CheckStlTriangles(file.Descriptor(), file.Size(), reason, &triangles) ||
-            !TranslatesInChecker("ZymStlCheck", file.Descriptor(), file.Size(), reason, &product,
-                                 std::chrono::milliseconds(5 * triangles)))
+            !TranslateInChecker("ZymStlCheck", file.Descriptor(), file.Size(), kind, shape, reason,
+                                std::chrono::milliseconds(5 * triangles)))
         {
             ReportReadFailure(L"STL", path, reason);
             return std::shared_ptr<ATopoShape>();
         }
-        const bool read = !product.empty() && product[0] == 1;
-        TopoDS_Shape shape;
-        if (read && !RunTranslator(
-                        [&]
-                        {
-                            std::istringstream stream(product.substr(1), std::ios::in | std::ios::binary);
-                            BinTools::Read(shape, stream);
-                        },
-                        reason))
-        {
-            ReportReadFailure(L"STL", path, reason);
-            return std::shared_ptr<ATopoShape>();
-        }
-        if (!read || shape.IsNull() || !TopExp_Explorer(shape, TopAbs_FACE).More())
+        if (kind != kShape || !TopExp_Explorer(shape, TopAbs_FACE).More())
         {
             ReportReadFailure(L"STL", path,
-                              read ? "the file holds no triangle" : "not a readable file of the format");
+                              kind == kFailed        ? reason
+                              : kind == kNothingRead ? "not a readable file of the format"
+                                                     : "the file holds no triangle");
             return std::shared_ptr<ATopoShape>();
         }
         if (!HasFiniteVertices(shape))

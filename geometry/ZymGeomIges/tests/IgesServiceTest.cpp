@@ -139,3 +139,25 @@ TEST_F(IgesService, GlobalSectionNamesTheFileAndTheProgram)
         EXPECT_TRUE(IsValidShape(m_Service->LoadFile(path), TOPO_COMPOUND));
     }
 }
+
+// The translator keeps state from one file to the next: after-ordinary.igs, found by fuzzing, reads
+// alone but crashed it when ordinary.igs had been read before in the same process. Each file gives a
+// shape or one failure line, and the process goes on.
+TEST_F(IgesService, AFileReadAfterAnotherGivesAShapeOrAFailureLine)
+{
+    for (const char* name : {"ordinary.igs", "after-ordinary.igs"})
+    {
+        SCOPED_TRACE(name);
+        const std::wstring path = AStringUtil::Utf82W(ZymTest::GoldenPath(name));
+        LogCapture log;
+        const ShapePtr shape = m_Service->LoadFile(path);
+        if (shape && !shape->IsNull())
+            EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+        else
+            EXPECT_TRUE(RefusedToRead(shape, log, "IGES", path, static_cast<bool>(shape)));
+    }
+    // Read after them, a file written here still gives its faces.
+    const ShapePtr box = RoundTrip({Box102030()}, "igs");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(CountOf(box, TopAbs_FACE), 6);
+}
