@@ -44,7 +44,35 @@ bool IsLineSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The lines whose first word starts with "facet": the triangles the text reader takes.
+// ASCII letters in lower case, whatever the locale.
+char LowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The text starts, after blank space, with the word "solid" in any case: a text STL file's first line.
+bool StartsWithSolid(const char* text, size_t size)
+{
+    static const char kWord[] = "solid";
+    size_t at = 0;
+    while (at < size && (IsLineSpace(text[at]) || text[at] == '\n'))
+        ++at;
+    for (size_t i = 0; i + 1 < sizeof kWord; ++i, ++at)
+        if (at >= size || LowerCase(text[at]) != kWord[i])
+            return false;
+    return true;
+}
+
+// The refusal of a file above kStlTriangleCap triangles: the cap is this program's, not a fault of the file.
+std::string TooMany(uint64_t count)
+{
+    return "the file holds " + std::to_string(count) + " triangles, and this program reads at most " +
+           std::to_string(kStlTriangleCap) +
+           " from one STL file: the translator builds a face for each triangle, at about 0.5 ms and 9 KB "
+           "each";
+}
+
+// The lines whose first word starts with "facet", in any case: the triangles the text reader takes.
 bool CountTextFacets(int fd, uint64_t size, uint64_t& facets)
 {
     static const char kWord[] = "facet";
@@ -60,7 +88,7 @@ bool CountTextFacets(int fd, uint64_t size, uint64_t& facets)
             return n == 0;
         for (ssize_t i = 0; i < n; ++i)
         {
-            const char c = chunk[static_cast<size_t>(i)];
+            const char c = LowerCase(chunk[static_cast<size_t>(i)]);
             if (c == '\n')
                 state = -1;
             else if (state == -1 && IsLineSpace(c))
@@ -138,7 +166,7 @@ bool CheckStlTriangles(int fd, uint64_t size, std::string& reason, uint64_t* tri
     }
     if (lengthMatches && count > kStlTriangleCap)
     {
-        reason = "more than " + std::to_string(kStlTriangleCap) + " triangles";
+        reason = TooMany(count);
         return false;
     }
     if (binary || lengthMatches)
@@ -163,7 +191,15 @@ bool CheckStlTriangles(int fd, uint64_t size, std::string& reason, uint64_t* tri
     }
     if (facets > kStlTriangleCap)
     {
-        reason = "more than " + std::to_string(kStlTriangleCap) + " triangles";
+        reason = TooMany(facets);
+        return false;
+    }
+    // A binary file with a count of 0, or a text file with no facet: the translator finds no mesh
+    // in either, and would call it unreadable.
+    if (facets == 0 && ((lengthMatches && count == 0) ||
+                        StartsWithSolid(probe, static_cast<size_t>(std::max<ssize_t>(probed, 0)))))
+    {
+        reason = "the file holds no triangle";
         return false;
     }
     if (triangles)

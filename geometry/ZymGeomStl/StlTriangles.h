@@ -9,14 +9,16 @@ namespace ZymCore
 namespace Exchange
 {
 
-// The translator makes one face per triangle, at about 10 KB and a few milliseconds each: a file
-// holding more (some 2 GB and minutes of work) is refused before it is read.
+// The translator builds a face for each triangle, at about 0.5 ms and 9 KB each: this program
+// reads at most this many triangles from one file (some 2 GB and minutes of work), and refuses a
+// file holding more before it is read.
 const uint64_t kStlTriangleCap = 200000;
 
 // False, with the reason, for a file of `size` bytes on the descriptor that must not be read: a
-// binary file whose length is not that of the count in its header, or one (binary or text) with
-// more than kStlTriangleCap triangles. The translator takes a file as binary when a byte of its
-// first 134 lies above '~', and as text otherwise. `triangles`, when given, receives the count.
+// binary file whose length is not that of the count in its header, one (binary or text) with more
+// than kStlTriangleCap triangles, or one with none (a binary count of 0, a text "solid" without a
+// facet). The translator takes a file as binary when a byte of its first 134 lies above '~', and as
+// text otherwise. `triangles`, when given, receives the count.
 bool CheckStlTriangles(int fd, uint64_t size, std::string& reason, uint64_t* triangles = nullptr);
 
 } // namespace Exchange

@@ -126,7 +126,11 @@ const uint64_t kCap = static_cast<uint64_t>(512) << 20;
 const uint32_t kStlTriangleCap = 200000;
 
 const std::string kMismatch = "the length of the binary file does not match its triangle count";
-const std::string kTooMany = "more than 200000 triangles";
+// The cap is the program's own, and the refusal says so.
+const std::string kTooMany = "the file holds 200001 triangles, and this program reads at most 200000 from "
+                             "one STL file: the translator builds a face for each triangle, at about "
+                             "0.5 ms and 9 KB each";
+const std::string kNoTriangle = "the file holds no triangle";
 
 std::vector<HostileCase> HostileCases()
 {
@@ -236,15 +240,39 @@ std::vector<HostileCase> HostileCases()
                                              84 + 50 * static_cast<uint64_t>(kStlTriangleCap + 1));
                      },
                      kTooMany});
-    cases.push_back({"StlTextPastTheTriangleCap", &kStl,
+    // The text reader takes a line whose first word starts with "facet", in any case.
+    const std::vector<std::pair<std::string, std::string>> facetLines = {
+        {"", "facet\n"}, {"UpperCase", " FACET NORMAL 0 0 1\n"}, {"MixedCase", "\tFacet\n"}};
+    for (const auto& line : facetLines)
+        cases.push_back({"StlTextPastTheTriangleCap" + line.first, &kStl,
+                         [line](T& t)
+                         {
+                             std::string text = "solid many\n";
+                             for (uint32_t i = 0; i <= kStlTriangleCap; ++i)
+                                 text += line.second;
+                             return t.WriteFile("many-text.stl", text);
+                         },
+                         kTooMany});
+    // Files of the format that hold no facet, and text that is no STL file at all.
+    cases.push_back({"StlBinaryCountZero", &kStl, [](T& t) { return t.WriteFile("zero.stl", StlHeader(0)); },
+                     kNoTriangle});
+    cases.push_back({"StlBinaryCountZeroHeaderAboveTilde", &kStl,
                      [](T& t)
                      {
-                         std::string text = "solid many\n";
-                         for (uint32_t i = 0; i <= kStlTriangleCap; ++i)
-                             text += "facet\n";
-                         return t.WriteFile("many-text.stl", text);
+                         std::string header = StlHeader(0);
+                         header.replace(0, 4, "\xff\xfe\x80\x81");
+                         return t.WriteFile("zero-high.stl", header);
                      },
-                     kTooMany});
+                     kNoTriangle});
+    cases.push_back({"StlTextSolidWithoutFacet", &kStl,
+                     [](T& t) { return t.WriteFile("solid.stl", "solid empty\nendsolid empty\n"); },
+                     kNoTriangle});
+    cases.push_back({"StlTextUpperCaseSolidWithoutFacet", &kStl,
+                     [](T& t) { return t.WriteFile("solid-upper.stl", "\r\n  SOLID\r\nENDSOLID\r\n"); },
+                     kNoTriangle});
+    cases.push_back({"StlTextThatIsNoStl", &kStl,
+                     [](T& t) { return t.WriteFile("words.stl", "a list of words\nand no facet\n"); },
+                     "not a readable file of the format"});
     cases.push_back({"StlTextNan", &kStl, [](T& t) { return t.WriteFile("nan.stl", StlText("nan")); }, ""});
     // The translator raises on the point at infinity.
     cases.push_back(
