@@ -58,7 +58,8 @@ const rlim_t kPerFileByte = 64;
 // False when the translator finds no file of its format; otherwise the roots transferred, as one shape.
 bool ReadShape(TopoDS_Shape& shape)
 {
-    Reader reader;
+    // Left to the end of the process, which takes it apart at once.
+    Reader& reader = *new Reader();
     if (reader.ReadFile(kInput) != IFSelect_RetDone)
         return false;
     reader.TransferRoots();
@@ -108,7 +109,6 @@ bool Translate(std::string& product)
             BinTools::Write(shape, stream);
             if (!stream)
                 return false;
-            shape.Nullify();
             product = stream.str();
         }
     }
@@ -139,14 +139,14 @@ int main()
                                       kPerFileByte);
     std::string product;
     if (!Translate(product))
-        return 1;
+        ::_exit(1);
     // The verdict, then the product's length (little-endian) and its bytes.
     char header[9] = {1};
     uint64_t size = product.size();
     for (int i = 1; i <= 8; ++i, size >>= 8)
         header[i] = static_cast<char>(size & 0xFF);
-    return ZymCore::ACheckProgram::WriteReply(header, sizeof header) &&
-                   ZymCore::ACheckProgram::WriteReply(product.data(), product.size())
-               ? 0
-               : 1;
+    const bool sent = ZymCore::ACheckProgram::WriteReply(header, sizeof header) &&
+                      ZymCore::ACheckProgram::WriteReply(product.data(), product.size());
+    // The caller waits for the end of the process: what the translator built is not taken apart.
+    ::_exit(sent ? 0 : 1);
 }

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -52,6 +54,31 @@ private:
     int m_Fd;
 };
 
+// This process's environment for the program, with malloc's heap on transparent huge pages (when
+// the system gives them on request): a checking program builds its whole heap afresh for one file,
+// and the page faults of that cost it some 30% more than a process that reads file after file. A
+// setting of the caller's own for it is kept. `tunables` holds the text of the entry.
+std::vector<char*> Environment(std::string& tunables)
+{
+    static const char kName[] = "GLIBC_TUNABLES=";
+    static const char kHugePages[] = "glibc.malloc.hugetlb";
+    std::vector<char*> environment;
+    const char* given = nullptr;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, kName, sizeof kName - 1) == 0)
+            given = *entry + sizeof kName - 1;
+        else
+            environment.push_back(*entry);
+    tunables = kName;
+    if (given && *given)
+        tunables += std::string(given) + (std::strstr(given, kHugePages) ? "" : ":");
+    if (!given || !std::strstr(given, kHugePages))
+        tunables += std::string(kHugePages) + "=1";
+    environment.push_back(&tunables[0]);
+    environment.push_back(nullptr);
+    return environment;
+}
+
 // Starts the program with `input` on its standard input and the reply's pipe on VerdictFd.
 bool Spawn(const std::string& program, const std::wstring& kind, int input, int verdict, pid_t& pid)
 {
@@ -76,9 +103,10 @@ bool Spawn(const std::string& program, const std::wstring& kind, int input, int 
     ::posix_spawn_file_actions_adddup2(&actions, verdict, ACheckProgram::VerdictFd);
     ::posix_spawn_file_actions_addclosefrom_np(&actions, ACheckProgram::VerdictFd + 1);
 
-    std::string argument0 = program;
+    std::string argument0 = program, tunables;
     char* argv[] = {&argument0[0], nullptr};
-    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    std::vector<char*> environment = Environment(tunables);
+    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environment.data());
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (error == 0)
