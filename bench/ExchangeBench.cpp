@@ -1,5 +1,7 @@
 // ExchangeBench: the 144-hole filleted plate exported through the service "Stl" next to the mesher
-// and the binary STL writer called directly in the same run; the ratio is printed at the end.
+// and the binary STL writer called directly, and read from STEP and IGES files through the services
+// "Step" and "Iges" next to the kernel's readers called directly, in the same run; the ratios are
+// printed at the end.
 #include "RatioReporter.h"
 
 #include <ZymGeomCore/ABrepFileService.h>
@@ -19,18 +21,29 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <Bnd_Box.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <StlAPI_Writer.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <list>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace ZymCore;
 
@@ -45,38 +58,49 @@ enum Road
     kDirect = 1
 };
 
-// The plate 130 x 130 x 5 with 12 x 12 holes of radius 3 at a pitch of 10, every edge rounded 0.5.
+// The plate of side 10 (n + 1) and thickness 5 with n x n holes of radius 3 at a pitch of 10, every
+// edge rounded 0.5.
+ShapePtr HoledPlate(int n)
+{
+    std::list<ShapePtr> holes;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            auto hole = std::make_shared<ATopoShape>();
+            ATopoShapeImpl::SetShape(
+                hole.get(),
+                BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10.0 * (i + 1), 10.0 * (j + 1), -1), gp::DZ()), 3, 7)
+                    .Shape());
+            holes.push_back(hole);
+        }
+    const double side = 10.0 * (n + 1);
+    const ShapePtr box =
+        ABrepTools::MakeBox(AMath::Vector3::ZERO, AMath::Vector3::UNIT_Z, AMath::Vector3(side, side, 5));
+    const ShapePtr holed = AFeatureTools::Boolean(box, ABrepTools::MakeCompound(holes), BOOLEAN_CUT);
+    return holed ? AFeatureTools::Fillet(holed, 0.5) : ShapePtr();
+}
+
+// The plate 130 x 130 x 5 with 12 x 12 holes.
 const ShapePtr& Plate()
 {
-    static const ShapePtr plate = []
-    {
-        std::list<ShapePtr> holes;
-        for (int i = 0; i < 12; ++i)
-            for (int j = 0; j < 12; ++j)
-            {
-                auto hole = std::make_shared<ATopoShape>();
-                ATopoShapeImpl::SetShape(
-                    hole.get(), BRepPrimAPI_MakeCylinder(
-                                    gp_Ax2(gp_Pnt(10.0 * (i + 1), 10.0 * (j + 1), -1), gp::DZ()), 3, 7)
-                                    .Shape());
-                holes.push_back(hole);
-            }
-        const ShapePtr box =
-            ABrepTools::MakeBox(AMath::Vector3::ZERO, AMath::Vector3::UNIT_Z, AMath::Vector3(130, 130, 5));
-        const ShapePtr holed = AFeatureTools::Boolean(box, ABrepTools::MakeCompound(holes), BOOLEAN_CUT);
-        return holed ? AFeatureTools::Fillet(holed, 0.5) : ShapePtr();
-    }();
+    static const ShapePtr plate = HoledPlate(12);
     return plate;
+}
+
+// The service of the plug-in, loaded by its file name.
+std::shared_ptr<ABrepFileService> Service(const std::wstring& plugin, const std::wstring& name)
+{
+    ADllManager& manager = ADllManager::Instance();
+    if (!manager.FindDll(plugin))
+        manager.RegisterDll(std::make_shared<ADllObject>(plugin + L".dll", plugin));
+    if (!manager.LoadDll(plugin))
+        return nullptr;
+    return ABrepFileServiceManager::Instance().GetObject(name);
 }
 
 std::shared_ptr<ABrepFileService> StlService()
 {
-    ADllManager& manager = ADllManager::Instance();
-    if (!manager.FindDll(L"ZymGeomStl"))
-        manager.RegisterDll(std::make_shared<ADllObject>(L"ZymGeomStl.dll", L"ZymGeomStl"));
-    if (!manager.LoadDll(L"ZymGeomStl"))
-        return nullptr;
-    return ABrepFileServiceManager::Instance().GetObject(L"Stl");
+    return Service(L"ZymGeomStl", L"Stl");
 }
 
 double TrianglesOf(const std::string& file)
@@ -126,6 +150,139 @@ void BM_StlExport(benchmark::State& state)
     std::filesystem::remove(file);
 }
 
+// The read benchmarks' formats.
+enum Format
+{
+    kStep = 0,
+    kIges = 1
+};
+
+std::string TempFile(const std::string& leaf)
+{
+    return AStringUtil::W2Utf8(AFileUtil::tempDirectory()) + "zym-exchange-bench." +
+           std::to_string(::getpid()) + "." + leaf;
+}
+
+// The plate 170 x 170 x 5 with 16 x 16 holes, 898 faces: a file of some 3 MB in STEP, 4 MB in IGES.
+const ShapePtr& ReadPlate()
+{
+    static const ShapePtr plate = HoledPlate(16);
+    return plate;
+}
+
+// The plate written once by the kernel's writer of the format; empty when it cannot be.
+const std::string& PlateFile(Format format)
+{
+    static std::string files[2];
+    std::string& file = files[format];
+    if (!file.empty() || !ReadPlate())
+        return file;
+    const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(ReadPlate().get());
+    const std::string path = TempFile(format == kStep ? "plate.step" : "plate.igs");
+    bool written = false;
+    if (format == kStep)
+    {
+        STEPControl_Writer writer;
+        written = writer.Transfer(shape, STEPControl_AsIs) == IFSelect_RetDone &&
+                  writer.Write(path.c_str()) == IFSelect_RetDone;
+    }
+    else
+    {
+        IGESControl_Controller::Init();
+        IGESControl_Writer writer;
+        written = writer.AddShape(shape) && (writer.ComputeModel(), writer.Write(path.c_str()));
+    }
+    if (written)
+        file = path;
+    return file;
+}
+
+// The kernel's reader of the format: the file read, its roots transferred and given as one shape.
+TopoDS_Shape KernelRead(Format format, const std::string& path)
+{
+    std::unique_ptr<XSControl_Reader> reader;
+    if (format == kStep)
+        reader.reset(new STEPControl_Reader());
+    else
+        reader.reset(new IGESControl_Reader());
+    if (reader->ReadFile(path.c_str()) != IFSelect_RetDone)
+        return TopoDS_Shape();
+    reader->TransferRoots();
+    return reader->OneShape();
+}
+
+// The processor time of this process and of the children it has waited for, in milliseconds.
+double ProcessorMilliseconds()
+{
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN})
+    {
+        struct rusage usage;
+        if (::getrusage(who, &usage) == 0)
+            total += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    }
+    return total;
+}
+
+int FacesOf(const TopoDS_Shape& shape)
+{
+    int faces = 0;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+        ++faces;
+    return faces;
+}
+
+void BM_Read(benchmark::State& state)
+{
+    const Format format = static_cast<Format>(state.range(0));
+    const Road road = static_cast<Road>(state.range(1));
+    const std::string& file = PlateFile(format);
+    const std::shared_ptr<ABrepFileService> service =
+        format == kStep ? Service(L"ZymGeomStep", L"Step") : Service(L"ZymGeomIges", L"Iges");
+    if (file.empty() || !service)
+    {
+        state.SkipWithError(file.empty() ? "the plate file could not be written"
+                                         : "the plug-in of the format cannot be loaded");
+        return;
+    }
+    // The service answers a path it has read from its cache: each read takes a new name of the file.
+    static int links = 0;
+    int faces = 0;
+    const double processorStart = ProcessorMilliseconds();
+    for (auto _ : state)
+    {
+        if (road == kService)
+        {
+            state.PauseTiming();
+            const std::string link = file + ".read" + std::to_string(++links);
+            const bool linked = ::link(file.c_str(), link.c_str()) == 0;
+            state.ResumeTiming();
+            const ShapePtr shape = linked ? service->LoadFile(AStringUtil::Utf82W(link)) : ShapePtr();
+            state.PauseTiming();
+            ::unlink(link.c_str());
+            faces = shape ? FacesOf(ATopoShapeImpl::GetShape(shape.get())) : 0;
+            state.ResumeTiming();
+        }
+        else
+        {
+            const TopoDS_Shape shape = KernelRead(format, file);
+            state.PauseTiming();
+            faces = FacesOf(shape);
+            state.ResumeTiming();
+        }
+        if (faces == 0)
+            state.SkipWithError("no shape was read");
+    }
+    // The checking program's time is the service's too: the CPU column leaves it out, this counter
+    // does not, and it moves less than real time on a busy machine.
+    state.counters["cpu_ms_all"] = (ProcessorMilliseconds() - processorStart) /
+                                   static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    std::error_code error;
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file, error)) / 1e6;
+    state.counters["faces"] = faces;
+}
+
 } // namespace
 
 // The mesher runs in parallel, so real time is what counts. Run with --benchmark_repetitions=3 (or
@@ -137,15 +294,82 @@ BENCHMARK(BM_StlExport)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The checking program starts and reads in a process of its own: real time is what counts. Both
+// roads read the same file, written once into the temporary folder.
+BENCHMARK(BM_Read)
+    ->ArgsProduct({{kStep, kIges}, {kService, kDirect}})
+    ->ArgNames({"format", "road"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+namespace
+{
+
+// The ratios, and for the reads that of the processor time with the checking program's included.
+class ExchangeReporter : public RatioReporter
+{
+public:
+    using RatioReporter::RatioReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        RatioReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            const auto counter = run.counters.find("cpu_ms_all");
+            if (run.error_occurred || counter == run.counters.end())
+                continue;
+            if (run.run_type == Run::RT_Iteration && !m_Medians.count(NameOf(run)))
+                m_Processor[NameOf(run)] = counter->second;
+            else if (run.aggregate_name == "median")
+            {
+                m_Processor[NameOf(run)] = counter->second;
+                m_Medians.insert(NameOf(run));
+            }
+        }
+    }
+
+    void PrintProcessorRatios() const
+    {
+        for (const auto& entry : m_Processor)
+        {
+            const size_t at = entry.first.find("/road:0");
+            if (at == std::string::npos)
+                continue;
+            std::string twin = entry.first;
+            twin.replace(at, 7, "/road:1");
+            const auto floor = m_Processor.find(twin);
+            if (floor == m_Processor.end() || floor->second <= 0)
+                continue;
+            std::string label = entry.first;
+            label.erase(at, 7);
+            std::printf("%-32s cpu with the checking program %.3f\n", label.c_str(),
+                        entry.second / floor->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_Processor;
+    std::set<std::string> m_Medians;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter(
-        "STL export through the service / mesher and writer called directly (goal: real at most 1.10)");
+    ExchangeReporter reporter(
+        "STL export through the service / mesher and writer called directly (goal: real "
+        "at most 1.10); STEP (format:0) and IGES (format:1) read through the service / "
+        "the kernel's reader called directly (goal: real at most 1.25)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    reporter.PrintProcessorRatios();
+    for (const Format format : {kStep, kIges})
+        if (!PlateFile(format).empty())
+            std::filesystem::remove(PlateFile(format));
     benchmark::Shutdown();
     return 0;
 }
