@@ -295,7 +295,9 @@ BENCHMARK(BM_StlExport)
     ->Unit(benchmark::kMillisecond);
 
 // The checking program starts and reads in a process of its own: real time is what counts. Both
-// roads read the same file, written once into the temporary folder.
+// roads read the same file, written once into the temporary folder. On a busy machine, run with
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so that both roads meet
+// the same load.
 BENCHMARK(BM_Read)
     ->ArgsProduct({{kStep, kIges}, {kService, kDirect}})
     ->ArgNames({"format", "road"})

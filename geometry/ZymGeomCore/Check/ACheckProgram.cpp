@@ -55,9 +55,10 @@ private:
 };
 
 // This process's environment for the program, with malloc's heap on transparent huge pages (when
-// the system gives them on request): a checking program builds its whole heap afresh for one file,
-// and the page faults of that cost it some 30% more than a process that reads file after file. A
-// setting of the caller's own for it is kept. `tunables` holds the text of the entry.
+// the system gives them on request) grown 64 MiB at a time: a checking program builds its whole heap
+// afresh for one file, and the page faults of that cost it some 30% more than a process that reads
+// file after file. A setting of the caller's own for huge pages keeps the caller's settings as given.
+// `tunables` holds the text of the entry.
 std::vector<char*> Environment(std::string& tunables)
 {
     static const char kName[] = "GLIBC_TUNABLES=";
@@ -73,7 +74,7 @@ std::vector<char*> Environment(std::string& tunables)
     if (given && *given)
         tunables += std::string(given) + (std::strstr(given, kHugePages) ? "" : ":");
     if (!given || !std::strstr(given, kHugePages))
-        tunables += std::string(kHugePages) + "=1";
+        tunables += std::string(kHugePages) + "=1:glibc.malloc.top_pad=" + std::to_string(64 << 20);
     environment.push_back(&tunables[0]);
     environment.push_back(nullptr);
     return environment;
