@@ -290,14 +290,14 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
         {"negative size",
          "local aBrepTool=BrepTools();\n"
          "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(-5,100,100)))\n",
-         "Run failed: Size should be greater than 0", true},
+         "Run failed: script:2: Size should be greater than 0", true},
         {"good", kWideBox, "Ready", false},
         {"no shape", "local aBrepTool=BrepTools();\n", noShape, false},
         {"nil shape used",
          "local aBrepTool=BrepTools();\n"
          "local none = aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(0,100,100))\n"
          "local empty = none:IsNull()\n",
-         "Run failed: Size should be greater than 0", true},
+         "Run failed: script:2: Size should be greater than 0", true},
         {"good again", kWideBox, "Ready", false}};
     // Earlier messages, more than the list shows at once.
     for (int i = 0; i < 60; ++i)
@@ -349,7 +349,8 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
     ASSERT_EQ(statusText(), "Ready");
     AuParameterGridCtrl* grid = Properties().GetGrid();
     for (const auto& edit :
-         {std::make_pair("-5", cases[0].expected), std::make_pair("90", std::string("Ready"))})
+         {std::make_pair("-5", std::string("Run failed: script:3: Size should be greater than 0")),
+          std::make_pair("90", std::string("Ready"))})
     {
         SCOPED_TRACE(edit.first);
         output->GetTabs()->SetSelection(0);
