@@ -233,6 +233,7 @@ TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatus
     const wxString ready = status->GetStatusText(0);
     output->GetTabs()->SetSelection(0);
     const unsigned int before = output->GetMessageList()->GetCount();
+    const unsigned int tracesBefore = output->GetTraceList()->GetCount();
     Editor().SetText("local aBrepTool=BrepTools();\n"
                      "local none = aBrepTool:MakeCompound(TopoShapeList())\n"
                      "local empty = none:IsNull()\n"
@@ -253,7 +254,13 @@ TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatus
     EXPECT_NE(lines.front().find("arithmetic on a nil value"), std::string::npos) << lines.front();
     EXPECT_EQ(count("arithmetic on a nil value"), 1) << ::testing::PrintToString(lines);
     EXPECT_EQ(count("Input shape number is 0"), 1) << ::testing::PrintToString(lines);
-    EXPECT_EQ(count("TopoShape::IsNull"), 1) << ::testing::PrintToString(lines);
+    // The null shape used afterwards follows from the failed call: a trace line at its script line.
+    EXPECT_EQ(count("TopoShape::IsNull"), 0) << ::testing::PrintToString(lines);
+    std::vector<std::string> traces;
+    for (unsigned int i = tracesBefore; i < output->GetTraceList()->GetCount(); ++i)
+        traces.push_back(output->GetTraceList()->GetString(i).utf8_string());
+    EXPECT_EQ(traces, std::vector<std::string>{"script:3: Attempt to call nil object in "
+                                               "Zymora::API::TopoShape::IsNull (after the failure above)"});
     EXPECT_EQ(output->GetTabs()->GetCurrentPage(), output->GetMessageList());
     EXPECT_EQ(status->GetStatusText(0).utf8_string(), "Run failed: " + lines.front());
 
