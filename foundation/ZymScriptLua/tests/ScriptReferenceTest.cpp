@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -209,7 +210,17 @@ std::string Reference(const std::vector<Reachable>& walk, const std::vector<Row>
 
     std::map<std::string, std::vector<const Reachable*>> classes;
     std::vector<const Reachable*> freeFunctions;
-    std::map<std::string, std::vector<std::string>> libraries;
+    // The library functions are those the state has and those the table lists ahead of a library's
+    // opening (the table's own test holds the two together).
+    std::map<std::string, std::set<std::string>> libraries;
+    auto library = [&](const std::string& name)
+    {
+        const std::size_t dot = name.find('.');
+        if (dot == std::string::npos)
+            libraries["base"].insert(name);
+        else
+            libraries[name.substr(0, dot)].insert(name.substr(dot + 1));
+    };
     for (const Reachable& entry : walk)
     {
         if (!entry.owner.empty())
@@ -217,13 +228,13 @@ std::string Reference(const std::vector<Reachable>& walk, const std::vector<Row>
         else if (entry.kind == Reachable::Function && !entry.signatures.empty())
             freeFunctions.push_back(&entry);
         else if (entry.kind == Reachable::Function && entry.name.find_first_of("([") == std::string::npos)
-        {
-            const std::size_t dot = entry.name.find('.');
-            if (dot == std::string::npos)
-                libraries["base"].push_back(entry.name);
-            else
-                libraries[entry.name.substr(0, dot)].push_back(entry.name.substr(dot + 1));
-        }
+            library(entry.name);
+    }
+    for (const Row& row : rows)
+    {
+        if (!row.isClass && !row.name.empty() && std::islower(static_cast<unsigned char>(row.name[0])) &&
+            row.name.find_first_of(":([") == std::string::npos)
+            library(row.name);
     }
 
     out << "<h3><a name=\"functions\">Functions</a></h3>\n<table border=\"1\" cellpadding=\"3\" "
@@ -302,11 +313,15 @@ std::string Reference(const std::vector<Reachable>& walk, const std::vector<Row>
     out << "<h3><a name=\"libraries\">Lua libraries</a></h3>\n"
            "<p>Scripts are Lua 5.2 with these functions of its standard libraries (no files, no operating "
            "system, no native code).</p>\n<ul>\n";
-    for (const auto& library : libraries)
+    for (const auto& functions : libraries)
     {
-        out << "<li><b>" << library.first << "</b>: ";
-        for (std::size_t i = 0; i < library.second.size(); ++i)
-            out << (i ? ", " : "") << library.second[i];
+        out << "<li><b>" << functions.first << "</b>: ";
+        bool firstName = true;
+        for (const std::string& name : functions.second)
+        {
+            out << (firstName ? "" : ", ") << name;
+            firstName = false;
+        }
         out << "</li>\n";
     }
     out << "</ul>\n" << kEnd;
