@@ -24,6 +24,10 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS_Compound.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <gp_Circ.hxx>
 
 #include <functional>
@@ -375,6 +379,20 @@ inline TopoDS_Shape Wireframe()
          BRepBuilderAPI_MakeVertex(gp_Pnt(-5, 2, 3)).Vertex()});
 }
 
+// Half a cylinder of radius 5 and height 10, a face trimmed on a curved surface, beside a spline
+// curve through four points: the kind of surface and curve data other programs exchange.
+inline TopoDS_Shape CurvedFaceAndSplineCurve()
+{
+    const Handle(Geom_Surface) cylinder = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 5);
+    TColgp_Array1OfPnt points(1, 4);
+    points(1) = gp_Pnt(20, 0, 0);
+    points(2) = gp_Pnt(22, 3, 1);
+    points(3) = gp_Pnt(25, 2, 4);
+    points(4) = gp_Pnt(27, 6, 5);
+    return CompoundOf({BRepBuilderAPI_MakeFace(cylinder, 0, M_PI, 0, 10, 1e-7).Face(),
+                       BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(points).Curve()).Edge()});
+}
+
 // A triangle beside an edge that has its vertices but no curve, which no format can write.
 inline TopoDS_Shape TriangleBesideEdgeWithoutCurve()
 {
@@ -404,6 +422,7 @@ inline std::vector<PartCase> PartShapes()
     return {{"TetrahedronBesideTriangle", TetrahedronBesideTriangle},
             {"OpenShellAndFreeEdge", OpenShellAndFreeEdge},
             {"OneFace", [] { return Occ(Square()); }},
+            {"CurvedFaceAndSplineCurve", CurvedFaceAndSplineCurve},
             {"Wireframe", Wireframe}};
 }
 
