@@ -221,6 +221,24 @@ bool ReportWriteFailure(const std::wstring& format, const std::wstring& path, co
     return false;
 }
 
+std::string CountOfKinds(const std::map<TopAbs_ShapeEnum, int>& counts)
+{
+    static const char* const kNouns[][2] = {{"compound", "compounds"}, {"compound solid", "compound solids"},
+                                            {"solid", "solids"},       {"shell", "shells"},
+                                            {"face", "faces"},         {"wire", "wires"},
+                                            {"edge", "edges"},         {"vertex", "vertices"},
+                                            {"shape", "shapes"}};
+    std::vector<std::string> items;
+    for (const auto& kind : counts)
+        if (kind.second > 0)
+            items.push_back(std::to_string(kind.second) + " " +
+                            kNouns[std::min<int>(kind.first, TopAbs_SHAPE)][kind.second == 1 ? 0 : 1]);
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
 std::shared_ptr<ATopoShape> MakeTopoShape(const TopoDS_Shape& shape)
 {
     auto handle = std::make_shared<ATopoShape>();

@@ -4,6 +4,7 @@
 
 #include <ZymGeomCore/ATopoShape.h>
 
+#include <TopAbs_ShapeEnum.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <locale.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <locale>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +102,10 @@ private:
 void ReportReadFailure(const std::wstring& format, const std::wstring& path, const std::string& reason);
 // "Cannot write the <format> file <path>: <reason>", a critical line; gives false.
 bool ReportWriteFailure(const std::wstring& format, const std::wstring& path, const std::string& reason);
+
+// "1 edge", "2 faces and 3 vertices": shapes counted by kind, from compounds down to vertices, for
+// the reports of what a written file would lose or leaves out.
+std::string CountOfKinds(const std::map<TopAbs_ShapeEnum, int>& counts);
 
 // A new handle holding the shape; never empty, even for a null shape.
 std::shared_ptr<ATopoShape> MakeTopoShape(const TopoDS_Shape& shape);

@@ -11,11 +11,30 @@
 #include <IGESData_IGESModel.hxx>
 #include <Interface_Static.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <sstream>
 
 namespace ZymCore
 {
+
+namespace
+{
+
+// The parts of a shape counted by kind, compounds opened down to what they hold: what a shape the
+// translator refuses would lose.
+void CountParts(const TopoDS_Shape& shape, std::map<TopAbs_ShapeEnum, int>& counts)
+{
+    if (shape.ShapeType() != TopAbs_COMPOUND && shape.ShapeType() != TopAbs_COMPSOLID)
+    {
+        ++counts[shape.ShapeType()];
+        return;
+    }
+    for (TopoDS_Iterator part(shape); part.More(); part.Next())
+        CountParts(part.Value(), counts);
+}
+
+} // namespace
 
 // Writes all shapes into one model, with the translator's own unit and B-rep mode; a file is
 // written whole or not at all.
@@ -48,12 +67,18 @@ public:
                 for (const TopoDS_Shape& shape : kernel)
                     if (!writer.AddShape(shape))
                     {
-                        reason = "a shape cannot be written";
+                        std::map<TopAbs_ShapeEnum, int> lost;
+                        CountParts(shape, lost);
+                        reason = "the translator refuses a shape";
+                        if (!lost.empty())
+                            reason += ", and " + CountOfKinds(lost) + " would be lost";
                         return;
                     }
                 writer.ComputeModel();
-                // The global section names the file written and the system that wrote it.
+                // The global section names the file written and the system that wrote it, as the
+                // sending system's product and as the native system.
                 IGESData_GlobalSection global = writer.Model()->GlobalSection();
+                global.SetSendName(new TCollection_HAsciiString(kOriginatingSystem));
                 global.SetFileName(new TCollection_HAsciiString(HeaderFileName(path).c_str()));
                 global.SetSystemId(new TCollection_HAsciiString(kOriginatingSystem));
                 writer.Model()->SetGlobalSection(global);

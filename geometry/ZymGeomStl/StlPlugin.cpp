@@ -8,6 +8,8 @@
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AStringUtil.h>
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -16,7 +18,9 @@
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
 #include <StlAPI_Writer.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <chrono>
@@ -46,10 +50,40 @@ int64_t TriangleCount(const TopoDS_Shape& shape)
     return triangles;
 }
 
+// What a file of the triangles of the meshed shape leaves out: faces without triangles, edges on
+// no face and vertices on no edge.
+std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& meshed)
+{
+    std::map<TopAbs_ShapeEnum, int> left;
+    for (TopExp_Explorer face(meshed, TopAbs_FACE); face.More(); face.Next())
+    {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh =
+            BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+        if (mesh.IsNull() || mesh->NbTriangles() == 0)
+            ++left[TopAbs_FACE];
+    }
+    const std::pair<TopAbs_ShapeEnum, TopAbs_ShapeEnum> kinds[] = {{TopAbs_EDGE, TopAbs_FACE},
+                                                                   {TopAbs_VERTEX, TopAbs_EDGE}};
+    for (const auto& kind : kinds)
+    {
+        TopTools_IndexedDataMapOfShapeListOfShape owners;
+        TopExp::MapShapesAndAncestors(meshed, kind.first, kind.second, owners);
+        for (int i = 1; i <= owners.Extent(); ++i)
+            if (owners(i).IsEmpty())
+                ++left[kind.first];
+    }
+    return left;
+}
+
+const char kTrianglesOnly[] = "STL holds only the triangles of faces that can be meshed";
+
 } // namespace
 
 // Writes one compound of all shapes as binary STL. The compound is meshed as a copy of its
-// topology, so the shapes given keep the triangulations they have.
+// topology, so the shapes given keep the triangulations they have. What has no triangles (edges,
+// vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
+// parts fails.
 class ABrepFileServiceStl : public ABrepFileService
 {
 public:
@@ -68,6 +102,7 @@ public:
             return ReportWriteFailure(L"STL", path, "nothing to write");
         ScratchFile scratch;
         std::string reason, bytes;
+        std::map<TopAbs_ShapeEnum, int> left;
         const bool ran = RunTranslator(
             [&]
             {
@@ -82,9 +117,12 @@ public:
                 const TopoDS_Shape copy = BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
                 BRepMesh_IncrementalMesh(copy, kLinearDeflectionPerDiagonal * std::sqrt(box.SquareExtent()),
                                          Standard_False, kAngularDeflection, Standard_True);
+                left = LeftOut(copy);
                 if (TriangleCount(copy) == 0)
                 {
-                    reason = "nothing to write";
+                    reason = std::string("nothing to write: ") + kTrianglesOnly;
+                    if (!left.empty())
+                        reason += ", and " + CountOfKinds(left) + " would be lost";
                     return;
                 }
                 StlAPI_Writer writer;
@@ -98,6 +136,11 @@ public:
             return ReportWriteFailure(L"STL", path, reason);
         if (!CommitFile(path, bytes, reason))
             return ReportWriteFailure(L"STL", path, reason);
+        if (!left.empty())
+            ALogEvent(LOG_ERROR, L"The STL file " + path + L" leaves out " +
+                                     AStringUtil::Utf82W(CountOfKinds(left)) + L": " +
+                                     AStringUtil::Utf82W(kTrianglesOnly))
+                .Raise();
         return true;
     }
 

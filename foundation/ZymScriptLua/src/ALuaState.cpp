@@ -2,6 +2,7 @@
 // libraries, the system's globals restored for every run, protected operations and error lines.
 #include <ZymScriptLua/ALuaState.h>
 
+#include "ALuaOverload.h"
 #include "ALuaPattern.h"
 
 #include <ZymCoreService/ALogEvent.h>
@@ -287,6 +288,9 @@ struct ALuaState::Sandbox
         }
         if (lua_type(L, 1) != LUA_TSTRING)
             return 1;
+        // The binding's list of C++ signatures becomes one line that names the types.
+        if (PushOverloadMismatch(L, 1, 1))
+            lua_replace(L, 1);
         const std::string position = InnermostPosition(L, 1);
         const char* message = lua_tostring(L, 1);
         if (position.empty() || HasPosition(message, position))
@@ -1093,6 +1097,11 @@ bool ALuaState::DropKeptGlobals()
                              " MiB kept between runs"))
         .Raise();
     return true;
+}
+
+std::string ALuaState::Position() const
+{
+    return InnermostPosition(m_Sandbox->L, 0);
 }
 
 bool ALuaState::IsSpent()

@@ -15,6 +15,7 @@
 #include <ZymoraFoundation/ParameterItemSet.h>
 #include <ZymoraFoundation/ReturnShapes.h>
 #include <ZymoraFoundation/RunLease.h>
+#include <ZymoraFoundation/ScriptCallSite.h>
 #include <ZymoraFoundation/ScriptContext.h>
 #include <ZymoraFoundation/TopoShapeList.h>
 
@@ -143,6 +144,8 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
     m_pState->DropKeptGlobals();
     RunBudget budget(*m_pState);
     const AKernelBudget::Scope kernelLimits(budget);
+    ALuaState& state = *m_pState;
+    const API::ScriptCallSite callSite([&state] { return state.Position(); });
     try
     {
         switch (kind)

@@ -199,6 +199,81 @@ TEST(ScriptEngineLua, ScriptErrorsLeaveTheRunTrueAndTheFlagAsTheScriptLeftIt)
     }
 }
 
+// A failure reads as one error line at the script line that made it: a failed check inside an API call
+// names that line (and the parameter read), what the script goes on to do with the neutral result
+// are trace lines, and a call that no overload takes names the types given and the types taken.
+TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
+{
+    ASSERT_TRUE(LuaState());
+    typedef AGenericValueT<int, AdNumericTrait<int, 1>> IntValue;
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        std::string error;
+        LogLevel level;
+        // The script line of each trace line that follows from the failure.
+        std::vector<std::string> followers;
+    };
+    const Case cases[] = {
+        {"negative size",
+         "local tools = BrepTools()\n"
+         "local box = tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(-5, 100, 100))\n"
+         "theReturn:AddShape(box)\n",
+         "script:2: Size should be greater than 0",
+         LOG_CRITICAL,
+         {"script:3: "}},
+        {"an integer read as a number",
+         "local width = theParameterSet:FindParameter('Count'):AsDouble()\n"
+         "local box = BrepTools():MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(width, 1, 1))\n"
+         "theReturn:AddShape(box)\n",
+         "script:1: Value type is not compatible! (parameter \"Count\")",
+         LOG_CRITICAL,
+         {"script:2: ", "script:3: "}},
+        {"a constructor no overload takes",
+         "local v = Vector3(nil, 1, 2)",
+         "script:1: Vector3(nil, number, number): no overload takes these arguments; Vector3 takes "
+         "(number, number, number) or ()",
+         LOG_ERROR,
+         {}},
+        {"a method no overload takes",
+         "local tools = BrepTools()\n\ntools:MakeSphere('middle', 2)",
+         "script:3: BrepTools:MakeSphere(string, number): no overload takes these arguments; "
+         "BrepTools:MakeSphere takes (Vector3, number)",
+         LOG_ERROR,
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto context = std::make_shared<AElementScriptContext>();
+        context->m_pReturnShapes = std::make_shared<AReturnShapes>();
+        context->m_pParameterSet = std::make_shared<AParameterItemSet>();
+        context->m_pParameterSet->AddParameter(
+            std::make_shared<AParameterItem>(L"Count", std::make_shared<IntValue>(3), AdParamDef()));
+        LogCapture log;
+        EXPECT_TRUE(RunScript(context, c.script));
+        std::vector<std::string> errors;
+        std::vector<std::string> followers;
+        for (std::size_t i = 0; i < log.Messages().size(); ++i)
+        {
+            const std::string& message = log.Messages()[i];
+            if (log.Levels()[i] == LOG_TRACE)
+            {
+                EXPECT_NE(message.find("(after the failure above)"), std::string::npos) << message;
+                followers.push_back(message.substr(0, message.find(' ') + 1));
+            }
+            else
+            {
+                errors.push_back(message);
+                EXPECT_EQ(c.level, log.Levels()[i]) << message;
+            }
+        }
+        EXPECT_EQ(std::vector<std::string>{c.error}, errors);
+        EXPECT_EQ(c.followers, followers) << ::testing::PrintToString(log.Messages());
+    }
+}
+
 TEST(ScriptEngineLua, GeometryScriptsHandBackTheirShapes)
 {
     ASSERT_TRUE(LuaState());

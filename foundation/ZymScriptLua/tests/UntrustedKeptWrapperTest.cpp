@@ -142,7 +142,7 @@ TEST(UntrustedKeptWrapper, AssemblyWrappersKeptPastTheirRunOrDocumentAnswerEmpty
                 LogCapture log;
                 EXPECT_TRUE(RunScript(Element(), use));
                 const std::string nilObject =
-                    "Attempt to call nil object in Zymora::API::" + std::string(c.method);
+                    "script:1: Attempt to call nil object in Zymora::API::" + std::string(c.method);
                 EXPECT_EQ(std::vector<std::string>{nilObject},
                           std::vector<std::string>(log.Messages().begin(),
                                                    log.Messages().begin() +
@@ -184,7 +184,7 @@ TEST(UntrustedKeptWrapper, ReturnedShapesKeptPastTheirRunAnswerEmpty)
         EXPECT_TRUE(RunScript(Element(), "Trace(tostring(kept:AddShape(BrepTools():MakeBox(Vector3(), "
                                          "Vector3(0, 0, 1), Vector3(1, 1, 1)))))"));
         EXPECT_EQ((std::vector<std::string>{
-                      "Attempt to call nil object in Zymora::API::ReturnShapes::AddShape", "-1"}),
+                      "script:1: Attempt to call nil object in Zymora::API::ReturnShapes::AddShape", "-1"}),
                   log.Messages());
         // The shapes shown for the element are those of its run.
         EXPECT_EQ(1, shapes->GetSize());
@@ -246,11 +246,11 @@ TEST(UntrustedKeptWrapper, ARunsContextParametersAndWhatCameFromThemAnswerEmptyA
         AParameterItemSet::AddParameterValue<DoubleValue>(*later->m_pParameterSet, L"Width", 1.0);
         LogCapture log;
         EXPECT_TRUE(RunScript(later, c.use));
-        EXPECT_EQ(
-            std::vector<std::string>{"Attempt to call nil object in Zymora::API::" + std::string(c.method)},
-            std::vector<std::string>(log.Messages().begin(),
-                                     log.Messages().begin() +
-                                         std::min<std::size_t>(1, log.Messages().size())));
+        EXPECT_EQ(std::vector<std::string>{"script:1: Attempt to call nil object in Zymora::API::" +
+                                           std::string(c.method)},
+                  std::vector<std::string>(log.Messages().begin(),
+                                           log.Messages().begin() +
+                                               std::min<std::size_t>(1, log.Messages().size())));
         EXPECT_TRUE(kept->m_bResult);
         EXPECT_DOUBLE_EQ(1.0, Zymora::API::ParameterItem(width).AsDouble());
         state->Global()["kept"] = luabind::nil;

@@ -1,27 +1,70 @@
 // The nil-object check, the input check and the text conversions shared by every API class.
 #include "Core/APICheck.h"
 
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymoraFoundation/ScriptCallSite.h>
 
 namespace Zymora
 {
 namespace API
 {
+
+namespace
+{
+
+// The run calling the API on this thread, innermost first.
+thread_local ScriptCallSite* t_pCurrent = nullptr;
+
+} // namespace
+
+ScriptCallSite::ScriptCallSite(Locate locate)
+    : m_Locate(std::move(locate)), m_Failed(false), m_pOuter(t_pCurrent)
+{
+    t_pCurrent = this;
+}
+
+ScriptCallSite::~ScriptCallSite()
+{
+    t_pCurrent = m_pOuter;
+}
+
+void ScriptCallSite::Report(const std::string& message, const char* source, int line)
+{
+    ScriptCallSite* run = t_pCurrent;
+    if (!run)
+    {
+        ZymCore::AcAssert::Assert(false, message, source, line);
+        return;
+    }
+    const std::string position = run->m_Locate ? run->m_Locate() : std::string();
+    const std::string text = position.empty() ? message : position + " " + message;
+    if (run->m_Failed)
+    {
+        ZymCore::ALogEvent(ZymCore::LOG_TRACE, Detail::Wide(text + " (after the failure above)")).Raise();
+        return;
+    }
+    run->m_Failed = true;
+    ZymCore::AcAssert::Assert(false, text, source, line);
+}
+
 namespace Detail
 {
 
 bool CheckHeld(bool held, const char* method, const char* source, int line)
 {
-    if (held)
-        return true;
-    return ZymCore::AcAssert::Assert(
-        false, std::string("Attempt to call nil object in Zymora::API::") + method, source, line);
+    if (!held)
+        ScriptCallSite::Report(std::string("Attempt to call nil object in Zymora::API::") + method, source,
+                               line);
+    return held;
 }
 
-bool Check(bool ok, const char* message, const char* source, int line)
+bool Check(bool ok, const std::string& message, const char* source, int line)
 {
-    return ZymCore::AcAssert::Assert(ok, std::string(message), source, line);
+    if (!ok)
+        ScriptCallSite::Report(message, source, line);
+    return ok;
 }
 
 std::wstring Wide(const char* text)

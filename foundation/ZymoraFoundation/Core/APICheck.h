@@ -17,8 +17,8 @@ namespace API
 namespace Detail
 {
 
-// True when held; otherwise posts "Attempt to call nil object in Zymora::API::" + method as one
-// level-3 event and gives false, so the caller returns its neutral result.
+// True when held; otherwise posts "Attempt to call nil object in Zymora::API::" + method as Check
+// does and gives false, so the caller returns its neutral result.
 bool CheckHeld(bool held, const char* method, const char* source, int line);
 
 // The core element a wrapper may still use: none when the wrapper is empty or the element's document
@@ -28,8 +28,9 @@ template <class Ptr> Ptr Live(const Ptr& element)
     return element && !element->HasLostDocument() ? element : Ptr();
 }
 
-// Posts message as one level-3 event when ok is false; gives ok.
-bool Check(bool ok, const char* message, const char* source, int line);
+// Posts message as one level-3 event when ok is false (with the calling script's line during a run:
+// ScriptCallSite); gives ok.
+bool Check(bool ok, const std::string& message, const char* source, int line);
 
 // Narrow API text to the core's wide text; a null pointer reads as an empty text.
 std::wstring Wide(const char* text);

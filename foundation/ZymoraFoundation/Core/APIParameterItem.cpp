@@ -29,6 +29,13 @@ typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Vecto
 typedef AGenericValueT<AMath::Vector3, AdConnectPointTrait> ConnectPointValue;
 typedef AGenericValueT<AMath::ColourValue, AdMathZeroTrait<AMath::ColourValue, 10>> ColourValue;
 
+// The type failure message, naming the parameter when it has an id.
+std::string Incompatible(const AParameterItem& item)
+{
+    const std::string text = "Value type is not compatible!";
+    return item.GetId().empty() ? text : text + " (parameter \"" + Detail::Narrow(item.GetId()) + "\")";
+}
+
 // The item's value type when it is one of `accepted`; otherwise 0 after the type failure message.
 int Accepted(const AParameterItem& item, std::initializer_list<int> accepted)
 {
@@ -36,7 +43,7 @@ int Accepted(const AParameterItem& item, std::initializer_list<int> accepted)
     for (int a : accepted)
         if (type == a)
             return type;
-    API_CHECK(false, "Value type is not compatible!");
+    API_CHECK(false, Incompatible(item));
     return 0;
 }
 
@@ -56,7 +63,7 @@ template <class V> typename V::ValueType Read(const AParameterItem& item)
 // Copies the content into the item's own value object, which stays the same object.
 template <class V> bool Write(AParameterItem& item, const typename V::ValueType& content)
 {
-    if (!API_CHECK(Held<V>(item) != nullptr, "Value type is not compatible!"))
+    if (!API_CHECK(Held<V>(item) != nullptr, Incompatible(item)))
         return false;
     item.SetValue(V(content));
     return true;

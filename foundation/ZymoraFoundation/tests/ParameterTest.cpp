@@ -44,6 +44,8 @@ typedef AGenericValueT<std::wstring, AdDirectoryUrlTrait> DirectoryUrlValue;
 typedef AGenericValueT<AMath::Vector3, AdConnectPointTrait> ConnectPointValue;
 
 const char* const kIncompatible = "Value type is not compatible!";
+// The same failure of an item that has an id names it.
+const char* const kIncompatibleP = "Value type is not compatible! (parameter \"p\")";
 
 // A value of every core type; the types an accessor reads hold a recognisable content.
 std::shared_ptr<AValue> MakeValue(int type)
@@ -208,7 +210,7 @@ TEST(ParameterItemTest, EveryAccessorAgainstEveryCoreType)
             else
             {
                 EXPECT_EQ(read, accessor.neutral);
-                EXPECT_TRUE(LoggedExactly(log, {kIncompatible}, ZymCore::LOG_CRITICAL));
+                EXPECT_TRUE(LoggedExactly(log, {kIncompatibleP}, ZymCore::LOG_CRITICAL));
             }
             if (!accessor.set)
                 continue;
@@ -224,7 +226,7 @@ TEST(ParameterItemTest, EveryAccessorAgainstEveryCoreType)
             }
             else
             {
-                EXPECT_TRUE(LoggedExactly(log, {kIncompatible}, ZymCore::LOG_CRITICAL));
+                EXPECT_TRUE(LoggedExactly(log, {kIncompatibleP}, ZymCore::LOG_CRITICAL));
                 EXPECT_TRUE(core->GetValue()->IsEqual(*before));
             }
         }

@@ -13,7 +13,22 @@
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymTestSupport/TestPlugin.h>
 
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS_Compound.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Circ.hxx>
 
 #include <functional>
 #include <list>
@@ -217,6 +232,198 @@ inline ::testing::AssertionResult KeepsVolumeAndBox(const ShapePtr& back, const 
         return sameVolume;
     const AMath::AxisAlignedBox box = source->GetBBox();
     return HasBox(back, box.getMinimum(), box.getMaximum(), 1e-3);
+}
+
+// What a file holds, as the saves of shapes that are not all solids are checked: solids, faces,
+// free edges (on one face), loose edges (on no face), loose vertices (on no edge), area and box.
+struct Contents
+{
+    int solids = 0, faces = 0, freeEdges = 0, looseEdges = 0, looseVertices = 0;
+    double area = 0;
+    Bnd_Box box;
+};
+
+inline Contents ContentsOf(const TopoDS_Shape& shape)
+{
+    Contents contents;
+    if (shape.IsNull())
+        return contents;
+    TopTools_IndexedMapOfShape solids, faces;
+    TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    contents.solids = solids.Extent();
+    contents.faces = faces.Extent();
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces, vertexEdges;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    TopExp::MapShapesAndAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertexEdges);
+    for (int i = 1; i <= edgeFaces.Extent(); ++i)
+    {
+        // A seam lists its face twice.
+        TopTools_IndexedMapOfShape owners;
+        for (const TopoDS_Shape& face : edgeFaces(i))
+            owners.Add(face);
+        contents.freeEdges += owners.Extent() == 1;
+        contents.looseEdges += owners.Extent() == 0;
+    }
+    for (int i = 1; i <= vertexEdges.Extent(); ++i)
+        contents.looseVertices += vertexEdges(i).IsEmpty();
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    contents.area = props.Mass();
+    BRepBndLib::Add(shape, contents.box);
+    return contents;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Contents& c)
+{
+    out << c.solids << " solids, " << c.faces << " faces, " << c.freeEdges << " free edges, " << c.looseEdges
+        << " loose edges, " << c.looseVertices << " loose vertices, area " << c.area << ", box ";
+    if (c.box.IsVoid())
+        return out << "void";
+    double x0, y0, z0, x1, y1, z1;
+    c.box.Get(x0, y0, z0, x1, y1, z1);
+    return out << "(" << x0 << " " << y0 << " " << z0 << ")-(" << x1 << " " << y1 << " " << z1 << ")";
+}
+
+// Both boxes hold something and their corners lie within the tolerance of each other.
+inline bool SameBox(const Bnd_Box& a, const Bnd_Box& b, double tolerance)
+{
+    if (a.IsVoid() || b.IsVoid())
+        return false;
+    double ac[6], bc[6];
+    a.Get(ac[0], ac[1], ac[2], ac[3], ac[4], ac[5]);
+    b.Get(bc[0], bc[1], bc[2], bc[3], bc[4], bc[5]);
+    for (int i = 0; i < 6; ++i)
+        if (std::fabs(ac[i] - bc[i]) > tolerance)
+            return false;
+    return true;
+}
+
+// What a format keeps of the shapes given beyond their faces, area, box and loose edges and vertices.
+struct Keeps
+{
+    bool joinedFaces;    // faces stay joined along their shared edges: as many free edges
+    bool closedAsSolids; // a solid for each solid or closed shell given
+};
+
+// The shapes read back hold everything the shapes given hold: as many faces and loose edges and
+// vertices, the area within 1e-6 of it and the box within 1e-3, and what the format keeps besides.
+inline ::testing::AssertionResult HoldsAllOf(const TopoDS_Shape& back, const TopoDS_Shape& given, Keeps keeps)
+{
+    const Contents b = ContentsOf(back), g = ContentsOf(given);
+    int solids = g.solids;
+    for (TopExp_Explorer shell(given, TopAbs_SHELL, TopAbs_SOLID); shell.More(); shell.Next())
+        solids += BRep_Tool::IsClosed(shell.Current());
+    const bool same =
+        b.faces == g.faces && b.looseEdges == g.looseEdges && b.looseVertices == g.looseVertices &&
+        std::fabs(b.area - g.area) <= 1e-6 * std::max(1.0, g.area) && SameBox(b.box, g.box, 1e-3) &&
+        (!keeps.joinedFaces || b.freeEdges == g.freeEdges) && (!keeps.closedAsSolids || b.solids == solids);
+    if (same)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "read back " << b << "\n  given " << g
+           << (keeps.closedAsSolids ? ", solids expected " + std::to_string(solids) : "");
+}
+
+inline TopoDS_Compound CompoundOf(std::initializer_list<TopoDS_Shape> shapes)
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const TopoDS_Shape& shape : shapes)
+        builder.Add(compound, shape);
+    return compound;
+}
+
+inline TopoDS_Face Triangle(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c)
+{
+    return BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(a, b, c, Standard_True).Wire()).Face();
+}
+
+// The faces sewn into one shell.
+inline TopoDS_Shape Sewn(const std::vector<TopoDS_Shape>& faces)
+{
+    BRepBuilderAPI_Sewing sewing;
+    for (const TopoDS_Shape& face : faces)
+        sewing.Add(face);
+    sewing.Perform();
+    return sewing.SewedShape();
+}
+
+// A closed shell of four triangles, as sewing an STL file leaves a closed part, beside a triangle
+// that touches nothing.
+inline TopoDS_Shape TetrahedronBesideTriangle()
+{
+    const gp_Pnt a(0, 0, 0), b(1, 0, 0), c(0, 1, 0), d(0, 0, 1);
+    return CompoundOf({Sewn({Triangle(a, c, b), Triangle(a, b, d), Triangle(b, c, d), Triangle(c, a, d)}),
+                       Triangle(gp_Pnt(3, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(3, 1, 0))});
+}
+
+// The box 10 x 20 x 30 without its top, sewn into one open shell, and an edge apart from it.
+inline TopoDS_Shape OpenShellAndFreeEdge()
+{
+    std::vector<TopoDS_Shape> faces;
+    for (TopExp_Explorer face(Occ(Box102030()), TopAbs_FACE); face.More(); face.Next())
+        if (faces.size() < 5)
+            faces.push_back(face.Current());
+    return CompoundOf({Sewn(faces), BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, 0), gp_Pnt(25, 5, 5)).Edge()});
+}
+
+// A line, a circle, a wire of two segments and a point.
+inline TopoDS_Shape Wireframe()
+{
+    return CompoundOf(
+        {BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(20, 0, 0)).Edge(),
+         BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 0, 30), gp::DZ()), 10)).Edge(),
+         BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 50), gp_Pnt(10, 0, 50), gp_Pnt(10, 10, 50)).Wire(),
+         BRepBuilderAPI_MakeVertex(gp_Pnt(-5, 2, 3)).Vertex()});
+}
+
+// Half a cylinder of radius 5 and height 10, a face trimmed on a curved surface, beside a spline
+// curve through four points: the kind of surface and curve data other programs exchange.
+inline TopoDS_Shape CurvedFaceAndSplineCurve()
+{
+    const Handle(Geom_Surface) cylinder = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 5);
+    TColgp_Array1OfPnt points(1, 4);
+    points(1) = gp_Pnt(20, 0, 0);
+    points(2) = gp_Pnt(22, 3, 1);
+    points(3) = gp_Pnt(25, 2, 4);
+    points(4) = gp_Pnt(27, 6, 5);
+    return CompoundOf({BRepBuilderAPI_MakeFace(cylinder, 0, M_PI, 0, 10, 1e-7).Face(),
+                       BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(points).Curve()).Edge()});
+}
+
+// A triangle beside an edge that has its vertices but no curve, which no format can write.
+inline TopoDS_Shape TriangleBesideEdgeWithoutCurve()
+{
+    BRep_Builder builder;
+    TopoDS_Edge edge;
+    builder.MakeEdge(edge);
+    builder.Add(edge, BRepBuilderAPI_MakeVertex(gp_Pnt(5, 0, 0)).Vertex().Oriented(TopAbs_FORWARD));
+    builder.Add(edge, BRepBuilderAPI_MakeVertex(gp_Pnt(6, 0, 0)).Vertex().Oriented(TopAbs_REVERSED));
+    return CompoundOf({Triangle(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0)), edge});
+}
+
+// One shape of the tables of saves of shapes that are not all solids, made afresh for each case.
+struct PartCase
+{
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const PartCase& c)
+{
+    return out << c.name;
+}
+
+// Surface and wire models and mixed shapes that every format writes whole (STL: their faces).
+inline std::vector<PartCase> PartShapes()
+{
+    return {{"TetrahedronBesideTriangle", TetrahedronBesideTriangle},
+            {"OpenShellAndFreeEdge", OpenShellAndFreeEdge},
+            {"OneFace", [] { return Occ(Square()); }},
+            {"CurvedFaceAndSplineCurve", CurvedFaceAndSplineCurve},
+            {"Wireframe", Wireframe}};
 }
 
 } // namespace ExchangeTest

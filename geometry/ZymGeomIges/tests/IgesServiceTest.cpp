@@ -1,5 +1,8 @@
-// The service "Iges": registration, round trips and failed saves that keep the previous file.
+// The service "Iges": registration, round trips, shapes that are not all solids written whole,
+// failed saves that keep the previous file, and the global section.
 #include "ExchangeTestUtil.h"
+
+#include <IGESControl_Reader.hxx>
 
 #include <cctype>
 #include <sstream>
@@ -19,6 +22,20 @@ protected:
 class IgesRoundTrip : public IgesService, public ::testing::WithParamInterface<ShapeCase>
 {
 };
+
+class IgesParts : public IgesService, public ::testing::WithParamInterface<PartCase>
+{
+};
+
+// A file as the kernel's own reader reads it in this process: its roots as one shape.
+TopoDS_Shape ReadIges(const std::wstring& path)
+{
+    IGESControl_Reader reader;
+    if (reader.ReadFile(AStringUtil::W2Utf8(path).c_str()) != IFSelect_RetDone)
+        return TopoDS_Shape();
+    reader.TransferRoots();
+    return reader.OneShape();
+}
 
 // The parameters of an IGES file's global section (the columns 1 to 72 of its G lines), Hollerith
 // strings without their count; empty when the text has none or one cannot be read.
@@ -96,6 +113,35 @@ TEST_F(IgesService, WritesEveryShapeOfTheListAndSkipsEmptyPointersWithAnAssertio
     EXPECT_TRUE(HasBox(back, AMath::Vector3(0, 0, 0), AMath::Vector3(10, 20, 30)));
 }
 
+// Faces are written trimmed, each on its own, so shells come back as their faces; edges and points
+// as curves and points: no face, edge or point is lost, and nothing is logged.
+TEST_P(IgesParts, AreWrittenWholeAndReadBackWithEveryFaceAndEdge)
+{
+    const TopoDS_Shape given = GetParam().make();
+    const std::wstring path = FreshPath("igs");
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile({Wrap(given)}, path)) << log.Messages().back();
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+    EXPECT_TRUE(HoldsAllOf(ReadIges(path), given, Keeps{false, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IgesParts, ::testing::ValuesIn(PartShapes()), CaseName());
+
+// A shape the translator refuses fails the save, which names what it would lose, and the previous
+// file stays.
+TEST_F(IgesService, AShapeTheTranslatorRefusesFailsTheSaveAndIsNamed)
+{
+    const std::wstring path = FreshPath("igs");
+    Write(path, "previous");
+    LogCapture log;
+    EXPECT_TRUE(RefusedToWrite(
+        m_Service->SaveFile({Box102030(), Wrap(TriangleBesideEdgeWithoutCurve())}, path), log, "IGES", path));
+    ASSERT_FALSE(log.Messages().empty());
+    EXPECT_NE(log.Messages().back().find("1 face and 1 edge would be lost"), std::string::npos)
+        << log.Messages().back();
+    EXPECT_EQ(Bytes(path), "previous");
+}
+
 // With nothing to write, the translator would write a file without a shape over the previous file.
 TEST_F(IgesService, NothingToWriteIsAFailureThatKeepsThePreviousFile)
 {
@@ -124,7 +170,8 @@ TEST_F(IgesService, ATargetThatCannotBeWrittenIsAFailureThatKeepsThePreviousFile
     EXPECT_EQ(m_Folder.Names().size(), 1u);
 }
 
-// The global section names the file as it was chosen, not a placeholder, and the program that wrote it.
+// The global section names the file as it was chosen, not a placeholder, and the program that wrote
+// it, as the sending system's product and as the native system.
 TEST_F(IgesService, GlobalSectionNamesTheFileAndTheProgram)
 {
     for (const std::string name : {"plate7.igs", "Bracket, left.iges"})
@@ -134,6 +181,7 @@ TEST_F(IgesService, GlobalSectionNamesTheFileAndTheProgram)
         ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
         const std::vector<std::string> global = GlobalParameters(Bytes(path));
         ASSERT_GE(global.size(), 6u) << Bytes(path).substr(0, 400);
+        EXPECT_EQ(global[2], "Zymora Component Designer 2012");
         EXPECT_EQ(global[3], name);
         EXPECT_EQ(global[4], "Zymora Component Designer 2012");
         EXPECT_TRUE(IsValidShape(m_Service->LoadFile(path), TOPO_COMPOUND));

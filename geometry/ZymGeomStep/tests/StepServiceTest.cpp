@@ -1,8 +1,17 @@
-// The service "Step": registration, round trips, failed saves that keep the previous file, and
-// numbers written alike under every locale.
+// The service "Step": registration, round trips, shapes that are not all solids written whole,
+// failed saves that keep the previous file, the header and product, and numbers written alike
+// under every locale.
 #include "ExchangeTestUtil.h"
 
+#include <APIHeaderSection_MakeHeader.hxx>
+#include <Interface_EntityIterator.hxx>
+#include <STEPControl_Reader.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepData_StepModel.hxx>
+#include <TCollection_HAsciiString.hxx>
+
 #include <locale>
+#include <tuple>
 
 using namespace ExchangeTest;
 using namespace ZymCore;
@@ -19,6 +28,40 @@ protected:
 class StepRoundTrip : public StepService, public ::testing::WithParamInterface<ShapeCase>
 {
 };
+
+class StepParts : public StepService, public ::testing::WithParamInterface<PartCase>
+{
+};
+
+// What a model read names: its products, in the order of the file, and its file descriptions.
+struct Names
+{
+    std::vector<std::string> products, descriptions;
+};
+
+// A file as the kernel's own reader reads it in this process: its roots as one shape, and, with
+// `names`, what its model names (read while the reader lives: it clears the model when it ends).
+TopoDS_Shape ReadStep(const std::wstring& path, Names* names = nullptr)
+{
+    STEPControl_Reader reader;
+    if (reader.ReadFile(AStringUtil::W2Utf8(path).c_str()) != IFSelect_RetDone)
+        return TopoDS_Shape();
+    if (names)
+    {
+        Interface_EntityIterator entities = reader.StepModel()->Entities();
+        for (entities.Start(); entities.More(); entities.Next())
+        {
+            const Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(entities.Value());
+            if (!product.IsNull())
+                names->products.push_back(product->Name().IsNull() ? "" : product->Name()->ToCString());
+        }
+        APIHeaderSection_MakeHeader header(reader.StepModel());
+        for (int i = 1; i <= header.NbDescription(); ++i)
+            names->descriptions.push_back(header.DescriptionValue(i)->ToCString());
+    }
+    reader.TransferRoots();
+    return reader.OneShape();
+}
 
 // Decimal commas and grouped thousands, as some users' locales have them.
 struct CommaNumbers : std::numpunct<char>
@@ -87,6 +130,54 @@ TEST_F(StepService, WritesEveryShapeOfTheListAndSkipsEmptyPointersWithAnAssertio
     EXPECT_TRUE(HasVolume(back, 6001, 1e-6));
 }
 
+// Solids and closed shells are written as solids; open shells, faces, wires, edges and points as
+// they are: no face, edge or point is lost, and nothing is logged.
+TEST_P(StepParts, AreWrittenWholeAndReadBackWithEveryFaceAndEdge)
+{
+    const TopoDS_Shape given = GetParam().make();
+    const std::wstring path = FreshPath("step");
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile({Wrap(given)}, path)) << log.Messages().back();
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+    EXPECT_TRUE(HoldsAllOf(ReadStep(path), given, Keeps{true, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StepParts, ::testing::ValuesIn(PartShapes()), CaseName());
+
+TEST_F(StepService, ThePartsOfEveryShapeOfTheListGoIntoOneFile)
+{
+    std::list<ShapePtr> shapes{Box102030()};
+    BRep_Builder builder;
+    TopoDS_Compound given;
+    builder.MakeCompound(given);
+    builder.Add(given, Occ(shapes.front()));
+    for (const PartCase& c : PartShapes())
+    {
+        shapes.push_back(Wrap(c.make()));
+        builder.Add(given, Occ(shapes.back()));
+    }
+    const std::wstring path = FreshPath("step");
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile(shapes, path));
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+    EXPECT_TRUE(HoldsAllOf(ReadStep(path), given, Keeps{true, true}));
+}
+
+// The translator answers done when any part came through; a part it leaves out fails the save,
+// which names what would be lost, and the previous file stays.
+TEST_F(StepService, APartTheTranslatorCannotWriteFailsTheSaveAndIsNamed)
+{
+    const std::wstring path = FreshPath("step");
+    Write(path, "previous");
+    LogCapture log;
+    EXPECT_TRUE(RefusedToWrite(m_Service->SaveFile({Wrap(TriangleBesideEdgeWithoutCurve())}, path), log,
+                               "STEP", path));
+    ASSERT_FALSE(log.Messages().empty());
+    EXPECT_NE(log.Messages().back().find(": 1 edge cannot be written and would be lost"), std::string::npos)
+        << log.Messages().back();
+    EXPECT_EQ(Bytes(path), "previous");
+}
+
 TEST_F(StepService, APathOutsideAsciiIsWrittenAndReadAsUtf8)
 {
     const std::wstring path = m_Folder.WFile("Größe ø.step");
@@ -139,19 +230,31 @@ TEST_F(StepService, AFileWrittenUnderADecimalCommaLocaleReadsBackTheSame)
 }
 
 // FILE_NAME names the file as it was chosen (not the scratch file the translator wrote, nor a
-// placeholder) and the program that wrote it as the originating system.
+// placeholder) and the program that wrote it as the originating system; FILE_DESCRIPTION names the
+// program, and the one product written, which importers show as the part's name, is named after the
+// file, whatever the shapes written.
 TEST_F(StepService, HeaderNamesTheFileAndTheProgram)
 {
-    for (const std::string name : {"plate7.step", "Bracket, left.stp"})
+    // The file name, the product's name, the shapes written and the kind they load back as.
+    const std::vector<std::tuple<std::string, std::string, std::list<ShapePtr>, TopoShapeType>> cases = {
+        {"plate7.step", "plate7", {Box102030()}, TOPO_SOLID},
+        {"Bracket, left.stp", "Bracket, left", {Box102030()}, TOPO_SOLID},
+        {"v1.2 mixed.step", "v1.2 mixed", {Box102030(), Square(), Wrap(Wireframe())}, TOPO_COMPOUND}};
+    for (const auto& c : cases)
     {
+        const std::string& name = std::get<0>(c);
         SCOPED_TRACE(name);
         const std::wstring path = m_Folder.WFile(name);
-        ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+        ASSERT_TRUE(m_Service->SaveFile(std::get<2>(c), path));
         const std::vector<std::string> strings = FileNameStrings(Bytes(path));
         // Name, time stamp, author, organization, preprocessor, originating system, authorization.
         ASSERT_EQ(strings.size(), 7u) << Bytes(path).substr(0, 600);
         EXPECT_EQ(strings[0], name);
         EXPECT_EQ(strings[5], "Zymora Component Designer 2012");
-        EXPECT_TRUE(IsValidShape(m_Service->LoadFile(path), TOPO_SOLID));
+        Names names;
+        EXPECT_FALSE(ReadStep(path, &names).IsNull());
+        EXPECT_EQ(names.products, std::vector<std::string>{std::get<1>(c)});
+        EXPECT_EQ(names.descriptions, std::vector<std::string>{"Zymora Component Designer 2012"});
+        EXPECT_TRUE(IsValidShape(m_Service->LoadFile(path), std::get<3>(c)));
     }
 }

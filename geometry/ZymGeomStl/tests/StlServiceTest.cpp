@@ -1,9 +1,10 @@
-// The service "Stl": registration, binary files of a tessellated copy, and failed saves that keep
-// the previous file.
+// The service "Stl": registration, binary files of a tessellated copy, what such a file leaves out,
+// and failed saves that keep the previous file.
 #include "ExchangeTestUtil.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <Poly_Triangulation.hxx>
+#include <StlAPI_Reader.hxx>
 
 using namespace ExchangeTest;
 using namespace ZymCore;
@@ -28,6 +29,27 @@ std::vector<Handle(Poly_Triangulation)> Triangulations(const ShapePtr& shape)
     }
     return meshes;
 }
+
+// A shape saved as STL: what the save logs of it (after the file's path) when it writes the file,
+// or, when it has no face to write, the end of its failure line.
+struct LeftOutCase
+{
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    bool written;
+    std::string logged;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const LeftOutCase& c)
+{
+    return out << c.name;
+}
+
+class StlLeftOut : public StlService, public ::testing::WithParamInterface<LeftOutCase>
+{
+};
+
+const char kTrianglesOnly[] = "STL holds only the triangles of faces that can be meshed";
 
 } // namespace
 
@@ -108,3 +130,53 @@ TEST_F(StlService, ATargetThatCannotBeWrittenIsAFailureThatKeepsThePreviousFile)
     EXPECT_EQ(Bytes(path), "previous");
     EXPECT_EQ(m_Folder.Names().size(), 1u);
 }
+
+// A file holds the triangles of every face given, read back by the kernel's own reader with the
+// faces' area and box; the save says in one line what it leaves out, and fails when that is all.
+TEST_P(StlLeftOut, AFileHoldsEveryFaceAndTheLogNamesWhatItLeavesOut)
+{
+    const LeftOutCase& c = GetParam();
+    const TopoDS_Shape given = c.make();
+    const std::wstring path = FreshPath("stl");
+    Write(path, "previous");
+    LogCapture log;
+    const bool saved = m_Service->SaveFile({Wrap(given)}, path);
+    if (!c.written)
+    {
+        ASSERT_TRUE(RefusedToWrite(saved, log, "STL", path));
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{"Cannot write the STL file " +
+                                                           AStringUtil::W2Utf8(path) + ": " + c.logged});
+        EXPECT_EQ(Bytes(path), "previous");
+        return;
+    }
+    ASSERT_TRUE(saved) << log.Messages().back();
+    if (c.logged.empty())
+        EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+    else
+        EXPECT_EQ(log.Messages(),
+                  std::vector<std::string>{"The STL file " + AStringUtil::W2Utf8(path) + " leaves out " +
+                                           c.logged + ": " + kTrianglesOnly});
+    TopoDS_Shape back;
+    ASSERT_TRUE(StlAPI_Reader().Read(back, AStringUtil::W2Utf8(path).c_str()));
+    BRep_Builder builder;
+    TopoDS_Compound faces;
+    builder.MakeCompound(faces);
+    for (TopExp_Explorer face(given, TopAbs_FACE); face.More(); face.Next())
+        builder.Add(faces, face.Current());
+    const Contents b = ContentsOf(back), g = ContentsOf(faces);
+    EXPECT_GE(b.faces, g.faces);
+    EXPECT_NEAR(b.area, g.area, 1e-6 * g.area);
+    EXPECT_TRUE(SameBox(b.box, g.box, 1e-3)) << b << "\n" << g;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, StlLeftOut,
+    ::testing::Values(LeftOutCase{"TetrahedronBesideTriangle", TetrahedronBesideTriangle, true, ""},
+                      LeftOutCase{"OpenShellAndFreeEdge", OpenShellAndFreeEdge, true, "1 edge"},
+                      LeftOutCase{"OneFace", [] { return Occ(Square()); }, true, ""},
+                      LeftOutCase{"TriangleBesideEdgeWithoutCurve", TriangleBesideEdgeWithoutCurve, true,
+                                  "1 edge"},
+                      LeftOutCase{"Wireframe", Wireframe, false,
+                                  std::string("nothing to write: ") + kTrianglesOnly +
+                                      ", and 4 edges and 1 vertex would be lost"}),
+    CaseName());

@@ -84,6 +84,8 @@ public:
     // earlier runs left of it. True when the globals were dropped.
     bool DropKeptGlobals();
 
+    // "<chunk>:<line>:" of the innermost script line running now; empty when no script runs.
+    std::string Position() const;
     // For long native work done inside a run, on the state's thread: true once the run has passed a
     // limit (the run is then stopped at its next instruction); false outside runs.
     bool IsSpent();
