@@ -13,6 +13,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -792,6 +793,21 @@ TEST(UntrustedLuaState, LongSortsAndLoadsMeetTheLimits)
             << ::testing::PrintToString(log.Messages());
     }
     EXPECT_EQ("nil", Evaluate(state, "survived"));
+    // The script itself: stopped while it is parsed, before any line of it runs.
+    {
+        const char* const hex = "0123456789abcdef";
+        std::string script = "return {";
+        for (int k = 0; k < 32768; ++k)
+            script += std::string("\"a") + hex[k % 16] + hex[k / 16 % 16] + 'a' + hex[k / 256 % 16] +
+                      hex[k / 4096] + std::string(58, 'a') + "\",";
+        script += "}";
+        ZymTest::LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(state.RunString(script));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Script stopped: it ran longer than 0.5 s"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
     EXPECT_EQ(
         "1 2 3",
         Evaluate(state, "(function() local t = {3, 1, 2} table.sort(t) return table.concat(t, ' ') end)()"));
