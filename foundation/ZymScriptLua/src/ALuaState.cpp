@@ -4,6 +4,7 @@
 
 #include "ALuaOverload.h"
 #include "ALuaPattern.h"
+#include "ALuaSort.h"
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AFileUtil.h>
@@ -52,14 +53,27 @@ namespace
 // The hook runs every this many instructions until a limit trips, then at every instruction. It runs at
 // every call too, so that a run of long library calls meets the clock.
 constexpr int HookInterval = 1000;
-// The process heap is measured at most this often (nanoseconds): a measure walks the allocator's lists.
+// The process heap is measured at most this often (nanoseconds), and a measure is followed by this many
+// times as long without one: it walks the allocator's lists of free blocks, which a heap of a million
+// of them makes longer than the interval.
 constexpr std::int64_t HeapCheckInterval = 5000000;
+constexpr std::int64_t HeapCheckSpacing = 20;
+// A chunk reaches the parser in pieces of at most this many bytes, with the run's limits asked between
+// two: constants that collide in the runtime's string hash make a parse grow with their number squared.
+constexpr std::size_t LoadPiece = 1024;
 
 // A clock of a few milliseconds' resolution that costs next to nothing to read, in nanoseconds.
 std::int64_t CoarseNow()
 {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::int64_t PreciseNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
@@ -118,6 +132,61 @@ bool HasPosition(const char* message, const std::string& position)
     return p != digits && *p == ':';
 }
 
+// A text chunk, or the pieces a script's reader function returns, handed to the parser a piece at a time.
+struct ChunkReader
+{
+    const char* text = nullptr; // what is left of the current piece
+    std::size_t left = 0;
+    int function = 0; // stack index of the reader function; 0 for a text
+    int slot = 0;     // stack index that keeps the function's last piece alive
+    bool started = false;
+    // The chunk began as a binary one: the parser saw it end there, and what it made is refused.
+    bool binary = false;
+};
+
+// Why a chunk that begins as a binary one is refused, whatever mode was asked for: the runtime does not
+// verify precompiled code.
+constexpr const char* BinaryRefused = "attempt to load a binary chunk (mode is 't')";
+
+// lua_Reader: asks the run's limits before every piece, so a stop reaches a long parse. A chunk that
+// begins as a binary one ends before its first byte (ChunkReader::binary).
+const char* ReadChunk(lua_State* L, void* data, std::size_t* size)
+{
+    ChunkReader& reader = *static_cast<ChunkReader*>(data);
+    *size = 0;
+    ChargeScriptSteps(L, 0);
+    if (reader.left == 0 && reader.function)
+    {
+        // As the runtime's load calls a reader function.
+        luaL_checkstack(L, 2, "too many nested functions");
+        lua_pushvalue(L, reader.function);
+        lua_call(L, 0, 1);
+        if (lua_isnil(L, -1))
+        {
+            lua_pop(L, 1);
+            return nullptr;
+        }
+        if (!lua_isstring(L, -1))
+            luaL_error(L, "reader function must return a string");
+        lua_replace(L, reader.slot);
+        reader.text = lua_tolstring(L, reader.slot, &reader.left);
+    }
+    if (reader.left == 0)
+        return nullptr;
+    if (!reader.started)
+    {
+        reader.started = true;
+        reader.binary = reader.text[0] == LUA_SIGNATURE[0];
+    }
+    if (reader.binary)
+        return nullptr;
+    const char* piece = reader.text;
+    *size = std::min(reader.left, LoadPiece);
+    reader.text += *size;
+    reader.left -= *size;
+    return piece;
+}
+
 } // namespace
 
 // Everything the allocator, the hook and the message handler share with the state. The allocator's
@@ -139,6 +208,8 @@ struct ALuaState::Sandbox
     std::uint64_t executed = 0;
     std::int64_t started = 0;
     std::size_t heapAtStart = 0;
+    // The process heap at its last measure, and when the next one is due (PreciseNow's clock).
+    std::size_t heap = 0;
     std::int64_t nextHeapCheck = 0;
     Stop stop = Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
@@ -212,13 +283,25 @@ struct ALuaState::Sandbox
                 Trip(Stop::Time);
             else if (now >= nextHeapCheck)
             {
-                nextHeapCheck = now + HeapCheckInterval;
-                const std::size_t heap = HeapInUse();
-                if (heap > heapAtStart && heap - heapAtStart > memoryLimit)
+                MeasureHeap();
+                if (HeapGrowth() > memoryLimit)
                     Trip(Stop::Memory);
             }
         }
     }
+
+    // Measures the process heap. Its cost depends on the heap's shape: the next measure is due only
+    // once many times what this one took has passed, so measures take a bounded share of a run.
+    void MeasureHeap()
+    {
+        const std::int64_t before = PreciseNow();
+        heap = HeapInUse();
+        const std::int64_t after = PreciseNow();
+        nextHeapCheck = after + std::max(HeapCheckInterval, HeapCheckSpacing * (after - before));
+    }
+
+    // What the process heap grew by since the run began, at the last measure.
+    std::size_t HeapGrowth() const { return heap > heapAtStart ? heap - heapAtStart : 0; }
 
     // Raises the stop as a Lua error when a limit has tripped; returns otherwise.
     void RaiseStop()
@@ -306,6 +389,8 @@ struct ALuaState::Sandbox
         if (depth++ > 0)
             return;
         Restart();
+        MeasureHeap();
+        heapAtStart = heap;
         Reseed();
         RestoreSystem();
         locale_t current = uselocale(nullptr);
@@ -363,8 +448,6 @@ struct ALuaState::Sandbox
         stopPosition.clear();
         executed = 0;
         started = CoarseNow();
-        heapAtStart = HeapInUse();
-        nextHeapCheck = started + HeapCheckInterval;
         lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, HookInterval);
         // A script may have stopped the collector; the next one starts with it running.
         lua_gc(L, LUA_GCRESTART, 0);
@@ -457,8 +540,9 @@ struct ALuaState::Sandbox
             return true;
         if (stop != Stop::None)
             return false;
-        const std::size_t heap = HeapInUse();
-        const std::size_t used = std::max(Held(), heap > heapAtStart ? heap - heapAtStart : 0);
+        if (PreciseNow() >= nextHeapCheck)
+            MeasureHeap();
+        const std::size_t used = std::max(Held(), HeapGrowth());
         if (used <= memoryLimit && bytes <= memoryLimit - used)
             return true;
         Trip(Stop::Memory);
@@ -546,7 +630,16 @@ struct ALuaState::Sandbox
         if (lua_checkstack(L, 2))
         {
             lua_pushcfunction(L, &Sandbox::AddPosition);
-            int status = luaL_loadbufferx(L, text, size, chunkName.c_str(), "t");
+            ChunkReader reader;
+            reader.text = text;
+            reader.left = size;
+            int status = lua_load(L, &ReadChunk, &reader, chunkName.c_str(), "t");
+            if (reader.binary)
+            {
+                lua_pop(L, 1);
+                lua_pushstring(L, BinaryRefused);
+                status = LUA_ERRSYNTAX;
+            }
             if (status == LUA_OK)
                 status = lua_pcall(L, 0, 0, base + 1);
             done = Report(status);
@@ -576,31 +669,69 @@ struct ALuaState::Sandbox
 namespace
 {
 
-// load and loadstring for scripts: text chunks only, whatever mode the caller names.
+// load and loadstring for scripts: the runtime's load, with its arguments and answers, whose chunk
+// reaches the parser in pieces with the run's limits asked between two, and never as a binary one.
 int LoadText(lua_State* L)
 {
-    if (lua_gettop(L) < 3)
-        lua_settop(L, 3);
-    lua_pushliteral(L, "t");
-    lua_replace(L, 3);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    const int top = lua_gettop(L);
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, 1, &length);
+    const char* mode = luaL_optstring(L, 3, "bt");
+    ChunkReader reader;
+    const char* name;
+    if (text)
+    {
+        name = luaL_optstring(L, 2, text);
+        reader.text = text;
+        reader.left = length;
+    }
+    else
+    {
+        name = luaL_optstring(L, 2, "=(load)");
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+        lua_settop(L, 5);
+        reader.function = 1;
+        reader.slot = 5;
+    }
+    // Text only where text is allowed; a mode without it refuses text with the runtime's words.
+    int status = lua_load(L, &ReadChunk, &reader, name, std::strchr(mode, 't') ? "t" : mode);
+    // The parser catches what its reader raises; a stop passes on, where the run is stopped.
+    if (status != LUA_OK && ALuaState::Sandbox::Of(L).stop != Stop::None)
+        return lua_error(L);
+    if (reader.binary)
+    {
+        lua_pop(L, 1);
+        lua_pushstring(L, BinaryRefused);
+        status = LUA_ERRSYNTAX;
+    }
+    if (status == LUA_OK && top >= 4)
+    {
+        lua_pushvalue(L, 4);
+        if (!lua_setupvalue(L, -2, 1))
+            lua_pop(L, 1);
+    }
+    if (status == LUA_OK)
+        return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
 }
 
-// setmetatable for scripts: a metatable with a finalizer is refused. The runtime runs finalizers
-// with hooks switched off, so no budget would reach one that loops; only the binding's own objects
-// have finalizers. Read raw, as the runtime reads it when it marks the table.
+// setmetatable for scripts: the runtime's, but a metatable with a finalizer is refused. The runtime
+// runs finalizers with hooks switched off, so no budget would reach one that loops; only the binding's
+// own objects have finalizers. Read raw, as the runtime reads it when it marks the table.
 int SetMetatable(lua_State* L)
 {
+    const int type = lua_type(L, 2);
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
     // The engine sets its globals raw, but a trap on the global table would outlive the run.
     lua_pushglobaltable(L);
     const bool global = lua_rawequal(L, 1, -1);
     lua_pop(L, 1);
     if (global)
         return luaL_error(L, "setmetatable: the global table takes no metatable");
-    if (lua_type(L, 2) == LUA_TTABLE)
+    if (type == LUA_TTABLE)
     {
         lua_pushliteral(L, "__gc");
         lua_rawget(L, 2);
@@ -608,24 +739,41 @@ int SetMetatable(lua_State* L)
             return luaL_error(L, "setmetatable: a metatable with __gc is not available to scripts");
         lua_pop(L, 1);
     }
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    if (luaL_getmetafield(L, 1, "__metatable"))
+        return luaL_error(L, "cannot change a protected metatable");
+    lua_settop(L, 2);
+    lua_setmetatable(L, 1);
+    return 1;
 }
 
-// collectgarbage for scripts: counting and collecting only; stopping the collector or changing its
-// pace would outlive the run.
+// collectgarbage for scripts: the runtime's options and answers, but only counting and collecting;
+// stopping the collector or changing its pace would outlive the run.
 int CollectGarbage(lua_State* L)
 {
-    const char* option = luaL_optstring(L, 1, "collect");
-    if (std::strcmp(option, "collect") != 0 && std::strcmp(option, "count") != 0 &&
-        std::strcmp(option, "step") != 0)
-        return luaL_error(L, "collectgarbage: option '%s' is not available to scripts", option);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    static const char* const options[] = {"stop",      "restart",      "collect",     "count",
+                                          "step",      "setpause",     "setstepmul",  "setmajorinc",
+                                          "isrunning", "generational", "incremental", nullptr};
+    const char* const option = options[luaL_checkoption(L, 1, "collect", options)];
+    const int extra = luaL_optint(L, 2, 0);
+    if (std::strcmp(option, "collect") == 0)
+    {
+        lua_pushinteger(L, lua_gc(L, LUA_GCCOLLECT, extra));
+        return 1;
+    }
+    if (std::strcmp(option, "count") == 0)
+    {
+        const int kilobytes = lua_gc(L, LUA_GCCOUNT, extra);
+        const int bytes = lua_gc(L, LUA_GCCOUNTB, 0);
+        lua_pushnumber(L, kilobytes + lua_Number(bytes) / 1024);
+        lua_pushinteger(L, bytes);
+        return 2;
+    }
+    if (std::strcmp(option, "step") == 0)
+    {
+        lua_pushboolean(L, lua_gc(L, LUA_GCSTEP, extra));
+        return 1;
+    }
+    return luaL_error(L, "collectgarbage: option '%s' is not available to scripts", option);
 }
 
 // string.rep for scripts: an empty result comes at once. The runtime's copies an empty text once per
@@ -724,18 +872,24 @@ int ProtectedCallWithHandler(lua_State* L)
     return 2;
 }
 
-// package.seeall for scripts: the global table takes no metatable this way either.
+// package.seeall for scripts: the runtime's, but the global table takes no metatable this way either.
 int SeeAll(lua_State* L)
 {
+    luaL_checktype(L, 1, LUA_TTABLE);
     lua_pushglobaltable(L);
     const bool global = lua_rawequal(L, 1, -1);
     lua_pop(L, 1);
     if (global)
         return luaL_error(L, "package.seeall: the global table takes no metatable");
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    if (!lua_getmetatable(L, 1))
+    {
+        lua_createtable(L, 0, 1);
+        lua_pushvalue(L, -1);
+        lua_setmetatable(L, 1);
+    }
+    lua_pushglobaltable(L);
+    lua_setfield(L, -2, "__index");
+    return 0;
 }
 
 // math.random and math.randomseed for scripts, on the state's generator: the runtime's share the C
@@ -784,6 +938,7 @@ int OpenLibraries(lua_State* L)
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+    luaL_requiref(L, LUA_BITLIBNAME, luaopen_bit32, 1);
     lua_settop(L, 0);
     for (const char* name : {"dofile", "loadfile"})
     {
@@ -792,34 +947,35 @@ int OpenLibraries(lua_State* L)
     }
     lua_pushcfunction(L, PrintAsTrace);
     lua_setglobal(L, "print");
-    lua_getglobal(L, "load");
-    lua_pushcclosure(L, LoadText, 1);
+    lua_pushcfunction(L, LoadText);
     lua_pushvalue(L, -1);
     lua_setglobal(L, "load");
     lua_setglobal(L, "loadstring");
-    lua_getglobal(L, "setmetatable");
-    lua_pushcclosure(L, SetMetatable, 1);
+    lua_pushcfunction(L, SetMetatable);
     lua_setglobal(L, "setmetatable");
-    lua_getglobal(L, "collectgarbage");
-    lua_pushcclosure(L, CollectGarbage, 1);
+    lua_pushcfunction(L, CollectGarbage);
     lua_setglobal(L, "collectgarbage");
     lua_pushcfunction(L, ProtectedCallWithHandler);
     lua_setglobal(L, "xpcall");
     lua_getglobal(L, LUA_LOADLIBNAME);
     lua_getfield(L, -1, "seeall");
-    if (lua_isfunction(L, -1))
+    const bool seeAll = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    if (seeAll)
     {
-        lua_pushcclosure(L, SeeAll, 1);
+        lua_pushcfunction(L, SeeAll);
         lua_setfield(L, -2, "seeall");
-        lua_pop(L, 1);
     }
-    else
-        lua_pop(L, 2);
+    lua_pop(L, 1);
     lua_getglobal(L, LUA_MATHLIBNAME);
     lua_pushcfunction(L, Random);
     lua_setfield(L, -2, "random");
     lua_pushcfunction(L, RandomSeed);
     lua_setfield(L, -2, "randomseed");
+    lua_pop(L, 1);
+    lua_getglobal(L, LUA_TABLIBNAME);
+    lua_pushcfunction(L, SortTable);
+    lua_setfield(L, -2, "sort");
     lua_pop(L, 1);
     lua_getglobal(L, LUA_STRLIBNAME);
     OpenBoundedPatterns(L, lua_gettop(L));

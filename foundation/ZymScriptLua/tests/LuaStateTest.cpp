@@ -13,6 +13,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -466,13 +467,31 @@ TEST(UntrustedLuaState, NumbersKeepTheDecimalPointUnderADecimalCommaLocale)
     EXPECT_EQ("0,5", after) << "the thread's locale is not restored";
 }
 
+using StockState = std::unique_ptr<lua_State, void (*)(lua_State*)>;
+
+// A state of the runtime's own libraries.
+StockState Stock()
+{
+    StockState stock(luaL_newstate(), &lua_close);
+    if (stock)
+        luaL_openlibs(stock.get());
+    return stock;
+}
+
+// Runs the text in the state as a chunk named as the sandbox names a script's; LUA_OK or the error
+// status with the message on the stack.
+int RunInStock(lua_State* L, const std::string& text)
+{
+    const int status = luaL_loadbuffer(L, text.data(), text.size(), "=script");
+    return status == LUA_OK ? lua_pcall(L, 0, 0, 0) : status;
+}
+
 // Each expression's results, as text, in the sandbox and in a state of the runtime's own libraries.
 void ExpectSameAsTheRuntime(const std::vector<const char*>& expressions)
 {
     ALuaState sandbox;
-    std::unique_ptr<lua_State, void (*)(lua_State*)> stock(luaL_newstate(), &lua_close);
+    const StockState stock = Stock();
     ASSERT_TRUE(stock);
-    luaL_openlibs(stock.get());
     const std::string pack = "local function pack(...)\n"
                              "  local t = {n = select('#', ...), ...}\n"
                              "  for i = 1, t.n do t[i] = tostring(t[i]) end\n"
@@ -483,12 +502,30 @@ void ExpectSameAsTheRuntime(const std::vector<const char*>& expressions)
         SCOPED_TRACE(expression);
         const std::string script = pack + "result = pack(" + expression + ")";
         ASSERT_TRUE(sandbox.RunString(script));
-        ASSERT_EQ(LUA_OK, luaL_dostring(stock.get(), script.c_str())) << lua_tostring(stock.get(), -1);
+        ASSERT_EQ(LUA_OK, RunInStock(stock.get(), script)) << lua_tostring(stock.get(), -1);
         lua_getglobal(stock.get(), "result");
         std::size_t length = 0;
         const char* text = lua_tolstring(stock.get(), -1, &length);
         EXPECT_EQ(std::string(text, length), Result(sandbox));
         lua_pop(stock.get(), 1);
+    }
+}
+
+// Each script fails in the sandbox with the line the runtime's own libraries give it.
+void ExpectSameErrorsAsTheRuntime(const std::vector<const char*>& scripts)
+{
+    for (const char* script : scripts)
+    {
+        SCOPED_TRACE(script);
+        const StockState stock = Stock();
+        ASSERT_TRUE(stock);
+        ASSERT_NE(LUA_OK, RunInStock(stock.get(), script));
+        ASSERT_EQ(LUA_TSTRING, lua_type(stock.get(), -1));
+        ALuaState sandbox;
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(sandbox.RunString(script));
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {lua_tostring(stock.get(), -1)}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
     }
 }
 
@@ -640,4 +677,138 @@ TEST(UntrustedLuaState, LongStringCallsMeetTheLimits)
     state.SetTimeLimit(0.5);
     EXPECT_EQ("0 0 a-a", Evaluate(state, "#string.rep('', 1e15) .. ' ' .. #('').rep('', 2^53, '') .. ' ' .. "
                                          "string.rep('a', 2, '-')"));
+}
+
+// The functions the sandbox puts in place of the runtime's name themselves and the script's line in
+// their argument errors, and answer as the runtime's wherever the sandbox does not refuse.
+TEST(UntrustedLuaState, ReplacedFunctionsAnswerAsTheRuntimes)
+{
+    ExpectSameErrorsAsTheRuntime({
+        "setmetatable(1, {})",
+        "\nsetmetatable({}, 1)",
+        "setmetatable(setmetatable({}, {__metatable = 'locked'}), {})",
+        "collectgarbage('nonsense')",
+        "collectgarbage('count', 'x')",
+        "local f = load()",
+        "local f = loadstring({})",
+        "local f = load('return 1', 'chunk', {})",
+        "assert(load('return 1', 'chunk', 'b'))",
+        "assert(load(function() return {} end))",
+        "assert(loadstring('return +', 'chunk'))",
+        "package.seeall(1)",
+        "local l = string.rep()",
+        "table.sort(1)",
+        "table.sort({}, 1)",
+        "table.sort({5, 3, 4, 1, 2, 7, 6}, function(a, b) return true end)",
+        "table.sort(setmetatable({}, {__len = function() return 'many' end}))",
+    });
+    ExpectSameAsTheRuntime({
+        "getmetatable(setmetatable(setmetatable({}, {}), nil))",
+        "getmetatable(setmetatable({}, {x = 1})).x",
+        "collectgarbage()",
+        "collectgarbage('collect')",
+        "select('#', collectgarbage('count'))",
+        "type(collectgarbage('count'))",
+        "load('return ...', 'chunk')(1, 2)",
+        "load('return y', 'chunk', 't', {y = 5})()",
+        "load('return 1', 'chunk', 'b')",
+        "load('return 1', 'chunk', 'x')",
+        "load('return +', 'chunk')",
+        "load('x = ')",
+        "loadstring('return 2')()",
+        // A reader function's pieces, the empty one ending the chunk, and its failures.
+        "(function() local p = {'return ', '1 ', '+ ', '2', '', 'error()'} local i = 0 "
+        "return load(function() i = i + 1 return p[i] end)() end)()",
+        "load(function() return {} end)",
+        "load(function() error('reader broke') end)",
+        // A chunk longer than a piece the parser takes at a time.
+        "load(string.rep('x = (x or 0) + 1 ', 2000) .. 'return x')()",
+        "load('return \"' .. string.rep('a', 5000) .. '\"')():len()",
+        "bit32.band(0xff00, 0x0ff0), bit32.bor(1, 2), bit32.bxor(5, 3), bit32.bnot(0)",
+        "bit32.lshift(1, 31), bit32.rshift(-1, 28), bit32.arshift(-256, 4), bit32.lrotate(1, 33)",
+        "bit32.extract(0xabcd, 4, 8), bit32.replace(0, 0xf, 8, 4), bit32.btest(2, 3)",
+        "pcall(bit32.extract, 1, 40)",
+        // Sorts: the runtime's order, equal keys included, by '<', by __lt and by an order function.
+        "(function() local t = {5, 2, 8, 1, 9, 3, 2} table.sort(t) return table.concat(t, ' ') end)()",
+        "(function() local t = {'pear', 'fig', 'apple', 'Fig'} table.sort(t) return table.concat(t, ' ') "
+        "end)()",
+        "(function() local t = {} for i = 1, 40 do t[i] = {k = i % 4, n = i} end "
+        "table.sort(t, function(a, b) return a.k > b.k end) "
+        "local o = {} for i = 1, 40 do o[i] = t[i].n end return table.concat(o, ' ') end)()",
+        "(function() local mt = {__lt = function(a, b) return a.v < b.v end} local t = {} "
+        "for i = 1, 30 do t[i] = setmetatable({v = (i * 7) % 11, n = i}, mt) end table.sort(t) "
+        "local o = {} for i = 1, 30 do o[i] = t[i].n end return table.concat(o, ' ') end)()",
+        "(function() local t = {} for i = 1, 2000 do t[i] = (i * 7919) % 2003 end table.sort(t) "
+        "local s = 0 for i = 1, 2000 do s = s + t[i] * i end return s end)()",
+        "(function() local t = {3, 1, 2} table.sort(t, nil) return table.concat(t) end)()",
+        "pcall(table.sort, {1, 'x', 2})",
+        "pcall(table.sort, {{}, {}, {}})",
+        "pcall(table.sort, {5, 3, 4, 1, 2, 7, 6}, function(a, b) return true end)",
+    });
+}
+
+// Sorting and loading are long calls no hook sees: a sort charges its comparisons as instructions and
+// a parse meets the clock, each stopped inside the call; the state runs the next script.
+TEST(UntrustedLuaState, LongSortsAndLoadsMeetTheLimits)
+{
+    ALuaState state;
+    state.SetInstructionLimit(2000000);
+    {
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString("local t = {} for i = 1, 1e5 do t[i] = (i * 7919) % 100003 end\n"
+                                     "table.sort(t)\nsurvived = true"));
+        EXPECT_TRUE(ZymTest::LoggedExactly(
+            log, {"script:2: Script stopped: it ran more than 2000000 instructions"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
+    // An order function's calls count as well, as the runtime's hook counts them.
+    {
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString("local t = {} for i = 1, 1e5 do t[i] = (i * 7919) % 100003 end\n"
+                                     "table.sort(t, function(a, b) return a > b end)\nsurvived = true"));
+        EXPECT_TRUE(ZymTest::LoggedExactly(
+            log, {"script:2: Script stopped: it ran more than 2000000 instructions"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
+    state.SetInstructionLimit(ALuaState::DefaultInstructionLimit);
+    state.SetTimeLimit(0.5);
+    {
+        // Sixteen thousand constants of 64 bytes that differ only where the runtime's string hash
+        // does not look: the parse takes seconds.
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunString(
+            "local parts, hex = {'return {'}, '0123456789abcdef'\n"
+            "for k = 0, 16383 do\n"
+            "  local d, v = {}, k\n"
+            "  for j = 1, 4 do local r = v % 16 d[j] = hex:sub(r + 1, r + 1) v = (v - r) / 16 end\n"
+            "  parts[#parts + 1] = '\"a' .. d[1] .. d[2] .. 'a' .. d[3] .. d[4] .. string.rep('a', 58) .. "
+            "'\",'\n"
+            "end\n"
+            "parts[#parts + 1] = '}'\n"
+            "local text = table.concat(parts)\n"
+            "local f = load(text)\n"
+            "survived = true"));
+        EXPECT_TRUE(
+            ZymTest::LoggedExactly(log, {"script:9: Script stopped: it ran longer than 0.5 s"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
+    EXPECT_EQ("nil", Evaluate(state, "survived"));
+    // The script itself: stopped while it is parsed, before any line of it runs.
+    {
+        const char* const hex = "0123456789abcdef";
+        std::string script = "return {";
+        for (int k = 0; k < 32768; ++k)
+            script += std::string("\"a") + hex[k % 16] + hex[k / 16 % 16] + 'a' + hex[k / 256 % 16] +
+                      hex[k / 4096] + std::string(58, 'a') + "\",";
+        script += "}";
+        ZymTest::LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(state.RunString(script));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Script stopped: it ran longer than 0.5 s"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
+    EXPECT_EQ(
+        "1 2 3",
+        Evaluate(state, "(function() local t = {3, 1, 2} table.sort(t) return table.concat(t, ' ') end)()"));
 }

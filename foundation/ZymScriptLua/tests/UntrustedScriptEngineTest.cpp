@@ -465,3 +465,105 @@ TEST(UntrustedScriptEngine, WhatTheSystemProvidesIsTheSameForTheNextScript)
     EXPECT_TRUE(RunScript(Element(), "Trace(kept)"));
     EXPECT_EQ(std::vector<std::string>{"from an earlier run"}, log.Messages());
 }
+
+namespace
+{
+
+// `value`, a table of n distinct numbers on which the runtime's median-of-three quicksort makes the
+// pivot of every partition the second smallest of its range: its sort takes about n²/4 comparisons.
+std::string MedianOfThreeKiller(int n)
+{
+    return "local n = " + std::to_string(n) +
+           "\n"
+           "local pos, value, v = {}, {}, 0\n"
+           "for k = 1, n do pos[k] = k end\n"
+           "local l, u = 1, n\n"
+           "while u - l >= 3 do\n"
+           "  local m = math.floor((l + u) / 2)\n"
+           "  v = v + 1 value[pos[l]] = v\n"
+           "  v = v + 1 value[pos[m]] = v\n"
+           "  pos[m], pos[u - 1] = pos[u - 1], pos[m]\n"
+           "  pos[u - 1], pos[l + 1] = pos[l + 1], pos[u - 1]\n"
+           "  l = l + 2\n"
+           "end\n"
+           "for k = l, u do v = v + 1 value[pos[k]] = v end\n";
+}
+
+// `text`, a chunk of `count` string constants of 64 bytes that differ only in bytes the runtime's
+// string hash skips (it reads every third of them): every constant falls in one hash chain of the
+// parser's tables, and the parse grows with the square of their number.
+std::string CollidingConstants(int count)
+{
+    return "local parts, hex = {'return {'}, '0123456789abcdef'\n"
+           "for k = 0, " +
+           std::to_string(count - 1) +
+           " do\n"
+           "  local d, v = {}, k\n"
+           "  for j = 1, 4 do local r = v % 16 d[j] = hex:sub(r + 1, r + 1) v = (v - r) / 16 end\n"
+           "  parts[#parts + 1] = '\"a' .. d[1] .. d[2] .. 'a' .. d[3] .. d[4] .. string.rep('a', 58) .. "
+           "'\",'\n"
+           "end\n"
+           "parts[#parts + 1] = '}'\n"
+           "local text = table.concat(parts)\n";
+}
+
+} // namespace
+
+// Library calls that run quadratic native code no hook sees: the sort of a median-of-three killer and
+// the load of constants that collide in the string hash ran for minutes past the clock, and the sort
+// ended as a success.
+TEST(UntrustedScriptEngine, LongSortsAndLoadsStopAtTheLimits)
+{
+    ExpectEachStoppedAndTheNextRun(
+        {
+            {"sorts of a median-of-three killer",
+             MedianOfThreeKiller(50000) +
+                 "while true do local c = {} for k = 1, n do c[k] = value[k] end table.sort(c) end",
+             "Script stopped: it ran longer than 1 s"},
+            {"a load of colliding constants", CollidingConstants(32768) + "local f = load(text)",
+             "Script stopped: it ran longer than 1 s"},
+            {"a loadstring of colliding constants, caught",
+             CollidingConstants(32768) + "local ok = pcall(loadstring, text)\nerror('went on')",
+             "Script stopped: it ran longer than 1 s"},
+        },
+        1.0);
+    // The killer is sorted as any table is.
+    ExpectEachStoppedAndTheNextRun({{"a median-of-three killer sorted",
+                                     MedianOfThreeKiller(50000) + "table.sort(value)\n"
+                                                                  "for k = 1, n do assert(value[k] == k) end",
+                                     nullptr}},
+                                   20.0);
+}
+
+// The heap measure walked every free block of the process heap: with a million of them it took longer
+// than the time between two measures and then ran at every hook, and an ordinary loop met the clock.
+TEST(UntrustedScriptEngine, AHeapOfManyFreeBlocksDoesNotSlowARun)
+{
+    ExpectEachStoppedAndTheNextRun({{"a million free blocks, then a loop",
+                                     "local t = {}\nfor i = 1, 2e6 do t[i] = {} end\n"
+                                     "for i = 1, 2e6, 2 do t[i] = false end\ncollectgarbage()\n"
+                                     "local x = 0\nfor i = 1, 3e6 do x = x + i end",
+                                     nullptr}},
+                                   30.0, std::size_t(1) << 30);
+}
+
+// Lua 5.2 as script authors know it: bit32 is there, the functions the sandbox replaces name
+// themselves and the line in their argument errors, and a text is no binary chunk.
+TEST(UntrustedScriptEngine, TheLibrariesAnswerAsLuas)
+{
+    ExpectEachStoppedAndTheNextRun({
+        {"bit32", "error(tostring(bit32.band(12, 10) + bit32.lshift(1, 4)))", "script:1: 24"},
+        {"setmetatable of a number", "setmetatable(1, {})",
+         "script:1: bad argument #1 to 'setmetatable' (table expected, got number)"},
+        {"collectgarbage's unknown option", "collectgarbage('nonsense')",
+         "script:1: bad argument #1 to 'collectgarbage' (invalid option 'nonsense')"},
+        {"load of nothing", "local f = load()",
+         "script:1: bad argument #1 to 'load' (function expected, got no value)"},
+        {"loadstring of a table", "\nlocal f = loadstring({})",
+         "script:2: bad argument #1 to 'loadstring' (function expected, got table)"},
+        {"a text loaded as binary", "assert(load('return 1', 'chunk', 'b'))",
+         "attempt to load a text chunk (mode is 'b')"},
+        {"a binary chunk loaded as binary", "assert(load(string.dump(function() end), 'chunk', 'b'))",
+         "attempt to load a binary chunk"},
+    });
+}

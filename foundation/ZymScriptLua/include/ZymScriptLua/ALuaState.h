@@ -15,24 +15,26 @@ namespace ZymCore
 {
 
 // The state opens the base library without file access (no dofile, loadfile; load and loadstring
-// take text only), and the table, string, math and package libraries; no io, os, debug or coroutine.
-// Every chunk is text: precompiled code is refused, as the runtime does not verify it. Scripts cannot
-// file finalizers (setmetatable refuses __gc, and Lua classes are not offered): the runtime runs
-// them with no hook, out of reach of every limit. The global table takes no metatable (package.seeall
-// refuses it too), and collectgarbage only counts and collects. xpcall calls its message handler once
-// the failed call has unwound, as an ordinary call under the run's limits; a stop passes by the
-// handler. math.random draws from the state's own generator, seeded afresh before every run, so that
-// math.randomseed in one script sets no later script's numbers.
+// take text only), and the table, string, math, bit32 and package libraries; no io, os, debug or
+// coroutine. Every chunk is text: precompiled code is refused, as the runtime does not verify it.
+// Scripts cannot file finalizers (setmetatable refuses __gc, and Lua classes are not offered): the
+// runtime runs them with no hook, out of reach of every limit. The global table takes no metatable
+// (package.seeall refuses it too), and collectgarbage only counts and collects. xpcall calls its
+// message handler once the failed call has unwound, as an ordinary call under the run's limits; a
+// stop passes by the handler. math.random draws from the state's own generator, seeded afresh before
+// every run, so that math.randomseed in one script sets no later script's numbers.
 //
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
 // the limit, raised again at every instruction so that a script's pcall cannot swallow it. The clock
-// is read at every call as well, the pattern functions of the string library count their matching
-// steps as instructions, and the memory cap holds the Lua heap with the native memory that objects in
-// the state hold (the native meter), and the growth of the process heap since the run began (what
-// the API allocates for the script). Nested runs draw on the budget of the outermost one. What a run
-// keeps in globals stays counted for the runs after it, up to a high mark (DropKeptGlobals). While a run
-// lasts, numbers are written and read with a decimal point whatever the thread's locale.
+// is read at every call as well, the pattern functions of the string library and table.sort count
+// their steps as instructions, a chunk reaches the parser in pieces with the limits asked between
+// two, and the memory cap holds the Lua heap with the native memory that objects in the state hold
+// (the native meter), and the growth of the process heap since the run began (what the API allocates
+// for the script), measured every few milliseconds, less often when a measure itself takes long.
+// Nested runs draw on the budget of the outermost one. What a run keeps in globals stays counted for
+// the runs after it, up to a high mark (DropKeptGlobals). While a run lasts, numbers are written and
+// read with a decimal point whatever the thread's locale.
 //
 // Failures are reported as one level-2 log event "<chunk>:<line>: <message>", where the chunk is
 // "script" for text and the file name for a file, and the operation returns false. Not thread-safe:
