@@ -998,8 +998,12 @@ int CloseLoading(lua_State* L)
     lua_getglobal(L, LUA_LOADLIBNAME);
     if (!lua_istable(L, -1))
         return 0;
-    lua_pushnil(L);
-    lua_setfield(L, -2, "loadlib");
+    // searchpath probes files of paths the script names: no script has to know what the machine holds.
+    for (const char* name : {"loadlib", "searchpath"})
+    {
+        lua_pushnil(L);
+        lua_setfield(L, -2, name);
+    }
     for (const char* name : {"path", "cpath"})
     {
         lua_pushliteral(L, "");

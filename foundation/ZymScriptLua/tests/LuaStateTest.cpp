@@ -131,9 +131,14 @@ TEST(UntrustedLuaState, ClosingNativeLoadingLeavesOnlyPreloadedModules)
         const char* expected;
     };
     const Case cases[] = {
-        {"package.loadlib", "nil"}, {"package.path", ""},
-        {"package.cpath", ""},      {"#package.searchers", "1"},
-        {"#package.loaders", "1"},  {"pcall(require, 'zym_no_such_module')", "false"},
+        {"package.loadlib", "nil"},
+        {"package.path", ""},
+        {"package.cpath", ""},
+        {"#package.searchers", "1"},
+        {"#package.loaders", "1"},
+        {"pcall(require, 'zym_no_such_module')", "false"},
+        // It would tell a script which files of the machine exist: searchpath('passwd', '/etc/?').
+        {"package.searchpath", "nil"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, Evaluate(state, c.expression)) << c.expression;

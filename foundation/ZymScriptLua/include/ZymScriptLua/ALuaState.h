@@ -66,8 +66,9 @@ public:
     // finalizers it runs (a run stopped at the cap leaves its garbage in a full heap): a failing
     // finalizer is reported and does not end the process.
     void GarbageCollect();
-    // Leaves no way to load native code: no package.loadlib, empty package.path and package.cpath,
-    // and require finds only modules filed in package.preload.
+    // Leaves no way to load native code: no package.loadlib (nor package.searchpath, which would probe
+    // the machine's files), empty package.path and package.cpath, and require finds only modules filed
+    // in package.preload.
     void CloseNativeLoading();
     // Takes the globals there are now as the system's: from now on every outermost run starts with
     // them, with the tables among them (the standard libraries) and the string metatable as they are
