@@ -3,6 +3,9 @@
 
 #include <ZymCoreService/AcAssert.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymGeomCore/AKernelBudget.h>
+
+#include <cstring>
 
 namespace Zymora
 {
@@ -22,6 +25,30 @@ bool CheckHeld(bool held, const char* method, const char* source, int line)
 bool Check(bool ok, const char* message, const char* source, int line)
 {
     return ZymCore::AcAssert::Assert(ok, std::string(message), source, line);
+}
+
+namespace
+{
+// What one byte of script text costs once widened (a wide character of four bytes, the string's
+// growth while decoding, and the copies the core keeps or logs), at the most.
+const std::size_t kBytesPerWidenedByte = 16;
+
+bool FitsBytes(std::size_t length)
+{
+    if (length > std::size_t(-1) / kBytesPerWidenedByte)
+        return ZymCore::AKernelBudget::Affordable(std::size_t(-1));
+    return ZymCore::AKernelBudget::Affordable(length * kBytesPerWidenedByte);
+}
+} // namespace
+
+bool Fits(const char* text)
+{
+    return !text || !ZymCore::AKernelBudget::Current() || FitsBytes(std::strlen(text));
+}
+
+bool Fits(const std::string& text)
+{
+    return FitsBytes(text.size());
 }
 
 std::wstring Wide(const char* text)
