@@ -128,8 +128,9 @@ ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
     BRepFilletAPI_MakeFillet fillet(shape, ChFi3d_Rational);
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-    // Adding an edge compares it with the contours added before, so a large shape spends its time here,
-    // before the build: the budgets are asked at every edge.
+    // Adding an edge walks the contour of the edges that continue it smoothly (on a prism of many sides,
+    // all of them), so a large shape spends its time here, before the build: the budgets are asked at
+    // every edge.
     for (int i = 1; i <= edges.Extent(); ++i)
     {
         if (AKernelBudget::Interrupted())
@@ -270,8 +271,7 @@ ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
             TopTools_IndexedDataMapOfShapeListOfShape faces;
             TopExp::MapShapesAndAncestors(own, TopAbs_EDGE, TopAbs_FACE, faces);
             // An edge without a face raises here, which fails the whole chamfer.
-            // As for the fillet, the time goes in adding the edges, each of which may walk a contour of
-            // hundreds of edges.
+            // As for the fillet, the time goes in adding the edges.
             for (int i = 1; i <= faces.Extent(); ++i)
             {
                 if (AKernelBudget::Interrupted())
