@@ -3,6 +3,8 @@
 // by about the caps at most, and the next ordinary script gives its shape.
 #include "ScriptLuaTestUtil.h"
 
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreService/ALog.h>
 #include <ZymDataCore/AElementScriptContext.h>
 #include <ZymDataCore/AReturnShapes.h>
@@ -90,10 +92,14 @@ private:
     std::thread m_Sampler;
 };
 
+// An element whose parameters hold the text parameter "Name".
 std::shared_ptr<AElementScriptContext> Element()
 {
     auto context = std::make_shared<AElementScriptContext>();
     context->m_pReturnShapes = std::make_shared<AReturnShapes>();
+    context->m_pParameterSet = std::make_shared<AParameterItemSet>();
+    AParameterItemSet::AddParameterValue<AGenericValueT<std::wstring, AdStringTrait>>(
+        *context->m_pParameterSet, L"Name", L"part");
     return context;
 }
 
@@ -123,6 +129,9 @@ struct Row
     std::size_t memory;
     // In the level-2 line of the last run, after "script:<line>:"; null when it runs without error.
     const char* reason;
+    // How long past its clock a run may end: a kernel call is stopped between steps, and one step of
+    // some calls takes a second on a quiet machine.
+    double margin = 3.0;
 };
 
 // Runs each row's script as a received document runs it, then the ordinary script: every run returns
@@ -146,7 +155,7 @@ void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
             EXPECT_TRUE(RunScript(Element(), row.script));
             const double took =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, row.seconds + 3.0) << "run " << run;
+            EXPECT_LT(took, row.seconds + row.margin) << "run " << run;
             line = FirstError(log);
         }
         if (row.reason)
@@ -199,6 +208,54 @@ TEST(UntrustedKernelBudget, OneKernelCallStopsAtTheLimits)
     });
 }
 
+namespace
+{
+
+// `name`, a closed wire of `sides` sides round the origin in the XY plane, of radius `radius`.
+std::string Polygon(const char* name, int sides, double radius)
+{
+    return "local " + std::string(name) + "\ndo\nlocal l = Vector3List()\nfor i = 1, " +
+           std::to_string(sides) + " do local a = 2 * math.pi * i / " + std::to_string(sides) +
+           " l:Add(Vector3(" + std::to_string(radius) + " * math.cos(a), " + std::to_string(radius) +
+           " * math.sin(a), 0)) end\n" + name + " = BrepTools():MakePolygon(l)\nend\n";
+}
+
+} // namespace
+
+// Kernel calls that take no progress range, or spend their time before taking it, ran to their end
+// whatever the limits: the 2-D fillet of a face of 3,000 sides took minutes (each corner rebuilds the
+// face), the chamfer and the fillet of a prism of 700 sides took half a minute adding their edges, a
+// sweep grew the process by twice the cap, and a revolution of a long polyline by half as much again.
+TEST(UntrustedKernelBudget, KernelCallsWithoutAProgressRangeStopOrAreRefused)
+{
+    ExpectBoundedAndTheNextRun({
+        {"the 2-D fillet of a face of 3,000 sides",
+         Polygon("p", 3000, 1000) +
+             "local f = BrepTools():Fillet(BrepTools():MakeFace(p), 0.1)\nTrace('made')",
+         1, 0.5, 1024 * MiB, "Script stopped: it ran longer than 0.5 s"},
+        {"the chamfer of a prism of 700 sides",
+         Polygon("p", 700, 100) +
+             "local b = BrepTools()\nlocal s = b:Extrude(b:MakeFace(p), 10, Vector3(0, 0, 1))\n"
+             "local c = b:Chamfer(s, 0.1, 0.1)\nTrace('made')",
+         1, 0.5, 1024 * MiB, "Script stopped: it ran longer than 0.5 s", 8.0},
+        {"the fillet of a prism of 700 sides",
+         Polygon("p", 700, 100) +
+             "local b = BrepTools()\nlocal s = b:Extrude(b:MakeFace(p), 10, Vector3(0, 0, 1))\n"
+             "local c = b:Fillet(s, 0.1)\nTrace('made')",
+         1, 0.5, 1024 * MiB, "Script stopped: it ran longer than 0.5 s", 8.0},
+        {"a sweep of a profile of 400 sides along a path of 400 edges",
+         Polygon("p", 400, 1) +
+             "local l = Vector3List()\nfor i = 0, 400 do l:Add(Vector3(0, math.sin(i / 10), i)) end\n"
+             "local s = BrepTools():Sweep(p, BrepTools():MakePolyline(l))\nTrace('made')",
+         1, 0.5, 256 * MiB, "Script stopped: it needed more than 256 MiB"},
+        {"a revolution of a polyline of 100,000 edges",
+         "local l = Vector3List()\nfor i = 0, 1e5 do l:Add(Vector3(10 + math.sin(i / 10), 0, i / 100)) end\n"
+         "local b = BrepTools()\nlocal p = b:MakePolyline(l)\n"
+         "local s = b:Revol(p, Vector3(0, 0, 0), Vector3(0, 0, 1), math.pi)\nTrace('made')",
+         1, 20.0, 128 * MiB, "Script stopped: it needed more than 128 MiB"},
+    });
+}
+
 // The memory cap was measured from each run's start: lists kept in globals grew the process by a
 // hundred megabytes a run, without end.
 TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
@@ -213,6 +270,30 @@ TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
          "for i = 1, 1000 do KEEP[#KEEP + 1] = b:MakeBox(Vector3(i, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, "
          "1)) end",
          8, 20.0, 32 * MiB, nullptr},
+    });
+}
+
+// Memory the meter did not see: a shape list repeating one box, kept in a global, grew the process
+// by its entries every run (a shape is counted once however many entries hold it); so did splines
+// kept run after run (their poles are far above what a vertex or an edge takes); a text handed to
+// the API was widened whole before anything was asked, past the cap, and the call succeeded.
+TEST(UntrustedKernelBudget, NativeMemoryOutsideShapesAndListsIsCounted)
+{
+    ExpectBoundedAndTheNextRun({
+        {"shape lists of one box kept run after run",
+         "KEEP = KEEP or {}\nlocal b = BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, 1, 1))\n"
+         "local l = TopoShapeList()\nfor i = 1, 3e5 do l:Add(b) end\nKEEP[#KEEP + 1] = l",
+         8, 20.0, 32 * MiB, nullptr},
+        {"splines kept run after run",
+         "KEEP = KEEP or {}\nlocal l = Vector3List()\nfor i = 1, 2e5 do l:Add(Vector3(i, math.sin(i), 0)) "
+         "end\n"
+         "KEEP[#KEEP + 1] = BrepTools():MakeSpline(l)",
+         20, 20.0, 96 * MiB, nullptr},
+        {"a long text traced", "Trace(string.rep('x', 9e7))", 1, 20.0, 256 * MiB,
+         "Script stopped: it needed more than 256 MiB"},
+        {"a long text set in a parameter",
+         "theParameterSet:FindParameter('Name'):SetString(string.rep('x', 9e7))", 1, 20.0, 256 * MiB,
+         "Script stopped: it needed more than 256 MiB"},
     });
 }
 

@@ -4,7 +4,10 @@
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymoraFoundation/ScriptCallSite.h>
+
+#include <cstring>
 
 namespace Zymora
 {
@@ -65,6 +68,30 @@ bool Check(bool ok, const std::string& message, const char* source, int line)
     if (!ok)
         ScriptCallSite::Report(message, source, line);
     return ok;
+}
+
+namespace
+{
+// What one byte of script text costs once widened (a wide character of four bytes, the string's
+// growth while decoding, and the copies the core keeps or logs), at the most.
+const std::size_t kBytesPerWidenedByte = 16;
+
+bool FitsBytes(std::size_t length)
+{
+    if (length > std::size_t(-1) / kBytesPerWidenedByte)
+        return ZymCore::AKernelBudget::Affordable(std::size_t(-1));
+    return ZymCore::AKernelBudget::Affordable(length * kBytesPerWidenedByte);
+}
+} // namespace
+
+bool Fits(const char* text)
+{
+    return !text || !ZymCore::AKernelBudget::Current() || FitsBytes(std::strlen(text));
+}
+
+bool Fits(const std::string& text)
+{
+    return FitsBytes(text.size());
 }
 
 std::wstring Wide(const char* text)

@@ -32,6 +32,12 @@ template <class Ptr> Ptr Live(const Ptr& element)
 // ScriptCallSite); gives ok.
 bool Check(bool ok, const std::string& message, const char* source, int line);
 
+// False when widening the script's text, and the copies the core makes of it, would take more
+// memory than the run has left: the run is then stopped as one that needed more than its cap, and the
+// caller returns its neutral result without converting the text. True outside runs and for null.
+bool Fits(const char* text);
+bool Fits(const std::string& text);
+
 // Narrow API text to the core's wide text; a null pointer reads as an empty text.
 std::wstring Wide(const char* text);
 std::wstring Wide(const std::string& text);

@@ -120,7 +120,7 @@ const char* ParameterItem::AsString() const
 
 bool ParameterItem::SetString(const char* text)
 {
-    if (!API_HELD(Live(), "ParameterItem::SetString"))
+    if (!API_HELD(Live(), "ParameterItem::SetString") || !Detail::Fits(text))
         return false;
     switch (Accepted(*m_pImpl, {AValue::VT_STRING, AValue::VT_FILE_URL}))
     {

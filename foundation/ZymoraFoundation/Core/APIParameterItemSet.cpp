@@ -24,7 +24,7 @@ ParameterItem Create(const ParameterItemSet& owner, const char* method, const ch
                      const typename V::ValueType& content)
 {
     const std::shared_ptr<AParameterItemSet> set = owner.Live();
-    if (!API_HELD(set, method))
+    if (!API_HELD(set, method) || !Detail::Fits(id))
         return ParameterItem();
     return ParameterItem(AParameterItemSet::AddParameterValue<V>(*set, Detail::Wide(id), content),
                          owner.GetLease());
@@ -47,7 +47,7 @@ ParameterItemSet::~ParameterItemSet() {}
 ParameterItem ParameterItemSet::FindParameter(const char* id)
 {
     const std::shared_ptr<AParameterItemSet> set = Live();
-    if (!API_HELD(set, "ParameterItemSet::FindParameter"))
+    if (!API_HELD(set, "ParameterItemSet::FindParameter") || !Detail::Fits(id))
         return ParameterItem();
     return ParameterItem(set->FindParameter(Detail::Wide(id)), m_Lease);
 }
@@ -66,6 +66,8 @@ ParameterItem ParameterItemSet::CreateParameter(const char* id, int value)
 
 ParameterItem ParameterItemSet::CreateParameter(const char* id, const char* value)
 {
+    if (!Detail::Fits(value))
+        return ParameterItem();
     return Create<AGenericValueT<std::wstring, AdStringTrait>>(*this, "ParameterItemSet::CreateParameter", id,
                                                                Detail::Wide(value));
 }

@@ -19,7 +19,12 @@ const char* const kSource = "..\\Data\\APIMaterial";
 
 Material::Material() : APIObject(std::make_shared<ZymCore::AMaterial>()) {}
 Material::Material(const std::shared_ptr<ZymCore::AMaterial>& impl) : APIObject(impl) {}
-Material::Material(const char* name) : APIObject(std::make_shared<ZymCore::AMaterial>(Detail::Wide(name))) {}
+// A name beyond the run's memory gives an empty material.
+Material::Material(const char* name)
+    : APIObject(Detail::Fits(name) ? std::make_shared<ZymCore::AMaterial>(Detail::Wide(name))
+                                   : std::shared_ptr<ZymCore::AMaterial>())
+{
+}
 Material::Material(const Material& other) = default;
 Material& Material::operator=(const Material& other) = default;
 Material::~Material() {}

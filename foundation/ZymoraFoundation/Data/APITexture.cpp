@@ -25,7 +25,7 @@ Texture::~Texture() {}
 
 void Texture::SetName(const std::string& name)
 {
-    if (API_HELD(m_pImpl, "Texture::SetName"))
+    if (API_HELD(m_pImpl, "Texture::SetName") && Detail::Fits(name))
         m_pImpl->SetName(Detail::Wide(name));
 }
 
@@ -38,7 +38,7 @@ std::string Texture::GetName()
 
 void Texture::SetFileName(const std::string& fileName)
 {
-    if (API_HELD(m_pImpl, "Texture::SetFileName"))
+    if (API_HELD(m_pImpl, "Texture::SetFileName") && Detail::Fits(fileName))
         m_pImpl->SetFileName(Detail::Wide(fileName));
 }
 

@@ -50,7 +50,8 @@ void Application::Destroy() {}
 
 void Application::Trace(const char* text)
 {
-    ZymCore::ALogEvent(ZymCore::LOG_TRACE, Detail::Wide(text)).Raise();
+    if (Detail::Fits(text))
+        ZymCore::ALogEvent(ZymCore::LOG_TRACE, Detail::Wide(text)).Raise();
 }
 
 } // namespace API

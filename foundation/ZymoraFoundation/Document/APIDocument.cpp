@@ -59,7 +59,7 @@ void Document::CloseDocument()
 
 bool Document::SaveDocument(const char* fileName)
 {
-    if (!API_HELD(m_pImpl, "Document::SaveDocument"))
+    if (!API_HELD(m_pImpl, "Document::SaveDocument") || !Detail::Fits(fileName))
         return false;
     ZymCore::AArchiveZip archive;
     archive.SetFile(Detail::Wide(fileName));
@@ -68,7 +68,7 @@ bool Document::SaveDocument(const char* fileName)
 
 bool Document::OpenDocument(const char* fileName)
 {
-    if (!API_HELD(m_pImpl, "Document::OpenDocument"))
+    if (!API_HELD(m_pImpl, "Document::OpenDocument") || !Detail::Fits(fileName))
         return false;
     ZymCore::AArchiveZip archive;
     archive.SetFile(Detail::Wide(fileName));
@@ -107,7 +107,7 @@ Element Document::FindElement(int id)
 
 int Document::LoadComponent(const char* fileName, bool useCache)
 {
-    if (!API_HELD(m_pImpl, "Document::LoadComponent"))
+    if (!API_HELD(m_pImpl, "Document::LoadComponent") || !Detail::Fits(fileName))
         return 0;
     const std::string key = fileName ? fileName : "";
     if (useCache)
@@ -177,7 +177,7 @@ ElementTable Document::FindElementTable(int tableId) const
 
 int Document::AddConnectorElement(int firstInstanceId, int secondInstanceId, const char* connectorFile)
 {
-    if (!API_HELD(m_pImpl, "Document::AddConnectorElement"))
+    if (!API_HELD(m_pImpl, "Document::AddConnectorElement") || !Detail::Fits(connectorFile))
         return -1;
     const ZymCore::AObjectId id = ZymCore::AConnectUtil::Connect(ZymCore::AObjectId(firstInstanceId),
                                                                  ZymCore::AObjectId(secondInstanceId),

@@ -67,7 +67,7 @@ const char* Element::GetName()
 void Element::SetName(const char* name)
 {
     const std::shared_ptr<ZymCore::AElement> element = Live();
-    if (API_HELD(element, "Element::SetName"))
+    if (API_HELD(element, "Element::SetName") && Detail::Fits(name))
         element->SetName(Detail::Wide(name));
 }
 

@@ -27,6 +27,8 @@ const char* const kSource = "..\\Document\\APIApplication";
 // The component document read from the file; null when it cannot be (the document reports why).
 std::unique_ptr<ZymCore::AuEditDocument> OpenComponent(const char* file)
 {
+    if (!Detail::Fits(file))
+        return nullptr;
     auto component = std::make_unique<ZymCore::AuEditDocument>();
     if (!component->OnOpenDocument(Detail::Wide(file)))
         return nullptr;
@@ -45,6 +47,8 @@ std::shared_ptr<ZymCore::AElement> TypeElement(const ZymCore::AuEditDocument& co
 
 bool Application::Convert2SmartModel(const char* componentFile, const char* modelFile)
 {
+    if (!Detail::Fits(modelFile))
+        return false;
     const auto component = OpenComponent(componentFile);
     if (!component)
         return false;
@@ -57,6 +61,8 @@ bool Application::Convert2SmartModel(const char* componentFile, const char* mode
 bool Application::UpdateParametersForModel(const char* componentFile, const char* parameterFile,
                                            const char* outputFile, bool keepExisting)
 {
+    if (!Detail::Fits(parameterFile) || !Detail::Fits(outputFile))
+        return false;
     const auto component = OpenComponent(componentFile);
     if (!component)
         return false;

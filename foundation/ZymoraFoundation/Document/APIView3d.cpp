@@ -136,14 +136,14 @@ void View3d::SetStandardView(unsigned int view)
 
 bool View3d::ExecuteCommand(const char* name)
 {
-    if (!API_HELD(m_pImpl, "View3d::ExecuteCommand"))
+    if (!API_HELD(m_pImpl, "View3d::ExecuteCommand") || !Detail::Fits(name))
         return false;
     return ZymCore::ACommandRoute::Instance().ExecuteCommand(Detail::Wide(name), m_pImpl->GetViewContext());
 }
 
 bool View3d::PlaceComponent(const char* file)
 {
-    if (!API_HELD(m_pImpl, "View3d::PlaceComponent"))
+    if (!API_HELD(m_pImpl, "View3d::PlaceComponent") || !Detail::Fits(file))
         return false;
     return ZymCore::APlaceEditorManager::Instance().LoadComponentByEditor(m_pImpl.get(), Detail::Wide(file));
 }

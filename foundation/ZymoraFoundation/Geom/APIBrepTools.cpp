@@ -77,6 +77,8 @@ BrepTools::~BrepTools() {}
 
 TopoShape BrepTools::ReadBreapFile(const char* path)
 {
+    if (!Detail::Fits(path))
+        return TopoShape();
     return TopoShape(ABrepTools::ReadBrepFile(Detail::Wide(path), nullptr));
 }
 

@@ -32,6 +32,10 @@ struct Holding
 std::mutex theHoldingLock;
 std::unordered_map<const ZymCore::ATopoShape*, Holding> theHoldings;
 std::atomic<std::size_t> theHeldBytes{0};
+// Entries of the shape lists of the process, and what one takes (a list node holding the shared
+// pointer, with the allocator's header): a list repeating one shape costs its entries, not the shape.
+std::atomic<std::size_t> theListEntries{0};
+const std::size_t kBytesPerListEntry = 48;
 
 void Hold(const std::shared_ptr<ZymCore::ATopoShape>& shape)
 {
@@ -86,7 +90,8 @@ TopoShape::~TopoShape()
 
 std::size_t TopoShape::HeldBytes()
 {
-    return theHeldBytes.load(std::memory_order_relaxed);
+    return theHeldBytes.load(std::memory_order_relaxed) +
+           theListEntries.load(std::memory_order_relaxed) * kBytesPerListEntry;
 }
 
 bool TopoShape::IsNull() const
@@ -110,6 +115,7 @@ TopoShapeList::TopoShapeList(const TopoShapeList& other) : m_Impl(other.m_Impl)
 {
     for (const auto& shape : m_Impl)
         Hold(shape);
+    theListEntries.fetch_add(m_Impl.size(), std::memory_order_relaxed);
 }
 
 TopoShapeList& TopoShapeList::operator=(const TopoShapeList& other)
@@ -118,8 +124,10 @@ TopoShapeList& TopoShapeList::operator=(const TopoShapeList& other)
     m_Impl = other.m_Impl;
     for (const auto& shape : m_Impl)
         Hold(shape);
+    theListEntries.fetch_add(m_Impl.size(), std::memory_order_relaxed);
     for (const auto& shape : previous)
         Release(shape);
+    theListEntries.fetch_sub(previous.size(), std::memory_order_relaxed);
     return *this;
 }
 
@@ -127,6 +135,7 @@ TopoShapeList::~TopoShapeList()
 {
     for (const auto& shape : m_Impl)
         Release(shape);
+    theListEntries.fetch_sub(m_Impl.size(), std::memory_order_relaxed);
 }
 
 void TopoShapeList::Add(const TopoShape& shape)
@@ -135,6 +144,7 @@ void TopoShapeList::Add(const TopoShape& shape)
         return;
     m_Impl.push_back(shape.GetImpl());
     Hold(m_Impl.back());
+    theListEntries.fetch_add(1, std::memory_order_relaxed);
 }
 
 int TopoShapeList::Size() const

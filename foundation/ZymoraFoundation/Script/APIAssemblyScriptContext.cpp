@@ -57,7 +57,7 @@ void AssemblyScriptContext::Failed()
 InstanceElement AssemblyScriptContext::FindInstance(const char* name) const
 {
     ZymCore::AAssemblyScriptContext* context = Live(m_pImpl, m_Lease);
-    if (!API_HELD(context, "AssemblyScriptContext::FindInstance"))
+    if (!API_HELD(context, "AssemblyScriptContext::FindInstance") || !Detail::Fits(name))
         return InstanceElement();
     return InstanceElement(context->FindInstance(Detail::Wide(name)), m_Lease);
 }

@@ -58,6 +58,8 @@ const std::size_t kBytesPerPolygonPoint = 512;
 const std::size_t kBytesPerSplinePoint = 256;
 // The points added between two questions to the budgets in force.
 const int kPointsPerBudgetCheck = 1024;
+// The edges joined into a wire between two questions to the budgets in force.
+const int kEdgesPerBudgetCheck = 64;
 
 void ReportUnreadable(const std::wstring& path)
 {
@@ -254,8 +256,12 @@ ShapePtr ABrepTools::MakeWire(const std::list<ShapePtr>& shapes)
         {
             BRepBuilderAPI_MakeWire wire;
             ShapeFix_ShapeTolerance tolerance;
+            int added = 0;
             for (const ShapePtr& element : shapes)
             {
+                // Adding an edge searches the wire made so far.
+                if (++added % kEdgesPerBudgetCheck == 0 && AKernelBudget::Interrupted())
+                    return ShapePtr();
                 const TopoDS_Shape* s = ShapeOf(element);
                 if (!s)
                     continue;

@@ -10,6 +10,9 @@
 #include <ZymGeomCore/AKernelProgress.h>
 
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepLib.hxx>
+#include <Geom_Plane.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
@@ -74,28 +77,66 @@ TopoDS_Vertex SectionLocation(const TopoDS_Wire& path, const gp_Pnt& point)
     return BRepBuilderAPI_MakeVertex(point).Vertex();
 }
 
+// What rounding one corner of a face costs the kernel (the arc, the two trimmed sides and their
+// vertices, in the face it rebuilds), at the least: a face whose corners alone are beyond the caller's
+// budget is not begun.
+const std::size_t kBytesPerFilletedCorner = 2048;
+
+// A copy of the shape whose edges on planes carry their curves on those planes. The kernel finds such
+// a curve again by projection at every question otherwise, and the fillets and chamfers ask for every
+// edge of a face whenever they look at the face.
+TopoDS_Shape WithPlanarCurves(const TopoDS_Shape& shape)
+{
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_False).Shape();
+    for (TopExp_Explorer face(copy, TopAbs_FACE); face.More(); face.Next())
+    {
+        const TopoDS_Face& f = TopoDS::Face(face.Current());
+        TopLoc_Location location;
+        if (!Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(f, location)).IsNull())
+            for (TopExp_Explorer edge(f, TopAbs_EDGE); edge.More(); edge.Next())
+                BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edge.Current()), f);
+    }
+    return copy;
+}
+
 ShapePtr Fillet2d(const TopoDS_Face& face, double radius)
 {
+    TopTools_IndexedMapOfShape vertices;
+    TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
+    if (!AKernelBudget::Affordable(std::size_t(vertices.Extent()) * kBytesPerFilletedCorner))
+        return ShapePtr();
     BRepFilletAPI_MakeFillet2d fillet(face);
     if (fillet.Status() == ChFi2d_NotPlanar)
         return ShapePtr();
-    TopTools_IndexedMapOfShape vertices;
-    TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
+    // Each corner rebuilds the face, so the corners cost the square of the sides: the budgets are
+    // asked at every one.
     for (int i = 1; i <= vertices.Extent(); ++i)
+    {
+        if (AKernelBudget::Interrupted())
+            return ShapePtr();
         fillet.AddFillet(TopoDS::Vertex(vertices(i)), radius);
+    }
     fillet.Build();
     if (fillet.Status() != ChFi2d_IsDone)
         return ShapePtr();
     return MakeTopoShape(fillet.Shape());
 }
 
-ShapePtr Fillet3d(const TopoDS_Shape& shape, double radius)
+ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
 {
+    const TopoDS_Shape shape = WithPlanarCurves(input);
     BRepFilletAPI_MakeFillet fillet(shape, ChFi3d_Rational);
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    // Adding an edge walks the contour of the edges that continue it smoothly (on a prism of many sides,
+    // all of them), so a large shape spends its time here, before the build: the budgets are asked at
+    // every edge.
     for (int i = 1; i <= edges.Extent(); ++i)
+    {
+        if (AKernelBudget::Interrupted())
+            return ShapePtr();
         fillet.Add(radius, TopoDS::Edge(edges(i)));
+    }
     const Handle(AKernelProgress) progress = new AKernelProgress();
     fillet.Build(progress->Start());
     if (!fillet.IsDone() || progress->Stopped())
@@ -106,15 +147,28 @@ ShapePtr Fillet3d(const TopoDS_Shape& shape, double radius)
 // What sweeping one edge costs the kernel (its face, surface, side edges and vertices), at the least.
 const std::size_t kBytesPerSweptEdge = 2048;
 
-// False when the shape has more edges than the budgets in force can afford to sweep.
-bool AffordsSweep(const TopoDS_Shape& shape)
+std::size_t EdgesOf(const TopoDS_Shape& shape)
 {
-    if (!AKernelBudget::Current())
-        return true;
     std::size_t edges = 0;
     for (TopExp_Explorer edge(shape, TopAbs_EDGE); edge.More(); edge.Next())
         ++edges;
-    return AKernelBudget::Affordable(edges * kBytesPerSweptEdge);
+    return edges;
+}
+
+// False when `edges` swept along a path of `pathEdges` edges make more faces than the budgets in force
+// can afford. An extrusion, a revolution and the kernel's pipe shell take no progress range: once
+// begun they run to their end.
+bool AffordsSweep(std::size_t edges, std::size_t pathEdges = 1)
+{
+    // The product of two counts can overflow where each one fits.
+    if (pathEdges != 0 && edges > std::size_t(-1) / kBytesPerSweptEdge / pathEdges)
+        return AKernelBudget::Affordable(std::size_t(-1));
+    return AKernelBudget::Affordable(edges * pathEdges * kBytesPerSweptEdge);
+}
+
+bool AffordsSweep(const TopoDS_Shape& shape)
+{
+    return !AKernelBudget::Current() || AffordsSweep(EdgesOf(shape));
 }
 
 } // namespace
@@ -143,6 +197,8 @@ ShapePtr AFeatureTools::Revol(ShapePtr shape, const AMath::Vector3& point, const
 {
     const TopoDS_Shape* s = ShapeOf(shape);
     if (!s || !IsFinite(point) || !IsFinite(direction) || !std::isfinite(angle))
+        return ShapePtr();
+    if (!AffordsSweep(*s))
         return ShapePtr();
     return RunGuarded<ShapePtr>(
         [&]
@@ -210,12 +266,18 @@ ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
     return RunGuarded<ShapePtr>(
         [&]
         {
-            BRepFilletAPI_MakeChamfer chamfer(*s);
+            const TopoDS_Shape own = WithPlanarCurves(*s);
+            BRepFilletAPI_MakeChamfer chamfer(own);
             TopTools_IndexedDataMapOfShapeListOfShape faces;
-            TopExp::MapShapesAndAncestors(*s, TopAbs_EDGE, TopAbs_FACE, faces);
+            TopExp::MapShapesAndAncestors(own, TopAbs_EDGE, TopAbs_FACE, faces);
             // An edge without a face raises here, which fails the whole chamfer.
+            // As for the fillet, the time goes in adding the edges.
             for (int i = 1; i <= faces.Extent(); ++i)
+            {
+                if (AKernelBudget::Interrupted())
+                    return ShapePtr();
                 chamfer.Add(first, second, TopoDS::Edge(faces.FindKey(i)), TopoDS::Face(faces(i).First()));
+            }
             const Handle(AKernelProgress) progress = new AKernelProgress();
             chamfer.Build(progress->Start());
             if (!chamfer.IsDone() || progress->Stopped())
@@ -267,6 +329,15 @@ ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
             const TopoDS_Wire path = AsWire(*spine);
             if (path.IsNull())
                 return ShapePtr();
+            if (AKernelBudget::Current())
+            {
+                std::size_t profileEdges = 0;
+                for (const APipeShellParam::SectionProfile& profile : param.m_Profiles)
+                    if (const TopoDS_Shape* section = ShapeOf(profile.m_Profile))
+                        profileEdges += EdgesOf(*section);
+                if (!AffordsSweep(profileEdges, EdgesOf(path)))
+                    return ShapePtr();
+            }
             BRepOffsetAPI_MakePipeShell pipe(path);
             const bool needsAuxiliary = param.m_Mode == 3 || param.m_Mode == 4;
             const TopoDS_Shape* auxiliary = ShapeOf(param.m_Auxiliary);
@@ -346,7 +417,12 @@ ShapePtr AFeatureTools::SurfaceSection(ShapePtr a, ShapePtr b)
                 return ShapePtr();
             BRepBuilderAPI_MakeWire wire;
             for (TopExp_Explorer edge(section.Shape(), TopAbs_EDGE); edge.More(); edge.Next())
+            {
+                // Adding an edge searches the wire made so far.
+                if (AKernelBudget::Interrupted())
+                    return ShapePtr();
                 wire.Add(TopoDS::Edge(edge.Current()));
+            }
             if (!wire.IsDone())
                 return ShapePtr();
             return MakeTopoShape(wire.Wire());

@@ -35,7 +35,8 @@ public:
     AABox GetBBox() const;
 
     // Bytes the kernel holds for the distinct shapes that wrappers and shape lists of the process
-    // hold now (AKernelBudget::BytesOf), each counted once however many hold it.
+    // hold now (AKernelBudget::BytesOf), each counted once however many hold it, and the bytes of the
+    // lists' entries.
     static std::size_t HeldBytes();
 };
 
