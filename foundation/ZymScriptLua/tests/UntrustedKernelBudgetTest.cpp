@@ -253,6 +253,12 @@ TEST(UntrustedKernelBudget, KernelCallsWithoutAProgressRangeStopOrAreRefused)
          "local b = BrepTools()\nlocal p = b:MakePolyline(l)\n"
          "local s = b:Revol(p, Vector3(0, 0, 0), Vector3(0, 0, 1), math.pi)\nTrace('made')",
          1, 20.0, 128 * MiB, "Script stopped: it needed more than 128 MiB"},
+        // Each edge added searches the wire made so far: 20,000 edges took 24 s in one call.
+        {"a wire of 20,000 edges",
+         "local b = BrepTools()\nlocal l = TopoShapeList()\n"
+         "for i = 1, 20000 do l:Add(b:MakeLine(Vector3(i, 0, 0), Vector3(i + 1, 0, 0))) end\n"
+         "local w = b:MakeWire(l)\nTrace('made')",
+         1, 2.0, 1024 * MiB, "Script stopped: it ran longer than 2 s"},
     });
 }
 
@@ -294,6 +300,9 @@ TEST(UntrustedKernelBudget, NativeMemoryOutsideShapesAndListsIsCounted)
         {"a long text set in a parameter",
          "theParameterSet:FindParameter('Name'):SetString(string.rep('x', 9e7))", 1, 20.0, 256 * MiB,
          "Script stopped: it needed more than 256 MiB"},
+        // A message box shows the start of its text.
+        {"a long text in a message box", "MessageBox('caption', string.rep('x', 9e7))", 1, 20.0, 256 * MiB,
+         nullptr},
     });
 }
 

@@ -14,16 +14,36 @@
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
+#include <cstring>
+#include <string>
+
 using namespace Zymora::API;
 
 namespace
 {
 
+// A message box shows a screenful: a longer caption or text is cut to this many bytes before it is
+// widened, so that a script's long string costs nothing past its own.
+constexpr std::size_t kMessageBoxBytes = std::size_t(1) << 16;
+
+std::wstring BoxText(const char* text)
+{
+    if (!text)
+        return std::wstring();
+    std::size_t length = strnlen(text, kMessageBoxBytes + 1);
+    if (length <= kMessageBoxBytes)
+        return ZymCore::AStringUtil::Utf82W(text);
+    // Cut before the character the bound falls in: UTF-8 continuation bytes are 10xxxxxx.
+    length = kMessageBoxBytes;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return ZymCore::AStringUtil::Utf82W(std::string(text, length)) + L"\u2026";
+}
+
 // Caption first, as scripts call it; the text and caption are UTF-8.
 int MessageBox(const char* caption, const char* text)
 {
-    return ZymCore::AMessageBoxService::Ask(ZymCore::AStringUtil::Utf82W(caption),
-                                            ZymCore::AStringUtil::Utf82W(text));
+    return ZymCore::AMessageBoxService::Ask(BoxText(caption), BoxText(text));
 }
 
 void Trace(const char* text)
