@@ -482,6 +482,40 @@ TEST_F(ComponentFlow, RunEditorAndExportAreGreyedWithoutAComponentInFront)
         EXPECT_STREQ(exportState(id), "disabled") << id;
 }
 
+TEST_F(ComponentFlow, SaveAndThePropertyToolsAreGreyedWithTheStartPageInFront)
+{
+    // Each state as wx asks it while it updates the menu bar and the pane's toolbar.
+    const auto saveEnabled = []
+    {
+        wxUpdateUIEvent update(wxID_SAVE);
+        update.SetEventObject(&Frame());
+        Frame().ProcessWindowEvent(update);
+        return !update.GetSetEnabled() || update.GetEnabled();
+    };
+    const auto toolEnabled = [](int tool)
+    {
+        Properties().GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return Properties().GetToolBar()->GetToolEnabled(tool);
+    };
+    const int tools[] = {CPropertiesWnd::ID_EXPAND_ALL, CPropertiesWnd::ID_SORT_ALPHABETIC};
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    const struct
+    {
+        int tab;
+        const char* title;
+        bool enabled;
+    } fronts[] = {{1, "ZymComponent1", true}, {0, "Help", false}, {1, "ZymComponent1", true}};
+    for (const auto& front : fronts)
+    {
+        tabs->SetSelection(front.tab);
+        Settle(5);
+        ASSERT_EQ(ZymProgramTest::ActiveTab(), front.title);
+        EXPECT_EQ(saveEnabled(), front.enabled) << front.title;
+        for (int tool : tools)
+            EXPECT_EQ(toolEnabled(tool), front.enabled) << front.title << " " << tool;
+    }
+}
+
 TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndIsOneUndoStep)
 {
     // The script pane's Parameters: the manager files a width parameter in the set it edits and ends
