@@ -52,6 +52,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace
 {
@@ -642,6 +643,41 @@ TEST_F(ComponentFlow, ExportsWriteTheActiveElement)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Files.Path()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+// The pointer passing over the pane toolbars, as it does where an export's menu item lay once the
+// menu and the file dialog are gone: a tool with a description shows it in the status bar while it
+// is under the pointer, one without leaves the bar's text as it was, and the text comes back after.
+TEST_F(ComponentFlow, PointerOverThePaneToolsKeepsTheStatusBarText)
+{
+    wxStatusBar* status = Frame().GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const wxString shown = status->GetStatusText(0);
+    ASSERT_FALSE(shown.empty());
+    for (ZymCore::AuPanelToolBar* tools : {Properties().GetToolBar(), Script().GetToolBar()})
+    {
+        std::set<wxString> allowed = {shown};
+        for (size_t i = 0; i < tools->GetToolsCount(); ++i)
+            if (!tools->GetToolByPos(static_cast<int>(i))->GetLongHelp().empty())
+                allowed.insert(tools->GetToolByPos(static_cast<int>(i))->GetLongHelp());
+        const wxRect strip = tools->GetScreenRect();
+        ASSERT_GT(strip.width, 0);
+        wxUIActionSimulator mouse;
+        for (int x = strip.x + 2; x < strip.x + std::min(strip.width, 120); x += 4)
+        {
+            mouse.MouseMove(wxPoint(x, strip.y + strip.height / 2));
+            Settle(2);
+            if (!allowed.count(status->GetStatusText(0)))
+            {
+                ADD_FAILURE() << "the status bar shows \"" << status->GetStatusText(0)
+                              << "\" with the pointer " << x - strip.x << " px into the toolbar";
+                break;
+            }
+        }
+        mouse.MouseMove(strip.GetBottomRight() + wxPoint(0, 60));
+        Settle(3);
+        EXPECT_EQ(status->GetStatusText(0), shown) << "pointer gone";
+    }
 }
 
 TEST_F(ComponentFlow, TypedTextStaysWithItsComponentAcrossTabSwitches)
