@@ -270,6 +270,32 @@ TEST_F(RibbonGroups, CommandChosenInACollapsedGroupsPopupRunsAndClosesThePopup)
     EXPECT_TRUE(ShowsItsButtons(*camera));
 }
 
+// The popup's buttons go back into the group when it closes: the one the command was chosen on is not
+// left drawn under the pointer once the pointer is elsewhere, after the group has its buttons back.
+TEST_F(RibbonGroups, ButtonChosenInACollapsedGroupsPopupDropsItsHover)
+{
+    wxRibbonPanel* camera = Group("Camera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(Collapse(*camera));
+    ClickAt(CentreOf(*camera));
+    wxRibbonPanel* popup = camera->GetExpandedPanel();
+    ASSERT_NE(popup, nullptr);
+    const wxPoint button = ButtonInPopup(*popup, ZymCore::ACommandIds::FitId);
+    ASSERT_NE(button, wxPoint(-1, -1));
+    ClickAt(button);
+    ASSERT_EQ(camera->GetExpandedPanel(), nullptr);
+    MoveTo(CentreOf(*Frame().GetClientWindow()));
+    Frame().SetSize(1200, 800);
+    Settle();
+    ASSERT_TRUE(ShowsItsButtons(*camera));
+    for (wxWindow* child : camera->GetChildren())
+    {
+        auto* buttons = dynamic_cast<wxRibbonButtonBar*>(child);
+        if (buttons && buttons->GetHoveredItem())
+            ADD_FAILURE() << "button " << buttons->GetItemId(buttons->GetHoveredItem()) << " drawn hovered";
+    }
+}
+
 TEST_F(RibbonGroups, TooltipOfAPopupButtonGoesWithThePopup)
 {
     wxRibbonPanel* camera = Group("Camera");
