@@ -680,6 +680,37 @@ TEST_F(ComponentFlow, PointerOverThePaneToolsKeepsTheStatusBarText)
     }
 }
 
+// A long line typed at its end scrolls the editor sideways; a short script put in its place shows
+// from column 0, however the text came: another component's, or the text set as a whole.
+TEST_F(ComponentFlow, ReplacedTextShowsFromColumnZero)
+{
+    const std::string longLine = "local x = 1 -- " + std::string(400, 'w') + "\n";
+    const auto scrollAway = [&longLine]
+    {
+        Editor().SetFocus();
+        Editor().SetText(longLine);
+        Editor().GotoPos(Editor().GetLineEndPosition(0));
+        Settle(5);
+        return Editor().GetXOffset() > 0;
+    };
+    const struct
+    {
+        const char* how;
+        std::function<void()> replace;
+    } ways[] = {{"a new component", [] { Command(wxID_NEW); }},
+                {"the text set", [] { Editor().SetText("error('short')\n"); }},
+                {"the value set", [] { Editor().SetValue("error('short')\n"); }}};
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.how);
+        ASSERT_TRUE(scrollAway());
+        way.replace();
+        Settle(5);
+        EXPECT_NE(Editor().GetText().utf8_string(), longLine);
+        EXPECT_EQ(Editor().GetXOffset(), 0);
+    }
+}
+
 TEST_F(ComponentFlow, TypedTextStaysWithItsComponentAcrossTabSwitches)
 {
     AuEditDocument* first = Document();
