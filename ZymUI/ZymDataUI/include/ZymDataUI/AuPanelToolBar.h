@@ -41,6 +41,19 @@ public:
         GetEventHandler()->ProcessEvent(event);
     }
 
+    // A command whose modal dialog runs under the pointer would leave the tool's tooltip drawn over
+    // the pane until the dialog ends: the tool has no tip while its command runs.
+    bool OnLeftClick(int toolId, bool toggleDown) override
+    {
+        const wxString tip = GetToolShortHelp(toolId);
+        if (!tip.empty())
+            SetToolShortHelp(toolId, wxString());
+        const bool handled = wxToolBar::OnLeftClick(toolId, toggleDown);
+        if (!tip.empty() && FindById(toolId))
+            SetToolShortHelp(toolId, tip);
+        return handled;
+    }
+
 private:
     bool m_bShowingHelp = false;
 };
