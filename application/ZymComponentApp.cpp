@@ -46,6 +46,9 @@ public:
         // wx's constructor made the history before this class existed.
         delete m_fileHistory;
         m_fileHistory = new wxFileHistory(CZymComponentApp::RecentFiles);
+        // Full paths, which tell apart files of one name: wx would otherwise drop the folder of files
+        // beside the first one when the list changes, though not when it is read at start-up.
+        m_fileHistory->SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
     }
 
     wxString MakeNewDocumentName() override { return wxString::Format("ZymComponent%d", ++m_Untitled); }

@@ -86,6 +86,24 @@ function(zym_tests name)
     WORKING_DIRECTORY ${ZYM_BIN_DIR}
     PROPERTIES ENVIRONMENT "LANG=C.UTF-8" ENVIRONMENT_MODIFICATION "LC_ALL=unset:" ${ARG_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
+  _zym_test_temp_folder(${name})
+endfunction()
+
+# The temporary folder of a test program's tests (TMPDIR), inside the build's test output: the logs
+# and scratch files a run leaves stay out of the system's temporary folder. The file CTest reads
+# after the discovered tests gives each of them the folder (a list in a property value would be cut
+# apart by the discovery), makes it and drops the logs of earlier runs.
+function(_zym_test_temp_folder name)
+  set(folder "${CMAKE_BINARY_DIR}/Testing/Temporary/tmp/${name}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_temp_folder.cmake")
+  file(WRITE "${script}"
+    "file(MAKE_DIRECTORY \"${folder}\")\n"
+    "file(GLOB _zym_old_logs \"${folder}/Zymora.*.log\")\n"
+    "if(_zym_old_logs)\n  file(REMOVE \${_zym_old_logs})\nendif()\n"
+    "foreach(_zym_test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${_zym_test}\" PROPERTIES ENVIRONMENT \"LANG=C.UTF-8;TMPDIR=${folder}/\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # zym_test_kit(NAME SOURCES ... LINKS ...): test helpers of one library that the tests of other

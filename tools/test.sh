@@ -31,7 +31,17 @@ echo "Formatting checked: ${#sources[@]} files."
 
 export LANG=C.UTF-8
 unset LC_ALL
+# The tests and the programs they start write their logs into folders of the build
+# (Testing/Temporary/tmp): a log that lands in the system's temporary folder fails the run.
+systemTemp="${TMPDIR:-/tmp}"
+runStart="$build/Testing/run-start"
+mkdir -p "$build/Testing" && touch "$runStart"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+mapfile -t strayLogs < <(find "$systemTemp" -maxdepth 1 -name 'Zymora.*.log' -newer "$runStart" 2>/dev/null)
+if ((${#strayLogs[@]} > 0)); then
+  echo "The tests left ${#strayLogs[@]} log files in $systemTemp, e.g. ${strayLogs[0]}" >&2
+  exit 1
+fi
 
 # Readers of files from outside, in one clang build with AddressSanitizer and UBSan: the test
 # programs labelled "untrusted" (zym_untrusted_tests) run again, then every fuzz target for a

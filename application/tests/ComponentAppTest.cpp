@@ -401,6 +401,37 @@ TEST_F(ComponentApp, RecentListKeepsTheFourLatestOfFiveFilesAcrossStarts)
         EXPECT_EQ(history->GetHistoryFile(i).utf8_string(), paths[4 - i]);
 }
 
+// The File menu names each recent file the same way in the session that opened it and after a restart:
+// by its full path, which tells apart files of the same name in different folders.
+TEST_F(ComponentApp, RecentListShowsFullPathsInTheSessionThatOpenedThemAndAfterARestart)
+{
+    const auto labels = []
+    {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 4; ++i)
+            if (wxMenuItem* item = Frame().GetMenuBar()->FindItem(wxID_FILE1 + i))
+                shown.push_back(item->GetItemLabelText().utf8_string());
+        return shown;
+    };
+    ASSERT_TRUE(Start());
+    const std::string first = CopyOfSample("first.zcmp");
+    const std::string second = CopyOfSample("second.zcmp");
+    for (const std::string& path : {first, second})
+        ASSERT_NE(App()->GetDocManager()->CreateDocument(path, wxDOC_SILENT), nullptr);
+    Settle();
+    const std::vector<std::string> expected = {"1 " + second, "2 " + first};
+    EXPECT_EQ(labels(), expected) << "in the session that opened them";
+    Stop();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(labels(), expected) << "after a restart";
+    const std::string third = CopyOfSample("third.zcmp");
+    ASSERT_NE(App()->GetDocManager()->CreateDocument(third, wxDOC_SILENT), nullptr);
+    Settle();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"1 " + third, "2 " + second, "3 " + first}))
+        << "a file opened after the restart";
+}
+
 TEST_F(ComponentApp, EachPaneCommandPressedTwiceRestoresItsPane)
 {
     ASSERT_TRUE(Start());

@@ -52,6 +52,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace
 {
@@ -490,6 +491,40 @@ TEST_F(ComponentFlow, RunEditorAndExportAreGreyedWithoutAComponentInFront)
         EXPECT_STREQ(exportState(id), "disabled") << id;
 }
 
+TEST_F(ComponentFlow, SaveAndThePropertyToolsAreGreyedWithTheStartPageInFront)
+{
+    // Each state as wx asks it while it updates the menu bar and the pane's toolbar.
+    const auto saveEnabled = []
+    {
+        wxUpdateUIEvent update(wxID_SAVE);
+        update.SetEventObject(&Frame());
+        Frame().ProcessWindowEvent(update);
+        return !update.GetSetEnabled() || update.GetEnabled();
+    };
+    const auto toolEnabled = [](int tool)
+    {
+        Properties().GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return Properties().GetToolBar()->GetToolEnabled(tool);
+    };
+    const int tools[] = {CPropertiesWnd::ID_EXPAND_ALL, CPropertiesWnd::ID_SORT_ALPHABETIC};
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    const struct
+    {
+        int tab;
+        const char* title;
+        bool enabled;
+    } fronts[] = {{1, "ZymComponent1", true}, {0, "Help", false}, {1, "ZymComponent1", true}};
+    for (const auto& front : fronts)
+    {
+        tabs->SetSelection(front.tab);
+        Settle(5);
+        ASSERT_EQ(ZymProgramTest::ActiveTab(), front.title);
+        EXPECT_EQ(saveEnabled(), front.enabled) << front.title;
+        for (int tool : tools)
+            EXPECT_EQ(toolEnabled(tool), front.enabled) << front.title << " " << tool;
+    }
+}
+
 TEST_F(ComponentFlow, EditingTheWidthInTheGridRegeneratesTheBoxAndIsOneUndoStep)
 {
     // The script pane's Parameters: the manager files a width parameter in the set it edits and ends
@@ -616,6 +651,72 @@ TEST_F(ComponentFlow, ExportsWriteTheActiveElement)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Files.Path()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+// The pointer passing over the pane toolbars, as it does where an export's menu item lay once the
+// menu and the file dialog are gone: a tool with a description shows it in the status bar while it
+// is under the pointer, one without leaves the bar's text as it was, and the text comes back after.
+TEST_F(ComponentFlow, PointerOverThePaneToolsKeepsTheStatusBarText)
+{
+    wxStatusBar* status = Frame().GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const wxString shown = status->GetStatusText(0);
+    ASSERT_FALSE(shown.empty());
+    for (ZymCore::AuPanelToolBar* tools : {Properties().GetToolBar(), Script().GetToolBar()})
+    {
+        std::set<wxString> allowed = {shown};
+        for (size_t i = 0; i < tools->GetToolsCount(); ++i)
+            if (!tools->GetToolByPos(static_cast<int>(i))->GetLongHelp().empty())
+                allowed.insert(tools->GetToolByPos(static_cast<int>(i))->GetLongHelp());
+        const wxRect strip = tools->GetScreenRect();
+        ASSERT_GT(strip.width, 0);
+        wxUIActionSimulator mouse;
+        for (int x = strip.x + 2; x < strip.x + std::min(strip.width, 120); x += 4)
+        {
+            mouse.MouseMove(wxPoint(x, strip.y + strip.height / 2));
+            Settle(2);
+            if (!allowed.count(status->GetStatusText(0)))
+            {
+                ADD_FAILURE() << "the status bar shows \"" << status->GetStatusText(0)
+                              << "\" with the pointer " << x - strip.x << " px into the toolbar";
+                break;
+            }
+        }
+        mouse.MouseMove(strip.GetBottomRight() + wxPoint(0, 60));
+        Settle(3);
+        EXPECT_EQ(status->GetStatusText(0), shown) << "pointer gone";
+    }
+}
+
+// A long line typed at its end scrolls the editor sideways; a short script put in its place shows
+// from column 0, however the text came: another component's, or the text set as a whole.
+TEST_F(ComponentFlow, ReplacedTextShowsFromColumnZero)
+{
+    const std::string longLine = "local x = 1 -- " + std::string(400, 'w') + "\n";
+    const auto scrollAway = [&longLine]
+    {
+        Editor().SetFocus();
+        Editor().SetText(longLine);
+        Editor().GotoPos(Editor().GetLineEndPosition(0));
+        Settle(5);
+        return Editor().GetXOffset() > 0;
+    };
+    const struct
+    {
+        const char* how;
+        std::function<void()> replace;
+    } ways[] = {{"a new component", [] { Command(wxID_NEW); }},
+                {"the text set", [] { Editor().SetText("error('short')\n"); }},
+                {"the value set", [] { Editor().SetValue("error('short')\n"); }}};
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.how);
+        ASSERT_TRUE(scrollAway());
+        way.replace();
+        Settle(5);
+        EXPECT_NE(Editor().GetText().utf8_string(), longLine);
+        EXPECT_EQ(Editor().GetXOffset(), 0);
+    }
 }
 
 TEST_F(ComponentFlow, TypedTextStaysWithItsComponentAcrossTabSwitches)

@@ -1,10 +1,12 @@
 // The ribbon of the real frame under real X input: a collapsed group's popup closes on Escape, on a
 // press outside it and when one of its commands is chosen, gives its buttons back when the window
 // grows and takes its tooltips with it; a group's highlight follows the mouse after a click; the script
-// pane's Run tool at rest is drawn at full strength.
+// pane's Run tool at rest is drawn at full strength; a pane tool's tooltip goes when its command's
+// dialog opens.
 #include "ProgramTestKit.h"
 
 #include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/CPropertiesWnd.h>
 #include <ZymCoreUI/CScriptPanel.h>
 #include <ZymDataUI/AuPanelToolBar.h>
 #include <ZymUICore/ACommandIds.h>
@@ -14,6 +16,8 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/ribbon/toolbar.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -270,6 +274,32 @@ TEST_F(RibbonGroups, CommandChosenInACollapsedGroupsPopupRunsAndClosesThePopup)
     EXPECT_TRUE(ShowsItsButtons(*camera));
 }
 
+// The popup's buttons go back into the group when it closes: the one the command was chosen on is not
+// left drawn under the pointer once the pointer is elsewhere, after the group has its buttons back.
+TEST_F(RibbonGroups, ButtonChosenInACollapsedGroupsPopupDropsItsHover)
+{
+    wxRibbonPanel* camera = Group("Camera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(Collapse(*camera));
+    ClickAt(CentreOf(*camera));
+    wxRibbonPanel* popup = camera->GetExpandedPanel();
+    ASSERT_NE(popup, nullptr);
+    const wxPoint button = ButtonInPopup(*popup, ZymCore::ACommandIds::FitId);
+    ASSERT_NE(button, wxPoint(-1, -1));
+    ClickAt(button);
+    ASSERT_EQ(camera->GetExpandedPanel(), nullptr);
+    MoveTo(CentreOf(*Frame().GetClientWindow()));
+    Frame().SetSize(1200, 800);
+    Settle();
+    ASSERT_TRUE(ShowsItsButtons(*camera));
+    for (wxWindow* child : camera->GetChildren())
+    {
+        auto* buttons = dynamic_cast<wxRibbonButtonBar*>(child);
+        if (buttons && buttons->GetHoveredItem())
+            ADD_FAILURE() << "button " << buttons->GetItemId(buttons->GetHoveredItem()) << " drawn hovered";
+    }
+}
+
 TEST_F(RibbonGroups, TooltipOfAPopupButtonGoesWithThePopup)
 {
     wxRibbonPanel* camera = Group("Camera");
@@ -347,6 +377,77 @@ TEST_F(RibbonGroups, GroupHighlightEndsWhenTheMouseLeavesAfterAClick)
     EXPECT_FALSE(camera->IsHovered());
     for (wxRibbonPanel* group : Groups())
         EXPECT_FALSE(group->IsHovered()) << group->GetLabel();
+}
+
+TEST_F(RibbonGroups, TooltipOfAPaneToolGoesWhenItsDialogOpens)
+{
+    auto* properties = dynamic_cast<CPropertiesWnd*>(Frame().GetPane(CMainFrame::PropertiesPane));
+    ASSERT_NE(properties, nullptr);
+    wxToolBar* tools = properties->GetToolBar();
+    tools->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(tools->GetToolEnabled(CPropertiesWnd::ID_PARAMETER_MANAGER));
+
+    // The pointer walks along the toolbar until it is over the Parameters tool.
+    int under = wxID_ANY;
+    tools->Bind(wxEVT_TOOL_ENTER, [&under](wxCommandEvent& event) { under = event.GetInt(); });
+    const wxRect strip = tools->GetScreenRect();
+    wxPoint tool(-1, -1);
+    for (int x = strip.x + 2; x < strip.GetRight() && tool.x < 0; x += 4)
+    {
+        MoveTo(wxPoint(x, strip.y + strip.height / 2));
+        if (under == CPropertiesWnd::ID_PARAMETER_MANAGER)
+            tool = wxPoint(x + 4, strip.y + strip.height / 2);
+    }
+    ASSERT_GE(tool.x, 0) << "the pointer met no Parameters tool";
+
+    // It rests there until the tooltip shows.
+    const std::set<unsigned long> before = ShownOverlays();
+    MoveTo(tool);
+    std::set<unsigned long> tooltip;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tooltip.empty() && std::chrono::steady_clock::now() < until)
+    {
+        Settle();
+        tooltip = NewOverlays(before);
+    }
+    ASSERT_FALSE(tooltip.empty()) << "no tooltip showed over the tool";
+    Settle();
+    std::vector<wxImage> shown;
+    for (unsigned long window : tooltip)
+        shown.push_back(OverlayPicture(window));
+
+    // The click opens the parameter manager; a while after it is up, what the screen shows is read and
+    // the dialog cancelled.
+    bool dialogSeen = false;
+    bool tooltipStayed = false;
+    int ticks = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   wxDialog* dialog = nullptr;
+                   for (wxWindow* window : wxTopLevelWindows)
+                       if (auto* modal = dynamic_cast<wxDialog*>(window))
+                           if (modal->IsModal())
+                               dialog = modal;
+                   if (!dialog || ++ticks < 20)
+                       return;
+                   dialogSeen = true;
+                   for (unsigned long window : NewOverlays(before))
+                       for (const wxImage& picture : shown)
+                           tooltipStayed = tooltipStayed || SamePicture(OverlayPicture(window), picture);
+                   watch.Stop();
+                   dialog->EndModal(wxID_CANCEL);
+               });
+    watch.Start(50);
+    wxUIActionSimulator mouse;
+    mouse.MouseClick();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!dialogSeen && std::chrono::steady_clock::now() < end)
+        ZymProgramTest::Settle(2, 10);
+    watch.Stop();
+    ASSERT_TRUE(dialogSeen) << "the parameter manager did not open";
+    EXPECT_FALSE(tooltipStayed) << "the tool's tooltip stayed drawn over the pane under the dialog";
 }
 
 TEST_F(RibbonGroups, RunToolAtRestIsDrawnAtFullStrength)

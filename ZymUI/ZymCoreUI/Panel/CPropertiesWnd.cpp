@@ -244,7 +244,12 @@ void CPropertiesWnd::OnUpdateCommand(wxUpdateUIEvent& event)
 {
     switch (event.GetId())
     {
+    // Without a component in front (the start page) the grid lists nothing to expand or sort.
+    case ID_EXPAND_ALL:
+        event.Enable(m_pCurrentView != nullptr);
+        break;
     case ID_SORT_ALPHABETIC:
+        event.Enable(m_pCurrentView != nullptr);
         event.Check(m_Alphabetic);
         break;
     case ID_PARAMETER_MANAGER:

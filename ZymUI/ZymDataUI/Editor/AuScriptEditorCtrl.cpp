@@ -33,6 +33,7 @@ bool AuScriptEditorCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& 
     SetScrollWidthTracking(true);
     ResetScrollWidth();
     Bind(wxEVT_SIZE, &AuScriptEditorCtrl::OnSize, this);
+    Bind(wxEVT_STC_MODIFIED, &AuScriptEditorCtrl::OnModified, this);
     SetUpLua();
     return true;
 }
@@ -67,6 +68,22 @@ void AuScriptEditorCtrl::OnSize(wxSizeEvent& event)
 {
     event.Skip();
     FitScrollWidth();
+}
+
+void AuScriptEditorCtrl::OnModified(wxStyledTextEvent& event)
+{
+    event.Skip();
+    // Text inserted into an empty editor, or all text gone: the whole text was replaced (SetText,
+    // SetValue, a file loaded). The control would keep the sideways scroll of the text before, cutting
+    // off the start of every line. Done at once, so that a caret the insertion moves stays in sight.
+    const int type = event.GetModificationType();
+    const bool whole = (type & wxSTC_MOD_INSERTTEXT)
+                           ? event.GetPosition() == 0 && event.GetLength() == GetLength()
+                           : (type & wxSTC_MOD_DELETETEXT) && GetLength() == 0;
+    if (!whole)
+        return;
+    ResetScrollWidth();
+    SetXOffset(0);
 }
 
 void AuScriptEditorCtrl::SetUpLua()

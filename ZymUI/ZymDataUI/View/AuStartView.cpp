@@ -29,6 +29,11 @@ bool AuStartView::OnCreate(wxDocument* doc, long flags)
     sizer->Add(m_pHtml, 1, wxEXPAND);
     frame->SetSizer(sizer);
     SetFrame(frame);
+    // The page is no component: with it in front File Save is greyed and its key does nothing.
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, wxID_SAVE);
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) {}, wxID_SAVE);
     frame->Show(true);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <wx/ribbon/panel.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <utility>
@@ -37,6 +38,12 @@ void RepairGroup(wxRibbonPanel& group)
 {
     if (group.GetExpandedPanel())
         return;
+    // Its buttons came back from the popup still holding the hover of the pointer that chose in it,
+    // which no leave will clear while they are hidden: they hear the leave they missed.
+    const wxPoint mouse = wxGetMousePosition();
+    for (wxWindow* child : group.GetChildren())
+        if (!child->IsShownOnScreen() || !child->GetScreenRect().Contains(mouse))
+            AuRibbonWatch::SendLeave(*child, mouse);
     std::vector<wxWindow*> hidden;
     for (wxWindow* child : group.GetChildren())
         if (!child->IsShown())

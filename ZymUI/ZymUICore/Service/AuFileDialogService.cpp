@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ZymCore
@@ -18,6 +19,81 @@ namespace
 
 // The settings entry of the folder last used.
 const char kLastFolderKey[] = "/LastFolder";
+
+// The spellings of one format's extension: a file of the format may carry any of them.
+const std::vector<std::vector<std::wstring>> kSpellings = {{L"iges", L"igs"}, {L"step", L"stp"}};
+
+bool IsAsciiLetter(wchar_t c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
+
+// The extension's glob matching it in any case: "stl" gives "*.[sS][tT][lL]".
+std::wstring AnyCaseGlob(const std::wstring& extension)
+{
+    std::wstring glob = L"*.";
+    for (const wchar_t c : extension)
+    {
+        if (!IsAsciiLetter(c))
+        {
+            glob += c;
+            continue;
+        }
+        const wchar_t lower = c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+        glob += std::wstring(L"[") + lower + wchar_t(lower - L'a' + L'A') + L"]";
+    }
+    return glob;
+}
+
+// The toolkit's filters tell case apart: each "*.ext" glob of the pattern becomes the globs of every
+// spelling of its format's extension, each in any case. Other globs ("*.*", "*") stay as they are.
+std::wstring AnyCasePattern(const std::wstring& pattern)
+{
+    std::vector<std::wstring> globs;
+    const auto add = [&globs](const std::wstring& glob)
+    {
+        if (std::find(globs.begin(), globs.end(), glob) == globs.end())
+            globs.push_back(glob);
+    };
+    std::wstring::size_type start = 0;
+    while (start <= pattern.size())
+    {
+        const std::wstring::size_type semicolon = pattern.find(L';', start);
+        const std::wstring::size_type end = semicolon == std::wstring::npos ? pattern.size() : semicolon;
+        const std::wstring glob = pattern.substr(start, end - start);
+        std::wstring extension = glob.size() > 2 && glob.compare(0, 2, L"*.") == 0 ? glob.substr(2) : L"";
+        const bool plain =
+            !extension.empty() &&
+            std::all_of(extension.begin(), extension.end(),
+                        [](wchar_t c) { return IsAsciiLetter(c) || (c >= L'0' && c <= L'9'); });
+        if (!plain)
+        {
+            if (!glob.empty())
+                add(glob);
+        }
+        else
+        {
+            for (wchar_t& c : extension)
+                if (c >= L'A' && c <= L'Z')
+                    c = wchar_t(c - L'A' + L'a');
+            std::vector<std::wstring> spellings = {extension};
+            for (const std::vector<std::wstring>& format : kSpellings)
+                if (std::find(format.begin(), format.end(), extension) != format.end())
+                    for (const std::wstring& spelling : format)
+                        if (spelling != extension)
+                            spellings.push_back(spelling);
+            for (const std::wstring& spelling : spellings)
+                add(AnyCaseGlob(spelling));
+        }
+        if (semicolon == std::wstring::npos)
+            break;
+        start = semicolon + 1;
+    }
+    std::wstring result;
+    for (const std::wstring& glob : globs)
+        result += (result.empty() ? L"" : L";") + glob;
+    return result;
+}
 
 } // namespace
 
@@ -44,7 +120,8 @@ wxString AuFileDialogService::ToWxFilter(const std::wstring& filter)
             break;
         if (!result.empty())
             result += L"|";
-        result += description + L"|" + (pattern.empty() ? std::wstring(L"*") : pattern);
+        const std::wstring globs = AnyCasePattern(pattern);
+        result += description + L"|" + (globs.empty() ? std::wstring(L"*") : globs);
     }
     return result.empty() ? wxString(L"*") : result;
 }

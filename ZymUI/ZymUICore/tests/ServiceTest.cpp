@@ -15,10 +15,15 @@
 #include <wx/fileconf.h>
 #include <wx/commandlinkbutton.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
 
 namespace ZymUITest
 {
@@ -154,13 +159,113 @@ TEST_P(FilterTest, BecomesWxsForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, FilterTest,
-    ::testing::Values(FilterCase{"OnePair", L"Iges Files (*.Iges)|*.Iges||", L"Iges Files (*.Iges)|*.Iges"},
-                      FilterCase{"TwoPairs", L"Model (*.zsmm)|*.zsmm|All Files (*.*)|*.*||",
-                                 L"Model (*.zsmm)|*.zsmm|All Files (*.*)|*.*"},
-                      FilterCase{"SeveralGlobs", L"Images|*.png;*.jpg||", L"Images|*.png;*.jpg"},
-                      FilterCase{"WithoutClosingBars", L"Step|*.stp", L"Step|*.stp"},
-                      FilterCase{"DescriptionOnly", L"Anything||", L"Anything|*"},
-                      FilterCase{"Empty", L"", L"*"}, FilterCase{"OnlyBars", L"||", L"*"}),
+    ::testing::Values(
+        FilterCase{"OnePair", L"Iges Files (*.Iges)|*.Iges||",
+                   L"Iges Files (*.Iges)|*.[iI][gG][eE][sS];*.[iI][gG][sS]"},
+        FilterCase{"TwoPairs", L"Model (*.zsmm)|*.zsmm|All Files (*.*)|*.*||",
+                   L"Model (*.zsmm)|*.[zZ][sS][mM][mM]|All Files (*.*)|*.*"},
+        FilterCase{"SeveralGlobs", L"Images|*.png;*.jpg||", L"Images|*.[pP][nN][gG];*.[jJ][pP][gG]"},
+        FilterCase{"WithoutClosingBars", L"Step|*.stp", L"Step|*.[sS][tT][pP];*.[sS][tT][eE][pP]"},
+        FilterCase{"BothSpellingsGiven", L"Step|*.STEP;*.stp||", L"Step|*.[sS][tT][eE][pP];*.[sS][tT][pP]"},
+        FilterCase{"DigitsAndOtherGlobs", L"Scenes|*.3ds;x*;*.*||", L"Scenes|*.3[dD][sS];x*;*.*"},
+        FilterCase{"DescriptionOnly", L"Anything||", L"Anything|*"}, FilterCase{"Empty", L"", L"*"},
+        FilterCase{"OnlyBars", L"||", L"*"}),
+    ZymTest::CaseName());
+
+// The toolkit's own filters, reached through the functions the toolkit library exports (the test has
+// no toolkit headers): what a file dialog lists is what its current filter lets through.
+struct GtkFilterInfo
+{
+    int contains; // 4: the display name is set
+    const char* filename;
+    const char* uri;
+    const char* displayName;
+    const char* mimeType;
+};
+
+struct GtkSList
+{
+    void* data;
+    GtkSList* next;
+};
+
+template <class F> F GtkFunction(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
+}
+
+struct ListedCase
+{
+    std::string name;
+    std::wstring filter;
+    std::string shownAs;
+    std::vector<std::string> listed;
+    std::vector<std::string> hidden;
+};
+
+class FilterListingTest : public ::testing::TestWithParam<ListedCase>
+{
+};
+
+// Built as the service builds it, the toolkit's dialog keeps the filter's text and lists both spellings
+// of the format's extension in any case; a save dialog keeps the proposed name.
+TEST_P(FilterListingTest, ListsEveryFileOfTheFormat)
+{
+    ZYM_REQUIRE_WX();
+    const auto listFilters = GtkFunction<GtkSList* (*)(void*)>("gtk_file_chooser_list_filters");
+    const auto freeList = GtkFunction<void (*)(GtkSList*)>("g_slist_free");
+    const auto filterName = GtkFunction<const char* (*)(void*)>("gtk_file_filter_get_name");
+    const auto lets = GtkFunction<int (*)(void*, const GtkFilterInfo*)>("gtk_file_filter_filter");
+    const auto currentName = GtkFunction<char* (*)(void*)>("gtk_file_chooser_get_current_name");
+    const auto freeText = GtkFunction<void (*)(void*)>("g_free");
+    ASSERT_TRUE(listFilters && freeList && filterName && lets && currentName && freeText);
+
+    for (const long style : {long(wxFD_OPEN | wxFD_FILE_MUST_EXIST), long(wxFD_SAVE | wxFD_OVERWRITE_PROMPT)})
+    {
+        SCOPED_TRACE(style & wxFD_SAVE ? "save" : "open");
+        wxFileDialog dialog(nullptr, "Open", wxGetHomeDir(), "box." + GetParam().name,
+                            AuFileDialogService::ToWxFilter(GetParam().filter), style);
+        GtkSList* filters = listFilters(dialog.GetHandle());
+        ASSERT_NE(filters, nullptr);
+        void* filter = filters->data;
+        EXPECT_EQ(filters->next, nullptr);
+        freeList(filters);
+        EXPECT_STREQ(filterName(filter), GetParam().shownAs.c_str());
+        const auto listed = [&](const std::string& file)
+        {
+            const GtkFilterInfo info = {4, nullptr, nullptr, file.c_str(), nullptr};
+            return lets(filter, &info) != 0;
+        };
+        for (const std::string& file : GetParam().listed)
+            EXPECT_TRUE(listed(file)) << file;
+        for (const std::string& file : GetParam().hidden)
+            EXPECT_FALSE(listed(file)) << file;
+        if (style & wxFD_SAVE)
+        {
+            char* name = currentName(dialog.GetHandle());
+            EXPECT_STREQ(name, ("box." + GetParam().name).c_str());
+            freeText(name);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FilterListingTest,
+    ::testing::Values(ListedCase{"iges",
+                                 L"Iges Files (*.Iges)|*.Iges||",
+                                 "Iges Files (*.Iges)",
+                                 {"a.iges", "a.IGES", "a.Iges", "a.igs", "a.IGS", "A.Igs"},
+                                 {"a.step", "a.stl", "a.igesx", "iges", "a.ig"}},
+                      ListedCase{"step",
+                                 L"Step Files (*.Step)|*.Step||",
+                                 "Step Files (*.Step)",
+                                 {"a.step", "a.STEP", "a.Step", "a.stp", "X.STP", "a.Stp"},
+                                 {"a.stl", "a.iges", "a.steps", "a.st"}},
+                      ListedCase{"stl",
+                                 L"Stl Files (*.Stl)|*.Stl||",
+                                 "Stl Files (*.Stl)",
+                                 {"a.stl", "a.STL", "a.Stl", "b.sTl"},
+                                 {"a.step", "a.stp", "a.stla"}}),
     ZymTest::CaseName());
 
 struct ExtensionCase

@@ -8,7 +8,8 @@
 // A styled text control with the Lua lexer and the language's keywords in keyword set 0; the word
 // colours of a word list (AuEditCtrlWordColor) take the sets after it. Its horizontal scroll bar,
 // always in sight when there is something to scroll to, spans the widest line drawn and never less
-// than the text area: a script of short lines has nothing to scroll.
+// than the text area: a script of short lines has nothing to scroll. A text put in place of the whole
+// text (or the text cleared) shows from column 0, with a scroll range of its own lines.
 class AuScriptEditorCtrl : public wxStyledTextCtrl
 {
 public:
@@ -26,6 +27,7 @@ private:
     void SetUpLua();
     void FitScrollWidth();
     void OnSize(wxSizeEvent& event);
+    void OnModified(wxStyledTextEvent& event);
 
     // The text area's width the scroll width was last fitted to.
     int m_FittedPage = 0;

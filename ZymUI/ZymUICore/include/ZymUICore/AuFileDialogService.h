@@ -27,6 +27,8 @@ public:
 
     // The service's filter ("desc|pattern|desc|pattern||") in wx's form ("desc|pattern|desc|pattern"):
     // the closing empty pair goes, a description without a pattern gets "*", and no filter is "*".
+    // Descriptions stay as they are; each "*.ext" glob matches its extension in any case, and the
+    // other spelling of a format's extension too (iges and igs, step and stp).
     static wxString ToWxFilter(const std::wstring& filter);
     // The path with ".extension" added when its file name has no extension (and there is one to add).
     static std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension);
