@@ -173,9 +173,15 @@ void COutputWnd::EndRun()
     const bool failed = !held.empty() && rank(held.front()) < 2;
     if (!failed)
         return;
+    // The report is shown, not typed into: the keys stay where they were (the view's undo and redo keys).
+    wxWindow* const focus = wxWindow::FindFocus();
     if (m_pTabs)
         m_pTabs->SetSelection(static_cast<size_t>(m_pTabs->FindPage(m_pMessageList)));
+    // The run's first error is selected, and the list scrolled to it.
+    m_pMessageList->SetSelection(static_cast<int>(first));
     m_pMessageList->SetFirstItem(static_cast<int>(first));
+    if (focus && wxWindow::FindFocus() != focus)
+        focus->SetFocus();
 }
 
 void COutputWnd::OnSize(wxSizeEvent& event)

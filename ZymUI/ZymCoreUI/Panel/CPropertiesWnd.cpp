@@ -1,7 +1,5 @@
 // CPropertiesWnd: the properties pane's controls, its element tracking and its requests.
-#include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/CPropertiesWnd.h>
-#include <ZymCoreUI/CScriptPanel.h>
 
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
@@ -203,16 +201,9 @@ void CPropertiesWnd::OnPropertyChanged(wxPropertyGridEvent& event)
         event.Skip();
         return;
     }
+    // An edit that regenerates runs the component's script, which the script pane reports as a run.
     ZymCore::AuPropertyContext context = MakeContext(event.GetProperty());
-    const auto change = [&context] { ZymCore::AuPanelManager::Instance().OnParameterChanged(context); };
-    // An edit that regenerates runs the component's script: the script pane reports it as a run.
-    CMainFrame* frame = CMainFrame::GetMainFrame();
-    CScriptPanel* script =
-        frame ? dynamic_cast<CScriptPanel*>(frame->GetPane(CMainFrame::ScriptPane)) : nullptr;
-    if (script && m_pCurrentView)
-        script->TrackRun(m_pCurrentView->GetDocument(), change, false);
-    else
-        change();
+    ZymCore::AuPanelManager::Instance().OnParameterChanged(context);
     // Listing rebuilds the grid, which must not happen while the grid is still inside this event.
     CallAfter([this] { ListParameters(); });
 }

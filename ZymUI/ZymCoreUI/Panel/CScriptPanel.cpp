@@ -8,6 +8,7 @@
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/ARegenDocumentEvent.h>
 #include <ZymDataCore/AReturnShapes.h>
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
 #include <ZymDataUI/AuChoiceSink.h>
@@ -28,6 +29,7 @@
 
 #include <wx/artprov.h>
 #include <wx/choice.h>
+#include <wx/docview.h>
 #include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
@@ -68,7 +70,8 @@ std::shared_ptr<ZymCore::AProceduralElement> ComponentOf(ZymCore::AuDocument* do
 class RunRecord
 {
 public:
-    explicit RunRecord(ZymCore::AuDocument* document) : m_pComponent(ComponentOf(document))
+    explicit RunRecord(ZymCore::AuDocument* document)
+        : m_pDocument(document), m_pComponent(ComponentOf(document))
     {
         if (m_pComponent)
             m_pBefore = m_pComponent->GetReturnShapes();
@@ -91,21 +94,30 @@ public:
     const wxString& FirstError() const { return m_Error.empty() ? m_Critical : m_Error; }
 
     // Whether a script ran or something failed: a change that regenerates nothing is no run.
-    bool Ran() const
+    bool Ran()
     {
-        return !FirstError().empty() || (m_pComponent && m_pComponent->GetReturnShapes() != m_pBefore);
+        return !FirstError().empty() || (Component() && Component()->GetReturnShapes() != m_pBefore);
     }
 
     // The component's script ran to its end this run and returned no shape.
-    bool ReturnedNoShape() const { return ScriptEnded() && m_pComponent->GetReturnShapes()->GetSize() == 0; }
+    bool ReturnedNoShape() { return ScriptEnded() && Component()->GetReturnShapes()->GetSize() == 0; }
 
 private:
-    bool ScriptEnded() const
+    // A document being read knows its component only once the whole file was read: until then it is
+    // looked up again (a component found late had no shapes before).
+    const std::shared_ptr<ZymCore::AProceduralElement>& Component()
     {
-        return m_pComponent && m_pComponent->GetReturnShapes() &&
-               m_pComponent->GetReturnShapes() != m_pBefore;
+        if (!m_pComponent)
+            m_pComponent = ComponentOf(m_pDocument);
+        return m_pComponent;
     }
 
+    bool ScriptEnded()
+    {
+        return Component() && m_pComponent->GetReturnShapes() && m_pComponent->GetReturnShapes() != m_pBefore;
+    }
+
+    ZymCore::AuDocument* m_pDocument;
     std::shared_ptr<ZymCore::AProceduralElement> m_pComponent;
     std::shared_ptr<ZymCore::AReturnShapes> m_pBefore;
     bool m_Stopped = false;
@@ -142,29 +154,68 @@ private:
     ZymCore::AEventHandle m_Log;
 };
 
+// The open component document whose core document is the one given; null when none is.
+ZymCore::AuDocument* DocumentOf(const ZymCore::ADocument* core)
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager || !core)
+        return nullptr;
+    for (wxDocument* document : manager->GetDocumentsVector())
+    {
+        auto* component = dynamic_cast<ZymCore::AuDocument*>(document);
+        if (component && component->GetDocument() == core)
+            return component;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+struct CScriptPanel::Run
+{
+    Run(COutputWnd* output, ZymCore::AuDocument* document, bool asked)
+        : document(document), asked(asked), record(document), capture(new RunCapture(output, record))
+    {
+    }
+
+    ZymCore::AuDocument* document;
+    bool asked;
+    RunRecord record;
+    std::unique_ptr<RunCapture> capture;
+};
 
 const wxString CScriptPanel::RunFailedText = "Run failed: ";
 const wxString CScriptPanel::NoShapeText = "Run ended: the script returned no shape";
 
 CScriptPanel::CScriptPanel()
     : m_pEditor(nullptr), m_pToolBar(nullptr), m_pEvents(nullptr), m_ElementId(-1), m_Loading(false),
-      m_RunOutcomes()
+      m_RunDepth(0)
 {
     m_PanelFlag = ZymCore::AUISettings::ScriptPanel;
     m_Accelerators.push_back(wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F5, ID_RUN));
     if (ZymCore::AUISettings::Instance().GetPanels() & ZymCore::AUISettings::ScriptPanel)
+    {
         m_hElementEvent = ZymCore::AUpdateElementPropertyEvent::RegisterObserver(
             [this](ZymCore::AUpdateElementPropertyEvent& event)
             {
                 if (event.GetElement())
                     m_ElementId = long(event.GetElement()->GetId());
             });
+        m_hRegenEvent = ZymCore::ARegenDocumentEvent::RegisterObserver(
+            [this](ZymCore::ARegenDocumentEvent& event)
+            {
+                if (event.GetPhase() == ZymCore::ARegenDocumentEvent::Begin)
+                    BeginRun(DocumentOf(event.GetDocument()), false);
+                else
+                    EndRun();
+            });
+    }
 }
 
 CScriptPanel::~CScriptPanel()
 {
     m_hElementEvent.Disconnect();
+    m_hRegenEvent.Disconnect();
 }
 
 bool CScriptPanel::Create(wxWindow* parent, wxWindowID id)
@@ -271,10 +322,7 @@ void CScriptPanel::OnUpdatePanel(ZymCore::AuPanelView* sender, long hint, wxObje
     if (leaving)
         StoreEditorText(CurrentDocument());
     if (hint == HintViewClosing && m_pCurrentView && object == m_pCurrentView)
-    {
         SetEditorText(std::wstring());
-        m_RunOutcomes.erase(CurrentDocument());
-    }
     AuDockingPanel::OnUpdatePanel(sender, hint, object);
 }
 
@@ -334,22 +382,49 @@ void CScriptPanel::OnRunScript()
 void CScriptPanel::TrackRun(ZymCore::AuDocument* document, const std::function<void()>& regenerate,
                             bool asked)
 {
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
-    COutputWnd* output = frame ? frame->GetOutputWnd() : nullptr;
-    RunRecord record(document);
+    struct Bracket
     {
-        RunCapture capture(output, record);
-        regenerate();
+        CScriptPanel& pane;
+        ~Bracket() { pane.EndRun(); }
+    };
+    BeginRun(document, asked);
+    const Bracket bracket{*this};
+    regenerate();
+}
+
+void CScriptPanel::BeginRun(ZymCore::AuDocument* document, bool asked)
+{
+    if (m_RunDepth++ > 0)
+    {
+        if (asked && m_pRun)
+            m_pRun->asked = true;
+        return;
     }
-    if (!asked && !record.Ran())
+    if (!document)
+        return;
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
+    m_pRun.reset(new Run(frame ? frame->GetOutputWnd() : nullptr, document, asked));
+}
+
+void CScriptPanel::EndRun()
+{
+    if (m_RunDepth == 0 || --m_RunDepth > 0)
+        return;
+    const std::unique_ptr<Run> run = std::move(m_pRun);
+    if (!run)
+        return;
+    // The output pane shows the run's messages now.
+    run->capture.reset();
+    RunRecord& record = run->record;
+    if (!run->asked && !record.Ran())
         return;
     if (!record.FirstError().empty())
-        m_RunOutcomes[document] = RunFailedText + record.FirstError().BeforeFirst('\n');
+        run->document->SetRunOutcome((RunFailedText + record.FirstError().BeforeFirst('\n')).ToStdWstring());
     else if (record.ReturnedNoShape())
-        m_RunOutcomes[document] = NoShapeText;
+        run->document->SetRunOutcome(NoShapeText.ToStdWstring());
     else
-        m_RunOutcomes.erase(document);
-    if (document == CurrentDocument())
+        run->document->SetRunOutcome(std::wstring());
+    if (run->document == CurrentDocument())
         ShowRunOutcome();
 }
 
@@ -358,9 +433,9 @@ void CScriptPanel::ShowRunOutcome()
     wxFrame* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
     if (!frame || !frame->GetStatusBar())
         return;
-    const auto found = m_RunOutcomes.find(CurrentDocument());
-    frame->SetStatusText(found != m_RunOutcomes.end()
-                             ? found->second
+    const ZymCore::AuDocument* document = CurrentDocument();
+    frame->SetStatusText(document && !document->GetRunOutcome().empty()
+                             ? wxString(document->GetRunOutcome())
                              : ZymCore::AuResource::LoadString(CMainFrame::m_hResDLL, 57345),
                          0);
 }

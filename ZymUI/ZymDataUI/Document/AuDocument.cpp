@@ -12,7 +12,11 @@
 #include <ZymCoreStr/AFileArchive.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymDataCore/AAddElementEvent.h>
+#include <ZymCoreData/AScriptContent.h>
+#include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/ARegenDocumentEvent.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
 #include <ZymDataCore/AUndoSetter.h>
 #include <ZymDataCore/AUpdateDocumentEvent.h>
@@ -169,6 +173,17 @@ bool AuDocument::OnOpenDocument(const wxString& file)
     return true;
 }
 
+bool AuDocument::OnCreate(const wxString& path, long flags)
+{
+    if (!(flags & wxDOC_NEW) && !path.empty())
+    {
+        if (!DoOpenDocument(path))
+            return false;
+        m_ReadOnCreate = path;
+    }
+    return wxDocument::OnCreate(path, flags);
+}
+
 void AuDocument::InitialUpdateViews()
 {
     for (wxView* view : GetViewsVector())
@@ -280,27 +295,38 @@ bool AuDocument::DoSaveDocument(const wxString& file)
 
 bool AuDocument::DoOpenDocument(const wxString& file)
 {
+    if (!m_ReadOnCreate.empty() && file == m_ReadOnCreate)
+    {
+        m_ReadOnCreate.clear();
+        return true;
+    }
     const std::wstring path = file.ToStdWstring();
     // The reader tells why it stops in the log; the user is told that reason with the file's name.
     std::wstring why;
     const FirstError watch(why);
-    ACountingFile in;
-    bool loaded = in.Open(path, AFile::modeRead);
-    if (!loaded)
-        why = OpenFailure(errno);
-    else
+    bool loaded = false;
     {
-        try
+        // What the read says is what this regeneration said, the ids and text after the core record
+        // included, so that whoever reports it knows the whole document by the end.
+        const ARegenDocumentEvent::Scope regeneration(m_pDocument.get());
+        ACountingFile in;
+        loaded = in.Open(path, AFile::modeRead);
+        if (!loaded)
+            why = OpenFailure(errno);
+        else
         {
-            AFileArchive archive(&in, AFileArchive::load);
-            uint64_t remaining = in.Remaining();
-            loaded = Serialize(archive, path, remaining);
+            try
+            {
+                AFileArchive archive(&in, AFileArchive::load);
+                uint64_t remaining = in.Remaining();
+                loaded = Serialize(archive, path, remaining);
+            }
+            catch (const std::exception&)
+            {
+                loaded = false;
+            }
+            in.Close();
         }
-        catch (const std::exception&)
-        {
-            loaded = false;
-        }
-        in.Close();
     }
     if (!loaded)
     {
@@ -336,6 +362,29 @@ void AuEditDocument::UpdateViewsAndPanels(wxView* sender, unsigned int hint, wxO
     m_IgnoreChanges = true;
     AUpdateElementPropertyEvent(GetDocument(), GetDocument()->FindElement(m_TypeElementId)).Raise();
     m_IgnoreChanges = ignoring;
+}
+
+const wchar_t* const AuEditDocument::NotRunText =
+    L"The script shown has not been run: press Run (F5) to build it";
+
+bool AuEditDocument::IsScriptTextRun() const
+{
+    const std::shared_ptr<AElement> element = GetDocument()->FindElement(AObjectId(m_TypeElementId));
+    const AScriptContent* script = nullptr;
+    if (const auto* component = dynamic_cast<const AProceduralElement*>(element.get()))
+        script = component->GetGeometryScript().get();
+    else if (const auto* assembly = dynamic_cast<const AAssemblyElement*>(element.get()))
+        script = assembly->GetGeometryScript().get();
+    return !script || !script->m_FileUrl.empty() || script->m_Content == m_ScriptText;
+}
+
+bool AuEditDocument::DoOpenDocument(const wxString& file)
+{
+    if (!AuDocument::DoOpenDocument(file))
+        return false;
+    if (!IsScriptTextRun())
+        SetRunOutcome(NotRunText);
+    return true;
 }
 
 void AuEditDocument::OnGetScript(std::wstring*& script)

@@ -12,6 +12,7 @@
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AInstanceElement.h>
 #include <ZymDataCore/AInstanceElementTable.h>
+#include <ZymDataCore/ARegenDocumentEvent.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
 #include <ZymDataCore/AStyleElementTable.h>
 #include <ZymDataCore/ARegenGraph.h>
@@ -186,6 +187,7 @@ int ADocument::RegenElement(std::shared_ptr<AElement> element, unsigned int hint
         return 0;
     if (hints == 0)
         return 1;
+    const ARegenDocumentEvent::Scope regeneration(this);
     int result = 1;
     if (hints == 1)
         element->Regenerate(1);

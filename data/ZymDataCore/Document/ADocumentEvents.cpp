@@ -2,6 +2,7 @@
 #include <ZymDataCore/AAddElementEvent.h>
 #include <ZymDataCore/ACloseDocumentEvent.h>
 #include <ZymDataCore/ALoadDocumentEvent.h>
+#include <ZymDataCore/ARegenDocumentEvent.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
 #include <ZymDataCore/ASaveDocumentEvent.h>
 #include <ZymDataCore/ASelectElementEvent.h>
@@ -23,6 +24,7 @@ template class ASignalEvent<ARemoveElementEvent>;
 template class ASignalEvent<AUpdateElementPropertyEvent>;
 template class ASignalEvent<AUpdateElementEvent>;
 template class ASignalEvent<ASelectElementEvent>;
+template class ASignalEvent<ARegenDocumentEvent>;
 
 ALoadDocumentEvent::ALoadDocumentEvent(ADocument* document) : m_pDocument(document) {}
 ALoadDocumentEvent::~ALoadDocumentEvent() {}
@@ -67,5 +69,21 @@ ASelectElementEvent::ASelectElementEvent(ADocument* document, const std::set<AOb
 {
 }
 ASelectElementEvent::~ASelectElementEvent() {}
+
+ARegenDocumentEvent::ARegenDocumentEvent(ADocument* document, Phase phase)
+    : m_pDocument(document), m_Phase(phase)
+{
+}
+ARegenDocumentEvent::~ARegenDocumentEvent() {}
+
+ARegenDocumentEvent::Scope::Scope(ADocument* document) : m_pDocument(document)
+{
+    ARegenDocumentEvent(m_pDocument, Begin).Raise();
+}
+
+ARegenDocumentEvent::Scope::~Scope()
+{
+    ARegenDocumentEvent(m_pDocument, End).Raise();
+}
 
 } // namespace ZymCore

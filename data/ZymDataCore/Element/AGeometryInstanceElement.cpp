@@ -65,6 +65,9 @@ std::shared_ptr<ASceneNode> AGeometryInstanceElement::CreateNode(AModelContext& 
     if (!AcAssert::Assert(geometry != nullptr, "EntityEleme is NULL!", __FILE__, __LINE__))
         return std::shared_ptr<ASceneNode>();
     const std::shared_ptr<AEntity> entity = geometry->GetEntity(context);
+    // A geometry whose regeneration failed has nothing to show, and said why where it failed.
+    if (!entity && geometry->RegenMadeNothing())
+        return std::shared_ptr<ASceneNode>();
     if (!AcAssert::Assert(entity != nullptr, "Entity is NULL!", __FILE__, __LINE__))
         return std::shared_ptr<ASceneNode>();
 
@@ -90,6 +93,8 @@ void AGeometryInstanceElement::OnApplyNodeStyle()
     const std::shared_ptr<AGeometryElement> geometry = std::dynamic_pointer_cast<AGeometryElement>(
         document ? document->FindElement(m_GeometryElemId) : nullptr);
     if (!AcAssert::Assert(geometry != nullptr, "Geometry Element is NULL!", __FILE__, __LINE__))
+        return;
+    if (!m_BuiltNode && geometry->RegenMadeNothing())
         return;
     if (!AcAssert::Assert(m_BuiltNode != nullptr, "Scene Node is NULL!", __FILE__, __LINE__))
         return;

@@ -4,6 +4,7 @@
 #include <ZymDataCore/AAddRelationContext.h>
 #include <ZymDataCore/AElement.h>
 #include <ZymDataCore/AElementTable.h>
+#include <ZymDataCore/ARegenDocumentEvent.h>
 #include <ZymDataCore/ARegenGraph.h>
 
 #include <vector>
@@ -29,6 +30,7 @@ int ADocument::GraphRegenerate(const std::shared_ptr<AElement>& element, unsigne
 
 void ADocument::RegenAllElements(unsigned int hints)
 {
+    const ARegenDocumentEvent::Scope regeneration(this);
     m_pRegenGraph->Clear();
     for (auto& table : m_Tables)
         table.second->SetDocument(this);

@@ -6,12 +6,15 @@
 #include <ZymDataCore/AAddElementEvent.h>
 #include <ZymDataCore/ACloseDocumentEvent.h>
 #include <ZymDataCore/ALoadDocumentEvent.h>
+#include <ZymDataCore/ARegenDocumentEvent.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
 #include <ZymDataCore/ASaveDocumentEvent.h>
 #include <ZymDataCore/ASelectElementEvent.h>
 #include <ZymDataCore/AUpdateDocumentEvent.h>
 #include <ZymDataCore/AUpdateElementEvent.h>
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
+
+#include <stdexcept>
 
 using namespace ZymTest;
 
@@ -122,6 +125,37 @@ TEST_F(DocumentEvents, EventsCarryTheirFieldsAndCopyThem)
     EXPECT_EQ(ASaveDocumentEvent(&document).GetDocument(), &document);
     EXPECT_EQ(AUpdateDocumentEvent(&document).GetDocument(), &document);
     EXPECT_EQ(ACloseDocumentEvent(&document).GetDocument(), &document);
+}
+
+// A regeneration is bracketed by Begin and End, its update event inside; a step that regenerates
+// nothing raises neither, and End comes also when the regeneration throws.
+TEST_F(DocumentEvents, RegenerationIsBracketedByBeginAndEnd)
+{
+    ADocument document;
+    document.New();
+    auto element = std::make_shared<AElement>();
+    document.AddElement(element, true);
+    handles.push_back(ARegenDocumentEvent::RegisterObserver(
+        [this, &document](ARegenDocumentEvent& e)
+        {
+            EXPECT_EQ(e.GetDocument(), &document);
+            calls.push_back(e.GetPhase() == ARegenDocumentEvent::Begin ? "begin" : "end");
+        }));
+    handles.push_back(AUpdateElementEvent::RegisterObserver(
+        [this](AUpdateElementEvent& e) { calls.push_back("update " + std::to_string(e.GetHint())); }));
+    document.RegenElement(element, 0u);
+    EXPECT_TRUE(calls.empty());
+    document.RegenElement(element, 1u);
+    document.RegenElement(element, 6u);
+    document.RegenAllElements(30u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "update 1", "end", "begin", "update 6", "end",
+                                               "begin", "end"}));
+
+    calls.clear();
+    handles.push_back(AUpdateElementEvent::RegisterObserver([](AUpdateElementEvent&)
+                                                            { throw std::runtime_error("observer"); }));
+    EXPECT_THROW(document.RegenElement(element, 1u), std::runtime_error);
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "update 1", "end"}));
 }
 
 // The select event refers to the raiser's set: observers see the set itself, not a copy.

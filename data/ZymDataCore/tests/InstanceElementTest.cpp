@@ -750,6 +750,15 @@ const GeometryFailure kGeometryFailures[] = {
      [](ProceduralPlaced& p) { p.type->GetGeometryScript()->m_Content = L"fail"; },
      ARegenHint::Geometry | ARegenHint::Style,
      {"Entity is NULL!", "Scene Node is NULL!"}},
+    // The type's regeneration failed and said so: its instance shows nothing and says nothing more.
+    {"TypeRegenerationFailed",
+     [](ProceduralPlaced& p)
+     {
+         p.type->GetGeometryScript()->m_Content = L"error";
+         p.type->Regenerate(ARegenHint::Geometry);
+     },
+     ARegenHint::Geometry | ARegenHint::Style,
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GeometryInstanceFailure, ::testing::ValuesIn(kGeometryFailures), CaseName());

@@ -39,7 +39,8 @@ public:
 // UI thread, where events arrive in the order they were raised; nothing reaches a pane that is gone.
 // Between BeginRun and EndRun the second list's messages wait; EndRun shows them with the errors
 // (level 2) first and the failed checks (level 3) next, so that a failed run opens with the script's
-// own error, and, when there was either, brings that list to the front, scrolled to it.
+// own error, and, when there was either, brings that list to the front with that error selected and
+// scrolled to.
 class COutputWnd : public ZymCore::AuDockingPanel
 {
 public:

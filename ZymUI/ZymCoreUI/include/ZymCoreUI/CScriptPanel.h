@@ -8,7 +8,7 @@
 #include <wx/string.h>
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,9 +65,11 @@ public:
     // bar always speaks of the last run of the document in front ("Ready" without one).
     void OnRunScript();
 
-    // Runs the regeneration of the document as a run of its script: its messages shown as Run shows
-    // them and its outcome kept for the status bar. Unless the user asked for the run, a regeneration
-    // in which no script ran and nothing failed leaves the document's last outcome as it was.
+    // Every regeneration of an open document (ARegenDocumentEvent: an open, a property edit, undo,
+    // redo, Run) is reported as a run of its script: its messages shown as Run shows them and its
+    // outcome kept with the document for the status bar. Unless the user asked for the run, a
+    // regeneration in which no script ran and nothing failed leaves the document's last outcome as it
+    // was. Nested regenerations are one run, the outermost one's.
     void TrackRun(ZymCore::AuDocument* document, const std::function<void()>& regenerate, bool asked);
 
     static const wxString RunFailedText;
@@ -103,6 +105,8 @@ private:
     void OnSave();
     // The frame's status text for the current document's last run.
     void ShowRunOutcome();
+    void BeginRun(ZymCore::AuDocument* document, bool asked);
+    void EndRun();
 
     wxStyledTextCtrl* m_pEditor;
     ZymCore::AuPanelToolBar* m_pToolBar;
@@ -112,7 +116,10 @@ private:
     long m_ElementId;
     // Set while the editor is filled from a document, so that is no edit.
     bool m_Loading;
-    // The status text of each open document's last run that did not end well.
-    std::map<const ZymCore::AuDocument*, wxString> m_RunOutcomes;
+    ZymCore::AEventHandle m_hRegenEvent;
+    // The run under way, from its outermost beginning to its end.
+    struct Run;
+    std::unique_ptr<Run> m_pRun;
+    int m_RunDepth;
     std::function<void()> m_OnParametersChanged;
 };

@@ -21,10 +21,12 @@ class AFileArchive;
 // its fields after it. Saving writes a temporary file beside the target and moves it over the target
 // only when everything was written: a failed save answers false, keeps the document modified, leaves
 // the old file and tells the user ("Failed to save document!"). A failed open ("Failed to load
-// document!") answers false, so the doc manager opens nothing. Any add, remove or update event of the
-// core document marks this document modified; New, a save and an open clear the mark. Works without a
-// wx application or doc manager; messages go to the log and, when one is registered, the prompt
-// service.
+// document!") answers false, so the doc manager opens nothing. The doc manager's open reads the file
+// before the document's view is made, so a file that cannot be read never shows a window. Reading a
+// file is one regeneration of the document: ARegenDocumentEvent Begin and End bracket it. Any add, remove or
+// update event of the core document marks this document modified; New, a save and an open clear the mark.
+// Works without a wx application or doc manager; messages go to the log and, when one is registered, the
+// prompt service.
 class AuDocument : public wxDocument
 {
     wxDECLARE_DYNAMIC_CLASS(AuDocument);
@@ -51,11 +53,19 @@ public:
     bool OnSaveModified() override;
     // Asks the file dialog service for the path (the template's filter and extension), then saves.
     bool SaveAs() override;
+    // An open through the doc manager (no wxDOC_NEW) reads the file first; false when it cannot be read
+    // (told as a failed open), and no view is made. Then the template's view.
+    bool OnCreate(const wxString& path, long flags) override;
 
     // Every panel hears the hint; the sender is not passed on.
     virtual void UpdateViewsAndPanels(wxView* sender, unsigned int hint, wxObject* object);
     // The document's script text; none here.
     virtual void OnGetScript(std::wstring*& script);
+
+    // What the status bar says of the document's last regeneration when it did not end well; empty
+    // when it ended well or none ran.
+    const std::wstring& GetRunOutcome() const { return m_RunOutcome; }
+    void SetRunOutcome(const std::wstring& outcome) { m_RunOutcome = outcome; }
 
     static void SetPanelUpdater(const PanelUpdater& updater);
     static void SetNewDocumentHandler(const NewDocumentHandler& handler);
@@ -81,6 +91,9 @@ private:
 
     std::unique_ptr<ADocument> m_pDocument;
     std::vector<AEventHandle> m_Observers;
+    std::wstring m_RunOutcome;
+    // The file OnCreate read, which the doc manager's open that follows does not read again.
+    wxString m_ReadOnCreate;
 };
 
 } // namespace ZymCore

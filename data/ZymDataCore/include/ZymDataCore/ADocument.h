@@ -96,6 +96,7 @@ public:
     int RegenElement(std::shared_ptr<AElement> element, unsigned int hints);
     // Rebuilds the regeneration graph from the elements' reports, regenerating each element once,
     // by itself, in ascending id order before it reports; the graph is not walked.
+    // Both raise ARegenDocumentEvent Begin and End around what they regenerate (not for hints 0).
     void RegenAllElements(unsigned int hints);
 
     // Moves every element of `other` but its database views into this document under fresh ids from

@@ -29,6 +29,8 @@ public:
     // next call tries again. After a regeneration that made no entity it does not: what failed is
     // tried again at the next regeneration, not by each instance that asks (one run, one report).
     const std::shared_ptr<AEntity>& GetEntity(AModelContext& context);
+    // Whether the last regeneration made no entity (the failure was reported where it happened).
+    bool RegenMadeNothing() const { return m_bRegenMadeNothing; }
     // With the Geometry bit (2) the entity is made anew and replaces the cache, also when the new
     // one is empty; without it nothing happens.
     void Regenerate(unsigned int hints) override;
