@@ -7,7 +7,10 @@
 #include <ZymDataCore/AElementScriptContext.h>
 #include <ZymDataCore/AReturnShapes.h>
 #include <ZymGeomCore/ATopoShape.h>
+#include <ZymVizData/AEdgeListEntity.h>
 #include <ZymVizData/AGroupEntity.h>
+#include <ZymVizData/AMeshListEntity.h>
+#include <ZymVizData/ATopoEntity.h>
 #include <ZymVizGeom/ATopoShapeConvert.h>
 
 #include <gtest/gtest.h>
@@ -279,9 +282,16 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
         LogFileLines([&] { entity = ATopoShapeConvert::Convert(shapes, 0.1); });
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(took, 20.0);
+    // The spheres past the budget are shown together, as the one box of them all.
     const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity);
     ASSERT_TRUE(group);
-    EXPECT_EQ(100u, group->GetAll().size());
+    ASSERT_FALSE(group->GetAll().empty());
+    EXPECT_LT(group->GetAll().size(), 100u);
+    const auto rest = std::dynamic_pointer_cast<ATopoEntity>(group->GetAll().back());
+    ASSERT_TRUE(rest);
+    EXPECT_FALSE(rest->GetFaces());
+    ASSERT_TRUE(rest->GetEdges());
+    EXPECT_EQ(12u, rest->GetEdges()->GetItems().size());
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
     EXPECT_EQ(0u, lines[0].find("The display reached its budget of 2000000 triangles or 5 s: ")) << lines[0];
 
@@ -304,4 +314,122 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
     ASSERT_TRUE(RunScript(box, kOrdinaryScript));
     ASSERT_EQ(1, box->m_pReturnShapes->GetSize());
     EXPECT_TRUE(ATopoShapeConvert::Convert(box->m_pReturnShapes->GetShapes(), 0.1));
+}
+
+namespace
+{
+
+// The ordinary script's box is shown with its faces by a conversion of its own.
+void ExpectTheOrdinaryResultShown()
+{
+    const auto box = Element();
+    ASSERT_TRUE(RunScript(box, kOrdinaryScript));
+    ASSERT_EQ(1, box->m_pReturnShapes->GetSize());
+    const auto shown = std::dynamic_pointer_cast<ATopoEntity>(
+        ATopoShapeConvert::Convert(box->m_pReturnShapes->GetShapes(), 0.1));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->GetFaces());
+    EXPECT_EQ(6u, shown->GetFaces()->GetItems().size());
+}
+
+} // namespace
+
+// Results made in a moment whose display the budget did not bound: the points of edges were not
+// counted, each occurrence of a face copied its mesh and was counted only once the whole shape was,
+// and every shape past the budget had a box entity of its own. Each took ten seconds or more and
+// gigabytes.
+TEST(UntrustedKernelBudget, TheDisplayStopsInsideOneShapeAndShowsTheRestAsOneBox)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    struct Case
+    {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"a compound of 30,000 circles",
+         "local l, b = TopoShapeList(), BrepTools()\n"
+         "for i = 1, 30000 do l:Add(b:MakeCircle(Vector3(i, 0, 0), 5000, Vector3(0, 0, 1))) end\n"
+         "theReturn:AddShape(b:MakeCompound(l))"},
+        // Fewer: the mesher, which has nothing to do without faces, is done before the clock ends it.
+        {"a compound of 12,000 circles",
+         "local l, b = TopoShapeList(), BrepTools()\n"
+         "for i = 1, 12000 do l:Add(b:MakeCircle(Vector3(i, 0, 0), 5000, Vector3(0, 0, 1))) end\n"
+         "theReturn:AddShape(b:MakeCompound(l))"},
+        {"a compound of 20,000 references to one sphere",
+         "local l, b = TopoShapeList(), BrepTools()\nlocal s = b:MakeSphere(Vector3(), 100)\n"
+         "for i = 1, 20000 do l:Add(s) end\ntheReturn:AddShape(b:MakeCompound(l))"},
+        {"one box returned 1,500,000 times",
+         "local box = BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, 1, 1))\n"
+         "for i = 1, 1.5e6 do theReturn:AddShape(box) end"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::list<std::shared_ptr<ATopoShape>> shapes;
+        {
+            Limits limits(*state, 120.0, std::size_t(2) << 30);
+            const auto element = Element();
+            ASSERT_TRUE(RunScript(element, c.script));
+            shapes = element->m_pReturnShapes->GetShapes();
+        }
+        ASSERT_FALSE(shapes.empty());
+        std::shared_ptr<AEntity> entity;
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t growth = 0;
+        const std::vector<std::string> lines = LogFileLines(
+            [&]
+            {
+                PeakHeap peak;
+                entity = ATopoShapeConvert::Convert(shapes, 0.1);
+                growth = peak.Growth();
+            });
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(took, 20.0);
+        // Two million triangles or points take a few hundred bytes each at the most.
+        EXPECT_LT(growth, 640 * MiB) << growth / MiB << " MiB";
+        ASSERT_TRUE(entity);
+        if (const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity))
+        {
+            EXPECT_LT(group->GetAll().size(), 100000u);
+        }
+        // Beside the line a large shape's coarser mesh may write.
+        const auto budgetLine = [](const std::string& line)
+        { return line.find("The display reached its budget of 2000000 triangles or 5 s: ") == 0; };
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), budgetLine))
+            << ::testing::PrintToString(lines);
+        entity.reset();
+        shapes.clear();
+        ExpectTheOrdinaryResultShown();
+    }
+}
+
+// One run of a document holds one display budget; once the display had spent it, the kernel calls of
+// every script run after it in that run stopped at once too, and gave empty results.
+TEST(UntrustedKernelBudget, ASpentDisplayBudgetStopsNoScript)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    const auto spheres = Element();
+    ASSERT_TRUE(RunScript(
+        spheres, "local l, b = TopoShapeList(), BrepTools()\nlocal s = b:MakeSphere(Vector3(), 100)\n"
+                 "for i = 1, 20000 do l:Add(s) end\ntheReturn:AddShape(b:MakeCompound(l))"));
+    const ATopoShapeConvert::Budget run;
+    ATopoShapeConvert::Convert(spheres->m_pReturnShapes->GetShapes(), 0.1);
+
+    const auto cut = Element();
+    LogCapture log;
+    ASSERT_TRUE(RunScript(cut, "local b = BrepTools()\n"
+                               "theReturn:AddShape(b:BooleanCut(b:MakeBox(Vector3(), Vector3(0, 0, 1), "
+                               "Vector3(10, 10, 10)), b:MakeSphere(Vector3(), 5)))"));
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+    ASSERT_EQ(1, cut->m_pReturnShapes->GetSize());
+    const auto shape = cut->m_pReturnShapes->GetShapes().front();
+    ASSERT_TRUE(shape);
+    EXPECT_NEAR(10, shape->GetBBox().getMaximum().x - shape->GetBBox().getMinimum().x, 1e-6);
+    // The budget was spent: in this run the result is shown as its box.
+    const auto shown = std::dynamic_pointer_cast<ATopoEntity>(ATopoShapeConvert::Convert(shape, 0.1));
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->GetFaces());
 }
