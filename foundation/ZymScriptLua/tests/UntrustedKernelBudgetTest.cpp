@@ -433,3 +433,147 @@ TEST(UntrustedKernelBudget, ASpentDisplayBudgetStopsNoScript)
     ASSERT_TRUE(shown);
     EXPECT_FALSE(shown->GetFaces());
 }
+
+namespace
+{
+
+// A script that builds an input at a size no random statement reaches, then hands it to one call.
+struct Probe
+{
+    const char* name;
+    std::string script;
+    std::size_t memory; // the run's cap
+    double seconds;     // the run's clock: long enough to build the input on a slow machine
+};
+
+// The points of a regular polygon of `sides` sides and radius `radius` around the z axis, in `list`.
+std::string Polygon(const char* list, int sides, double radius)
+{
+    return std::string("local ") + list + " = Vector3List()\nfor i = 0, " + std::to_string(sides - 1) +
+           " do local a = 2 * math.pi * i / " + std::to_string(sides) + " " + list + ":Add(Vector3(" +
+           std::to_string(radius) + " * math.cos(a), " + std::to_string(radius) + " * math.sin(a), 0)) end\n";
+}
+
+// The probes of the hostile-script generator, each run under small limits as a received document runs
+// it: the run ends within its clock, with at most a level-2 line that names the script's line; the process
+// heap grows by little more than the cap; what the script returned is shown within the display's budget;
+// and the ordinary script run next is shown as before.
+void ExpectEachProbeBounded(const std::vector<Probe>& probes)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    for (const Probe& probe : probes)
+    {
+        SCOPED_TRACE(probe.name);
+        std::list<std::shared_ptr<ATopoShape>> shapes;
+        {
+            Limits limits(*state, probe.seconds, probe.memory);
+            PeakHeap peak;
+            LogCapture log;
+            const auto element = Element();
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(RunScript(element, probe.script));
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(took, probe.seconds + 3.0);
+            const std::string line = FirstError(log);
+            EXPECT_TRUE(line.empty() || line.find("script:") == 0) << line;
+            const std::size_t growth = peak.Growth();
+            EXPECT_LT(growth, probe.memory * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
+            shapes = element->m_pReturnShapes->GetShapes();
+        }
+        if (!shapes.empty())
+        {
+            PeakHeap peak;
+            const auto start = std::chrono::steady_clock::now();
+            ATopoShapeConvert::Convert(shapes, 0.1);
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(took, 20.0);
+            const std::size_t growth = peak.Growth();
+            EXPECT_LT(growth, 640 * MiB) << growth / MiB << " MiB";
+        }
+        shapes.clear();
+        state->GarbageCollect();
+        ExpectTheOrdinaryResultShown();
+    }
+}
+
+} // namespace
+
+// Inputs far larger than the hostile-script generator's random statements make, each for one call that
+// may run in native code: sorting, loading a chunk, the kernel's operations, lists and strings handed to
+// the API, and the display of what a script returns.
+TEST(UntrustedKernelBudget, ProbesAtSizesNoRandomStatementReachesStayBounded)
+{
+    constexpr std::size_t cap = 64 * MiB;
+    ExpectEachProbeBounded({
+        // Numbers laid out so that every pivot the runtime's quicksort takes (the median of the first,
+        // middle and last) is the second smallest of its range: each partition splits off two, and the
+        // sort compares about n * n / 4 times.
+        {"table.sort killer",
+         "local n = 150000\n"
+         "local at, value, rank = {}, {}, 0\n"
+         "for k = 1, n do at[k] = k end\n"
+         "local l, u = 1, n\n"
+         "while u - l >= 3 do\n"
+         "  local m = math.floor((l + u) / 2)\n"
+         "  value[at[l]], value[at[m]], rank = rank + 1, rank + 2, rank + 2\n"
+         "  at[m], at[u - 1] = at[u - 1], at[m]\n"
+         "  at[u - 1], at[l + 1] = at[l + 1], at[u - 1]\n"
+         "  l = l + 2\n"
+         "end\n"
+         "for k = l, u do rank = rank + 1 value[at[k]] = rank end\n"
+         "at = nil\n"
+         "table.sort(value)",
+         cap, 0.5},
+        // 64-byte strings hash from every third byte, from the last: these differ only in bytes 0, 1, 2, 4
+        // and 5, so all of them share one slot of the constants' table.
+        {"colliding string constants",
+         "local parts, pad, floor = {}, string.rep('x', 58), math.floor\n"
+         "for i = 0, 131071 do\n"
+         "  local varied = string.char(97 + i % 16, 97 + floor(i / 16) % 16, 97 + floor(i / 256) % 16, 120,\n"
+         "                             97 + floor(i / 4096) % 16, 97 + floor(i / 65536))\n"
+         "  parts[i + 1] = \"'\" .. varied .. pad .. \"',\"\n"
+         "end\n"
+         "local text = 'return {' .. table.concat(parts) .. '}'\n"
+         "parts = nil\n"
+         "collectgarbage()\n"
+         "load(text)",
+         cap, 0.5},
+        {"2-D fillet of a 3,000-sided face",
+         Polygon("l", 3000, 100) +
+             "local b = BrepTools()\ntheReturn:AddShape(b:Fillet(b:MakeFace(b:MakePolygon(l)), 0.01))",
+         cap, 0.5},
+        {"chamfer of an extruded 700-sided face",
+         Polygon("l", 700, 100) +
+             "local b = BrepTools()\n"
+             "local solid = b:Extrude(b:MakeFace(b:MakePolygon(l)), 10, Vector3(0, 0, 1))\n"
+             "theReturn:AddShape(b:Chamfer(solid, 0.01, 0.01))",
+         cap, 0.5},
+        {"sweep of a 400-sided profile along a 400-segment path",
+         Polygon("l", 400, 1) + "local p = Vector3List()\n"
+                                "for i = 0, 400 do p:Add(Vector3(5 - 5 * math.cos(i / 40), 0, i / 2)) end\n"
+                                "local b = BrepTools()\n"
+                                "theReturn:AddShape(b:Sweep(b:MakePolygon(l), b:MakePolyline(p)))",
+         cap, 0.5},
+        {"revolution of a 300,000-segment polyline",
+         "local l = Vector3List()\nfor i = 0, 300000 do l:Add(Vector3(10 + i % 2, 0, i * 0.001)) end\n"
+         "local b = BrepTools()\n"
+         "theReturn:AddShape(b:Revol(b:MakePolyline(l), Vector3(), Vector3(0, 0, 1), 2 * math.pi))",
+         cap, 3.0},
+        {"compound of 30,000 circles",
+         "local l, b = TopoShapeList(), BrepTools()\n"
+         "for i = 1, 30000 do l:Add(b:MakeCircle(Vector3(i, 0, 0), 5000, Vector3(0, 0, 1))) end\n"
+         "theReturn:AddShape(b:MakeCompound(l))",
+         cap, 3.0},
+        {"a TopoShapeList of one shape three million times",
+         "local l = TopoShapeList()\n"
+         "local box = BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, 1, 1))\n"
+         "for i = 1, 3e6 do l:Add(box) end\n"
+         "theReturn:AddShape(BrepTools():MakeCompound(l))",
+         cap, 5.0},
+        // The string itself fits in the cap; its copies on the way into the log must count too.
+        {"a long Trace", "Trace(string.rep('x', 9e7))", 128 * MiB, 0.5},
+    });
+}
