@@ -17,6 +17,8 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <OSD_Parallel.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 
 #include <algorithm>
 #include <array>
@@ -52,6 +54,12 @@ const double kDeflectionPerDiagonal = kDeflection / kFixedUpToDiagonal;
 // them in a moment.
 const std::size_t kBudgetTriangles = 2000000;
 const double kBudgetSeconds = 5.0;
+// Points of edge polylines count as triangles do, and every entity made counts as this many more beside
+// what it holds (its object and buffers weigh about that many triangles): a result of many small faces or
+// edges is bounded in memory as one of large ones.
+const std::size_t kShapeCost = 16;
+const std::size_t kFaceCost = 16;
+const std::size_t kEdgeCost = 8;
 
 // The budget in force: the meshers stop once it is spent, as does the conversion of whole shapes. Only
 // the time spent converting counts (Resume to Pause): not the scripts run between two conversions.
@@ -76,23 +84,26 @@ public:
     void Pause() { m_Used += std::chrono::duration<double>(Clock::now() - m_Resumed).count(); }
 
     void Count(std::size_t triangles) { m_Triangles.fetch_add(triangles, std::memory_order_relaxed); }
-    void CountBoxed() { ++m_Boxed; }
-    int Boxed() const { return m_Boxed; }
+    void CountBoxed(std::size_t shapes) { m_Boxed += shapes; }
+    std::size_t Boxed() const { return m_Boxed; }
 
 private:
     std::atomic<Clock::rep> m_Deadline{Clock::time_point::max().time_since_epoch().count()};
     Clock::time_point m_Resumed;
     double m_Used = 0;
     std::atomic<std::size_t> m_Triangles{0};
-    int m_Boxed = 0;
+    std::size_t m_Boxed = 0;
 };
 
-// Counts the time of one shape's conversion against the budget.
+// Counts the time of one shape's conversion against the budget, and puts the budget in force for the
+// kernel's meshers meanwhile: only there, so that a spent display budget stops no script's kernel call
+// between two conversions.
 struct Converting
 {
     explicit Converting(DisplayBudget& budget) : budget(budget) { budget.Resume(); }
     ~Converting() { budget.Pause(); }
     DisplayBudget& budget;
+    const AKernelBudget::Scope inForce{budget};
 };
 
 // The outermost budget scope's budget; conversions run on the UI thread.
@@ -118,6 +129,10 @@ double DisplayDeflection(const ShapePtr& shape, double& diagonal, bool& grown)
 // False when the budget stopped the mesher.
 bool MeshWholeShape(const ShapePtr& shape, double deflection)
 {
+    // Without a face there is nothing to mesh: the mesher would only make polygons of the free edges,
+    // which the edges' own sampling does not use (thirty thousand circles took it seconds).
+    if (!TopExp_Explorer(ATopoShapeImpl::GetShape(shape.get()), TopAbs_FACE).More())
+        return true;
     const Handle(AKernelProgress) progress = new AKernelProgress();
     try
     {
@@ -133,12 +148,11 @@ bool MeshWholeShape(const ShapePtr& shape, double deflection)
     return !progress->Stopped();
 }
 
-// The shape's box as twelve edges, for a shape the budget leaves unconverted; a shape without a
-// finite box gives an entity that draws nothing.
-std::shared_ptr<AEntity> BoxOf(const ShapePtr& shape)
+// A box as twelve edges, for shapes the budget leaves unconverted; a box that is not finite gives an
+// entity that draws nothing.
+std::shared_ptr<AEntity> BoxOf(const AMath::AxisAlignedBox& box)
 {
     auto entity = std::make_shared<ATopoEntity>();
-    const AMath::AxisAlignedBox box = shape->GetBBox();
     if (!box.isFinite())
         return entity;
     const std::array<AMath::Vector3, 8> corners = box.getAllCorners();
@@ -164,18 +178,30 @@ std::shared_ptr<AEntity> BoxOf(const ShapePtr& shape)
     return entity;
 }
 
-std::size_t TrianglesOf(const AMeshListEntity& faces)
+// The box of the shapes from `first` on, each distinct shape measured once: a result may hold one shape
+// a million times.
+AMath::AxisAlignedBox BoxOfRest(std::list<ShapePtr>::const_iterator first,
+                                std::list<ShapePtr>::const_iterator end)
 {
-    std::size_t triangles = 0;
-    for (const std::shared_ptr<ASubMesh>& mesh : faces.GetItems())
-        triangles += mesh->IndexBuffer().size() / 3;
-    return triangles;
+    AMath::AxisAlignedBox box;
+    TopTools_MapOfShape measured;
+    for (; first != end; ++first)
+    {
+        const ShapePtr& shape = *first;
+        if (!shape || !measured.Add(ATopoShapeImpl::GetShape(shape.get())))
+            continue;
+        const AMath::AxisAlignedBox one = shape->GetBBox();
+        if (one.isFinite())
+            box.merge(one);
+    }
+    return box;
 }
 
-std::shared_ptr<AMeshListEntity> MakeFaces(const ShapePtr& shape, double deflection)
+// The faces of the shape, one sub-mesh for each occurrence, each counted as it is made: a shape that
+// holds one face many times copies its mesh as many times. False when the budget was spent before the
+// last face.
+bool MakeFaces(const ShapePtr& shape, double deflection, std::shared_ptr<AMeshListEntity>& made)
 {
-    std::list<ShapePtr> faces;
-    ATopoFaceExplor::Explor(shape, faces);
     auto list = std::make_shared<AMeshListEntity>();
     ExplorFaceOptions options;
     options.m_Deflection = deflection;
@@ -184,42 +210,66 @@ std::shared_ptr<AMeshListEntity> MakeFaces(const ShapePtr& shape, double deflect
     options.m_UVScale = AMath::Vector2(1, 1);
     options.m_UVDivisor = AMath::Vector2(1, 1);
     int index = 0;
-    for (const ShapePtr& face : faces)
+    for (TopExp_Explorer explorer(ATopoShapeImpl::GetShape(shape.get()), TopAbs_FACE); explorer.More();
+         explorer.Next())
     {
+        if (theBudget->IsSpentHereOrOuter())
+            return false;
+        auto face = std::make_shared<ATopoShape>();
+        ATopoShapeImpl::SetShape(face.get(), explorer.Current());
         auto mesh = std::make_shared<ASubMesh>();
         mesh->SetTag(index++);
         if (!ATopoFaceExplor::Explor(face, mesh->VertexBuffer(), mesh->IndexBuffer(), mesh->NormalBuffer(),
                                      mesh->TexCoordBuffer(), options))
             continue;
+        theBudget->Count(kFaceCost + mesh->IndexBuffer().size() / 3);
         mesh->SetBBox(face->GetBBox());
         list->AddItem(mesh);
     }
-    return list->GetItems().empty() ? nullptr : list;
+    if (theBudget->IsSpentHereOrOuter())
+        return false;
+    if (!list->GetItems().empty())
+        made = list;
+    return true;
 }
 
 // Samples the edges on the mesher's thread pool: sampling only reads the shape, and each edge's
 // polyline lands in its own slot, so the list comes out in explorer order as a sequential run makes it.
-std::shared_ptr<AEdgeListEntity> MakeEdges(const ShapePtr& shape, double deflection)
+// Each polyline's points are counted as it is made, and no edge is begun once the budget is spent.
+// False when the budget was spent before the last edge.
+bool MakeEdges(const ShapePtr& shape, double deflection, std::shared_ptr<AEdgeListEntity>& made)
 {
     std::list<ShapePtr> listed;
     ATopoEdgeExplor::Explor(shape, listed);
     const std::vector<ShapePtr> edges(listed.begin(), listed.end());
     std::vector<std::shared_ptr<ASubEdge>> polylines(edges.size());
+    DisplayBudget* const budget = theBudget;
+    std::atomic<bool> cut{false};
     OSD_Parallel::For(0, static_cast<int>(edges.size()),
                       [&](int index)
                       {
+                          if (cut.load(std::memory_order_relaxed) || budget->IsSpentHereOrOuter())
+                          {
+                              cut.store(true, std::memory_order_relaxed);
+                              return;
+                          }
                           auto polyline = std::make_shared<ASubEdge>();
                           polyline->SetTag(index);
                           if (!ATopoEdgeExplor::Explor(edges[index], &polyline->VertexBuffer(), deflection))
                               return;
+                          budget->Count(kEdgeCost + polyline->VertexBuffer().size() / 3);
                           polyline->SetBBox(edges[index]->GetBBox());
                           polylines[index] = polyline;
                       });
+    if (cut.load() || budget->IsSpentHereOrOuter())
+        return false;
     auto list = std::make_shared<AEdgeListEntity>();
     for (const std::shared_ptr<ASubEdge>& polyline : polylines)
         if (polyline)
             list->AddItem(polyline);
-    return list->GetItems().empty() ? nullptr : list;
+    if (!list->GetItems().empty())
+        made = list;
+    return true;
 }
 
 // The entity of one shape; a shape whose size coarsened its mesh is reported through `grown`.
@@ -231,11 +281,12 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
     // A shape the budget cannot take is shown as its box, whole: not some of its faces.
     const auto boxed = [&]
     {
-        theBudget->CountBoxed();
-        return BoxOf(shape);
+        theBudget->CountBoxed(1);
+        return BoxOf(shape->GetBBox());
     };
     if (theBudget->IsSpentHereOrOuter())
         return boxed();
+    theBudget->Count(kShapeCost);
 
     auto entity = std::make_shared<ATopoEntity>();
     const TopoShapeType kind = shape->GetShapeType();
@@ -252,25 +303,38 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
     }
     if (kind <= TOPO_FACE)
     {
-        if (!MeshWholeShape(shape, deflection))
-            return boxed();
-        std::shared_ptr<AMeshListEntity> faces = MakeFaces(shape, deflection);
         // The face explorer meshes what the whole-shape run left, and stops there too once the budget
-        // is spent (its triangles are counted only now).
-        if (theBudget->IsSpentHereOrOuter())
+        // is spent.
+        std::shared_ptr<AMeshListEntity> faces;
+        if (!MeshWholeShape(shape, deflection) || !MakeFaces(shape, deflection, faces))
             return boxed();
         if (faces)
-        {
-            theBudget->Count(TrianglesOf(*faces));
             entity->SetFaces(faces);
-        }
     }
     if (kind <= TOPO_EDGE)
     {
-        if (std::shared_ptr<AEdgeListEntity> edges = MakeEdges(shape, deflection))
+        std::shared_ptr<AEdgeListEntity> edges;
+        if (!MakeEdges(shape, deflection, edges))
+            return boxed();
+        if (edges)
             entity->SetEdges(edges);
     }
     return entity;
+}
+
+// Once the budget is spent, the one box of the shapes from `first` on, which it counts as boxed; null
+// before.
+std::shared_ptr<AEntity> RestAsOneBox(std::list<ShapePtr>::const_iterator first,
+                                      std::list<ShapePtr>::const_iterator end)
+{
+    if (!*first)
+        return nullptr;
+    const Converting timing(*theBudget);
+    if (!theBudget->IsSpentHereOrOuter())
+        return nullptr;
+    theBudget->CountBoxed(
+        std::size_t(std::count_if(first, end, [](const ShapePtr& shape) { return shape != nullptr; })));
+    return BoxOf(BoxOfRest(first, end));
 }
 
 // One log-file line per conversion, however many of its shapes were coarsened.
@@ -285,7 +349,6 @@ void LogGrown(const std::wstring& grown)
 struct ATopoShapeConvert::Budget::State
 {
     DisplayBudget budget;
-    AKernelBudget::Scope inForce{budget};
 };
 
 ATopoShapeConvert::Budget::Budget()
@@ -300,7 +363,7 @@ ATopoShapeConvert::Budget::~Budget()
 {
     if (!m_State)
         return;
-    if (const int boxed = m_State->budget.Boxed())
+    if (const std::size_t boxed = m_State->budget.Boxed())
     {
         std::wostringstream line;
         line.imbue(std::locale::classic());
@@ -332,10 +395,17 @@ std::shared_ptr<AEntity> ATopoShapeConvert::Convert(const std::list<ShapePtr>& s
     std::wstring grown;
     auto group = std::make_shared<AGroupEntity>();
     int index = 0;
-    for (const ShapePtr& shape : shapes)
+    for (auto at = shapes.begin(); at != shapes.end(); ++at)
     {
         const int tag = index++;
-        if (std::shared_ptr<AEntity> entity = ConvertOne(shape, grown))
+        // Past the budget the shapes still to convert are shown together, as the one box of them all.
+        if (std::shared_ptr<AEntity> rest = RestAsOneBox(at, shapes.end()))
+        {
+            rest->SetTag(tag);
+            group->AddEntity(rest);
+            break;
+        }
+        if (std::shared_ptr<AEntity> entity = ConvertOne(*at, grown))
         {
             entity->SetTag(tag);
             group->AddEntity(entity);

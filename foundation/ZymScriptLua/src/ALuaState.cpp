@@ -29,6 +29,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -223,6 +224,9 @@ struct ALuaState::Sandbox
     bool closing = false;
     // math.random's generator (splitmix64), seeded afresh by each outermost run.
     std::uint64_t random = 0;
+    // The registry's references to what each nested run set aside (SetAsideGlobals), innermost last;
+    // LUA_NOREF where nothing was.
+    std::vector<int> aside;
 
     static Sandbox& Of(lua_State* L)
     {
@@ -575,6 +579,146 @@ struct ALuaState::Sandbox
         }
         lua_gc(L, LUA_GCCOLLECT, 0);
         return 0;
+    }
+
+    // Copies the fields of the table at `table` into a new table left on the stack.
+    static void CopyFields(lua_State* L, int table)
+    {
+        lua_newtable(L);
+        const int copy = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, table))
+        {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, copy);
+        }
+    }
+
+    // Gives the table at `table` the fields of the table at `copy` and no others.
+    static void Refill(lua_State* L, int table, int copy)
+    {
+        lua_pushnil(L);
+        while (lua_next(L, table))
+        {
+            lua_pop(L, 1);
+            lua_pushvalue(L, -1);
+            lua_rawget(L, copy);
+            const bool kept = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+            if (!kept)
+            {
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, table);
+            }
+        }
+        lua_pushnil(L);
+        while (lua_next(L, copy))
+        {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, table);
+        }
+    }
+
+    // Sets aside {globals = the global table's fields, tables = {[system table] = its fields},
+    // metatables = {[system table] = its metatable}}, then leaves the system's globals alone in the
+    // global table.
+    static int SetAside(lua_State* L)
+    {
+        Sandbox& self = Of(L);
+        lua_settop(L, 0);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self.sealed); // 1
+        lua_getfield(L, 1, "tables");                   // 2
+        lua_newtable(L);                                // 3 aside
+        lua_newtable(L);                                // 4 the tables' fields
+        lua_newtable(L);                                // 5 their metatables
+        lua_pushnil(L);
+        while (lua_next(L, 2))
+        {
+            lua_pop(L, 1);
+            const int table = lua_gettop(L);
+            lua_pushvalue(L, table);
+            CopyFields(L, table);
+            lua_rawset(L, 4);
+            if (lua_getmetatable(L, table))
+            {
+                lua_pushvalue(L, table);
+                lua_insert(L, -2);
+                lua_rawset(L, 5);
+            }
+        }
+        lua_setfield(L, 3, "metatables");
+        lua_setfield(L, 3, "tables");
+        lua_pushglobaltable(L); // 4
+        CopyFields(L, 4);
+        lua_setfield(L, 3, "globals");
+        lua_pushvalue(L, 3);
+        const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        self.aside.push_back(ref);
+        lua_pushnil(L);
+        while (lua_next(L, 4))
+        {
+            lua_pop(L, 1);
+            lua_pushvalue(L, -1);
+            lua_pushnil(L);
+            lua_rawset(L, 4);
+        }
+        lua_settop(L, 0);
+        return Restore(L);
+    }
+
+    // Puts back what the innermost SetAside set aside, and lets the reference go.
+    static int PutBack(lua_State* L)
+    {
+        Sandbox& self = Of(L);
+        lua_settop(L, 0);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self.aside.back()); // 1
+        lua_pushglobaltable(L);                               // 2
+        lua_getfield(L, 1, "globals");                        // 3
+        Refill(L, 2, 3);
+        lua_getfield(L, 1, "tables");     // 4
+        lua_getfield(L, 1, "metatables"); // 5
+        lua_pushnil(L);
+        while (lua_next(L, 4))
+        {
+            const int copy = lua_gettop(L);
+            const int table = copy - 1;
+            Refill(L, table, copy);
+            lua_pushvalue(L, table);
+            lua_rawget(L, 5);
+            lua_setmetatable(L, table);
+            lua_pop(L, 1);
+        }
+        return 0;
+    }
+
+    // Calls `function` protected, with no hook and a little room past the memory cap: what it does
+    // must be done even in a run that is stopped.
+    bool Unbounded(lua_CFunction function)
+    {
+        const lua_Hook hook = lua_gethook(L);
+        const int mask = lua_gethookmask(L);
+        const int count = lua_gethookcount(L);
+        lua_sethook(L, nullptr, 0, 0);
+        const std::size_t limit = memoryLimit;
+        memoryLimit = std::max(limit, inUse + (std::size_t(1) << 20));
+        const int base = lua_gettop(L);
+        bool done = lua_checkstack(L, 1);
+        if (done)
+        {
+            lua_pushcfunction(L, function);
+            done = lua_pcall(L, 0, 0, 0) == LUA_OK;
+            if (!done)
+                ALogEvent(LOG_ERROR, L"The script globals could not be put back: " +
+                                         AStringUtil::Utf82W(lua_tostring(L, -1) ? lua_tostring(L, -1) : ""))
+                    .Raise();
+        }
+        lua_settop(L, base);
+        memoryLimit = limit;
+        lua_sethook(L, hook, mask, count);
+        return done;
     }
 
     // Charged by the pattern matcher: its steps count as instructions.
@@ -1218,6 +1362,36 @@ void ALuaState::CloseNativeLoading()
 void ALuaState::SealGlobals()
 {
     m_Sandbox->Protected(&Seal, nullptr);
+}
+
+bool ALuaState::SetAsideGlobals()
+{
+    Sandbox& sandbox = *m_Sandbox;
+    if (!sandbox.L || sandbox.depth == 0 || sandbox.sealed == LUA_NOREF || sandbox.closing)
+    {
+        sandbox.aside.push_back(LUA_NOREF);
+        return true;
+    }
+    const std::size_t nested = sandbox.aside.size();
+    if (sandbox.Protected(&Sandbox::SetAside, nullptr))
+        return true;
+    if (sandbox.aside.size() > nested)
+        PutBackGlobals();
+    return false;
+}
+
+void ALuaState::PutBackGlobals()
+{
+    Sandbox& sandbox = *m_Sandbox;
+    if (sandbox.aside.empty())
+        return;
+    const int ref = sandbox.aside.back();
+    if (ref != LUA_NOREF && sandbox.L)
+    {
+        sandbox.Unbounded(&Sandbox::PutBack);
+        luaL_unref(sandbox.L, LUA_REGISTRYINDEX, ref);
+    }
+    sandbox.aside.pop_back();
 }
 
 bool ALuaState::Protected(const std::function<void(lua_State*)>& work)

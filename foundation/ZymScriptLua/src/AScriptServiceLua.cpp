@@ -112,6 +112,24 @@ private:
     std::atomic<bool> m_Spent{false};
 };
 
+// A run nested in another (a script that regenerates another component) starts from the system's
+// globals, as an outermost run does, and the outer run finds its own globals again once it ends.
+class OwnGlobals
+{
+public:
+    explicit OwnGlobals(ALuaState& state) : m_State(state)
+    {
+        if (!state.SetAsideGlobals())
+            throw std::runtime_error("the outer script's globals could not be set aside");
+    }
+    ~OwnGlobals() { m_State.PutBackGlobals(); }
+    OwnGlobals(const OwnGlobals&) = delete;
+    OwnGlobals& operator=(const OwnGlobals&) = delete;
+
+private:
+    ALuaState& m_State;
+};
+
 } // namespace
 
 AScriptServiceLua::~AScriptServiceLua() {}
@@ -148,6 +166,7 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
     const API::ScriptCallSite callSite([&state] { return state.Position(); });
     try
     {
+        const OwnGlobals globals(*m_pState);
         switch (kind)
         {
         case AScriptContext::PARAMETER_CONTEXT:

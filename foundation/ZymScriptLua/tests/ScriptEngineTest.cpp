@@ -387,9 +387,10 @@ TEST(ScriptEngineLua, ABuildGraphScriptSourceRunsThroughThePlugin)
     EXPECT_TRUE(GeomTest::HasBox(shapes.front(), {0, 0, 0}, {1, 2, 3}, 1e-3));
 }
 
-// A run nested in a running script (a script that makes the document regenerate) shares the globals:
-// when it ends it clears those it set, the outer run's too, and leaves the others.
-TEST(ScriptEngineLua, AnInnerRunClearsTheSharedGlobalsItSet)
+// A run nested in a running script (a script that makes the document regenerate) saw what the outer
+// script had replaced, and cleared the globals the outer run was given. It starts from the system's
+// globals, and the outer script finds its own again once it ends.
+TEST(ScriptEngineLua, AnInnerRunStartsFromTheSystemsGlobalsAndTheOuterKeepsItsOwn)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
@@ -399,16 +400,32 @@ TEST(ScriptEngineLua, AnInnerRunClearsTheSharedGlobalsItSet)
     outer->m_pReturnShapes = std::make_shared<AReturnShapes>();
     LogCapture log;
     EXPECT_TRUE(RunScript(
-        outer, "RunInner(\"Trace('inner ' .. theParameterSet:FindParameter('Length'):AsDouble())\")\n"
+        outer, "BrepTools = function() return 'replaced' end\n"
+               "mine = 'outer'\n"
+               "string.upper = nil\n"
+               "RunInner([[\n"
+               "Trace('inner ' .. theParameterSet:FindParameter('Length'):AsDouble() .. ' ' ..\n"
+               "      type(BrepTools():MakeSphere(Vector3(), 1)) .. ' ' .. tostring(mine) .. ' ' ..\n"
+               "      type(string.upper) .. ' ' .. type(RunInner))\n"
+               "BrepTools, mine, string.lower = nil, 'inner', nil\n"
+               "]])\n"
+               "Trace('outer ' .. BrepTools() .. ' ' .. mine .. ' ' .. type(string.upper) .. ' ' ..\n"
+               "      type(string.lower) .. ' ' .. ('x'):lower())\n"
                "for _, name in ipairs({'theContext', 'theReturn', 'theParameterSet'}) do\n"
                "  Trace(name .. ' ' .. type(_G[name]))\n"
                "end"));
     EXPECT_EQ(
-        (std::vector<std::string>{"inner 1", "theContext nil", "theReturn userdata", "theParameterSet nil"}),
+        (std::vector<std::string>{"inner 1 userdata nil function nil", "outer replaced outer nil function x",
+                                  "theContext userdata", "theReturn userdata", "theParameterSet userdata"}),
         log.Messages());
     for (const char* name : {"theContext", "theParameterItem", "theReturn", "theParameterSet"})
         EXPECT_EQ(LUA_TNIL, luabind::type(state->Global()[name])) << name;
     state->Global()["RunInner"] = luabind::nil;
+    state->Global()["mine"] = luabind::nil;
+    // The next outermost run has the system's globals again.
+    LogCapture next;
+    EXPECT_TRUE(RunScript(ParameterContext(1), "Trace(type(BrepTools()) .. ' ' .. type(string.upper))"));
+    EXPECT_EQ(std::vector<std::string>{"userdata function"}, next.Messages());
 }
 
 // A program whose toolkit set a decimal-comma locale for the process.

@@ -9,7 +9,10 @@
 #include <ZymDataCore/AElementScriptContext.h>
 #include <ZymDataCore/AReturnShapes.h>
 #include <ZymGeomCore/ATopoShape.h>
+#include <ZymVizData/AEdgeListEntity.h>
 #include <ZymVizData/AGroupEntity.h>
+#include <ZymVizData/AMeshListEntity.h>
+#include <ZymVizData/ATopoEntity.h>
 #include <ZymVizGeom/ATopoShapeConvert.h>
 
 #include <gtest/gtest.h>
@@ -369,9 +372,16 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
         LogFileLines([&] { entity = ATopoShapeConvert::Convert(shapes, 0.1); });
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(took, 20.0);
+    // The spheres past the budget are shown together, as the one box of them all.
     const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity);
     ASSERT_TRUE(group);
-    EXPECT_EQ(100u, group->GetAll().size());
+    ASSERT_FALSE(group->GetAll().empty());
+    EXPECT_LT(group->GetAll().size(), 100u);
+    const auto rest = std::dynamic_pointer_cast<ATopoEntity>(group->GetAll().back());
+    ASSERT_TRUE(rest);
+    EXPECT_FALSE(rest->GetFaces());
+    ASSERT_TRUE(rest->GetEdges());
+    EXPECT_EQ(12u, rest->GetEdges()->GetItems().size());
     ASSERT_EQ(1u, lines.size()) << ::testing::PrintToString(lines);
     EXPECT_EQ(0u, lines[0].find("The display reached its budget of 2000000 triangles or 5 s: ")) << lines[0];
 
@@ -394,4 +404,266 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
     ASSERT_TRUE(RunScript(box, kOrdinaryScript));
     ASSERT_EQ(1, box->m_pReturnShapes->GetSize());
     EXPECT_TRUE(ATopoShapeConvert::Convert(box->m_pReturnShapes->GetShapes(), 0.1));
+}
+
+namespace
+{
+
+// The ordinary script's box is shown with its faces by a conversion of its own.
+void ExpectTheOrdinaryResultShown()
+{
+    const auto box = Element();
+    ASSERT_TRUE(RunScript(box, kOrdinaryScript));
+    ASSERT_EQ(1, box->m_pReturnShapes->GetSize());
+    const auto shown = std::dynamic_pointer_cast<ATopoEntity>(
+        ATopoShapeConvert::Convert(box->m_pReturnShapes->GetShapes(), 0.1));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->GetFaces());
+    EXPECT_EQ(6u, shown->GetFaces()->GetItems().size());
+}
+
+} // namespace
+
+// Results made in a moment whose display the budget did not bound: the points of edges were not
+// counted, each occurrence of a face copied its mesh and was counted only once the whole shape was,
+// and every shape past the budget had a box entity of its own. Each took ten seconds or more and
+// gigabytes.
+TEST(UntrustedKernelBudget, TheDisplayStopsInsideOneShapeAndShowsTheRestAsOneBox)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    struct Case
+    {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"a compound of 30,000 circles",
+         "local l, b = TopoShapeList(), BrepTools()\n"
+         "for i = 1, 30000 do l:Add(b:MakeCircle(Vector3(i, 0, 0), 5000, Vector3(0, 0, 1))) end\n"
+         "theReturn:AddShape(b:MakeCompound(l))"},
+        // Fewer: the mesher, which has nothing to do without faces, is done before the clock ends it.
+        {"a compound of 12,000 circles",
+         "local l, b = TopoShapeList(), BrepTools()\n"
+         "for i = 1, 12000 do l:Add(b:MakeCircle(Vector3(i, 0, 0), 5000, Vector3(0, 0, 1))) end\n"
+         "theReturn:AddShape(b:MakeCompound(l))"},
+        {"a compound of 20,000 references to one sphere",
+         "local l, b = TopoShapeList(), BrepTools()\nlocal s = b:MakeSphere(Vector3(), 100)\n"
+         "for i = 1, 20000 do l:Add(s) end\ntheReturn:AddShape(b:MakeCompound(l))"},
+        {"one box returned 1,500,000 times",
+         "local box = BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, 1, 1))\n"
+         "for i = 1, 1.5e6 do theReturn:AddShape(box) end"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::list<std::shared_ptr<ATopoShape>> shapes;
+        {
+            Limits limits(*state, 120.0, std::size_t(2) << 30);
+            const auto element = Element();
+            ASSERT_TRUE(RunScript(element, c.script));
+            shapes = element->m_pReturnShapes->GetShapes();
+        }
+        ASSERT_FALSE(shapes.empty());
+        std::shared_ptr<AEntity> entity;
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t growth = 0;
+        const std::vector<std::string> lines = LogFileLines(
+            [&]
+            {
+                PeakHeap peak;
+                entity = ATopoShapeConvert::Convert(shapes, 0.1);
+                growth = peak.Growth();
+            });
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(took, 20.0);
+        // Two million triangles or points take a few hundred bytes each at the most.
+        EXPECT_LT(growth, 640 * MiB) << growth / MiB << " MiB";
+        ASSERT_TRUE(entity);
+        if (const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity))
+        {
+            EXPECT_LT(group->GetAll().size(), 100000u);
+        }
+        // Beside the line a large shape's coarser mesh may write.
+        const auto budgetLine = [](const std::string& line)
+        { return line.find("The display reached its budget of 2000000 triangles or 5 s: ") == 0; };
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), budgetLine))
+            << ::testing::PrintToString(lines);
+        entity.reset();
+        shapes.clear();
+        ExpectTheOrdinaryResultShown();
+    }
+}
+
+// One run of a document holds one display budget; once the display had spent it, the kernel calls of
+// every script run after it in that run stopped at once too, and gave empty results.
+TEST(UntrustedKernelBudget, ASpentDisplayBudgetStopsNoScript)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    const auto spheres = Element();
+    ASSERT_TRUE(RunScript(
+        spheres, "local l, b = TopoShapeList(), BrepTools()\nlocal s = b:MakeSphere(Vector3(), 100)\n"
+                 "for i = 1, 20000 do l:Add(s) end\ntheReturn:AddShape(b:MakeCompound(l))"));
+    const ATopoShapeConvert::Budget run;
+    ATopoShapeConvert::Convert(spheres->m_pReturnShapes->GetShapes(), 0.1);
+
+    const auto cut = Element();
+    LogCapture log;
+    ASSERT_TRUE(RunScript(cut, "local b = BrepTools()\n"
+                               "theReturn:AddShape(b:BooleanCut(b:MakeBox(Vector3(), Vector3(0, 0, 1), "
+                               "Vector3(10, 10, 10)), b:MakeSphere(Vector3(), 5)))"));
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+    ASSERT_EQ(1, cut->m_pReturnShapes->GetSize());
+    const auto shape = cut->m_pReturnShapes->GetShapes().front();
+    ASSERT_TRUE(shape);
+    EXPECT_NEAR(10, shape->GetBBox().getMaximum().x - shape->GetBBox().getMinimum().x, 1e-6);
+    // The budget was spent: in this run the result is shown as its box.
+    const auto shown = std::dynamic_pointer_cast<ATopoEntity>(ATopoShapeConvert::Convert(shape, 0.1));
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->GetFaces());
+}
+
+namespace
+{
+
+// A script that builds an input at a size no random statement reaches, then hands it to one call.
+struct Probe
+{
+    const char* name;
+    std::string script;
+    std::size_t memory; // the run's cap
+    double seconds;     // the run's clock: long enough to build the input on a slow machine
+};
+
+// The points of a regular polygon of `sides` sides and radius `radius` around the z axis, in `list`.
+std::string Polygon(const char* list, int sides, double radius)
+{
+    return std::string("local ") + list + " = Vector3List()\nfor i = 0, " + std::to_string(sides - 1) +
+           " do local a = 2 * math.pi * i / " + std::to_string(sides) + " " + list + ":Add(Vector3(" +
+           std::to_string(radius) + " * math.cos(a), " + std::to_string(radius) + " * math.sin(a), 0)) end\n";
+}
+
+// The probes of the hostile-script generator, each run under small limits as a received document runs
+// it: the run ends within its clock, with at most a level-2 line that names the script's line; the process
+// heap grows by little more than the cap; what the script returned is shown within the display's budget;
+// and the ordinary script run next is shown as before.
+void ExpectEachProbeBounded(const std::vector<Probe>& probes)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    for (const Probe& probe : probes)
+    {
+        SCOPED_TRACE(probe.name);
+        std::list<std::shared_ptr<ATopoShape>> shapes;
+        {
+            Limits limits(*state, probe.seconds, probe.memory);
+            PeakHeap peak;
+            LogCapture log;
+            const auto element = Element();
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(RunScript(element, probe.script));
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(took, probe.seconds + 3.0);
+            const std::string line = FirstError(log);
+            EXPECT_TRUE(line.empty() || line.find("script:") == 0) << line;
+            const std::size_t growth = peak.Growth();
+            EXPECT_LT(growth, probe.memory * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
+            shapes = element->m_pReturnShapes->GetShapes();
+        }
+        if (!shapes.empty())
+        {
+            PeakHeap peak;
+            const auto start = std::chrono::steady_clock::now();
+            ATopoShapeConvert::Convert(shapes, 0.1);
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(took, 20.0);
+            const std::size_t growth = peak.Growth();
+            EXPECT_LT(growth, 640 * MiB) << growth / MiB << " MiB";
+        }
+        shapes.clear();
+        state->GarbageCollect();
+        ExpectTheOrdinaryResultShown();
+    }
+}
+
+} // namespace
+
+// Inputs far larger than the hostile-script generator's random statements make, each for one call that
+// may run in native code: sorting, loading a chunk, the kernel's operations, lists and strings handed to
+// the API, and the display of what a script returns.
+TEST(UntrustedKernelBudget, ProbesAtSizesNoRandomStatementReachesStayBounded)
+{
+    constexpr std::size_t cap = 64 * MiB;
+    ExpectEachProbeBounded({
+        // Numbers laid out so that every pivot the runtime's quicksort takes (the median of the first,
+        // middle and last) is the second smallest of its range: each partition splits off two, and the
+        // sort compares about n * n / 4 times.
+        {"table.sort killer",
+         "local n = 150000\n"
+         "local at, value, rank = {}, {}, 0\n"
+         "for k = 1, n do at[k] = k end\n"
+         "local l, u = 1, n\n"
+         "while u - l >= 3 do\n"
+         "  local m = math.floor((l + u) / 2)\n"
+         "  value[at[l]], value[at[m]], rank = rank + 1, rank + 2, rank + 2\n"
+         "  at[m], at[u - 1] = at[u - 1], at[m]\n"
+         "  at[u - 1], at[l + 1] = at[l + 1], at[u - 1]\n"
+         "  l = l + 2\n"
+         "end\n"
+         "for k = l, u do rank = rank + 1 value[at[k]] = rank end\n"
+         "at = nil\n"
+         "table.sort(value)",
+         cap, 0.5},
+        // 64-byte strings hash from every third byte, from the last: these differ only in bytes 0, 1, 2, 4
+        // and 5, so all of them share one slot of the constants' table.
+        {"colliding string constants",
+         "local parts, pad, floor = {}, string.rep('x', 58), math.floor\n"
+         "for i = 0, 131071 do\n"
+         "  local varied = string.char(97 + i % 16, 97 + floor(i / 16) % 16, 97 + floor(i / 256) % 16, 120,\n"
+         "                             97 + floor(i / 4096) % 16, 97 + floor(i / 65536))\n"
+         "  parts[i + 1] = \"'\" .. varied .. pad .. \"',\"\n"
+         "end\n"
+         "local text = 'return {' .. table.concat(parts) .. '}'\n"
+         "parts = nil\n"
+         "collectgarbage()\n"
+         "load(text)",
+         cap, 0.5},
+        {"2-D fillet of a 3,000-sided face",
+         Polygon("l", 3000, 100) +
+             "local b = BrepTools()\ntheReturn:AddShape(b:Fillet(b:MakeFace(b:MakePolygon(l)), 0.01))",
+         cap, 0.5},
+        {"chamfer of an extruded 700-sided face",
+         Polygon("l", 700, 100) +
+             "local b = BrepTools()\n"
+             "local solid = b:Extrude(b:MakeFace(b:MakePolygon(l)), 10, Vector3(0, 0, 1))\n"
+             "theReturn:AddShape(b:Chamfer(solid, 0.01, 0.01))",
+         cap, 0.5},
+        {"sweep of a 400-sided profile along a 400-segment path",
+         Polygon("l", 400, 1) + "local p = Vector3List()\n"
+                                "for i = 0, 400 do p:Add(Vector3(5 - 5 * math.cos(i / 40), 0, i / 2)) end\n"
+                                "local b = BrepTools()\n"
+                                "theReturn:AddShape(b:Sweep(b:MakePolygon(l), b:MakePolyline(p)))",
+         cap, 0.5},
+        {"revolution of a 300,000-segment polyline",
+         "local l = Vector3List()\nfor i = 0, 300000 do l:Add(Vector3(10 + i % 2, 0, i * 0.001)) end\n"
+         "local b = BrepTools()\n"
+         "theReturn:AddShape(b:Revol(b:MakePolyline(l), Vector3(), Vector3(0, 0, 1), 2 * math.pi))",
+         cap, 3.0},
+        {"compound of 30,000 circles",
+         "local l, b = TopoShapeList(), BrepTools()\n"
+         "for i = 1, 30000 do l:Add(b:MakeCircle(Vector3(i, 0, 0), 5000, Vector3(0, 0, 1))) end\n"
+         "theReturn:AddShape(b:MakeCompound(l))",
+         cap, 3.0},
+        {"a TopoShapeList of one shape three million times",
+         "local l = TopoShapeList()\n"
+         "local box = BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, 1, 1))\n"
+         "for i = 1, 3e6 do l:Add(box) end\n"
+         "theReturn:AddShape(BrepTools():MakeCompound(l))",
+         cap, 5.0},
+        // The string itself fits in the cap; its copies on the way into the log must count too.
+        {"a long Trace", "Trace(string.rep('x', 9e7))", 128 * MiB, 0.5},
+    });
 }

@@ -20,9 +20,11 @@ namespace ZymCore
 // of both forms is accepted and not used.
 //
 // The whole of one conversion is bounded too, whatever its shapes: once it has made two million
-// triangles or spent five seconds converting, the shapes still to convert are shown as their boxes
-// (twelve edges), and one line in the log file says how many. The kernel's meshers stop at that point, and a
-// shape cut short is shown as its box, never as some of its faces.
+// triangles and edge points (each face and edge counting for a few more, each shape too) or spent five
+// seconds converting, the shapes still to convert are shown together as the one box (twelve edges) of
+// them all, and one line in the log file says how many. The count grows as faces and edges are made,
+// so the kernel's meshers and the conversion stop inside a shape at that point; a shape cut short is
+// shown as its own box, never as some of its faces or edges.
 class ATopoShapeConvert
 {
 public:

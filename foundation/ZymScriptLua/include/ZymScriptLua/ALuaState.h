@@ -74,6 +74,14 @@ public:
     // them, with the tables among them (the standard libraries) and the string metatable as they are
     // now, whatever a run before changed. Globals of other names that scripts make stay.
     void SealGlobals();
+    // For a run nested in another (a script that regenerates another component): inside a run, sets
+    // aside the globals and the system's tables (SealGlobals) as they are and leaves the system's
+    // globals alone, as an outermost run starts; PutBackGlobals, called once for each call, puts back
+    // what was set aside, even when the run was stopped. Outside a run, or before SealGlobals, there is
+    // nothing to set aside. False, with the run's error line, when the globals could not be set aside
+    // (they are as they were).
+    bool SetAsideGlobals();
+    void PutBackGlobals();
     // Calls `work` in a protected call bounded like a run. A Lua error raised in it is reported as a
     // run's and gives false; a C++ exception it throws is thrown again once the call has returned.
     bool Protected(const std::function<void(lua_State*)>& work);
