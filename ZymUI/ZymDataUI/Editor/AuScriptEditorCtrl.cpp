@@ -76,14 +76,14 @@ void AuScriptEditorCtrl::OnModified(wxStyledTextEvent& event)
     // Text inserted into an empty editor, or all text gone: the whole text was replaced (SetText,
     // SetValue, a file loaded). The control would keep the sideways scroll of the text before, cutting
     // off the start of every line. Done at once, so that a caret the insertion moves stays in sight.
+    // The scroll width is left to the drawn lines: reset here, inside the change, the scroll bar kept
+    // the text area's range after a wider line was drawn.
     const int type = event.GetModificationType();
     const bool whole = (type & wxSTC_MOD_INSERTTEXT)
                            ? event.GetPosition() == 0 && event.GetLength() == GetLength()
                            : (type & wxSTC_MOD_DELETETEXT) && GetLength() == 0;
-    if (!whole)
-        return;
-    ResetScrollWidth();
-    SetXOffset(0);
+    if (whole)
+        SetXOffset(0);
 }
 
 void AuScriptEditorCtrl::SetUpLua()

@@ -536,14 +536,6 @@ struct Probe
     double seconds;     // the run's clock: long enough to build the input on a slow machine
 };
 
-// The points of a regular polygon of `sides` sides and radius `radius` around the z axis, in `list`.
-std::string Polygon(const char* list, int sides, double radius)
-{
-    return std::string("local ") + list + " = Vector3List()\nfor i = 0, " + std::to_string(sides - 1) +
-           " do local a = 2 * math.pi * i / " + std::to_string(sides) + " " + list + ":Add(Vector3(" +
-           std::to_string(radius) + " * math.cos(a), " + std::to_string(radius) + " * math.sin(a), 0)) end\n";
-}
-
 // The probes of the hostile-script generator, each run under small limits as a received document runs
 // it: the run ends within its clock, with at most a level-2 line that names the script's line; the process
 // heap grows by little more than the cap; what the script returned is shown within the display's budget;
@@ -632,20 +624,19 @@ TEST(UntrustedKernelBudget, ProbesAtSizesNoRandomStatementReachesStayBounded)
          "load(text)",
          cap, 0.5},
         {"2-D fillet of a 3,000-sided face",
-         Polygon("l", 3000, 100) +
-             "local b = BrepTools()\ntheReturn:AddShape(b:Fillet(b:MakeFace(b:MakePolygon(l)), 0.01))",
+         Polygon("p", 3000, 100) + "local b = BrepTools()\ntheReturn:AddShape(b:Fillet(b:MakeFace(p), 0.01))",
          cap, 0.5},
         {"chamfer of an extruded 700-sided face",
-         Polygon("l", 700, 100) +
-             "local b = BrepTools()\n"
-             "local solid = b:Extrude(b:MakeFace(b:MakePolygon(l)), 10, Vector3(0, 0, 1))\n"
-             "theReturn:AddShape(b:Chamfer(solid, 0.01, 0.01))",
+         Polygon("p", 700, 100) + "local b = BrepTools()\n"
+                                  "local solid = b:Extrude(b:MakeFace(p), 10, Vector3(0, 0, 1))\n"
+                                  "theReturn:AddShape(b:Chamfer(solid, 0.01, 0.01))",
          cap, 0.5},
         {"sweep of a 400-sided profile along a 400-segment path",
-         Polygon("l", 400, 1) + "local p = Vector3List()\n"
-                                "for i = 0, 400 do p:Add(Vector3(5 - 5 * math.cos(i / 40), 0, i / 2)) end\n"
-                                "local b = BrepTools()\n"
-                                "theReturn:AddShape(b:Sweep(b:MakePolygon(l), b:MakePolyline(p)))",
+         Polygon("p", 400, 1) +
+             "local path = Vector3List()\n"
+             "for i = 0, 400 do path:Add(Vector3(5 - 5 * math.cos(i / 40), 0, i / 2)) end\n"
+             "local b = BrepTools()\n"
+             "theReturn:AddShape(b:Sweep(p, b:MakePolyline(path)))",
          cap, 0.5},
         {"revolution of a 300,000-segment polyline",
          "local l = Vector3List()\nfor i = 0, 300000 do l:Add(Vector3(10 + i % 2, 0, i * 0.001)) end\n"

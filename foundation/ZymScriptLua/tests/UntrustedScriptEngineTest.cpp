@@ -136,7 +136,12 @@ TEST(UntrustedScriptEngine, ScriptFilesAreReadOnlyWhenRegularAndSmall)
     LogCapture log;
     EXPECT_TRUE(RunScript(Element(), "", AStringUtil::Utf82W(folder.File("evil.lua"))));
     ASSERT_EQ(1u, log.Messages().size());
-    EXPECT_EQ(0u, log.Messages()[0].find(folder.File("evil.lua") + ":2:")) << log.Messages()[0];
+    // At its line of the file, named as Lua's positions name a file: whole, or a long path's tail
+    // after "...".
+    const std::string& message = log.Messages()[0];
+    EXPECT_NE(std::string::npos, message.find("evil.lua:2:")) << message;
+    EXPECT_TRUE(message.find(folder.File("evil.lua") + ":2:") == 0 || message.compare(0, 3, "...") == 0)
+        << message;
     EXPECT_FALSE(Exists(touched));
 }
 

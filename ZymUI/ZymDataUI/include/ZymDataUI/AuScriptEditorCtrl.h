@@ -9,7 +9,7 @@
 // colours of a word list (AuEditCtrlWordColor) take the sets after it. Its horizontal scroll bar,
 // always in sight when there is something to scroll to, spans the widest line drawn and never less
 // than the text area: a script of short lines has nothing to scroll. A text put in place of the whole
-// text (or the text cleared) shows from column 0, with a scroll range of its own lines.
+// text (or the text cleared) shows from column 0.
 class AuScriptEditorCtrl : public wxStyledTextCtrl
 {
 public:
