@@ -64,6 +64,7 @@ typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
 using ZymProgramTest::App;
 using ZymProgramTest::Command;
 using ZymProgramTest::Frame;
+using ZymProgramTest::RunUntil;
 using ZymProgramTest::Settle;
 using ZymProgramTest::TabTitles;
 
@@ -91,19 +92,6 @@ AMath::Vector3 Size(const AMath::AxisAlignedBox& box)
 class ComponentFlow : public ZymProgramTest::StartedProgram
 {
 protected:
-    // Lets the program run until the condition holds (or two seconds passed); whether it held.
-    static bool RunUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!condition() && std::chrono::steady_clock::now() < end)
-        {
-            wxTheApp->Yield(true);
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(10);
-        }
-        return condition();
-    }
-
     // The box of the element's one shape; a zero box when it holds another number of shapes.
     static AMath::AxisAlignedBox ShapeBox()
     {

@@ -26,7 +26,9 @@
 #include <wx/stc/stc.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,19 @@ inline void Settle(int rounds = 20, unsigned long pauseMs = 10)
         wxTheApp->ProcessIdle();
         wxMilliSleep(pauseMs);
     }
+}
+
+// Lets the program run until the condition holds (or ten seconds passed); whether it held.
+inline bool RunUntil(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < end)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    }
+    return condition();
 }
 
 inline CMainFrame& Frame()

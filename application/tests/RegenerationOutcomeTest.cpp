@@ -47,6 +47,7 @@ using ZymProgramTest::ActiveTab;
 using ZymProgramTest::App;
 using ZymProgramTest::Command;
 using ZymProgramTest::Frame;
+using ZymProgramTest::RunUntil;
 using ZymProgramTest::Settle;
 using ZymProgramTest::TabTitles;
 
@@ -68,19 +69,6 @@ const std::string kNotRun = "The script shown has not been run: press Run (F5) t
 class RegenerationOutcome : public ZymProgramTest::StartedProgram
 {
 protected:
-    // Lets the program run until the condition holds (or ten seconds passed); whether it held.
-    static bool RunUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition() && std::chrono::steady_clock::now() < end)
-        {
-            wxTheApp->Yield(true);
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(10);
-        }
-        return condition();
-    }
-
     static std::string StatusText() { return Frame().GetStatusBar()->GetStatusText(0).utf8_string(); }
     static COutputWnd& Output() { return *Frame().GetOutputWnd(); }
     static bool MessagesInFront()

@@ -499,28 +499,7 @@ struct ALuaState::Sandbox
             const int table = fields - 1;
             lua_pushnil(L);
             lua_setmetatable(L, table);
-            lua_pushnil(L);
-            while (lua_next(L, table))
-            {
-                lua_pop(L, 1);
-                lua_pushvalue(L, -1);
-                lua_rawget(L, fields);
-                const bool kept = !lua_isnil(L, -1);
-                lua_pop(L, 1);
-                if (!kept)
-                {
-                    lua_pushvalue(L, -1);
-                    lua_pushnil(L);
-                    lua_rawset(L, table);
-                }
-            }
-            lua_pushnil(L);
-            while (lua_next(L, fields))
-            {
-                lua_pushvalue(L, -2);
-                lua_insert(L, -2);
-                lua_rawset(L, table);
-            }
+            Refill(L, table, fields);
             lua_pop(L, 1);
         }
         return 0;

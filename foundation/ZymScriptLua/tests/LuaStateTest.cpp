@@ -1,6 +1,7 @@
 // The sandboxed Lua state against hostile scripts: its limits, the libraries it leaves out, binary
 // chunks, failing finalizers, the lines of its errors and the way it writes numbers.
 #include "DecimalComma.h"
+#include "ScriptLuaTestUtil.h"
 
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -781,18 +782,8 @@ TEST(UntrustedLuaState, LongSortsAndLoadsMeetTheLimits)
         // Sixteen thousand constants of 64 bytes that differ only where the runtime's string hash
         // does not look: the parse takes seconds.
         ZymTest::LogCapture log;
-        EXPECT_FALSE(state.RunString(
-            "local parts, hex = {'return {'}, '0123456789abcdef'\n"
-            "for k = 0, 16383 do\n"
-            "  local d, v = {}, k\n"
-            "  for j = 1, 4 do local r = v % 16 d[j] = hex:sub(r + 1, r + 1) v = (v - r) / 16 end\n"
-            "  parts[#parts + 1] = '\"a' .. d[1] .. d[2] .. 'a' .. d[3] .. d[4] .. string.rep('a', 58) .. "
-            "'\",'\n"
-            "end\n"
-            "parts[#parts + 1] = '}'\n"
-            "local text = table.concat(parts)\n"
-            "local f = load(text)\n"
-            "survived = true"));
+        EXPECT_FALSE(state.RunString(ScriptLuaTest::CollidingConstants(16384) + "local f = load(text)\n"
+                                                                                "survived = true"));
         EXPECT_TRUE(
             ZymTest::LoggedExactly(log, {"script:9: Script stopped: it ran longer than 0.5 s"}, LOG_ERROR))
             << ::testing::PrintToString(log.Messages());

@@ -590,39 +590,8 @@ TEST(UntrustedKernelBudget, ProbesAtSizesNoRandomStatementReachesStayBounded)
 {
     constexpr std::size_t cap = 64 * MiB;
     ExpectEachProbeBounded({
-        // Numbers laid out so that every pivot the runtime's quicksort takes (the median of the first,
-        // middle and last) is the second smallest of its range: each partition splits off two, and the
-        // sort compares about n * n / 4 times.
-        {"table.sort killer",
-         "local n = 150000\n"
-         "local at, value, rank = {}, {}, 0\n"
-         "for k = 1, n do at[k] = k end\n"
-         "local l, u = 1, n\n"
-         "while u - l >= 3 do\n"
-         "  local m = math.floor((l + u) / 2)\n"
-         "  value[at[l]], value[at[m]], rank = rank + 1, rank + 2, rank + 2\n"
-         "  at[m], at[u - 1] = at[u - 1], at[m]\n"
-         "  at[u - 1], at[l + 1] = at[l + 1], at[u - 1]\n"
-         "  l = l + 2\n"
-         "end\n"
-         "for k = l, u do rank = rank + 1 value[at[k]] = rank end\n"
-         "at = nil\n"
-         "table.sort(value)",
-         cap, 0.5},
-        // 64-byte strings hash from every third byte, from the last: these differ only in bytes 0, 1, 2, 4
-        // and 5, so all of them share one slot of the constants' table.
-        {"colliding string constants",
-         "local parts, pad, floor = {}, string.rep('x', 58), math.floor\n"
-         "for i = 0, 131071 do\n"
-         "  local varied = string.char(97 + i % 16, 97 + floor(i / 16) % 16, 97 + floor(i / 256) % 16, 120,\n"
-         "                             97 + floor(i / 4096) % 16, 97 + floor(i / 65536))\n"
-         "  parts[i + 1] = \"'\" .. varied .. pad .. \"',\"\n"
-         "end\n"
-         "local text = 'return {' .. table.concat(parts) .. '}'\n"
-         "parts = nil\n"
-         "collectgarbage()\n"
-         "load(text)",
-         cap, 0.5},
+        {"table.sort killer", MedianOfThreeKiller(150000) + "table.sort(value)", cap, 0.5},
+        {"colliding string constants", CollidingConstants(131072) + "load(text)", cap, 0.5},
         {"2-D fillet of a 3,000-sided face",
          Polygon("p", 3000, 100) + "local b = BrepTools()\ntheReturn:AddShape(b:Fillet(b:MakeFace(p), 0.01))",
          cap, 0.5},

@@ -471,49 +471,6 @@ TEST(UntrustedScriptEngine, WhatTheSystemProvidesIsTheSameForTheNextScript)
     EXPECT_EQ(std::vector<std::string>{"from an earlier run"}, log.Messages());
 }
 
-namespace
-{
-
-// `value`, a table of n distinct numbers on which the runtime's median-of-three quicksort makes the
-// pivot of every partition the second smallest of its range: its sort takes about n²/4 comparisons.
-std::string MedianOfThreeKiller(int n)
-{
-    return "local n = " + std::to_string(n) +
-           "\n"
-           "local pos, value, v = {}, {}, 0\n"
-           "for k = 1, n do pos[k] = k end\n"
-           "local l, u = 1, n\n"
-           "while u - l >= 3 do\n"
-           "  local m = math.floor((l + u) / 2)\n"
-           "  v = v + 1 value[pos[l]] = v\n"
-           "  v = v + 1 value[pos[m]] = v\n"
-           "  pos[m], pos[u - 1] = pos[u - 1], pos[m]\n"
-           "  pos[u - 1], pos[l + 1] = pos[l + 1], pos[u - 1]\n"
-           "  l = l + 2\n"
-           "end\n"
-           "for k = l, u do v = v + 1 value[pos[k]] = v end\n";
-}
-
-// `text`, a chunk of `count` string constants of 64 bytes that differ only in bytes the runtime's
-// string hash skips (it reads every third of them): every constant falls in one hash chain of the
-// parser's tables, and the parse grows with the square of their number.
-std::string CollidingConstants(int count)
-{
-    return "local parts, hex = {'return {'}, '0123456789abcdef'\n"
-           "for k = 0, " +
-           std::to_string(count - 1) +
-           " do\n"
-           "  local d, v = {}, k\n"
-           "  for j = 1, 4 do local r = v % 16 d[j] = hex:sub(r + 1, r + 1) v = (v - r) / 16 end\n"
-           "  parts[#parts + 1] = '\"a' .. d[1] .. d[2] .. 'a' .. d[3] .. d[4] .. string.rep('a', 58) .. "
-           "'\",'\n"
-           "end\n"
-           "parts[#parts + 1] = '}'\n"
-           "local text = table.concat(parts)\n";
-}
-
-} // namespace
-
 // Library calls that run quadratic native code no hook sees: the sort of a median-of-three killer and
 // the load of constants that collide in the string hash ran for minutes past the clock, and the sort
 // ended as a success.
