@@ -527,5 +527,13 @@ TEST(UntrustedScriptEngine, TheLibrariesAnswerAsLuas)
          "attempt to load a text chunk (mode is 'b')"},
         {"a binary chunk loaded as binary", "assert(load(string.dump(function() end), 'chunk', 'b'))",
          "attempt to load a binary chunk"},
+        // The binding's list of C++ signatures, read back from the failed call's frame.
+        {"a constructor no overload takes", "local v = Vector3(nil, 1, {})",
+         "script:1: Vector3(nil, number, table): no overload takes these arguments; Vector3 takes (number, "
+         "number, number) or ()"},
+        {"a method called on another class", "BrepTools().MakeSphere(Vector3(), Vector3(), 1)",
+         "script:1: MakeSphere(Vector3, Vector3, number): no overload takes these arguments; MakeSphere "
+         "takes "
+         "(BrepTools, Vector3, number)"},
     });
 }
