@@ -2,6 +2,7 @@
 #include <ZymGeomCore/ACheckProgram.h>
 
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 
@@ -151,10 +152,11 @@ ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        // A script's run that reads a file waits no longer than the run may last.
+        if (left.count() <= 0 || AKernelBudget::Interrupted())
             break;
         struct pollfd wait = {answer.Get(), POLLIN, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)

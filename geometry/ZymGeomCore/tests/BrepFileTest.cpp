@@ -1,5 +1,6 @@
 // Native B-rep files: what is written reads back alike under every locale and file name.
 #include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
 #include "BrepFileFixture.h"
 #include "GeomTestUtil.h"
@@ -126,4 +127,21 @@ TEST_F(BrepFile, SaveReplacesAFileWholeAndRefusesWhatItCannotWrite)
     EXPECT_FALSE(ABrepTools::SaveBrepFile(ShapePtr(), Path("none.brep"), nullptr));
     EXPECT_FALSE(ABrepTools::SaveBrepFile(std::make_shared<ATopoShape>(), Path("none.brep"), nullptr));
     EXPECT_EQ(Leaves(), (std::vector<std::string>{"folder", "target.brep"}));
+}
+
+// A script's read waited for the checking program as long as the file could take, whatever the run's
+// clock: the wait now ends once the budget in force is spent, and the read gives no shape.
+TEST_F(BrepFile, AReadEndsItsWaitOnceTheBudgetInForceIsSpent)
+{
+    struct Spent : AKernelBudget
+    {
+        bool IsSpent() override { return true; }
+    } spent;
+    const std::wstring path = Path("box.brep");
+    ASSERT_TRUE(ABrepTools::SaveBrepFile(Box(), path, nullptr));
+    {
+        const AKernelBudget::Scope scope(spent);
+        EXPECT_FALSE(ABrepTools::ReadBrepFile(path, nullptr));
+    }
+    EXPECT_TRUE(IsValidShape(ABrepTools::ReadBrepFile(path, nullptr), TOPO_SOLID));
 }

@@ -42,8 +42,9 @@ public:
     ACheckProgram(const std::string& name, const std::wstring& kind) : m_Name(name), m_Kind(kind) {}
 
     // Starts the program on `input` (closed by the run in every case), reads its reply until `whole`
-    // says it is whole, the program closes the pipe or `time` has passed since the start, and waits
-    // for the program's end. `reply` holds what it wrote whatever the outcome.
+    // says it is whole, the program closes the pipe, `time` has passed since the start or a budget in
+    // force on the calling thread is spent (AKernelBudget: the run that reads is over), and waits for
+    // the program's end. `reply` holds what it wrote whatever the outcome.
     Outcome Run(int input, std::chrono::milliseconds time, const WholeReply& whole, std::string& reply) const;
 
     // The program's own side, in this header alone so that the programs link nothing of ours.
