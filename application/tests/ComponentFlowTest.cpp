@@ -102,15 +102,6 @@ protected:
     }
     static double Width() { return ShapeBox().isNull() ? 0.0 : Size(ShapeBox()).x; }
 
-    // F5 as the focused editor receives it.
-    static void PressF5()
-    {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = WXK_F5;
-        key.SetEventObject(&Editor());
-        Editor().ProcessWindowEvent(key);
-    }
-
     ZymTest::TempFolder m_Files;
     // Paints of the view's canvas, where a test counts them.
     int m_Paints = 0;
@@ -332,16 +323,7 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
     }
 
     // An edit in the properties pane runs the script too: a negative width fails like the script's own.
-    AParameterItemSet::AddParameterValue<DoubleValue>(*Element()->GetParameters(), L"Width", 120.0)
-        ->GetParamDef()
-        .SetCaption(L"Width");
-    Properties().ListParameters();
-    Settle(3);
-    Editor().SetText("local aBrepTool=BrepTools();\n"
-                     "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
-                     "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
-                     "Vector3(width,100,100)))\n");
-    PressF5();
+    RunABoxAsWideAsItsWidthParameter();
     ASSERT_EQ(statusText(), "Ready");
     AuParameterGridCtrl* grid = Properties().GetGrid();
     for (const auto& edit :

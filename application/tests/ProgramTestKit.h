@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/AMessageBoxService.h>
 #include <ZymCoreUI/CMainFrame.h>
@@ -229,6 +231,33 @@ protected:
         return *static_cast<CPropertiesWnd*>(Frame().GetPane(CMainFrame::PropertiesPane));
     }
     static wxStyledTextCtrl& Editor() { return *Script().GetEditor(); }
+
+    // F5 as the focused editor receives it.
+    static void PressF5()
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_F5;
+        key.SetEventObject(&Editor());
+        Editor().ProcessWindowEvent(key);
+    }
+
+    // Gives the component a number parameter "Width" of 120, listed in the properties pane, and runs
+    // a script whose box is as wide as it says.
+    static void RunABoxAsWideAsItsWidthParameter()
+    {
+        ZymCore::AParameterItemSet::AddParameterValue<
+            ZymCore::AGenericValueT<double, ZymCore::AdNumericTrait<double, 3>>>(*Element()->GetParameters(),
+                                                                                 L"Width", 120.0)
+            ->GetParamDef()
+            .SetCaption(L"Width");
+        Properties().ListParameters();
+        Settle(3);
+        Editor().SetText("local aBrepTool=BrepTools();\n"
+                         "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
+                         "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
+                         "Vector3(width,100,100)))\n");
+        PressF5();
+    }
 
     // The active document's component element.
     static std::shared_ptr<ZymCore::AProceduralElement> Element()

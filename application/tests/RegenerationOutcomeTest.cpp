@@ -41,8 +41,6 @@ namespace
 
 using namespace ZymCore;
 
-typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
-
 using ZymProgramTest::ActiveTab;
 using ZymProgramTest::App;
 using ZymProgramTest::Command;
@@ -118,15 +116,6 @@ protected:
         const int top = Output().GetMessageList()->GetTopItem();
         EXPECT_LE(top, static_cast<int>(before));
         EXPECT_GT(top + 10, static_cast<int>(before));
-    }
-
-    // F5 as the focused editor receives it.
-    static void PressF5()
-    {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = WXK_F5;
-        key.SetEventObject(&Editor());
-        Editor().ProcessWindowEvent(key);
     }
 
     // Saves the document in front under a new name through File Save and its dialog, then closes it.
@@ -269,16 +258,7 @@ TEST_F(RegenerationOutcome, AScriptSavedWithoutRunningIsShownAsNotRunUntilRun)
 // reports its outcome on the status bar and in the output pane as Run does.
 TEST_F(RegenerationOutcome, APropertyEditUndoneAndRedoneReportsEachRun)
 {
-    AParameterItemSet::AddParameterValue<DoubleValue>(*Element()->GetParameters(), L"Width", 120.0)
-        ->GetParamDef()
-        .SetCaption(L"Width");
-    Properties().ListParameters();
-    Settle(3);
-    Editor().SetText("local aBrepTool=BrepTools();\n"
-                     "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
-                     "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
-                     "Vector3(width,100,100)))\n");
-    PressF5();
+    RunABoxAsWideAsItsWidthParameter();
     ASSERT_NEAR(Width(), 120, 1e-6);
     ASSERT_EQ(StatusText(), kReady);
     const std::string error = "Size should be greater than 0";
