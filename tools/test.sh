@@ -31,15 +31,15 @@ echo "Formatting checked: ${#sources[@]} files."
 
 export LANG=C.UTF-8
 unset LC_ALL
-# The tests and the programs they start write their logs into folders of the build
-# (Testing/Temporary/tmp): a log that lands in the system's temporary folder fails the run.
-systemTemp="${TMPDIR:-/tmp}"
-runStart="$build/Testing/run-start"
-mkdir -p "$build/Testing" && touch "$runStart"
+# The tests and the programs they start write their logs into folders of the build: each test
+# program's own (Testing/Temporary/tmp), else the run's (Testing/Temporary/run), which is their
+# TMPDIR. A log that lands in the run's folder fails the run.
+source "$root/tools/test-temp.sh"
+zym_run_temp "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
-mapfile -t strayLogs < <(find "$systemTemp" -maxdepth 1 -name 'Zymora.*.log' -newer "$runStart" 2>/dev/null)
+mapfile -t strayLogs < <(zym_stray_logs)
 if ((${#strayLogs[@]} > 0)); then
-  echo "The tests left ${#strayLogs[@]} log files in $systemTemp, e.g. ${strayLogs[0]}" >&2
+  echo "The tests left ${#strayLogs[@]} log files in $ZYM_RUN_TEMP, e.g. ${strayLogs[0]}" >&2
   exit 1
 fi
 
