@@ -4,6 +4,7 @@
 #include "ExchangeFile.h"
 
 #include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AKernelBudget.h>
 
 #include <BinTools.hxx>
 #include <TopoDS_Shape.hxx>
@@ -24,14 +25,7 @@ namespace Exchange
 namespace
 {
 
-// A minute, unless ZYM_EXCHANGE_CHECK_SECONDS (1 to 3600) says otherwise: tests of files that
-// hang the translators need not wait that long.
-std::chrono::seconds BaseTime()
-{
-    const char* text = std::getenv("ZYM_EXCHANGE_CHECK_SECONDS");
-    const long seconds = text ? std::strtol(text, nullptr, 10) : 0;
-    return std::chrono::seconds(seconds >= 1 && seconds <= 3600 ? seconds : 60);
-}
+const char kTakesTooLong[] = "the translator takes too long on it";
 
 // A product that is not one the checking programs write.
 bool Refuse(std::string& reason)
@@ -42,8 +36,21 @@ bool Refuse(std::string& reason)
 
 } // namespace
 
+std::chrono::seconds CheckSeconds()
+{
+    const char* text = std::getenv("ZYM_EXCHANGE_CHECK_SECONDS");
+    const long seconds = text ? std::strtol(text, nullptr, 10) : 0;
+    return std::chrono::seconds(seconds >= 1 && seconds <= 3600 ? seconds : 60);
+}
+
+CheckDeadline DefaultDeadline(uint64_t size)
+{
+    // Far longer than any real file needs; only a program that hangs meets it.
+    return {CheckSeconds() + std::chrono::milliseconds(size / 1000), kTakesTooLong};
+}
+
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
-                         std::string* product, std::chrono::milliseconds extraTime)
+                         std::string* product, const CheckDeadline* deadline)
 {
     reason = "the translator fails on it";
     // The program reads the file through an open description of its own, from the start.
@@ -69,15 +76,14 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
         return productSize != 0 && reply.size() >= headerSize + productSize;
     };
     std::string reply;
-    // Far longer than any real file needs; only a program that hangs meets it.
-    const std::chrono::milliseconds time = BaseTime() + std::chrono::milliseconds(size / 1000) + extraTime;
-    switch (ACheckProgram(program, L"exchange file").Run(input, time, whole, reply))
+    const CheckDeadline given = deadline ? *deadline : DefaultDeadline(size);
+    switch (ACheckProgram(program, L"exchange file").Run(input, given.time, whole, reply))
     {
     case ACheckProgram::NotStarted:
         reason = "its checker cannot be started";
         return false;
     case ACheckProgram::TimedOut:
-        reason = "the translator takes too long on it";
+        reason = AKernelBudget::Interrupted() ? kTakesTooLong : given.tooLong;
         break;
     case ACheckProgram::Ended:
     case ACheckProgram::NoPipe:
@@ -94,10 +100,10 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 }
 
 bool TranslateInChecker(const char* program, int fd, uint64_t size, ProductKind& kind, TopoDS_Shape& shape,
-                        std::string& reason, std::chrono::milliseconds extraTime)
+                        std::string& reason, const CheckDeadline* deadline)
 {
     std::string product;
-    if (!TranslatesInChecker(program, fd, size, reason, &product, extraTime))
+    if (!TranslatesInChecker(program, fd, size, reason, &product, deadline))
         return false;
     reason.clear();
     shape.Nullify();
@@ -106,6 +112,7 @@ bool TranslateInChecker(const char* program, int fd, uint64_t size, ProductKind&
     {
     case kNothingRead:
     case kNoShape:
+    case kTessellated:
         return product.size() == 1 || Refuse(reason);
     case kFailed:
         reason = product.substr(1);

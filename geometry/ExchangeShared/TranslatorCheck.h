@@ -13,6 +13,22 @@ namespace ZymCore
 namespace Exchange
 {
 
+// The checking minute: 60 s, unless ZYM_EXCHANGE_CHECK_SECONDS in the environment (1 to 3600) says
+// otherwise, so that tests of files that hang the translators need not wait that long.
+std::chrono::seconds CheckSeconds();
+
+// How long a checking program may take from its start, and the reason a file is refused for when
+// it has not answered by then.
+struct CheckDeadline
+{
+    std::chrono::milliseconds time;
+    std::string tooLong;
+};
+
+// The deadline of the IGES and STEP reads of a file of `size` bytes: the checking minute and a
+// millisecond per kilobyte, "the translator takes too long on it".
+CheckDeadline DefaultDeadline(uint64_t size);
+
 // The checking program `program` of the program folder translates the file open on the descriptor
 // (read from its start) and writes its verdict on ACheckProgram::VerdictFd, one byte 1 for a file
 // the translator comes through; true only when it answered, before the deadline, that the translator came
@@ -21,11 +37,10 @@ namespace Exchange
 // With `product`, the program's translation comes back in it: the program writes, after its
 // verdict, the product's length (8 bytes, little-endian) and its bytes; a product cut short fails.
 // Every checking program writes a product (see ProductKind).
-// The deadline is a minute (ZYM_EXCHANGE_CHECK_SECONDS in the environment may set another), a
-// millisecond per kilobyte and `extraTime`.
+// The deadline is `deadline`, or DefaultDeadline(size) without one; a run that reads the file and
+// is stopped meanwhile (AKernelBudget) ends the wait with the default's reason.
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
-                         std::string* product = nullptr,
-                         std::chrono::milliseconds extraTime = std::chrono::milliseconds(0));
+                         std::string* product = nullptr, const CheckDeadline* deadline = nullptr);
 
 // What the translator made of the file, the first byte of a checking program's product. After
 // kShape come the shape's bytes in the kernel's binary B-rep form, after kFailed the reason.
@@ -34,7 +49,8 @@ enum ProductKind : unsigned char
     kNothingRead = 0, // the translator found no file of its format
     kShape = 1,       // it came through with a shape
     kNoShape = 2,     // it read the file, which gave no shape
-    kFailed = 3       // it raised an exception
+    kFailed = 3,      // it raised an exception
+    kTessellated = 4  // it read the file, which gave no shape but holds faces given only as triangles
 };
 
 // The translation of the file on the descriptor, made by the checking program `program` and sent
@@ -42,8 +58,7 @@ enum ProductKind : unsigned char
 // kShape and the reason for kFailed; false, with the reason, when the program refused the file
 // (TranslatesInChecker) or its product cannot be read.
 bool TranslateInChecker(const char* program, int fd, uint64_t size, ProductKind& kind, TopoDS_Shape& shape,
-                        std::string& reason,
-                        std::chrono::milliseconds extraTime = std::chrono::milliseconds(0));
+                        std::string& reason, const CheckDeadline* deadline = nullptr);
 
 } // namespace Exchange
 } // namespace ZymCore

@@ -14,7 +14,10 @@
 #include <IGESControl_Reader.hxx>
 typedef IGESControl_Reader Reader;
 #elif defined(ZYM_CHECK_STEP)
+#include <Interface_EntityIterator.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepData_UndefinedEntity.hxx>
 typedef STEPControl_Reader Reader;
 #elif defined(ZYM_CHECK_STL)
 #include <StlAPI_Reader.hxx>
@@ -30,6 +33,7 @@ typedef STEPControl_Reader Reader;
 #include <Standard_OutOfMemory.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <cstring>
 #include <exception>
 #include <new>
 #include <sstream>
@@ -48,22 +52,50 @@ const char kInput[] = "/proc/self/fd/0";
 const rlim_t kPerFileByte = 256;
 
 // False when the translator finds no file of its format.
-bool ReadShape(TopoDS_Shape& shape)
+bool ReadShape(TopoDS_Shape& shape, bool& tessellated)
 {
+    tessellated = false;
     return StlAPI_Reader().Read(shape, kInput);
 }
 #else
 const rlim_t kPerFileByte = 64;
 
-// False when the translator finds no file of its format; otherwise the roots transferred, as one shape.
-bool ReadShape(TopoDS_Shape& shape)
+#if defined(ZYM_CHECK_STEP)
+// The file holds faces given only as triangles (AP242), entities this reader does not know.
+bool HoldsTessellatedFaces(const Reader& reader)
 {
+    static const char* const kTypes[] = {"TRIANGULATED_FACE", "COMPLEX_TRIANGULATED_FACE",
+                                         "TRIANGULATED_SURFACE_SET", "COMPLEX_TRIANGULATED_SURFACE_SET"};
+    Interface_EntityIterator entities = reader.StepModel()->Entities();
+    for (entities.Start(); entities.More(); entities.Next())
+        // The parts of a complex instance follow one another.
+        for (Handle(StepData_UndefinedEntity)
+                 part = Handle(StepData_UndefinedEntity)::DownCast(entities.Value());
+             !part.IsNull(); part = part->Next())
+            for (const char* type : kTypes)
+                if (part->StepType() && std::strcmp(part->StepType(), type) == 0)
+                    return true;
+    return false;
+}
+#else
+bool HoldsTessellatedFaces(const Reader&)
+{
+    return false;
+}
+#endif
+
+// False when the translator finds no file of its format; otherwise the roots transferred, as one
+// shape, and, when there are none, whether the file holds faces the reader leaves out.
+bool ReadShape(TopoDS_Shape& shape, bool& tessellated)
+{
+    tessellated = false;
     // Left to the end of the process, which takes it apart at once.
     Reader& reader = *new Reader();
     if (reader.ReadFile(kInput) != IFSelect_RetDone)
         return false;
     reader.TransferRoots();
     shape = reader.OneShape();
+    tessellated = shape.IsNull() && HoldsTessellatedFaces(reader);
     return true;
 }
 #endif
@@ -97,10 +129,11 @@ bool Translate(std::string& product)
     try
     {
         TopoDS_Shape shape;
-        if (!ReadShape(shape))
+        bool tessellated = false;
+        if (!ReadShape(shape, tessellated))
             product.assign(1, static_cast<char>(kNothingRead));
         else if (shape.IsNull())
-            product.assign(1, static_cast<char>(kNoShape));
+            product.assign(1, static_cast<char>(tessellated ? kTessellated : kNoShape));
         else
         {
             // The kind byte goes into the stream the shape is written to, as the caller reads it.

@@ -30,6 +30,10 @@ std::shared_ptr<ATopoShape> LoadInChecker(const char* checker, const std::wstrin
     case kNoShape:
         ReportReadFailure(format, path, "the file holds no shape");
         return MakeTopoShape(shape);
+    case kTessellated:
+        ReportReadFailure(format, path,
+                          "the file holds only tessellated faces, which this reader does not read");
+        return MakeTopoShape(shape);
     case kFailed:
         ReportReadFailure(format, path, reason);
         return std::shared_ptr<ATopoShape>();

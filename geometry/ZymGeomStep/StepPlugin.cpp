@@ -175,10 +175,16 @@ public:
                     }
                 }
                 // FILE_NAME names the file written, not the scratch file, and the system that wrote it;
-                // FILE_DESCRIPTION names the system too.
+                // FILE_DESCRIPTION names the system too. The author and the organisation are not
+                // known: each is one empty string, not the translator's placeholders.
                 APIHeaderSection_MakeHeader header(writer.Model());
                 header.SetName(new TCollection_HAsciiString(HeaderFileName(path).c_str()));
                 header.SetOriginatingSystem(new TCollection_HAsciiString(kOriginatingSystem));
+                const Handle(Interface_HArray1OfHAsciiString) unknown =
+                    new Interface_HArray1OfHAsciiString(1, 1);
+                unknown->SetValue(1, new TCollection_HAsciiString(""));
+                header.SetAuthor(unknown);
+                header.SetOrganization(unknown);
                 const Handle(Interface_HArray1OfHAsciiString) description =
                     new Interface_HArray1OfHAsciiString(1, 1);
                 description->SetValue(1, new TCollection_HAsciiString(kOriginatingSystem));

@@ -150,15 +150,14 @@ protected:
         using namespace Exchange;
         std::string reason;
         InputFile file;
-        uint64_t triangles = 0;
         ProductKind kind = kNothingRead;
         TopoDS_Shape shape;
         // The translator hangs or reads past its buffer on some crafted files: it reads in the
         // checking program, which sends back what it read.
-        if (!file.Open(path, reason) ||
-            !CheckStlTriangles(file.Descriptor(), file.Size(), reason, &triangles) ||
+        const CheckDeadline deadline = StlReadDeadline();
+        if (!file.Open(path, reason) || !CheckStlTriangles(file.Descriptor(), file.Size(), reason) ||
             !TranslateInChecker("ZymStlCheck", file.Descriptor(), file.Size(), kind, shape, reason,
-                                std::chrono::milliseconds(5 * triangles)))
+                                &deadline))
         {
             ReportReadFailure(L"STL", path, reason);
             return std::shared_ptr<ATopoShape>();

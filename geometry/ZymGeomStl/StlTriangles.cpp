@@ -68,8 +68,7 @@ std::string TooMany(uint64_t count)
 {
     return "the file holds " + std::to_string(count) + " triangles, and this program reads at most " +
            std::to_string(kStlTriangleCap) +
-           " from one STL file: the translator builds a face for each triangle, at about 0.5 ms and 9 KB "
-           "each";
+           " from one STL file: the translator builds a face for each triangle and sews them all";
 }
 
 // The lines whose first word starts with "facet", in any case: the triangles the text reader takes.
@@ -135,6 +134,13 @@ bool BinaryFacetsFinite(int fd, uint64_t count)
 }
 
 } // namespace
+
+CheckDeadline StlReadDeadline()
+{
+    const std::chrono::seconds seconds = CheckSeconds();
+    return {seconds,
+            "the file holds more than this reader can build in " + std::to_string(seconds.count()) + " s"};
+}
 
 bool CheckStlTriangles(int fd, uint64_t size, std::string& reason, uint64_t* triangles)
 {

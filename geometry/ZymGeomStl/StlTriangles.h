@@ -1,5 +1,8 @@
-// StlTriangles: how many triangles an STL file holds, told from its bytes before the translator reads it.
+// StlTriangles: how many triangles an STL file holds, told from its bytes before the translator
+// reads it, and how long its read may take.
 #pragma once
+
+#include "../ExchangeShared/TranslatorCheck.h"
 
 #include <cstdint>
 #include <string>
@@ -9,10 +12,15 @@ namespace ZymCore
 namespace Exchange
 {
 
-// The translator builds a face for each triangle, at about 0.5 ms and 9 KB each: this program
-// reads at most this many triangles from one file (some 2 GB and minutes of work), and refuses a
-// file holding more before it is read.
+// The translator builds a face of some 13 KB for each triangle and sews them all, in a time that
+// grows faster than their count: this program reads at most this many triangles from one file, and
+// refuses a file holding more before it is read.
 const uint64_t kStlTriangleCap = 200000;
+
+// The time an STL read may take, whatever the file's size and count: the checking minute
+// (CheckSeconds). A file the translator has not built by then is refused with a reason naming it,
+// "the file holds more than this reader can build in N s".
+CheckDeadline StlReadDeadline();
 
 // False, with the reason, for a file of `size` bytes on the descriptor that must not be read: a
 // binary file whose length is not that of the count in its header, one (binary or text) with more

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -128,9 +129,77 @@ const uint32_t kStlTriangleCap = 200000;
 const std::string kMismatch = "the length of the binary file does not match its triangle count";
 // The cap is the program's own, and the refusal says so.
 const std::string kTooMany = "the file holds 200001 triangles, and this program reads at most 200000 from "
-                             "one STL file: the translator builds a face for each triangle, at about "
-                             "0.5 ms and 9 KB each";
+                             "one STL file: the translator builds a face for each triangle and sews them "
+                             "all";
 const std::string kNoTriangle = "the file holds no triangle";
+
+// A binary STL file of a closed torus of 2 n² triangles, as a mesh made elsewhere gives it.
+std::string StlTorus(int n)
+{
+    std::string bytes = StlHeader(static_cast<uint32_t>(2 * n * n));
+    const auto point = [n](int i, int j, float* at)
+    {
+        const double u = 2 * M_PI * (i % n) / n, v = 2 * M_PI * (j % n) / n;
+        at[0] = static_cast<float>((10 + 3 * std::cos(v)) * std::cos(u));
+        at[1] = static_cast<float>((10 + 3 * std::cos(v)) * std::sin(u));
+        at[2] = static_cast<float>(3 * std::sin(v));
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            float corners[4][3];
+            point(i, j, corners[0]);
+            point(i + 1, j, corners[1]);
+            point(i + 1, j + 1, corners[2]);
+            point(i, j + 1, corners[3]);
+            static const int kTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+            for (const int* triangle : kTriangles)
+            {
+                std::string facet(50, '\0');
+                for (int k = 0; k < 3; ++k)
+                    std::memcpy(&facet[12 + 12 * k], corners[triangle[k]], 12);
+                bytes += facet;
+            }
+        }
+    return bytes;
+}
+
+// A STEP file of one product whose shape is given by `items` (entities #13 and on, the
+// representation's items first), in the context #12.
+std::string StepOfItems(const std::string& items)
+{
+    return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('a part given as triangles'),'2;1');\n"
+           "FILE_NAME('part.step','2026-01-01T00:00:00',(''),(''),'','','');\n"
+           "FILE_SCHEMA(('AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 1 1 4 }'));\n"
+           "ENDSEC;\nDATA;\n"
+           "#1=APPLICATION_CONTEXT('managed model based 3d engineering');\n"
+           "#2=PRODUCT_CONTEXT('',#1,'mechanical');\n"
+           "#3=PRODUCT('part','part','',(#2));\n"
+           "#4=PRODUCT_DEFINITION_FORMATION('','',#3);\n"
+           "#5=PRODUCT_DEFINITION_CONTEXT('part definition',#1,'design');\n"
+           "#6=PRODUCT_DEFINITION('design','',#4,#5);\n"
+           "#7=PRODUCT_DEFINITION_SHAPE('','',#6);\n"
+           "#8=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+           "#9=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
+           "#10=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
+           "#11=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#8,'distance_accuracy_value','');\n"
+           "#12=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#11))"
+           "GLOBAL_UNIT_ASSIGNED_CONTEXT((#8,#9,#10))REPRESENTATION_CONTEXT('',''));\n" +
+           items + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// A tetrahedron 10 mm high given only as the tessellated faces `faces` (#14 and on) of a
+// tessellated shell, the product's only representation.
+std::string StepTessellated(const std::string& faces, const std::string& shellItems)
+{
+    return StepOfItems("#13=COORDINATES_LIST('',4,((0.,0.,0.),(10.,0.,0.),(0.,10.,0.),(0.,0.,10.)));\n" +
+                       faces + "#20=TESSELLATED_SHELL('',(" + shellItems +
+                       "),$);\n"
+                       "#21=TESSELLATED_SHAPE_REPRESENTATION('',(#20),#12);\n"
+                       "#22=SHAPE_DEFINITION_REPRESENTATION(#7,#21);\n");
+}
+
+const std::string kTessellated = "the file holds only tessellated faces, which this reader does not read";
 
 std::vector<HostileCase> HostileCases()
 {
@@ -313,7 +382,33 @@ std::vector<HostileCase> HostileCases()
                          ::setenv("ZYM_EXCHANGE_CHECK_SECONDS", "2", 1);
                          return t.WriteFile("sewing.stl", std::string(bytes.begin(), bytes.end()));
                      },
-                     "the translator takes too long on it"});
+                     "the file holds more than this reader can build in 2 s"});
+    // AP242 files whose only shape is tessellated, which this reader does not know, and one with
+    // no shape at all.
+    cases.push_back({"StepOnlyComplexTriangulatedFaces", &kStep,
+                     [](T& t)
+                     {
+                         // The base as a strip, the sides as a fan around the apex.
+                         return t.WriteFile("complex-triangulated.step",
+                                            StepTessellated("#14=COMPLEX_TRIANGULATED_FACE('',#13,4,(),$,(),"
+                                                            "((1,3,2)),((4,1,2,3,1)));\n",
+                                                            "#14"));
+                     },
+                     kTessellated});
+    cases.push_back({"StepOnlyTriangulatedFaces", &kStep,
+                     [](T& t)
+                     {
+                         return t.WriteFile("triangulated.step",
+                                            StepTessellated("#14=TRIANGULATED_FACE('',#13,4,(),$,(),"
+                                                            "((1,3,2),(1,2,4)));\n"
+                                                            "#15=TRIANGULATED_FACE('',#13,4,(),$,(),"
+                                                            "((2,3,4),(3,1,4)));\n",
+                                                            "#14,#15"));
+                     },
+                     kTessellated});
+    cases.push_back({"StepProductWithoutShape", &kStep,
+                     [](T& t) { return t.WriteFile("no-shape.step", StepOfItems("")); },
+                     "the file holds no shape"});
     return cases;
 }
 
@@ -336,3 +431,23 @@ TEST_P(UntrustedExchangeFile, GivesNoShapeAndALogLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UntrustedExchangeFile, ::testing::ValuesIn(HostileCases()), CaseName());
+
+// A valid closed mesh, well under the triangle cap, that the translator cannot build in the read's
+// time: the read ends at that time, and its refusal names it.
+TEST_F(UntrustedExchangeFile, AnStlFileBeyondTheReadTimeWaitsNoLongerThanTheTimeItsRefusalNames)
+{
+    const std::wstring path = WriteFile("torus.stl", StlTorus(122));
+    ASSERT_FALSE(path.empty());
+    ::setenv("ZYM_EXCHANGE_CHECK_SECONDS", "1", 1);
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    const ShapePtr shape = Service(kStl)->LoadFile(path);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::unsetenv("ZYM_EXCHANGE_CHECK_SECONDS");
+    ASSERT_TRUE(RefusedToRead(shape, log, "STL", path));
+    EXPECT_EQ(log.Messages()[0], "Cannot read the STL file " + AStringUtil::W2Utf8(path) +
+                                     ": the file holds more than this reader can build in 1 s");
+    // Beyond the second, only the start and end of the checking program, on a loaded machine.
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+}

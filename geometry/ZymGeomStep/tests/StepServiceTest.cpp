@@ -230,9 +230,10 @@ TEST_F(StepService, AFileWrittenUnderADecimalCommaLocaleReadsBackTheSame)
 }
 
 // FILE_NAME names the file as it was chosen (not the scratch file the translator wrote, nor a
-// placeholder) and the program that wrote it as the originating system; FILE_DESCRIPTION names the
-// program, and the one product written, which importers show as the part's name, is named after the
-// file, whatever the shapes written.
+// placeholder), no author and no organisation (not the translator's placeholders) and the program
+// that wrote it as the originating system; FILE_DESCRIPTION names the program, and the one product
+// written, which importers show as the part's name, is named after the file, whatever the shapes
+// written.
 TEST_F(StepService, HeaderNamesTheFileAndTheProgram)
 {
     // The file name, the product's name, the shapes written and the kind they load back as.
@@ -250,6 +251,8 @@ TEST_F(StepService, HeaderNamesTheFileAndTheProgram)
         // Name, time stamp, author, organization, preprocessor, originating system, authorization.
         ASSERT_EQ(strings.size(), 7u) << Bytes(path).substr(0, 600);
         EXPECT_EQ(strings[0], name);
+        EXPECT_EQ(strings[2], "");
+        EXPECT_EQ(strings[3], "");
         EXPECT_EQ(strings[5], "Zymora Component Designer 2012");
         Names names;
         EXPECT_FALSE(ReadStep(path, &names).IsNull());
