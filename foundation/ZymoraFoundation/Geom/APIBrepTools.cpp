@@ -263,8 +263,11 @@ TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
 {
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
+    // Wires, edges and vertices have no corners the kernel rounds.
+    const bool rounds = shape.GetImpl()->GetShapeType() <= ZymCore::TOPO_FACE;
     return API_BUILT(AFeatureTools::Fillet(shape.GetImpl(), radius), "Fillet",
-                     "the kernel could not round the shape with that radius");
+                     rounds ? "the kernel could not round the shape with that radius"
+                            : "the shape is not a face, shell or solid");
 }
 
 TopoShape BrepTools::Chamfer(const TopoShape& shape, double first, double second)

@@ -298,6 +298,11 @@ TEST(BrepToolsTest, KernelFailuresGiveANullShape)
          [](BrepTools& b)
          { return b.Sweep(b.MakeLine(O, Vector3(1, 0, 0)), b.MakeLine(O, Vector3(0, 0, 10))); },
          "Sweep" + kernel},
+        {"fillet of a wire",
+         [](BrepTools& b) {
+             return b.Fillet(b.MakePolygon(Points({O, Vector3(10, 0, 0), Vector3(0, 10, 0)})), 1);
+         },
+         "Fillet: the shape is not a face, shell or solid"},
         {"cut by a shell",
          [](BrepTools& b)
          { return b.BooleanCut(Box(O, Vector3(10, 10, 10)), b.MakeCylinder(O, Z, 2, 20, 360)); },
