@@ -381,6 +381,60 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
     EXPECT_EQ(statusText(), "Ready");
 }
 
+// A kernel operation that cannot build its shape, a rounding the kernel builds wrong and a parameter the
+// component lacks: the status bar names the operation or the parameter at its script line, even when
+// the script tests the null shape itself and calls Failed, and no shape of the run reaches the model.
+TEST_F(ComponentFlow, TheStatusBarNamesTheOperationOrParameterThatFailed)
+{
+    COutputWnd* output = Frame().GetOutputWnd();
+    ASSERT_NE(output, nullptr);
+    wxStatusBar* status = Frame().GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const std::string handled = "if shape:IsNull() then\n"
+                                "  Trace('no shape')\n"
+                                "  theContext:Failed()\n"
+                                "  return\n"
+                                "end\n"
+                                "theReturn:AddShape(shape)\n"
+                                "theContext:Succeed()\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"local tools = BrepTools()\n"
+         "local box = tools:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(100,100,100))\n"
+         "local cylinder = tools:MakeCylinder(Vector3(50,50,-10), Vector3(0,0,1), 20, 120, 360)\n"
+         "local shape = tools:BooleanCut(box, cylinder)\n" +
+             handled,
+         "Run failed: script:4: BooleanCut: the tool is not a solid"},
+        {"local tools = BrepTools()\n"
+         "local block = tools:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(200,80,60))\n"
+         "local shape = tools:Fillet(block, 50)\n" +
+             handled,
+         "Run failed: script:3: Fillet: the kernel could not round the shape with that radius"},
+        {"local depth = theParameterSet:FindParameter('Depth'):AsDouble()\n"
+         "local shape = BrepTools():MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(10,10,depth))\n" +
+             handled,
+         "Run failed: script:1: the component has no parameter \"Depth\""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        Editor().SetText(kWideBox);
+        PressF5();
+        ASSERT_EQ(status->GetStatusText(0), "Ready");
+        const unsigned int before = output->GetMessageList()->GetCount();
+        Editor().SetText(c.first);
+        PressF5();
+        Settle(5);
+        std::vector<std::string> lines;
+        for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
+            lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
+        EXPECT_EQ(status->GetStatusText(0).utf8_string(), c.second) << ::testing::PrintToString(lines);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("Attempt to call nil object"), std::string::npos) << line;
+        // No shape of the failed run reached the model: it is the last good run's box.
+        EXPECT_NEAR(Width(), 250, 1e-6);
+    }
+}
+
 // With the Help page in front, or no document open, there is no component to run, edit or export: the
 // script pane's Run and editor and the Export button and items are greyed, and a Run asked for anyway
 // leaves the hidden component as it was.

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -213,8 +214,13 @@ std::string Reference(const std::vector<Reachable>& walk, const std::vector<Row>
     // The library functions are those the state has and those the table lists ahead of a library's
     // opening (the table's own test holds the two together).
     std::map<std::string, std::set<std::string>> libraries;
+    // The binding's maker of properties for classes written in Lua, which scripts cannot define: of no
+    // use to them, so the page leaves it out.
+    const std::set<std::string> useless = {"property"};
     auto library = [&](const std::string& name)
     {
+        if (useless.count(name))
+            return;
         const std::size_t dot = name.find('.');
         if (dot == std::string::npos)
             libraries["base"].insert(name);
@@ -346,6 +352,30 @@ std::vector<std::pair<std::string, std::string>> Examples(const std::string& pag
     return out;
 }
 
+// The component of one example run: the parameters every example reads, with the numbers given over
+// the defaults, and the example's script.
+std::shared_ptr<AProceduralElement> ExampleComponent(const std::string& script,
+                                                     const std::map<std::wstring, double>& numbers)
+{
+    auto element = std::make_shared<AProceduralElement>();
+    element->SetName(L"Example");
+    auto parameters = element->GetParameters();
+    std::map<std::wstring, double> all = {{L"Length", 300},   {L"Width", 200},       {L"Height", 100},
+                                          {L"Thickness", 10}, {L"HoleDiameter", 12}, {L"Spacing", 50},
+                                          {L"Radius", 8}};
+    for (const auto& number : numbers)
+        all[number.first] = number.second;
+    for (const auto& number : all)
+        parameters->AddParameter(std::make_shared<AParameterItem>(
+            number.first, std::make_shared<DoubleValue>(number.second), AdParamDef()));
+    for (const auto& count : {std::make_pair(L"Rows", 3), std::make_pair(L"Columns", 4)})
+        parameters->AddParameter(std::make_shared<AParameterItem>(
+            count.first, std::make_shared<IntegerValue>(count.second), AdParamDef()));
+    element->GetGeometryScript()->m_Language = L"Lua";
+    element->GetGeometryScript()->m_Content = AStringUtil::Utf82W(script);
+    return element;
+}
+
 } // namespace
 
 // The reference part of the page is what the walk of the engine's state, the table's lines and runs
@@ -419,31 +449,19 @@ TEST(ScriptReference, EveryClassAndMemberIsDescribed)
 }
 
 // Each example of the page is a component's script: run by a document regenerating it, it gives
-// solids and no error.
+// solids and no error; the rounded block with a radius too large for it takes its own failure branch,
+// after the line of the fillet that failed (the script's line 8: the example opens with an empty line).
 TEST(ScriptReference, TheExamplesOfTheHelpPageGiveSolids)
 {
     ASSERT_TRUE(ScriptLuaTest::LuaState());
     const auto examples = Examples(ReadText(PagePath()));
-    ASSERT_GE(examples.size(), 4u);
+    ASSERT_GE(examples.size(), 5u);
     for (const auto& example : examples)
     {
         SCOPED_TRACE(example.first);
         ADocument document;
         document.New();
-        auto element = std::make_shared<AProceduralElement>();
-        element->SetName(L"Example");
-        auto parameters = element->GetParameters();
-        const std::pair<const wchar_t*, double> numbers[] = {
-            {L"Length", 300},      {L"Width", 200},  {L"Height", 100}, {L"Thickness", 10},
-            {L"HoleDiameter", 12}, {L"Spacing", 50}, {L"Radius", 8}};
-        for (const auto& number : numbers)
-            parameters->AddParameter(std::make_shared<AParameterItem>(
-                number.first, std::make_shared<DoubleValue>(number.second), AdParamDef()));
-        for (const auto& count : {std::make_pair(L"Rows", 3), std::make_pair(L"Columns", 4)})
-            parameters->AddParameter(std::make_shared<AParameterItem>(
-                count.first, std::make_shared<IntegerValue>(count.second), AdParamDef()));
-        element->GetGeometryScript()->m_Language = L"Lua";
-        element->GetGeometryScript()->m_Content = AStringUtil::Utf82W(example.second);
+        const auto element = ExampleComponent(example.second, {});
         document.AddElement(element, true);
 
         ZymTest::LogCapture log;
@@ -453,4 +471,21 @@ TEST(ScriptReference, TheExamplesOfTheHelpPageGiveSolids)
         for (const auto& shape : element->GetTopoShapes())
             EXPECT_GT(GeomTest::VolumeOf(shape), 1.0);
     }
+
+    const auto rounded = std::find_if(examples.begin(), examples.end(),
+                                      [](const std::pair<std::string, std::string>& example)
+                                      { return example.first == "A rounded, coloured block"; });
+    ASSERT_NE(rounded, examples.end());
+    ADocument document;
+    document.New();
+    const auto element = ExampleComponent(
+        rounded->second, {{L"Length", 200}, {L"Width", 80}, {L"Height", 60}, {L"Radius", 50}});
+    document.AddElement(element, true);
+    ZymTest::LogCapture log;
+    document.RegenElement(element, 2u);
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{"script:8: Fillet: the kernel could not round the shape "
+                                        "with that radius",
+                                        "The radius is too large for the block"}));
+    EXPECT_TRUE(element->GetTopoShapes().empty());
 }

@@ -5,6 +5,7 @@
 #include <ZymCoreService/AcAssert.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymGeomCore/AKernelBudget.h>
+#include <ZymGeomCore/ATopoShape.h>
 #include <ZymoraFoundation/ScriptCallSite.h>
 
 #include <cstring>
@@ -68,6 +69,19 @@ bool Check(bool ok, const std::string& message, const char* source, int line)
     if (!ok)
         ScriptCallSite::Report(message, source, line);
     return ok;
+}
+
+TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* operation, const char* why,
+                const char* source, int line)
+{
+    if (result && !result->IsNull())
+        return TopoShape(result);
+    // A run stopped at its limit says so in its own error.
+    if (!ZymCore::AKernelBudget::Interrupted())
+        ScriptCallSite::Report(std::string(operation) + ": " +
+                                   (why ? why : "the kernel could not build the shape"),
+                               source, line);
+    return TopoShape(std::make_shared<ZymCore::ATopoShape>());
 }
 
 namespace

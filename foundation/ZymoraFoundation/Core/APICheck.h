@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ZymoraFoundation/ColorValue.h>
+#include <ZymoraFoundation/TopoShape.h>
 #include <ZymoraFoundation/Vector3.h>
 
 #include <AMath/ColourValue.h>
@@ -31,6 +32,14 @@ template <class Ptr> Ptr Live(const Ptr& element)
 // Posts message as one level-3 event when ok is false (with the calling script's line during a run:
 // ScriptCallSite); gives ok.
 bool Check(bool ok, const std::string& message, const char* source, int line);
+
+// The shape a kernel operation made, as the script receives it. A failed operation (no shape, or a
+// null one) posts "<operation>: <why>" as a failed check does, why being the reason given or else "the
+// kernel could not build the shape", and gives a wrapper around a null shape, which IsNull answers
+// without complaint. An operation cut short by a spent budget (AKernelBudget) posts nothing: the run's
+// stop names its limit.
+TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* operation, const char* why,
+                const char* source, int line);
 
 // False when widening the script's text, and the copies the core makes of it, would take more
 // memory than the run has left: the run is then stopped as one that needed more than its cap, and the
@@ -69,3 +78,6 @@ inline Vector3 FromCore(const AMath::Vector3& v)
 // Used inside an operation of a file that defines kSource: `if (!API_HELD(m_pImpl, "Class::Method"))`.
 #define API_HELD(ptr, method) ::Zymora::API::Detail::CheckHeld((ptr) != nullptr, method, kSource, __LINE__)
 #define API_CHECK(ok, message) ::Zymora::API::Detail::Check(ok, message, kSource, __LINE__)
+// The one way a kernel operation hands its result back: `return API_BUILT(result, "BooleanCut", nullptr);`.
+#define API_BUILT(result, operation, why)                                                                    \
+    ::Zymora::API::Detail::Built(result, operation, why, kSource, __LINE__)

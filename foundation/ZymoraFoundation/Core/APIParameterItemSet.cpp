@@ -4,6 +4,7 @@
 #include "Core/APICheck.h"
 
 #include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AParameterItemSet.h>
 
 namespace Zymora
@@ -49,7 +50,11 @@ ParameterItem ParameterItemSet::FindParameter(const char* id)
     const std::shared_ptr<AParameterItemSet> set = Live();
     if (!API_HELD(set, "ParameterItemSet::FindParameter") || !Detail::Fits(id))
         return ParameterItem();
-    return ParameterItem(set->FindParameter(Detail::Wide(id)), m_Lease);
+    std::shared_ptr<AParameterItem> item = set->FindParameter(Detail::Wide(id));
+    // The value read from the missing item would be a silent 0: the run names the parameter instead.
+    if (!API_CHECK(item != nullptr, std::string("the component has no parameter \"") + (id ? id : "") + "\""))
+        return ParameterItem();
+    return ParameterItem(item, m_Lease);
 }
 
 ParameterItem ParameterItemSet::CreateParameter(const char* id, double value)

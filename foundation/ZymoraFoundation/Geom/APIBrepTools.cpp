@@ -49,21 +49,35 @@ bool NoneNull(const TopoShape& a, const TopoShape& b)
 }
 
 // The curves and meshes through points: nothing for fewer than 2, the line for exactly 2.
-template <class Make> TopoShape ThroughPoints(BrepTools& tools, const Vector3List& points, Make make)
+template <class Make> TopoShape ThroughPoints(const char* operation, const Vector3List& points, Make make)
 {
     if (points.Size() < 2)
         return TopoShape();
     if (points.Size() == 2)
-        return tools.MakeLine(points[0], points[1]);
+        return API_BUILT(ABrepTools::MakeLine(ToCore(points[0]), ToCore(points[1])), operation, nullptr);
     const std::vector<AMath::Vector3> core = ToCore(points);
-    return TopoShape(make(core.data(), static_cast<int>(core.size())));
+    return API_BUILT(make(core.data(), static_cast<int>(core.size())), operation, nullptr);
 }
 
-TopoShape Boolean(const TopoShape& a, const TopoShape& b, ZymCore::ABooleanOp op)
+// A shell, face or lower kind: the Booleans work on solids (or compounds of them).
+bool NotSolid(const TopoShape& shape)
+{
+    return shape.GetImpl()->GetShapeType() >= ZymCore::TOPO_SHELL;
+}
+
+TopoShape Boolean(const TopoShape& a, const TopoShape& b, ZymCore::ABooleanOp op, const char* operation)
 {
     if (!API_CHECK(NoneNull(a, b), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::Boolean(a.GetImpl(), b.GetImpl(), op));
+    const std::shared_ptr<ZymCore::ATopoShape> result = AFeatureTools::Boolean(a.GetImpl(), b.GetImpl(), op);
+    // The kernel refuses to mix a solid with a shell or face (what MakeCylinder and MakeCone give).
+    const char* why = nullptr;
+    if (NotSolid(a))
+        why =
+            op == ZymCore::BOOLEAN_CUT ? "the shape to cut is not a solid" : "the first shape is not a solid";
+    else if (NotSolid(b))
+        why = op == ZymCore::BOOLEAN_CUT ? "the tool is not a solid" : "the second shape is not a solid";
+    return API_BUILT(result, operation, why);
 }
 } // namespace
 
@@ -79,109 +93,114 @@ TopoShape BrepTools::ReadBreapFile(const char* path)
 {
     if (!Detail::Fits(path))
         return TopoShape();
-    return TopoShape(ABrepTools::ReadBrepFile(Detail::Wide(path), nullptr));
+    // The reader posts its own line for a file it cannot read.
+    const std::shared_ptr<ZymCore::ATopoShape> read = ABrepTools::ReadBrepFile(Detail::Wide(path), nullptr);
+    return TopoShape(read ? read : std::make_shared<ZymCore::ATopoShape>());
 }
 
 TopoShape BrepTools::MakeLine(const Vector3& start, const Vector3& end)
 {
-    return TopoShape(ABrepTools::MakeLine(ToCore(start), ToCore(end)));
+    return API_BUILT(ABrepTools::MakeLine(ToCore(start), ToCore(end)), "MakeLine", nullptr);
 }
 
 TopoShape BrepTools::MakeCircle(const Vector3& centre, double radius, const Vector3& normal)
 {
-    return TopoShape(ABrepTools::MakeCircle(ToCore(centre), radius, ToCore(normal)));
+    return API_BUILT(ABrepTools::MakeCircle(ToCore(centre), radius, ToCore(normal)), "MakeCircle", nullptr);
 }
 
 TopoShape BrepTools::MakeEllipse(const Vector3& centre, double majorRadius, double minorRadius,
                                  const Vector3& normal)
 {
-    return TopoShape(ABrepTools::MakeEllipse(ToCore(centre), majorRadius, minorRadius, ToCore(normal)));
+    return API_BUILT(ABrepTools::MakeEllipse(ToCore(centre), majorRadius, minorRadius, ToCore(normal)),
+                     "MakeEllipse", nullptr);
 }
 
 TopoShape BrepTools::MakeArc(const Vector3& start, const Vector3& end, const Vector3& centre)
 {
-    return TopoShape(ABrepTools::MakeArc(ToCore(start), ToCore(end), ToCore(centre)));
+    return API_BUILT(ABrepTools::MakeArc(ToCore(start), ToCore(end), ToCore(centre)), "MakeArc", nullptr);
 }
 
 TopoShape BrepTools::MakeArc3Pts(const Vector3& start, const Vector3& end, const Vector3& middle)
 {
-    return TopoShape(ABrepTools::MakeArc3Pts(ToCore(start), ToCore(end), ToCore(middle)));
+    return API_BUILT(ABrepTools::MakeArc3Pts(ToCore(start), ToCore(end), ToCore(middle)), "MakeArc3Pts",
+                     nullptr);
 }
 
 TopoShape BrepTools::MakeSpline(const Vector3List& points)
 {
-    return ThroughPoints(*this, points, ABrepTools::MakeSpline);
+    return ThroughPoints("MakeSpline", points, ABrepTools::MakeSpline);
 }
 
 TopoShape BrepTools::MakePolyline(const Vector3List& points)
 {
-    return ThroughPoints(*this, points, ABrepTools::MakePolyline);
+    return ThroughPoints("MakePolyline", points, ABrepTools::MakePolyline);
 }
 
 TopoShape BrepTools::MakePolygon(const Vector3List& points)
 {
-    return ThroughPoints(*this, points, ABrepTools::MakePolygon);
+    return ThroughPoints("MakePolygon", points, ABrepTools::MakePolygon);
 }
 
 TopoShape BrepTools::MakeMeshShell(const Vector3List& points)
 {
-    return ThroughPoints(*this, points, ABrepToolsEx::MakeMeshShell);
+    return ThroughPoints("MakeMeshShell", points, ABrepToolsEx::MakeMeshShell);
 }
 
 TopoShape BrepTools::MakeWire(const TopoShapeList& edges)
 {
     if (!API_CHECK(edges.Size() != 0, "Input edges number is 0!"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeWire(edges.GetImpl()));
+    return API_BUILT(ABrepTools::MakeWire(edges.GetImpl()), "MakeWire", nullptr);
 }
 
 TopoShape BrepTools::MakeFace(const TopoShape& wire)
 {
     if (!API_CHECK(NoneNull(wire), "Input wire is NULL!"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeFace(wire.GetImpl()));
+    return API_BUILT(ABrepTools::MakeFace(wire.GetImpl()), "MakeFace", nullptr);
 }
 
 TopoShape BrepTools::MakeShell(const TopoShapeList& faces)
 {
     if (!API_CHECK(faces.Size() != 0, "Input face number is 0"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeShell(faces.GetImpl()));
+    return API_BUILT(ABrepTools::MakeShell(faces.GetImpl()), "MakeShell", nullptr);
 }
 
 TopoShape BrepTools::MakeSolid(const TopoShapeList& facesOrShells)
 {
     if (!API_CHECK(facesOrShells.Size() != 0, "Input face/shell number is 0"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeSolid(facesOrShells.GetImpl()));
+    return API_BUILT(ABrepTools::MakeSolid(facesOrShells.GetImpl()), "MakeSolid", nullptr);
 }
 
 TopoShape BrepTools::MakeCompound(const TopoShapeList& shapes)
 {
     if (!API_CHECK(shapes.Size() != 0, "Input shape number is 0"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeCompound(shapes.GetImpl()));
+    return API_BUILT(ABrepTools::MakeCompound(shapes.GetImpl()), "MakeCompound", nullptr);
 }
 
 TopoShape BrepTools::MakeSphere(const Vector3& centre, double radius)
 {
     if (!API_CHECK(radius > 0.0, "Radius should be greater than 0!"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeSphere(ToCore(centre), radius));
+    return API_BUILT(ABrepTools::MakeSphere(ToCore(centre), radius), "MakeSphere", nullptr);
 }
 
 TopoShape BrepTools::MakeBox(const Vector3& origin, const Vector3& direction, const Vector3& size)
 {
     if (!API_CHECK(size.x > 0.0 && size.y > 0.0 && size.z != 0.0, "Size should be greater than 0"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeBox(ToCore(origin), ToCore(direction), ToCore(size)));
+    return API_BUILT(ABrepTools::MakeBox(ToCore(origin), ToCore(direction), ToCore(size)), "MakeBox",
+                     nullptr);
 }
 
 TopoShape BrepTools::MakeBox(const Vector3& start, const Vector3& end, double width, double height)
 {
     if (!API_CHECK(width != 0.0 && height != 0.0, "Width and height should greater than 0"))
         return TopoShape();
-    return TopoShape(ABrepToolsEx::MakeBox(ToCore(start), ToCore(end), width, height));
+    return API_BUILT(ABrepToolsEx::MakeBox(ToCore(start), ToCore(end), width, height), "MakeBox", nullptr);
 }
 
 TopoShape BrepTools::MakeCylinder(const Vector3& base, const Vector3& axis, double radius, double height,
@@ -189,7 +208,8 @@ TopoShape BrepTools::MakeCylinder(const Vector3& base, const Vector3& axis, doub
 {
     if (!API_CHECK(radius > 0.0 && height > 0.0, "Radius and Height should be greater than 0"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeCylinder(ToCore(base), ToCore(axis), radius, height, angle));
+    return API_BUILT(ABrepTools::MakeCylinder(ToCore(base), ToCore(axis), radius, height, angle),
+                     "MakeCylinder", nullptr);
 }
 
 TopoShape BrepTools::MakeCone(const Vector3& base, const Vector3& axis, double baseRadius, double height,
@@ -197,36 +217,37 @@ TopoShape BrepTools::MakeCone(const Vector3& base, const Vector3& axis, double b
 {
     if (!API_CHECK(baseRadius > 0.0 && height > 0.0, "Radius and Height should be greater than 0"))
         return TopoShape();
-    return TopoShape(ABrepTools::MakeCone(ToCore(base), ToCore(axis), baseRadius, height, topRadius, angle));
+    return API_BUILT(ABrepTools::MakeCone(ToCore(base), ToCore(axis), baseRadius, height, topRadius, angle),
+                     "MakeCone", nullptr);
 }
 
 TopoShape BrepTools::BooleanAdd(const TopoShape& a, const TopoShape& b)
 {
-    return Boolean(a, b, ZymCore::BOOLEAN_FUSE);
+    return Boolean(a, b, ZymCore::BOOLEAN_FUSE, "BooleanAdd");
 }
 
 TopoShape BrepTools::BooleanCut(const TopoShape& a, const TopoShape& b)
 {
-    return Boolean(a, b, ZymCore::BOOLEAN_CUT);
+    return Boolean(a, b, ZymCore::BOOLEAN_CUT, "BooleanCut");
 }
 
 TopoShape BrepTools::BooleanCommon(const TopoShape& a, const TopoShape& b)
 {
-    return Boolean(a, b, ZymCore::BOOLEAN_COMMON);
+    return Boolean(a, b, ZymCore::BOOLEAN_COMMON, "BooleanCommon");
 }
 
 TopoShape BrepTools::SurfaceSection(const TopoShape& a, const TopoShape& b)
 {
     if (!API_CHECK(NoneNull(a, b), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::SurfaceSection(a.GetImpl(), b.GetImpl()));
+    return API_BUILT(AFeatureTools::SurfaceSection(a.GetImpl(), b.GetImpl()), "SurfaceSection", nullptr);
 }
 
 TopoShape BrepTools::Extrude(const TopoShape& shape, double length, const Vector3& direction)
 {
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::Extrude(shape.GetImpl(), length, ToCore(direction)));
+    return API_BUILT(AFeatureTools::Extrude(shape.GetImpl(), length, ToCore(direction)), "Extrude", nullptr);
 }
 
 TopoShape BrepTools::Revol(const TopoShape& shape, const Vector3& point, const Vector3& direction,
@@ -234,28 +255,34 @@ TopoShape BrepTools::Revol(const TopoShape& shape, const Vector3& point, const V
 {
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::Revol(shape.GetImpl(), ToCore(point), ToCore(direction), angle));
+    return API_BUILT(AFeatureTools::Revol(shape.GetImpl(), ToCore(point), ToCore(direction), angle), "Revol",
+                     nullptr);
 }
 
 TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
 {
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::Fillet(shape.GetImpl(), radius));
+    // Wires, edges and vertices have no corners the kernel rounds.
+    const bool rounds = shape.GetImpl()->GetShapeType() <= ZymCore::TOPO_FACE;
+    return API_BUILT(AFeatureTools::Fillet(shape.GetImpl(), radius), "Fillet",
+                     rounds ? "the kernel could not round the shape with that radius"
+                            : "the shape is not a face, shell or solid");
 }
 
 TopoShape BrepTools::Chamfer(const TopoShape& shape, double first, double second)
 {
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::Chamfer(shape.GetImpl(), first, second));
+    return API_BUILT(AFeatureTools::Chamfer(shape.GetImpl(), first, second), "Chamfer",
+                     "the kernel could not bevel the shape by those distances");
 }
 
 TopoShape BrepTools::MakeLoft(const TopoShapeList& sections, bool solid)
 {
     if (!API_CHECK(sections.Size() != 0, "Input is 0"))
         return TopoShape();
-    return TopoShape(AFeatureTools::MakeLoft(sections.GetImpl(), solid));
+    return API_BUILT(AFeatureTools::MakeLoft(sections.GetImpl(), solid), "MakeLoft", nullptr);
 }
 
 TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
@@ -267,28 +294,29 @@ TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
     section.m_Profile = profile.GetImpl();
     param.AddProfile(section);
     param.m_Spine = path.GetImpl();
-    return TopoShape(AFeatureTools::MakePipeShell(param));
+    return API_BUILT(AFeatureTools::MakePipeShell(param), "Sweep", nullptr);
 }
 
 TopoShape BrepTools::MakeMirror(const TopoShape& shape, const Vector3& point, const Vector3& normal)
 {
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::MakeMirrorPlane(shape.GetImpl(), ToCore(point), ToCore(normal)));
+    return API_BUILT(AFeatureTools::MakeMirrorPlane(shape.GetImpl(), ToCore(point), ToCore(normal)),
+                     "MakeMirror", nullptr);
 }
 
 TopoShape BrepTools::Translate(const TopoShape& shape, const Vector3& offset)
 {
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::Translate(shape.GetImpl(), ToCore(offset)));
+    return API_BUILT(AFeatureTools::Translate(shape.GetImpl(), ToCore(offset)), "Translate", nullptr);
 }
 
 TopoShape BrepTools::Scale(const TopoShape& shape, const Vector3& centre, double factor)
 {
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
-    return TopoShape(AFeatureTools::Scale(shape.GetImpl(), ToCore(centre), factor));
+    return API_BUILT(AFeatureTools::Scale(shape.GetImpl(), ToCore(centre), factor), "Scale", nullptr);
 }
 
 TopoShape BrepTools::Rotation(const TopoShape& shape, const Vector3& axis, double angle)
@@ -296,7 +324,7 @@ TopoShape BrepTools::Rotation(const TopoShape& shape, const Vector3& axis, doubl
     if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
         return TopoShape();
     const AMath::Quaternion rotation(AMath::Radian(angle * AMath::Math::fDeg2Rad), ToCore(axis));
-    return TopoShape(AFeatureTools::Rotation(shape.GetImpl(), rotation));
+    return API_BUILT(AFeatureTools::Rotation(shape.GetImpl(), rotation), "Rotation", nullptr);
 }
 
 TopoShape BrepTools::MakeRoad(const Vector3& start, const Vector3& end, double width, double sideHeight,
@@ -304,8 +332,9 @@ TopoShape BrepTools::MakeRoad(const Vector3& start, const Vector3& end, double w
 {
     if (!API_CHECK(width != 0.0 && crownHeight != 0.0, "Invalid parameters!"))
         return TopoShape();
-    return TopoShape(
-        ABrepToolsEx::MakeRoad(ToCore(start), ToCore(end), width, sideHeight, crownHeight, solid));
+    return API_BUILT(
+        ABrepToolsEx::MakeRoad(ToCore(start), ToCore(end), width, sideHeight, crownHeight, solid), "MakeRoad",
+        nullptr);
 }
 
 bool BrepTools::SplineToSegments(const Vector3List& points, int segments, Vector3List& output)

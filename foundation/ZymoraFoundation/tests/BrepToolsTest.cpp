@@ -178,8 +178,13 @@ TEST(BrepToolsTest, ChecksPassOnTheValuesTheyAllow)
 {
     BrepTools t;
     LogCapture log;
-    // Only a zero depth fails the check; what the kernel makes of a negative one is its own affair.
-    t.MakeBox(O, Z, Vector3(10, 10, -5));
+    // Only a zero depth fails the check; what the kernel makes of a negative one is its own affair, and
+    // a failure of the kernel is named as such.
+    if (t.MakeBox(O, Z, Vector3(10, 10, -5)).IsNull())
+    {
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{"MakeBox: the kernel could not build the shape"});
+    }
+    log.Clear();
     // A negative width is allowed along a segment.
     EXPECT_FALSE(t.MakeBox(O, Vector3(10, 0, 0), -2, 3).IsNull());
     // The top radius is not checked: a pointed cone.
@@ -264,31 +269,55 @@ TEST(BrepToolsTest, SplineToSegmentsAppendsOnSuccessOnly)
     EXPECT_EQ(out.Size(), 6);
 }
 
-// Shapes the kernel cannot make come back null, without an exception.
+// Shapes the kernel cannot make come back as a null shape, without an exception, and one line names the
+// operation that failed.
 TEST(BrepToolsTest, KernelFailuresGiveANullShape)
 {
-    const std::vector<std::pair<const char*, std::function<TopoShape(BrepTools&)>>> cases = {
-        {"fillet wider than the part",
-         [](BrepTools& b) { return b.Fillet(Box(O, Vector3(10, 10, 10)), 20); }},
-        {"face from an edge", [](BrepTools& b) { return b.MakeFace(b.MakeLine(O, Vector3(10, 0, 0))); }},
+    struct Case
+    {
+        const char* name;
+        std::function<TopoShape(BrepTools&)> make;
+        std::string message;
+    };
+    const std::string kernel = ": the kernel could not build the shape";
+    const std::vector<Case> cases = {
+        {"fillet wider than the part", [](BrepTools& b) { return b.Fillet(Box(O, Vector3(10, 10, 10)), 20); },
+         "Fillet: the kernel could not round the shape with that radius"},
+        {"face from an edge", [](BrepTools& b) { return b.MakeFace(b.MakeLine(O, Vector3(10, 0, 0))); },
+         "MakeFace" + kernel},
         {"face from a wire in no plane",
          [](BrepTools& b) {
              return b.MakeFace(
                  b.MakePolygon(Points({O, Vector3(10, 0, 0), Vector3(0, 10, 0), Vector3(10, 10, 5)})));
-         }},
+         },
+         "MakeFace" + kernel},
         {"loft of one section",
-         [](BrepTools& b) { return b.MakeLoft(Shapes({b.MakeCircle(O, 5, Z)}), true); }},
-        {"line of coincident points", [](BrepTools& b) { return b.MakeLine(O, O); }},
-        {"sweep of an open profile", [](BrepTools& b)
-         { return b.Sweep(b.MakeLine(O, Vector3(1, 0, 0)), b.MakeLine(O, Vector3(0, 0, 10))); }},
+         [](BrepTools& b) { return b.MakeLoft(Shapes({b.MakeCircle(O, 5, Z)}), true); }, "MakeLoft" + kernel},
+        {"line of coincident points", [](BrepTools& b) { return b.MakeLine(O, O); }, "MakeLine" + kernel},
+        {"sweep of an open profile",
+         [](BrepTools& b)
+         { return b.Sweep(b.MakeLine(O, Vector3(1, 0, 0)), b.MakeLine(O, Vector3(0, 0, 10))); },
+         "Sweep" + kernel},
+        {"fillet of a wire",
+         [](BrepTools& b) {
+             return b.Fillet(b.MakePolygon(Points({O, Vector3(10, 0, 0), Vector3(0, 10, 0)})), 1);
+         },
+         "Fillet: the shape is not a face, shell or solid"},
+        {"cut by a shell",
+         [](BrepTools& b)
+         { return b.BooleanCut(Box(O, Vector3(10, 10, 10)), b.MakeCylinder(O, Z, 2, 20, 360)); },
+         "BooleanCut: the tool is not a solid"},
     };
-    for (const auto& c : cases)
+    for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(c.name);
         BrepTools tools;
         TopoShape result;
-        EXPECT_NO_THROW(result = c.second(tools));
-        EXPECT_TRUE(result.GetImpl() == nullptr || result.GetImpl()->IsNull());
+        LogCapture log;
+        EXPECT_NO_THROW(result = c.make(tools));
+        ASSERT_NE(result.GetImpl(), nullptr);
+        EXPECT_TRUE(result.IsNull());
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
     }
 }
 

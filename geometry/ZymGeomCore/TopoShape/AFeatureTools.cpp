@@ -11,6 +11,7 @@
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepLib.hxx>
 #include <Geom_Plane.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -99,6 +100,16 @@ TopoDS_Shape WithPlanarCurves(const TopoDS_Shape& shape)
     return copy;
 }
 
+// A rounding or bevel that the kernel reports done can still be wrong when the radius or distance is
+// too large for the shape: faces crossing each other, turned inside out, bulging out of the input. The
+// kernel's checker finds those, and such a result is a failure.
+ShapePtr Checked(const TopoDS_Shape& result)
+{
+    if (!BRepCheck_Analyzer(result).IsValid())
+        return ShapePtr();
+    return MakeTopoShape(result);
+}
+
 ShapePtr Fillet2d(const TopoDS_Face& face, double radius)
 {
     TopTools_IndexedMapOfShape vertices;
@@ -119,7 +130,7 @@ ShapePtr Fillet2d(const TopoDS_Face& face, double radius)
     fillet.Build();
     if (fillet.Status() != ChFi2d_IsDone)
         return ShapePtr();
-    return MakeTopoShape(fillet.Shape());
+    return Checked(fillet.Shape());
 }
 
 ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
@@ -141,7 +152,7 @@ ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
     fillet.Build(progress->Start());
     if (!fillet.IsDone() || progress->Stopped())
         return ShapePtr();
-    return MakeTopoShape(fillet.Shape());
+    return Checked(fillet.Shape());
 }
 
 // What sweeping one edge costs the kernel (its face, surface, side edges and vertices), at the least.
@@ -282,7 +293,7 @@ ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
             chamfer.Build(progress->Start());
             if (!chamfer.IsDone() || progress->Stopped())
                 return ShapePtr();
-            return MakeTopoShape(chamfer.Shape());
+            return Checked(chamfer.Shape());
         });
 }
 

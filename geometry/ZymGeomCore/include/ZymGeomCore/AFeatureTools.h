@@ -48,9 +48,11 @@ public:
     static std::shared_ptr<ATopoShape> Boolean(std::shared_ptr<ATopoShape> a, std::shared_ptr<ATopoShape> b,
                                                ABooleanOp op);
     // Rounds with the one radius every corner of a planar face, or every edge of a shell, solid or
-    // compound. Wires, edges, vertices and faces that are not planar fail silently.
+    // compound. Wires, edges, vertices and faces that are not planar fail silently, and so does a result
+    // that the kernel's checker finds invalid (a radius too large for the shape).
     static std::shared_ptr<ATopoShape> Fillet(std::shared_ptr<ATopoShape> shape, double radius);
-    // Chamfers every edge; the first distance is measured on the first face found for the edge.
+    // Chamfers every edge; the first distance is measured on the first face found for the edge. A
+    // result that the kernel's checker finds invalid fails silently.
     static std::shared_ptr<ATopoShape> Chamfer(std::shared_ptr<ATopoShape> shape, double first,
                                                double second);
     // A smooth (not ruled) loft through the wires and edges of the list in order: a shell, or with
