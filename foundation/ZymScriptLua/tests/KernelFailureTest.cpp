@@ -97,8 +97,8 @@ TEST(KernelFailure, AFailedOperationIsOneLineAndANullShapeTheScriptTests)
     }
 }
 
-// A parameter the component does not have is named at the line that asked for it; reading a value
-// from what came back follows from that failure.
+// A parameter the component does not have is named at the line that reads it; asking whether it
+// exists is no failure.
 TEST(KernelFailure, AMissingParameterIsNamed)
 {
     ASSERT_TRUE(LuaState());
@@ -108,8 +108,13 @@ TEST(KernelFailure, AMissingParameterIsNamed)
                  "Trace(length .. ' ' .. width)\n",
                  errors, traces);
     EXPECT_EQ(std::vector<std::string>{"script:2: the component has no parameter \"Width\""}, errors);
-    EXPECT_EQ((std::vector<std::string>{"script:2: Attempt to call nil object in "
-                                        "Zymora::API::ParameterItem::AsDouble (after the failure above)",
-                                        "10 0"}),
-              traces);
+    EXPECT_EQ(std::vector<std::string>{"10 0"}, traces);
+
+    errors.clear();
+    traces.clear();
+    RunComponent("local item = theParameterSet:FindParameter('Width')\n"
+                 "if item:IsNull() then Trace('no width') end\n",
+                 errors, traces);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(std::vector<std::string>{"no width"}, traces);
 }

@@ -80,14 +80,28 @@ ParameterItem::ParameterItem(const ParameterItem& other) = default;
 ParameterItem& ParameterItem::operator=(const ParameterItem& other) = default;
 ParameterItem::~ParameterItem() {}
 
+ParameterItem ParameterItem::Missing(const std::string& id)
+{
+    ParameterItem item;
+    item.m_MissingId = id;
+    return item;
+}
+
 ZymCore::AParameterItem* ParameterItem::Live() const
 {
     return m_Lease.HasEnded() ? nullptr : m_pImpl.get();
 }
 
+bool ParameterItem::Usable(const char* method) const
+{
+    if (!m_pImpl && !m_MissingId.empty())
+        return API_CHECK(false, "the component has no parameter \"" + m_MissingId + "\"");
+    return API_HELD(Live(), method);
+}
+
 const char* ParameterItem::GetId() const
 {
-    if (!API_HELD(Live(), "ParameterItem::GetId"))
+    if (!Usable("ParameterItem::GetId"))
         return "";
     m_Buffer = Detail::Narrow(m_pImpl->GetId());
     return m_Buffer.c_str();
@@ -95,7 +109,7 @@ const char* ParameterItem::GetId() const
 
 const char* ParameterItem::GetCaption() const
 {
-    if (!API_HELD(Live(), "ParameterItem::GetCaption"))
+    if (!Usable("ParameterItem::GetCaption"))
         return "";
     m_Buffer = Detail::Narrow(m_pImpl->GetParamDef().GetCaption());
     return m_Buffer.c_str();
@@ -103,7 +117,7 @@ const char* ParameterItem::GetCaption() const
 
 const char* ParameterItem::AsString() const
 {
-    if (!API_HELD(Live(), "ParameterItem::AsString"))
+    if (!Usable("ParameterItem::AsString"))
         return "";
     m_Buffer.clear();
     switch (Accepted(*m_pImpl, {AValue::VT_STRING, AValue::VT_FILE_URL}))
@@ -120,7 +134,7 @@ const char* ParameterItem::AsString() const
 
 bool ParameterItem::SetString(const char* text)
 {
-    if (!API_HELD(Live(), "ParameterItem::SetString") || !Detail::Fits(text))
+    if (!Usable("ParameterItem::SetString") || !Detail::Fits(text))
         return false;
     switch (Accepted(*m_pImpl, {AValue::VT_STRING, AValue::VT_FILE_URL}))
     {
@@ -134,49 +148,49 @@ bool ParameterItem::SetString(const char* text)
 
 bool ParameterItem::AsBoolean() const
 {
-    if (!API_HELD(Live(), "ParameterItem::AsBoolean"))
+    if (!Usable("ParameterItem::AsBoolean"))
         return false;
     return Accepted(*m_pImpl, {AValue::VT_BOOL}) ? Read<BoolValue>(*m_pImpl) : false;
 }
 
 bool ParameterItem::SetBoolean(bool value)
 {
-    if (!API_HELD(Live(), "ParameterItem::SetBoolean"))
+    if (!Usable("ParameterItem::SetBoolean"))
         return false;
     return Accepted(*m_pImpl, {AValue::VT_BOOL}) && Write<BoolValue>(*m_pImpl, value);
 }
 
 int ParameterItem::AsInteger() const
 {
-    if (!API_HELD(Live(), "ParameterItem::AsInteger"))
+    if (!Usable("ParameterItem::AsInteger"))
         return 0;
     return Accepted(*m_pImpl, {AValue::VT_INT}) ? Read<IntValue>(*m_pImpl) : 0;
 }
 
 bool ParameterItem::SetInteger(int value)
 {
-    if (!API_HELD(Live(), "ParameterItem::SetInteger"))
+    if (!Usable("ParameterItem::SetInteger"))
         return false;
     return Accepted(*m_pImpl, {AValue::VT_INT}) && Write<IntValue>(*m_pImpl, value);
 }
 
 double ParameterItem::AsDouble() const
 {
-    if (!API_HELD(Live(), "ParameterItem::AsDouble"))
+    if (!Usable("ParameterItem::AsDouble"))
         return 0.0;
     return Accepted(*m_pImpl, {AValue::VT_DOUBLE}) ? Read<DoubleValue>(*m_pImpl) : 0.0;
 }
 
 bool ParameterItem::SetDouble(double value)
 {
-    if (!API_HELD(Live(), "ParameterItem::SetDouble"))
+    if (!Usable("ParameterItem::SetDouble"))
         return false;
     return Accepted(*m_pImpl, {AValue::VT_DOUBLE}) && Write<DoubleValue>(*m_pImpl, value);
 }
 
 Vector3 ParameterItem::AsVector3()
 {
-    if (!API_HELD(Live(), "ParameterItem::AsVector3"))
+    if (!Usable("ParameterItem::AsVector3"))
         return Vector3();
     switch (Accepted(*m_pImpl, {AValue::VT_VECTOR3, AValue::VT_CONNECT_POINT}))
     {
@@ -190,7 +204,7 @@ Vector3 ParameterItem::AsVector3()
 
 bool ParameterItem::SetVector3(const Vector3& value)
 {
-    if (!API_HELD(Live(), "ParameterItem::SetVector3"))
+    if (!Usable("ParameterItem::SetVector3"))
         return false;
     switch (Accepted(*m_pImpl, {AValue::VT_VECTOR3, AValue::VT_CONNECT_POINT}))
     {
@@ -204,7 +218,7 @@ bool ParameterItem::SetVector3(const Vector3& value)
 
 ColorValue ParameterItem::AsColorValue()
 {
-    if (!API_HELD(Live(), "ParameterItem::AsColorValue"))
+    if (!Usable("ParameterItem::AsColorValue"))
         return ColorValue();
     if (!Accepted(*m_pImpl, {AValue::VT_COLOUR}))
         return ColorValue();
@@ -214,7 +228,7 @@ ColorValue ParameterItem::AsColorValue()
 
 unsigned int ParameterItem::GetValueType() const
 {
-    if (!API_HELD(Live(), "ParameterItem::GetValueType"))
+    if (!Usable("ParameterItem::GetValueType"))
         return 0;
     switch (m_pImpl->GetValueType())
     {

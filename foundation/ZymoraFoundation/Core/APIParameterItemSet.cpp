@@ -51,9 +51,9 @@ ParameterItem ParameterItemSet::FindParameter(const char* id)
     if (!API_HELD(set, "ParameterItemSet::FindParameter") || !Detail::Fits(id))
         return ParameterItem();
     std::shared_ptr<AParameterItem> item = set->FindParameter(Detail::Wide(id));
-    // The value read from the missing item would be a silent 0: the run names the parameter instead.
-    if (!API_CHECK(item != nullptr, std::string("the component has no parameter \"") + (id ? id : "") + "\""))
-        return ParameterItem();
+    // A miss is no failure (a script may ask whether a parameter exists); using what it gave is.
+    if (!item)
+        return ParameterItem::Missing(id ? id : "");
     return ParameterItem(item, m_Lease);
 }
 

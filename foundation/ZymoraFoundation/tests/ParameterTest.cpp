@@ -298,9 +298,11 @@ TEST(ParameterItemSetTest, CreateAndFind)
     EXPECT_STREQ(set.CreateParameter("name", "\xc3\xa9t\xc3\xa9").AsString(), "\xc3\xa9t\xc3\xa9");
     EXPECT_EQ(set.GetImpl()->FindParameter(L"name")->GetStringValue(), L"\u00e9t\u00e9");
 
+    // Ids are exact and case-sensitive; a miss is silent, and using what it gave names the id.
+    const ParameterItem missing = set.FindParameter("Width");
+    EXPECT_TRUE(missing.IsNull());
     EXPECT_TRUE(log.Messages().empty());
-    // Ids are exact and case-sensitive; a miss names the id.
-    EXPECT_TRUE(set.FindParameter("Width").IsNull());
+    EXPECT_DOUBLE_EQ(missing.AsDouble(), 0.0);
     EXPECT_EQ(log.Messages(), std::vector<std::string>{"the component has no parameter \"Width\""});
 
     // The found item is the live one: a change shows in the set.

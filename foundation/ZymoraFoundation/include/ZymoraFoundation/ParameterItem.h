@@ -24,13 +24,16 @@ namespace API
 // neutral result. Text results point into this wrapper's buffer, valid until the next text call on
 // it. Values are changed in the item's own value object, so every holder of the item sees them. An
 // item published by a run, or taken from a set a run published, answers like an empty item once that
-// run has ended.
+// run has ended. The empty item a set's lookup gives for an id it does not hold answers IsNull, and
+// any other call on it posts "the component has no parameter "<id>"".
 class ParameterItem : public APIObject<std::shared_ptr<ZymCore::AParameterItem>>
 {
 public:
     ParameterItem();
     explicit ParameterItem(const std::shared_ptr<ZymCore::AParameterItem>& impl);
     ParameterItem(const std::shared_ptr<ZymCore::AParameterItem>& impl, const RunLease& lease);
+    // The empty item a lookup of `id` gives when the set holds no such parameter.
+    static ParameterItem Missing(const std::string& id);
     ParameterItem(const ParameterItem& other);
     ParameterItem& operator=(const ParameterItem& other);
     ~ParameterItem() override;
@@ -55,8 +58,11 @@ public:
 
 private:
     ZymCore::AParameterItem* Live() const;
+    // Whether the item can be used; posts why not, naming the method or the missing parameter.
+    bool Usable(const char* method) const;
 
     RunLease m_Lease;
+    std::string m_MissingId;
     mutable std::string m_Buffer;
 };
 
