@@ -1,0 +1,4 @@
+-- A material named by forty million bytes.
+-- rows: Material()
+-- ends: stopped
+Material(string.rep('x', 4e7))
