@@ -215,6 +215,9 @@ struct ALuaState::Sandbox
     Stop stop = Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
     std::size_t stoppedLimit = 0;
+    // The hook or a call of the script runs on the state's thread: it may collect (FitsOnceCollected).
+    bool collectable = false;
+    std::size_t nativeAfterCollection = 0;
     double stoppedTime = 0;
     std::uint64_t stoppedInstructions = 0;
     locale_t previousLocale = nullptr;
@@ -276,7 +279,7 @@ struct ALuaState::Sandbox
     // same cap.
     void Check()
     {
-        if (Held() > memoryLimit)
+        if (Held() > memoryLimit && !FitsOnceCollected(0))
             Trip(Stop::Memory);
         else if (executed > instructionLimit)
             Trip(Stop::Instructions);
@@ -288,10 +291,35 @@ struct ALuaState::Sandbox
             else if (now >= nextHeapCheck)
             {
                 MeasureHeap();
-                if (HeapGrowth() > memoryLimit)
+                if (HeapGrowth() > memoryLimit && !FitsOnceCollected(0))
                     Trip(Stop::Memory);
             }
         }
+    }
+
+    // Whether what the state holds, and `more`, fit the cap once the objects no script holds are
+    // collected. The native memory of a dropped shape is freed by its finalizer, which only a collection
+    // runs, and the collector paces itself by the Lua heap alone: without this a script that makes and
+    // drops shapes would be stopped for what it let go. A collection comes only once native memory has
+    // grown by an eighth of the cap since the last one, so that a script holding nearly the cap does not
+    // collect at every call. Only on the state's own thread: between instructions, or in a call of the
+    // script that asks whether it can afford more.
+    bool FitsOnceCollected(std::size_t more)
+    {
+        const std::size_t native = Native();
+        if (!collectable || native <= nativeAfterCollection + memoryLimit / 8)
+            return false;
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        nativeAfterCollection = Native();
+        // The process heap is measured again only when a measure is due: one right after a collection
+        // that freed much walks a long list of free blocks. Until then what the state holds decides.
+        std::size_t used = Held();
+        if (PreciseNow() >= nextHeapCheck)
+        {
+            MeasureHeap();
+            used = std::max(used, HeapGrowth());
+        }
+        return used <= memoryLimit && more <= memoryLimit - used;
     }
 
     // Measures the process heap. Its cost depends on the heap's shape: the next measure is due only
@@ -355,7 +383,9 @@ struct ALuaState::Sandbox
                 self.executed += HookInterval;
             // A refused allocation unwinds without passing here; a script that caught it is stopped
             // now, as is one whose cap was lowered below what it holds.
+            self.collectable = true;
             self.Check();
+            self.collectable = false;
         }
         self.RaiseStop();
     }
@@ -449,6 +479,7 @@ struct ALuaState::Sandbox
     void Restart()
     {
         stop = Stop::None;
+        nativeAfterCollection = 0;
         stopPosition.clear();
         executed = 0;
         started = CoarseNow();
@@ -527,6 +558,11 @@ struct ALuaState::Sandbox
             MeasureHeap();
         const std::size_t used = std::max(Held(), HeapGrowth());
         if (used <= memoryLimit && bytes <= memoryLimit - used)
+            return true;
+        collectable = true;
+        const bool fits = FitsOnceCollected(bytes);
+        collectable = false;
+        if (fits)
             return true;
         Trip(Stop::Memory);
         return false;
