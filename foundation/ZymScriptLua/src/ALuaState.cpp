@@ -215,6 +215,14 @@ struct ALuaState::Sandbox
     Stop stop = Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
     std::size_t stoppedLimit = 0;
+    // The last request the allocator refused, while the runtime may still ask it again (Allocate).
+    struct Refusal
+    {
+        bool pending = false;
+        void* block = nullptr;
+        std::size_t osize = 0;
+        std::size_t nsize = 0;
+    } refused;
     // The hook or a call of the script runs on the state's thread: it may collect (FitsOnceCollected).
     bool collectable = false;
     std::size_t nativeAfterCollection = 0;
@@ -357,13 +365,24 @@ struct ALuaState::Sandbox
         }
         if (nsize > old)
         {
+            // A refused request is asked again once the runtime has collected what no script holds; any
+            // other request next means it raised the error without collecting.
+            const bool retry = self.refused.pending && self.refused.block == block &&
+                               self.refused.osize == osize && self.refused.nsize == nsize;
+            if (self.refused.pending && !retry)
+                self.Trip(Stop::Memory);
+            self.refused.pending = false;
             // Native memory is held to the cap by the hook, not here: a collection that would free it
             // must be able to call the finalizers that do.
             const std::size_t growth = nsize - old;
             if (self.inUse > self.memoryLimit || growth > self.memoryLimit - self.inUse)
             {
-                if (self.L)
+                // The first refusal is no stop yet: the garbage of a script that holds half the cap may
+                // fill the rest before the collector's pace reaches it.
+                if (self.L && retry)
                     self.Trip(Stop::Memory);
+                else if (self.L)
+                    self.refused = {true, block, osize, nsize};
                 return nullptr;
             }
         }
@@ -377,6 +396,12 @@ struct ALuaState::Sandbox
     static void Hook(lua_State* L, lua_Debug* ar)
     {
         Sandbox& self = Of(L);
+        // A refusal not asked again: the runtime raised the error, which a script may have caught.
+        if (self.refused.pending)
+        {
+            self.refused.pending = false;
+            self.Trip(Stop::Memory);
+        }
         if (self.stop == Stop::None)
         {
             if (ar->event == LUA_HOOKCOUNT)
@@ -480,6 +505,7 @@ struct ALuaState::Sandbox
     {
         stop = Stop::None;
         nativeAfterCollection = 0;
+        refused.pending = false;
         stopPosition.clear();
         executed = 0;
         started = CoarseNow();
