@@ -1,5 +1,7 @@
--- An assembly's look-ups of an instance by a name of forty million bytes.
+-- An assembly's look-ups of an instance by a name of eight million bytes, which widening and its copies make sixteen
+-- times as large.
 -- rows: AssemblyScriptContext:FindInstance
 -- run: assembly
 -- ends: stopped
-theContext:FindInstance(string.rep('x', 4e7))
+local text = string.rep('x', 8e6)
+theContext:FindInstance(text)

@@ -1,4 +1,6 @@
--- A material named by forty million bytes.
+-- A material named by eight million bytes, which widening and its copies make sixteen
+-- times as large.
 -- rows: Material()
 -- ends: stopped
-Material(string.rep('x', 4e7))
+local text = string.rep('x', 8e6)
+Material(text)

@@ -1,4 +1,6 @@
--- A parameter looked for by an id of forty million bytes.
+-- A parameter looked for by an id of eight million bytes, which widening and its copies make sixteen
+-- times as large.
 -- rows: ParameterItemSet:FindParameter
 -- ends: stopped
-theParameterSet:FindParameter(string.rep('x', 4e7))
+local text = string.rep('x', 8e6)
+theParameterSet:FindParameter(text)

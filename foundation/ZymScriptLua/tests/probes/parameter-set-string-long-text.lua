@@ -1,4 +1,6 @@
--- A text parameter set to forty million bytes, which widening makes several times as large.
+-- A text parameter set to eight million bytes, which widening and
+-- its copies make sixteen times as large.
 -- rows: ParameterItem:SetString
 -- ends: stopped
-theParameterSet:FindParameter('Name'):SetString(string.rep('x', 4e7))
+local text = string.rep('x', 8e6)
+theParameterSet:FindParameter('Name'):SetString(text)

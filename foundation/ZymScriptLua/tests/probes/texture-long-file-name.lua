@@ -1,4 +1,6 @@
--- A texture's file named by forty million bytes.
+-- A texture's file named by eight million bytes, which widening and its copies make sixteen
+-- times as large.
 -- rows: Texture:SetFileName
 -- ends: stopped
-Texture():SetFileName(string.rep('x', 4e7))
+local text = string.rep('x', 8e6)
+Texture():SetFileName(text)

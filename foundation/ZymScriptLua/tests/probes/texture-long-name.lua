@@ -1,4 +1,6 @@
--- A texture named by forty million bytes.
+-- A texture named by eight million bytes, which widening and its copies make sixteen
+-- times as large.
 -- rows: Texture:SetName
 -- ends: stopped
-Texture():SetName(string.rep('x', 4e7))
+local text = string.rep('x', 8e6)
+Texture():SetName(text)

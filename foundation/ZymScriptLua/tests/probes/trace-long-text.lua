@@ -1,4 +1,6 @@
--- A trace line of forty million bytes, which widening makes several times as large.
+-- A trace line of eight million bytes, which widening and
+-- its copies make sixteen times as large.
 -- rows: Trace
 -- ends: stopped
-Trace(string.rep('x', 4e7))
+local text = string.rep('x', 8e6)
+Trace(text)
