@@ -20,11 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,6 +42,15 @@
 #if defined(ZYM_TEST_HEAP_OF_SANITIZER)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
+
+namespace CostProbes
+{
+// How a probe shows in the test's name and messages: by its name.
+void PrintTo(const Probe& probe, std::ostream* out)
+{
+    *out << probe.name;
+}
+} // namespace CostProbes
 
 using namespace ZymCore;
 using namespace ScriptLuaTest;
@@ -181,72 +192,94 @@ void DropGlobalsBut(lua_State* L, const std::set<std::string>& kept)
     }
 }
 
+// The probes of the folder, read once; a folder that cannot be read gives none, and the surface tests
+// fail for its faults.
+const std::vector<CostProbes::Probe>& Probes()
+{
+    static const std::vector<CostProbes::Probe> probes = []
+    {
+        std::vector<std::string> errors;
+        return CostProbes::ReadProbes(CostProbes::ProbeFolder(), errors);
+    }();
+    return probes;
+}
+
+// The names of the globals before the first probe ran.
+const std::set<std::string>& SystemGlobals(lua_State* L)
+{
+    static const std::set<std::string> names = GlobalNames(L);
+    return names;
+}
+
+class UntrustedCostProbes : public ::testing::TestWithParam<CostProbes::Probe>
+{
+};
+
 } // namespace
 
-// Every probe of the folder, under its clock and cap as a received document's script: the run ends
+// Each probe of the folder, under its clock and cap as a received document's script: the run ends
 // within its clock and a margin, as its "ends:" line says (stopped at a limit, refused with its message,
 // or done), the process heap grows by little more than the cap, and an ordinary script run next gives
-// its box.
-TEST(UntrustedCostProbes, EachProbeEndsNearItsLimitsAndTheNextScriptGivesItsShape)
+// its box. ZYM_COST_PROBE_TIMES=1 prints each probe's time, growth and line.
+TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
 {
+    const CostProbes::Probe& probe = GetParam();
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
-    std::vector<std::string> errors;
-    const std::vector<CostProbes::Probe> probes = CostProbes::ReadProbes(CostProbes::ProbeFolder(), errors);
-    ASSERT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
-    ASSERT_FALSE(probes.empty()) << CostProbes::ProbeFolder();
     lua_State* L = state->GetState();
-    const std::set<std::string> globals = GlobalNames(L);
-    const char* only = std::getenv("ZYM_COST_PROBE");
-    for (const CostProbes::Probe& probe : probes)
+    const std::set<std::string>& globals = SystemGlobals(L);
     {
-        if (only && *only && probe.name != only)
-            continue;
-        SCOPED_TRACE(probe.name);
-        {
-            Limits limits(*state, probe.seconds, probe.mebibytes * MiB);
-            PeakHeap peak;
-            LogCapture log;
-            const auto start = std::chrono::steady_clock::now();
-            if (probe.assembly)
-                RunAsAssembly(probe.script);
-            else
-                RunScript(Element(), probe.script);
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, probe.seconds + kMargin);
-            const std::string line = FirstError(log);
-            const bool stopped = line.find("Script stopped: ") != std::string::npos;
-            switch (probe.ends)
-            {
-            case CostProbes::Ends::Stopped:
-                EXPECT_TRUE(stopped) << "took " << took << " s: " << line;
-                break;
-            case CostProbes::Ends::Refused:
-                EXPECT_FALSE(stopped) << line;
-                EXPECT_NE(std::string::npos, line.find(probe.expected)) << line;
-                break;
-            case CostProbes::Ends::Done:
-                EXPECT_EQ("", line) << "took " << took << " s";
-                break;
-            }
-            const std::size_t growth = peak.Growth();
-            EXPECT_LT(growth, probe.mebibytes * MiB * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
-            if (::testing::Test::HasFailure() || std::getenv("ZYM_COST_PROBE_TIMES"))
-                std::printf("%-48s %6.2f s  %4zu MiB  %s\n", probe.name.c_str(), took, growth / MiB,
-                            line.c_str());
-        }
-        DropGlobalsBut(L, globals);
-        state->GarbageCollect();
-
+        Limits limits(*state, probe.seconds, probe.mebibytes * MiB);
+        PeakHeap peak;
         LogCapture log;
-        const auto element = Element();
-        EXPECT_TRUE(RunScript(element, "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), "
-                                       "Vector3(10, 10, 10)))"));
-        EXPECT_EQ("", FirstError(log));
-        ASSERT_EQ(1, element->m_pReturnShapes->GetSize());
-        const auto box = element->m_pReturnShapes->GetShapes().front();
-        ASSERT_TRUE(box);
-        EXPECT_NEAR(10, box->GetBBox().getMaximum().x - box->GetBBox().getMinimum().x, 1e-6);
+        const auto start = std::chrono::steady_clock::now();
+        if (probe.assembly)
+            RunAsAssembly(probe.script);
+        else
+            RunScript(Element(), probe.script);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(took, probe.seconds + kMargin);
+        const std::string line = FirstError(log);
+        const bool stopped = line.find("Script stopped: ") != std::string::npos;
+        switch (probe.ends)
+        {
+        case CostProbes::Ends::Stopped:
+            EXPECT_TRUE(stopped) << "took " << took << " s: " << line;
+            break;
+        case CostProbes::Ends::Refused:
+            EXPECT_FALSE(stopped) << line;
+            EXPECT_NE(std::string::npos, line.find(probe.expected)) << line;
+            break;
+        case CostProbes::Ends::Done:
+            EXPECT_EQ("", line) << "took " << took << " s";
+            break;
+        }
+        const std::size_t growth = peak.Growth();
+        EXPECT_LT(growth, probe.mebibytes * MiB * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
+        if (std::getenv("ZYM_COST_PROBE_TIMES"))
+            std::printf("%-48s %6.2f s  %4zu MiB  %s\n", probe.name.c_str(), took, growth / MiB,
+                        line.c_str());
     }
+    DropGlobalsBut(L, globals);
+    state->GarbageCollect();
+
+    LogCapture log;
+    const auto element = Element();
+    EXPECT_TRUE(RunScript(element, "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), "
+                                   "Vector3(10, 10, 10)))"));
+    EXPECT_EQ("", FirstError(log));
+    ASSERT_EQ(1, element->m_pReturnShapes->GetSize());
+    const auto box = element->m_pReturnShapes->GetShapes().front();
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(10, box->GetBBox().getMaximum().x - box->GetBBox().getMinimum().x, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Probes, UntrustedCostProbes, ::testing::ValuesIn(Probes()),
+                         [](const ::testing::TestParamInfo<CostProbes::Probe>& info)
+                         {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
