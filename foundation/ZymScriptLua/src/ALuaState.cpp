@@ -215,6 +215,17 @@ struct ALuaState::Sandbox
     Stop stop = Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
     std::size_t stoppedLimit = 0;
+    // The last request the allocator refused, while the runtime may still ask it again (Allocate).
+    struct Refusal
+    {
+        bool pending = false;
+        void* block = nullptr;
+        std::size_t osize = 0;
+        std::size_t nsize = 0;
+    } refused;
+    // The hook or a call of the script runs on the state's thread: it may collect (FitsOnceCollected).
+    bool collectable = false;
+    std::size_t nativeAfterCollection = 0;
     double stoppedTime = 0;
     std::uint64_t stoppedInstructions = 0;
     locale_t previousLocale = nullptr;
@@ -276,7 +287,7 @@ struct ALuaState::Sandbox
     // same cap.
     void Check()
     {
-        if (Held() > memoryLimit)
+        if (Held() > memoryLimit && !FitsOnceCollected(0))
             Trip(Stop::Memory);
         else if (executed > instructionLimit)
             Trip(Stop::Instructions);
@@ -288,10 +299,35 @@ struct ALuaState::Sandbox
             else if (now >= nextHeapCheck)
             {
                 MeasureHeap();
-                if (HeapGrowth() > memoryLimit)
+                if (HeapGrowth() > memoryLimit && !FitsOnceCollected(0))
                     Trip(Stop::Memory);
             }
         }
+    }
+
+    // Whether what the state holds, and `more`, fit the cap once the objects no script holds are
+    // collected. The native memory of a dropped shape is freed by its finalizer, which only a collection
+    // runs, and the collector paces itself by the Lua heap alone: without this a script that makes and
+    // drops shapes would be stopped for what it let go. A collection comes only once native memory has
+    // grown by an eighth of the cap since the last one, so that a script holding nearly the cap does not
+    // collect at every call. Only on the state's own thread: between instructions, or in a call of the
+    // script that asks whether it can afford more.
+    bool FitsOnceCollected(std::size_t more)
+    {
+        const std::size_t native = Native();
+        if (!collectable || native <= nativeAfterCollection + memoryLimit / 8)
+            return false;
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        nativeAfterCollection = Native();
+        // The process heap is measured again only when a measure is due: one right after a collection
+        // that freed much walks a long list of free blocks. Until then what the state holds decides.
+        std::size_t used = Held();
+        if (PreciseNow() >= nextHeapCheck)
+        {
+            MeasureHeap();
+            used = std::max(used, HeapGrowth());
+        }
+        return used <= memoryLimit && more <= memoryLimit - used;
     }
 
     // Measures the process heap. Its cost depends on the heap's shape: the next measure is due only
@@ -329,13 +365,24 @@ struct ALuaState::Sandbox
         }
         if (nsize > old)
         {
+            // A refused request is asked again once the runtime has collected what no script holds; any
+            // other request next means it raised the error without collecting.
+            const bool retry = self.refused.pending && self.refused.block == block &&
+                               self.refused.osize == osize && self.refused.nsize == nsize;
+            if (self.refused.pending && !retry)
+                self.Trip(Stop::Memory);
+            self.refused.pending = false;
             // Native memory is held to the cap by the hook, not here: a collection that would free it
             // must be able to call the finalizers that do.
             const std::size_t growth = nsize - old;
             if (self.inUse > self.memoryLimit || growth > self.memoryLimit - self.inUse)
             {
-                if (self.L)
+                // The first refusal is no stop yet: the garbage of a script that holds half the cap may
+                // fill the rest before the collector's pace reaches it.
+                if (self.L && retry)
                     self.Trip(Stop::Memory);
+                else if (self.L)
+                    self.refused = {true, block, osize, nsize};
                 return nullptr;
             }
         }
@@ -349,13 +396,21 @@ struct ALuaState::Sandbox
     static void Hook(lua_State* L, lua_Debug* ar)
     {
         Sandbox& self = Of(L);
+        // A refusal not asked again: the runtime raised the error, which a script may have caught.
+        if (self.refused.pending)
+        {
+            self.refused.pending = false;
+            self.Trip(Stop::Memory);
+        }
         if (self.stop == Stop::None)
         {
             if (ar->event == LUA_HOOKCOUNT)
                 self.executed += HookInterval;
             // A refused allocation unwinds without passing here; a script that caught it is stopped
             // now, as is one whose cap was lowered below what it holds.
+            self.collectable = true;
             self.Check();
+            self.collectable = false;
         }
         self.RaiseStop();
     }
@@ -449,6 +504,8 @@ struct ALuaState::Sandbox
     void Restart()
     {
         stop = Stop::None;
+        nativeAfterCollection = 0;
+        refused.pending = false;
         stopPosition.clear();
         executed = 0;
         started = CoarseNow();
@@ -527,6 +584,11 @@ struct ALuaState::Sandbox
             MeasureHeap();
         const std::size_t used = std::max(Held(), HeapGrowth());
         if (used <= memoryLimit && bytes <= memoryLimit - used)
+            return true;
+        collectable = true;
+        const bool fits = FitsOnceCollected(bytes);
+        collectable = false;
+        if (fits)
             return true;
         Trip(Stop::Memory);
         return false;

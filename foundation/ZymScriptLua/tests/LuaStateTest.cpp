@@ -204,6 +204,20 @@ TEST(UntrustedLuaState, MemoryCap)
     }
 }
 
+// A script holding half the cap made as much garbage again before the collector's pace reached it: the
+// first refused allocation stopped it, though the runtime collects and asks again before it fails.
+TEST(UntrustedLuaState, GarbageIsCollectedBeforeTheMemoryCapStops)
+{
+    ALuaState state;
+    state.SetMemoryLimit(std::size_t(16) << 20);
+    ZymTest::LogCapture log;
+    EXPECT_TRUE(state.RunString("local s = string.rep('a', 2 * 2 ^ 20)\n"
+                                "for i = 1, 50 do local t = s .. s .. s end\n"
+                                "survived = true"));
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ("true", Evaluate(state, "survived"));
+}
+
 TEST(UntrustedLuaState, InstructionAndTimeBudgets)
 {
     struct Case

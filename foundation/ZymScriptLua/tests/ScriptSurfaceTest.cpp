@@ -1,5 +1,7 @@
 // Every native function a script can reach in the state the script service runs documents in is a
-// row of the table of costs and guards, and every row names one.
+// row of the table of costs and guards, every row names one, and every row whose cost grows with an
+// input has a probe that makes that input large.
+#include "CostProbes.h"
 #include "ScriptLuaTestUtil.h"
 #include "ScriptSurface.h"
 
@@ -32,6 +34,24 @@ int Doubled(int value)
 {
     return 2 * value;
 }
+
+// The rows whose probes come with the mends of their costs: the pattern functions' character sets and
+// replacements, the comparison of long strings, the moves of table.insert and table.remove, print, the
+// comparisons table.sort makes of long strings, and compounds nested in compounds. Only these may go
+// without a probe until then.
+const std::set<std::string> kAwaitingProbes = {"string.find",
+                                               "string.match",
+                                               "string.gmatch",
+                                               "string.gsub",
+                                               "vm:<",
+                                               "vm:<=",
+                                               "vm:==",
+                                               "table.insert",
+                                               "table.remove",
+                                               "print",
+                                               "table.sort",
+                                               "BrepTools:MakeCompound",
+                                               "TopoShape:GetBBox"};
 
 struct Probe
 {
@@ -143,4 +163,69 @@ TEST(ScriptSurface, TheWalkFindsWhatANewBindingAdds)
     EXPECT_EQ("Twice(number) -> number", ScriptSignature(added["Probe:Twice"].signatures[0], true, "Twice"));
     ASSERT_EQ(1u, added["Doubled"].signatures.size());
     EXPECT_EQ("Doubled(number) -> number", ScriptSignature(added["Doubled"].signatures[0], false, "Doubled"));
+}
+
+// A row whose cost grows with an input, or one of the runtime's own operations on long strings and large
+// tables, is measured by a probe (tests/probes), which the untrusted suite runs; a probe names rows that
+// exist.
+TEST(ScriptSurface, EveryGrowingCostHasAProbe)
+{
+    std::vector<std::string> errors;
+    std::vector<CostProbes::CostRow> rows;
+    for (const Row& row : ReadTable(TablePath(), errors))
+    {
+        if (!row.isClass)
+            rows.push_back({row.name, row.cost});
+    }
+    const std::vector<CostProbes::Probe> probes = CostProbes::ReadProbes(CostProbes::ProbeFolder(), errors);
+    EXPECT_TRUE(errors.empty()) << Missing(errors);
+    const CostProbes::Coverage coverage = CostProbes::Check(rows, probes, kAwaitingProbes);
+    EXPECT_TRUE(coverage.unprobed.empty())
+        << "rows of " << TablePath() << " whose cost grows with an input but that no probe of "
+        << CostProbes::ProbeFolder()
+        << " measures (add a probe whose 'rows:' line names them):" << Missing(coverage.unprobed);
+    EXPECT_TRUE(coverage.unknown.empty()) << "probes naming no row:" << Missing(coverage.unknown);
+}
+
+// Which costs grow, and what the check of the probes finds for a table and its probes.
+TEST(ScriptSurface, ARowWhoseCostGrowsWithoutAProbeFailsTheCheck)
+{
+    const std::pair<const char*, bool> costs[] = {
+        {"O(1)", false},
+        {"O(1) amortised", false},
+        {"O(1); its iterator O(1) per step", false},
+        {"O(1), or the value's __tostring", false},
+        {"O(length of s)", true},
+        {"O(1); its iterator O(matching steps) per match", true},
+        {"O(1), or O(length of the name)", true},
+        {"Worse than quadratic in the edges", true},
+    };
+    for (const auto& cost : costs)
+        EXPECT_EQ(cost.second, CostProbes::CostGrows(cost.first)) << cost.first;
+
+    std::vector<std::string> errors;
+    const std::vector<CostProbes::Probe> probes = {
+        CostProbes::ParseProbe("upper", "-- Upper case.\n-- rows: string.upper\n-- ends: done\nx = 1\n",
+                               errors),
+        CostProbes::ParseProbe("runtime", "-- rows: vm:.. vm:< vm:<= vm:== vm:rehash\n-- ends: stopped\n",
+                               errors),
+        CostProbes::ParseProbe("stale", "-- rows: string.gone\n-- ends: refused too long\n", errors)};
+    EXPECT_TRUE(errors.empty()) << Missing(errors);
+    EXPECT_EQ(CostProbes::Ends::Refused, probes[2].ends);
+    EXPECT_EQ("too long", probes[2].expected);
+    const std::vector<CostProbes::CostRow> rows = {{"string.len", "O(1)"},
+                                                   {"string.upper", "O(length of s)"},
+                                                   {"string.lower", "O(length of s)"},
+                                                   {"string.find", "O(matching steps)"}};
+    const CostProbes::Coverage coverage = CostProbes::Check(rows, probes, {"string.find"});
+    EXPECT_EQ(std::vector<std::string>{"string.lower (O(length of s))"}, coverage.unprobed);
+    EXPECT_EQ(std::vector<std::string>{"stale: string.gone"}, coverage.unknown);
+    // A row awaiting its probe is the only one that may go without.
+    EXPECT_EQ(2u, CostProbes::Check(rows, probes, {}).unprobed.size());
+
+    // A probe's head must say what it measures and how its run ends.
+    errors.clear();
+    CostProbes::ParseProbe("bare", "-- A probe with no head.\nx = 1\n", errors);
+    CostProbes::ParseProbe("odd", "-- rows: print\n-- ends: maybe\n", errors);
+    EXPECT_EQ(3u, errors.size()) << Missing(errors);
 }

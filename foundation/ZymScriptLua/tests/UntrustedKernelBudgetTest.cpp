@@ -282,6 +282,26 @@ TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
     });
 }
 
+// Shapes a script made and dropped counted against the cap until a collection freed them, which the
+// collector, pacing itself by the Lua heap, did not run: a loop that held one wire at a time was
+// stopped as one that needed more than the cap.
+TEST(UntrustedKernelBudget, ShapesMadeAndDroppedDoNotCountOnceNoScriptHoldsThem)
+{
+    ExpectBoundedAndTheNextRun({
+        {"wires of 20,000 edges made and dropped",
+         "local l, b = Vector3List(), BrepTools()\nfor i = 0, 2e4 do l:Add(Vector3(i * 0.001, i % 2, 0)) "
+         "end\n"
+         "for i = 1, 8 do local wire = b:MakePolyline(l) end",
+         1, 20.0, 32 * MiB, nullptr},
+        {"boxes made and dropped, their lists kept",
+         "KEEP = {}\nlocal b = BrepTools()\n"
+         "for i = 1, 20 do local l = TopoShapeList() KEEP[1] = l\n"
+         "  for k = 1, 500 do l:Add(b:MakeBox(Vector3(k, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, 1))) end\n"
+         "end",
+         1, 20.0, 16 * MiB, nullptr},
+    });
+}
+
 // Memory the meter did not see: a shape list repeating one box, kept in a global, grew the process
 // by its entries every run (a shape is counted once however many entries hold it); so did splines
 // kept run after run (their poles are far above what a vertex or an edge takes); a text handed to

@@ -177,6 +177,10 @@ bool AffordsSweep(std::size_t edges, std::size_t pathEdges = 1)
     return AKernelBudget::Affordable(edges * pathEdges * kBytesPerSweptEdge);
 }
 
+// What lofting one edge of a section to the next costs the kernel, at the least: a loft of 200 sections of
+// 200 edges grows the heap by 384 MiB.
+const std::size_t kBytesPerLoftedFace = 8192;
+
 bool AffordsSweep(const TopoDS_Shape& shape)
 {
     return !AKernelBudget::Current() || AffordsSweep(EdgesOf(shape));
@@ -320,6 +324,20 @@ ShapePtr AFeatureTools::MakeLoft(const std::list<ShapePtr>& sections, bool solid
             // The kernel's loft through a single section does not fail cleanly: it crashes.
             if (added < 2)
                 return ShapePtr();
+            // The kernel's loft asks its progress range too seldom to be stopped inside: one whose faces
+            // (an edge of each section to the next) the memory left cannot hold is not begun.
+            if (AKernelBudget::Current())
+            {
+                std::size_t edges = 0;
+                for (const ShapePtr& section : sections)
+                    if (const TopoDS_Shape* s = ShapeOf(section))
+                        edges += EdgesOf(*s);
+                const std::size_t bytes = edges > std::size_t(-1) / kBytesPerLoftedFace
+                                              ? std::size_t(-1)
+                                              : edges * kBytesPerLoftedFace;
+                if (!AKernelBudget::Affordable(bytes))
+                    return ShapePtr();
+            }
             loft.CheckCompatibility(Standard_False);
             const Handle(AKernelProgress) progress = new AKernelProgress();
             loft.Build(progress->Start());

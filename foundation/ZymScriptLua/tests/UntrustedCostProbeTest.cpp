@@ -1,0 +1,285 @@
+// The probes of the table of costs through the loaded plug-in: each makes one input of a row (or of the
+// runtime's own operations) large at little cost and hands it over; the run ends near its limits, the
+// way its probe says, and the next ordinary script gives its shape.
+#include "CostProbes.h"
+#include "ScriptLuaTestUtil.h"
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreService/ALog.h>
+#include <ZymDataCore/AAssemblyElement.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AElementScriptContext.h>
+#include <ZymDataCore/AGeometryInstanceElement.h>
+#include <ZymDataCore/AModelContext.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AReturnShapes.h>
+#include <ZymDataCore/AUndoSetter.h>
+#include <ZymGeomCore/ATopoShape.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
+#include <ostream>
+#include <set>
+#include <string>
+#include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYM_TEST_HEAP_OF_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYM_TEST_HEAP_OF_SANITIZER 1
+#endif
+#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace CostProbes
+{
+// How a probe shows in the test's name and messages: by its name.
+void PrintTo(const Probe& probe, std::ostream* out)
+{
+    *out << probe.name;
+}
+} // namespace CostProbes
+
+using namespace ZymCore;
+using namespace ScriptLuaTest;
+using ZymTest::LogCapture;
+
+namespace
+{
+
+constexpr std::size_t MiB = std::size_t(1) << 20;
+
+// How long past its clock a probe's run may end on a loaded machine: the limits are asked between
+// instructions, at calls and between the steps of the calls that charge them.
+constexpr double kMargin = 3.0;
+
+std::size_t HeapInUse()
+{
+#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The most the process heap grew by, above where it stood at the start, while the watch lived.
+class PeakHeap
+{
+public:
+    PeakHeap() : m_Start(HeapInUse()), m_Peak(m_Start)
+    {
+        m_Sampler = std::thread(
+            [this]
+            {
+                while (!m_Done.load())
+                {
+                    m_Peak = std::max(m_Peak.load(), HeapInUse());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+    }
+    ~PeakHeap() { Stop(); }
+
+    std::size_t Growth()
+    {
+        Stop();
+        return m_Peak > m_Start ? m_Peak - m_Start : 0;
+    }
+
+private:
+    void Stop()
+    {
+        m_Done = true;
+        if (m_Sampler.joinable())
+            m_Sampler.join();
+    }
+
+    const std::size_t m_Start;
+    std::atomic<std::size_t> m_Peak;
+    std::atomic<bool> m_Done{false};
+    std::thread m_Sampler;
+};
+
+std::shared_ptr<AElementScriptContext> Element()
+{
+    auto context = std::make_shared<AElementScriptContext>();
+    context->m_pReturnShapes = std::make_shared<AReturnShapes>();
+    context->m_pParameterSet = std::make_shared<AParameterItemSet>();
+    AParameterItemSet::AddParameterValue<AGenericValueT<std::wstring, AdStringTrait>>(
+        *context->m_pParameterSet, L"Name", L"part");
+    return context;
+}
+
+const char* const kDropped = "Script globals dropped before this run: earlier scripts kept ";
+
+// The first level-2 line of the capture but the one that says what earlier runs kept was dropped.
+std::string FirstError(const LogCapture& log)
+{
+    for (std::size_t i = 0; i < log.Messages().size(); ++i)
+        if (log.Levels()[i] == LOG_ERROR && log.Messages()[i].find(kDropped) != 0)
+            return log.Messages()[i];
+    return std::string();
+}
+
+// A probe whose rows are reached only through a document's assembly runs as that assembly's script:
+// the document holds a box component and its instances "Left" and "Right".
+bool RunAsAssembly(const std::string& script)
+{
+    ADocument document;
+    AUndoSetter quiet(&document);
+    auto box = std::make_shared<AProceduralElement>();
+    box->GetGeometryScript()->m_Language = L"Lua";
+    box->GetGeometryScript()->m_Content =
+        L"theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, 2, 3)))";
+    document.AddElement(box, false);
+    auto assembly = std::make_shared<AAssemblyElement>();
+    document.AddElement(assembly, false);
+    for (const wchar_t* name : {L"Left", L"Right"})
+    {
+        auto instance = std::make_shared<AGeometryInstanceElement>();
+        instance->SetName(name);
+        instance->SetTypeElementId(box->GetId());
+        document.AddElement(instance, false);
+        instance->Regenerate(14);
+        assembly->AddInstance(instance->GetId());
+    }
+    assembly->GetGeometryScript()->m_Language = L"Lua";
+    assembly->GetGeometryScript()->m_Content = AStringUtil::Utf82W(script);
+    AModelContext context;
+    assembly->GetSceneNode(context);
+    return true;
+}
+
+// The names of the global table, as the state holds them now.
+std::set<std::string> GlobalNames(lua_State* L)
+{
+    std::set<std::string> names;
+    lua_pushglobaltable(L);
+    lua_pushnil(L);
+    while (lua_next(L, -2))
+    {
+        lua_pop(L, 1);
+        if (lua_type(L, -1) == LUA_TSTRING)
+            names.insert(lua_tostring(L, -1));
+    }
+    lua_pop(L, 1);
+    return names;
+}
+
+// Takes away the globals a probe made, so that the next probe finds the state as the first did.
+void DropGlobalsBut(lua_State* L, const std::set<std::string>& kept)
+{
+    for (const std::string& name : GlobalNames(L))
+    {
+        if (!kept.count(name))
+        {
+            lua_pushnil(L);
+            lua_setglobal(L, name.c_str());
+        }
+    }
+}
+
+// The probes of the folder, read once; a folder that cannot be read gives none, and the surface tests
+// fail for its faults.
+const std::vector<CostProbes::Probe>& Probes()
+{
+    static const std::vector<CostProbes::Probe> probes = []
+    {
+        std::vector<std::string> errors;
+        return CostProbes::ReadProbes(CostProbes::ProbeFolder(), errors);
+    }();
+    return probes;
+}
+
+// The names of the globals before the first probe ran.
+const std::set<std::string>& SystemGlobals(lua_State* L)
+{
+    static const std::set<std::string> names = GlobalNames(L);
+    return names;
+}
+
+class UntrustedCostProbes : public ::testing::TestWithParam<CostProbes::Probe>
+{
+};
+
+} // namespace
+
+// Each probe of the folder, under its clock and cap as a received document's script: the run ends
+// within its clock and a margin, as its "ends:" line says (stopped at a limit, refused with its message,
+// or done), the process heap grows by little more than the cap, and an ordinary script run next gives
+// its box. ZYM_COST_PROBE_TIMES=1 prints each probe's time, growth and line.
+TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
+{
+    const CostProbes::Probe& probe = GetParam();
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    lua_State* L = state->GetState();
+    const std::set<std::string>& globals = SystemGlobals(L);
+    {
+        Limits limits(*state, probe.seconds, probe.mebibytes * MiB);
+        PeakHeap peak;
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        if (probe.assembly)
+            RunAsAssembly(probe.script);
+        else
+            RunScript(Element(), probe.script);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(took, probe.seconds + kMargin);
+        const std::string line = FirstError(log);
+        const bool stopped = line.find("Script stopped: ") != std::string::npos;
+        switch (probe.ends)
+        {
+        case CostProbes::Ends::Stopped:
+            EXPECT_TRUE(stopped) << "took " << took << " s: " << line;
+            break;
+        case CostProbes::Ends::Refused:
+            EXPECT_FALSE(stopped) << line;
+            EXPECT_NE(std::string::npos, line.find(probe.expected)) << line;
+            break;
+        case CostProbes::Ends::Done:
+            EXPECT_EQ("", line) << "took " << took << " s";
+            break;
+        }
+        const std::size_t growth = peak.Growth();
+        EXPECT_LT(growth, probe.mebibytes * MiB * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
+        if (std::getenv("ZYM_COST_PROBE_TIMES"))
+            std::printf("%-48s %6.2f s  %4zu MiB  %s\n", probe.name.c_str(), took, growth / MiB,
+                        line.c_str());
+    }
+    DropGlobalsBut(L, globals);
+    state->GarbageCollect();
+
+    LogCapture log;
+    const auto element = Element();
+    EXPECT_TRUE(RunScript(element, "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), "
+                                   "Vector3(10, 10, 10)))"));
+    EXPECT_EQ("", FirstError(log));
+    ASSERT_EQ(1, element->m_pReturnShapes->GetSize());
+    const auto box = element->m_pReturnShapes->GetShapes().front();
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(10, box->GetBBox().getMaximum().x - box->GetBBox().getMinimum().x, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probes, UntrustedCostProbes, ::testing::ValuesIn(Probes()),
+                         [](const ::testing::TestParamInfo<CostProbes::Probe>& info)
+                         {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
