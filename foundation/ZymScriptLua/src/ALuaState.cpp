@@ -339,7 +339,14 @@ struct ALuaState::Sandbox
     {
         if ((tag & 0x0F) != LUA_TSTRING || size < LongString)
             return;
-        longStrings.emplace(block, size);
+        try
+        {
+            longStrings.emplace(block, size);
+        }
+        catch (...)
+        {
+            return; // no room to keep it: the interval stays as the hook sets it
+        }
         longStringBytes += size;
         // The instructions of this interval still to run may compare it. The interval starts afresh:
         // the one cut short counts whole.
