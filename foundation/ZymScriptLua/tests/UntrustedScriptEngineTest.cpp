@@ -547,8 +547,10 @@ TEST(UntrustedScriptEngine, PatternStepsAreChargedByTheBytesTheyRead)
     const std::string b40000 = "string.rep('b', 40000)";
     // Five long sets in a row, each read in turn at every match: more than a match keeps compiled.
     const std::string five =
-        "local sets = {}\nfor k = 1, 5 do sets[k] = '[' .. string.rep(string.char(96 + k), 6e6) "
+        "local sets = {}\nfor k = 1, 5 do sets[k] = '[' .. string.rep(string.char(96 + k), 6e6)"
         " .. 'b]' end\nlocal p = table.concat(sets)\n";
+    // Read once, a set costs its length once: these end far within the clock (read at every step, each
+    // took half a minute or more).
     ExpectEachStoppedAndTheNextRun(
         {
             {"a long set repeated",
@@ -558,6 +560,10 @@ TEST(UntrustedScriptEngine, PatternStepsAreChargedByTheBytesTheyRead)
             {"a long set in a frontier",
              "assert(select(2, string.gsub(string.rep('x b', 20000), '%f' .. " + set + ", '')) == 20000)",
              nullptr},
+        },
+        2.0, std::size_t(256) << 20);
+    ExpectEachStoppedAndTheNextRun(
+        {
             {"five long sets in turn", five + "local s, n = string.gsub(string.rep('b', 1e5), p, '')",
              "Script stopped: it ran longer than 1 s"},
             {"a long replacement at every match",
