@@ -56,13 +56,17 @@ namespace
 // every call too, so that a run of long library calls meets the clock.
 constexpr int HookInterval = 1000;
 // One instruction can cost the length of the strings it compares (a comparison, an equality) or makes (a
-// concatenation), or the size of a table it regrows. The hook's interval shrinks to one instruction once
-// the time between two checks of the limits reaches LongInterval (nanoseconds), and doubles back while
-// it stays shorter. While the run holds strings of LongString bytes or more, the interval is at most
-// HookInterval * LongString / (the bytes of those strings), applied as soon as such a string is made: the
-// strings an interval's instructions can compare then add up to about HookInterval * LongString bytes.
+// concatenation), or a part of the size of a table it regrows: at most about the size of the largest
+// block the state holds. While the state holds blocks of LongBlock bytes or more, the interval is at
+// most HookInterval * LongBlock / (their weight: a string's bytes, and a table's or any other block's
+// bytes / OtherBlockShare, as regrowing a table reads its array a few bytes a nanosecond and a script
+// that holds a large table must not pay for a hook at every instruction), applied as soon as such a
+// block is made. An interval's instructions then read about HookInterval * LongBlock bytes of strings
+// at most. Beside that, the interval shrinks to one instruction once the time between two checks of the
+// limits reaches LongInterval (nanoseconds), and doubles back while it stays shorter.
+constexpr std::size_t LongBlock = std::size_t(64) << 10;
+constexpr std::size_t OtherBlockShare = 16;
 constexpr std::int64_t LongInterval = 2000000;
-constexpr std::size_t LongString = std::size_t(64) << 10;
 // The process heap is measured at most this often (nanoseconds), and a measure is followed by this many
 // times as long without one: it walks the allocator's lists of free blocks, which a heap of a million
 // of them makes longer than the interval.
@@ -206,9 +210,10 @@ struct ALuaState::Sandbox
     lua_State* L = nullptr;
 
     std::size_t inUse = 0;
-    // The blocks of the strings of LongString bytes or more the state holds, and their bytes.
-    std::unordered_map<void*, std::size_t> longStrings;
-    std::size_t longStringBytes = 0;
+    // The blocks of LongBlock bytes or more the state holds, with their weights (HookInterval), and the
+    // sum of those.
+    std::unordered_map<void*, std::size_t> longBlocks;
+    std::size_t longBlockWeight = 0;
     std::function<std::size_t()> nativeMeter;
     // What the state held once the system had filled it (SealGlobals).
     std::size_t systemHeld = 0;
@@ -308,12 +313,12 @@ struct ALuaState::Sandbox
         }
     }
 
-    // The longest interval the long strings held allow (LongString).
+    // The longest interval the long blocks held allow (LongBlock).
     int HookIntervalCap() const
     {
-        if (longStringBytes <= LongString)
+        if (longBlockWeight <= LongBlock)
             return HookInterval;
-        return int(std::max<std::uint64_t>(1, std::uint64_t(HookInterval) * LongString / longStringBytes));
+        return int(std::max<std::uint64_t>(1, std::uint64_t(HookInterval) * LongBlock / longBlockWeight));
     }
 
     // Sets the count hook's interval, while a run goes unstopped under its own hook; false when it
@@ -334,36 +339,36 @@ struct ALuaState::Sandbox
         SetHookCount(elapsed >= LongInterval ? 1 : std::min(hookCount * 2, HookIntervalCap()));
     }
 
-    // Keeps the blocks of long strings, from the allocator: `tag` is the kind of a new object.
-    void NoteString(void* block, std::size_t tag, std::size_t size)
+    // From the allocator: `block` of `old` bytes became `moved` of `size` bytes (either may be null), a
+    // string when `string`. Keeps the long blocks; a new or grown one shortens the interval at once, as
+    // the instructions of this interval still to run may read it. The interval then starts afresh: the
+    // one cut short counts whole.
+    void MovedBlock(void* block, std::size_t old, void* moved, std::size_t size, bool string)
     {
-        if ((tag & 0x0F) != LUA_TSTRING || size < LongString)
+        if (block && old >= LongBlock)
+        {
+            const auto kept = longBlocks.find(block);
+            if (kept != longBlocks.end())
+            {
+                longBlockWeight -= kept->second;
+                longBlocks.erase(kept);
+            }
+        }
+        if (!moved || size < LongBlock)
             return;
+        const std::size_t weight = string ? size : size / OtherBlockShare;
         try
         {
-            longStrings.emplace(block, size);
+            longBlocks.emplace(moved, weight);
         }
         catch (...)
         {
             return; // no room to keep it: the interval stays as the hook sets it
         }
-        longStringBytes += size;
-        // The instructions of this interval still to run may compare it. The interval starts afresh:
-        // the one cut short counts whole.
+        longBlockWeight += weight;
         const int count = hookCount;
-        if (HookIntervalCap() < count && SetHookCount(HookIntervalCap()))
+        if (size > old && HookIntervalCap() < count && SetHookCount(HookIntervalCap()))
             executed += std::uint64_t(count);
-    }
-
-    void ForgetString(void* block, std::size_t size)
-    {
-        if (size < LongString || longStrings.empty())
-            return;
-        const auto kept = longStrings.find(block);
-        if (kept == longStrings.end())
-            return;
-        longStringBytes -= kept->second;
-        longStrings.erase(kept);
     }
 
     // Measures the process heap. Its cost depends on the heap's shape: the next measure is due only
@@ -395,7 +400,8 @@ struct ALuaState::Sandbox
         const std::size_t old = block ? osize : 0;
         if (nsize == 0)
         {
-            self.ForgetString(block, old);
+            if (old >= LongBlock)
+                self.MovedBlock(block, old, nullptr, 0, false);
             std::free(block);
             self.inUse -= old;
             return nullptr;
@@ -416,8 +422,9 @@ struct ALuaState::Sandbox
         if (!moved)
             return nsize <= old ? block : nullptr; // the runtime relies on shrinking never failing
         self.inUse = self.inUse - old + nsize;
-        if (!block)
-            self.NoteString(moved, osize, nsize);
+        if (old >= LongBlock || nsize >= LongBlock)
+            // Without a block, osize tells the kind of the new object.
+            self.MovedBlock(block, old, moved, nsize, !block && (osize & 0x0F) == LUA_TSTRING);
         return moved;
     }
 

@@ -573,9 +573,9 @@ TEST(UntrustedScriptEngine, PatternStepsAreChargedByTheBytesTheyRead)
         1.0, std::size_t(256) << 20);
 }
 
-// One instruction can compare, or make, strings of many megabytes: the hook came every thousand of them,
-// seconds past the clock. The interval shrinks while the run holds long strings and once one has run
-// long.
+// One instruction can compare, or make, strings of many megabytes, or regrow a table of millions of
+// entries: the hook came every thousand of them, seconds past the clock. The interval shrinks while the
+// run holds long blocks and once one has run long.
 TEST(UntrustedScriptEngine, InstructionsOnLongStringsMeetTheClock)
 {
     const std::string two = "local a, b = string.rep('x', 6e7), string.rep('x', 6e7)\n";
@@ -591,4 +591,11 @@ TEST(UntrustedScriptEngine, InstructionsOnLongStringsMeetTheClock)
              "Script stopped: it ran longer than 0.4 s"},
         },
         0.4, std::size_t(1) << 30);
+    // Every number key falls in the first slot of a hash part of two: each new key finds the part full
+    // and regrows the table, which counts the 8 million entries of its array.
+    ExpectEachStoppedAndTheNextRun({{"a table regrown at every new key",
+                                     "local t = {}\nfor i = 1, 2^23 do t[i] = true end\nt[-1] = true\n"
+                                     "for k = -2, -1e15, -1 do t[k] = true t[k] = nil end",
+                                     "Script stopped: it ran longer than 0.5 s"}},
+                                   0.5, std::size_t(1) << 30);
 }
