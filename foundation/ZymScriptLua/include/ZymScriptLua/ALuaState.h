@@ -27,8 +27,9 @@ namespace ZymCore
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
 // the limit, raised again at every instruction so that a script's pcall cannot swallow it. The clock
-// is read at every call as well, and more often than every thousand instructions while the run holds
-// long strings or once an interval of them ran long (one instruction can compare or join megabytes).
+// is read at every call as well, and more often than every thousand instructions while the state holds
+// long strings or large tables, or once an interval of them ran long (one instruction can compare or
+// join megabytes, or regrow a table of millions of entries).
 // The pattern functions of the string library count their steps and the bytes they read as
 // instructions, table.sort its steps, a chunk reaches the parser in pieces with the limits asked
 // between two, and the memory cap holds the Lua heap with the native memory that objects in the state hold
