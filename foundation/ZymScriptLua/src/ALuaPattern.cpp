@@ -5,6 +5,7 @@
 #include <lauxlib.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -26,6 +27,35 @@ constexpr std::ptrdiff_t CaptureUnfinished = -1;
 constexpr std::ptrdiff_t CapturePosition = -2;
 // Steps matched between two charges to the budget.
 constexpr std::uint64_t ChargeEvery = 4096;
+// Bytes scanned, copied or compared that count as one step, and the most scanned in one go between two
+// steps: a step's work is charged whatever its size, and a long scan asks the budget as it goes.
+constexpr std::size_t BytesPerStep = 64;
+constexpr std::size_t ScanPiece = std::size_t(1) << 16;
+// A character set longer than this, brackets included, is compiled once into a table of its 256
+// characters; one this short is read at every step. Each match keeps the last few it compiled.
+constexpr std::ptrdiff_t CompiledSetLength = 32;
+constexpr int CompiledSets = 4;
+
+// The characters of one compiled set.
+struct CompiledSet
+{
+    const char* begin; // at '['; null for a free slot
+    const char* end;   // past the closing ']'
+    std::uint64_t bits[4];
+
+    bool Has(int c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+    void Add(int c) { bits[c >> 6] |= std::uint64_t(1) << (c & 63); }
+    void AddRange(int first, int last)
+    {
+        for (int word = first >> 6; word <= last >> 6; ++word)
+        {
+            const int low = std::max(first, word * 64) - word * 64;
+            const int high = std::min(last, word * 64 + 63) - word * 64;
+            const std::uint64_t upto = high == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (high + 1)) - 1;
+            bits[word] |= upto & ~((std::uint64_t(1) << low) - 1);
+        }
+    }
+};
 
 // Everything one match needs. Trivially destructible: a Lua error leaves the frames that hold it.
 struct Matcher
@@ -42,6 +72,8 @@ struct Matcher
         const char* begin;
         std::ptrdiff_t length;
     } capture[MaxCaptures];
+    CompiledSet sets[CompiledSets];
+    int nextSet;
 
     void Start(lua_State* state, const char* s, std::size_t ls, const char* p, std::size_t lp)
     {
@@ -50,6 +82,9 @@ struct Matcher
         sourceEnd = s + ls;
         patternEnd = p + lp;
         steps = 0;
+        for (CompiledSet& set : sets)
+            set.begin = nullptr;
+        nextSet = 0;
         Reset();
     }
 
@@ -68,6 +103,18 @@ struct Matcher
             steps = 0;
             ChargeScriptSteps(L, charged);
         }
+    }
+
+    // Charges the scan of `bytes` bytes.
+    void Scanned(std::size_t bytes) { Step(bytes / BytesPerStep); }
+
+    // The compiled set that begins at `p`; null when none is kept.
+    const CompiledSet* FindSet(const char* p) const
+    {
+        for (const CompiledSet& set : sets)
+            if (set.begin == p)
+                return &set;
+        return nullptr;
     }
 
     // What is left uncharged when a function returns.
@@ -152,9 +199,65 @@ bool SetMatches(int c, const char* p, const char* last)
     return !found;
 }
 
-// The end of the single-character class at `p`.
+// Compiles the set from `p` at '[' to `ep` past its ']' into a slot of the match, charged by its length
+// as it goes; SetMatches's reading of the set, for every character at once.
+const CompiledSet& CompileSet(Matcher& m, const char* p, const char* ep)
+{
+    CompiledSet& set = m.sets[m.nextSet];
+    m.nextSet = (m.nextSet + 1) % CompiledSets;
+    set.begin = nullptr; // a stop while compiling leaves no half-made set
+    for (std::uint64_t& word : set.bits)
+        word = 0;
+    const char* const first = p;
+    const char* const last = ep - 1;
+    const bool negated = *(p + 1) == '^';
+    if (negated)
+        ++p;
+    std::uint64_t classesAdded[4] = {0, 0, 0, 0};
+    const char* charged = p;
+    while (++p < last)
+    {
+        if (p - charged >= std::ptrdiff_t(ScanPiece))
+        {
+            m.Scanned(std::size_t(p - charged));
+            charged = p;
+        }
+        if (*p == Escape)
+        {
+            ++p;
+            const int cl = static_cast<unsigned char>(*p);
+            if ((classesAdded[cl >> 6] >> (cl & 63)) & 1)
+                continue;
+            classesAdded[cl >> 6] |= std::uint64_t(1) << (cl & 63);
+            for (int c = 0; c < 256; ++c)
+                if (ClassMatches(c, cl))
+                    set.Add(c);
+        }
+        else if (*(p + 1) == '-' && p + 2 < last)
+        {
+            p += 2;
+            const int low = static_cast<unsigned char>(*(p - 2));
+            const int high = static_cast<unsigned char>(*p);
+            if (low <= high)
+                set.AddRange(low, high);
+        }
+        else
+            set.Add(static_cast<unsigned char>(*p));
+    }
+    m.Scanned(std::size_t(last - charged));
+    if (negated)
+        for (std::uint64_t& word : set.bits)
+            word = ~word;
+    set.begin = first;
+    set.end = ep;
+    return set;
+}
+
+// The end of the single-character class at `p`. A long set is read once: its end and its characters
+// are kept (CompileSet), and the scan for its end is charged by its length.
 const char* ClassEnd(Matcher& m, const char* p)
 {
+    const char* const first = p;
     switch (*p++)
     {
     case Escape:
@@ -162,22 +265,44 @@ const char* ClassEnd(Matcher& m, const char* p)
             luaL_error(m.L, "malformed pattern (ends with '%%')");
         return p + 1;
     case '[':
+    {
+        if (const CompiledSet* set = m.FindSet(first))
+            return set->end;
         if (*p == '^')
             ++p;
+        const char* charged = first;
         do
         {
             if (p == m.patternEnd)
                 luaL_error(m.L, "malformed pattern (missing ']')");
             if (*(p++) == Escape && p < m.patternEnd)
                 ++p;
+            if (p - charged >= std::ptrdiff_t(ScanPiece))
+            {
+                m.Scanned(std::size_t(p - charged));
+                charged = p;
+            }
         } while (*p != ']');
+        m.Scanned(std::size_t(p - charged));
+        if (p + 1 - first > CompiledSetLength)
+            CompileSet(m, first, p + 1);
         return p + 1;
+    }
     default:
         return p;
     }
 }
 
-bool SingleMatches(const Matcher& m, const char* s, const char* p, const char* ep)
+// Whether the set from `p` at '[' to `ep` past its ']' holds the character c.
+bool InSet(Matcher& m, int c, const char* p, const char* ep)
+{
+    if (ep - p <= CompiledSetLength)
+        return SetMatches(c, p, ep - 1);
+    const CompiledSet* set = m.FindSet(p);
+    return (set ? *set : CompileSet(m, p, ep)).Has(c);
+}
+
+bool SingleMatches(Matcher& m, const char* s, const char* p, const char* ep)
 {
     if (s >= m.sourceEnd)
         return false;
@@ -189,10 +314,24 @@ bool SingleMatches(const Matcher& m, const char* s, const char* p, const char* e
     case Escape:
         return ClassMatches(c, static_cast<unsigned char>(*(p + 1)));
     case '[':
-        return SetMatches(c, p, ep - 1);
+        return InSet(m, c, p, ep);
     default:
         return static_cast<unsigned char>(*p) == c;
     }
+}
+
+// Whether the n bytes at a and b are the same, compared a piece at a time and charged by their number.
+bool SameBytes(Matcher& m, const char* a, const char* b, std::size_t n)
+{
+    for (std::size_t done = 0; done < n;)
+    {
+        const std::size_t piece = std::min(n - done, ScanPiece);
+        if (std::memcmp(a + done, b + done, piece) != 0)
+            return false;
+        done += piece;
+        m.Scanned(piece);
+    }
+    return true;
 }
 
 const char* Match(Matcher& m, const char* s, const char* p);
@@ -205,22 +344,18 @@ const char* MatchBalance(Matcher& m, const char* s, const char* p)
         return nullptr;
     const char open = *p;
     const char close = *(p + 1);
-    const char* start = s;
     int count = 1;
     while (++s < m.sourceEnd)
     {
+        m.Step();
         if (*s == close)
         {
             if (--count == 0)
-            {
-                m.Step(std::uint64_t(s - start));
                 return s + 1;
-            }
         }
         else if (*s == open)
             ++count;
     }
-    m.Step(std::uint64_t(s - start));
     return nullptr;
 }
 
@@ -228,8 +363,10 @@ const char* MaxExpand(Matcher& m, const char* s, const char* p, const char* ep)
 {
     std::ptrdiff_t i = 0;
     while (SingleMatches(m, s + i, p, ep))
+    {
         ++i;
-    m.Step(std::uint64_t(i));
+        m.Step();
+    }
     while (i >= 0)
     {
         m.Step();
@@ -302,8 +439,8 @@ const char* MatchCapture(Matcher& m, const char* s, int l)
     const std::size_t length = std::size_t(m.capture[l].length);
     if (std::size_t(m.sourceEnd - s) < length)
         return nullptr;
-    m.Step(length / 64);
-    return std::memcmp(m.capture[l].begin, s, length) == 0 ? s + length : nullptr;
+    m.Step();
+    return SameBytes(m, m.capture[l].begin, s, length) ? s + length : nullptr;
 }
 
 const char* Match(Matcher& m, const char* s, const char* p)
@@ -351,7 +488,7 @@ const char* Match(Matcher& m, const char* s, const char* p)
                 const char* ep = ClassEnd(m, p);
                 const int previous = s == m.sourceBegin ? 0 : static_cast<unsigned char>(*(s - 1));
                 const int current = s < m.sourceEnd ? static_cast<unsigned char>(*s) : 0;
-                if (!SetMatches(previous, p, ep - 1) && SetMatches(current, p, ep - 1))
+                if (!InSet(m, previous, p, ep) && InSet(m, current, p, ep))
                 {
                     p = ep;
                     next = true;
@@ -473,19 +610,26 @@ std::size_t StartIndex(lua_Integer position, std::size_t length)
     return length - (std::size_t(0) - std::size_t(position)) + 1;
 }
 
-bool HasSpecials(const char* p, std::size_t length)
+// Whether the pattern holds a special character anywhere, embedded zeros included; charged by its
+// length.
+bool HasSpecials(Matcher& m, const char* p, std::size_t length)
 {
-    std::size_t upto = 0;
-    do
+    bool special[256] = {};
+    for (const char* c = Specials; *c; ++c)
+        special[static_cast<unsigned char>(*c)] = true;
+    for (std::size_t done = 0; done < length;)
     {
-        if (std::strpbrk(p + upto, Specials))
-            return true;
-        upto += std::strlen(p + upto) + 1; // past the next embedded zero
-    } while (upto <= length);
+        const std::size_t piece = std::min(length - done, ScanPiece);
+        for (std::size_t i = done; i < done + piece; ++i)
+            if (special[static_cast<unsigned char>(p[i])])
+                return true;
+        done += piece;
+        m.Scanned(piece);
+    }
     return false;
 }
 
-// A plain search, charged by the candidate positions it tries.
+// A plain search, charged by the candidate positions it tries and the bytes it reads.
 const char* FindPlain(Matcher& m, const char* s, std::size_t ls, const char* p, std::size_t lp)
 {
     if (lp == 0)
@@ -495,11 +639,17 @@ const char* FindPlain(Matcher& m, const char* s, std::size_t ls, const char* p, 
     const char* end = s + (ls - lp) + 1;
     while (s < end)
     {
-        const char* first = static_cast<const char*>(std::memchr(s, *p, std::size_t(end - s)));
+        const std::size_t window = std::min(std::size_t(end - s), ScanPiece);
+        const char* first = static_cast<const char*>(std::memchr(s, *p, window));
         if (!first)
-            return nullptr;
-        m.Step(1 + lp / 64);
-        if (std::memcmp(first + 1, p + 1, lp - 1) == 0)
+        {
+            m.Scanned(window);
+            s += window;
+            continue;
+        }
+        m.Step(1);
+        m.Scanned(std::size_t(first - s));
+        if (SameBytes(m, first + 1, p + 1, lp - 1))
             return first;
         s = first + 1;
     }
@@ -521,7 +671,7 @@ int FindOrMatch(lua_State* L, bool find)
     }
     Matcher m;
     m.Start(L, s, ls, p, lp);
-    if (find && (lua_toboolean(L, 4) || !HasSpecials(p, lp)))
+    if (find && (lua_toboolean(L, 4) || !HasSpecials(m, p, lp)))
     {
         const char* found = FindPlain(m, s + init - 1, ls - init + 1, p, lp);
         m.Settle();
@@ -606,30 +756,43 @@ int Gmatch(lua_State* L)
     return 1;
 }
 
+// The replacement text for the match from s to e. Read anew at every match, as the runtime reads it,
+// and charged by what it reads and adds: its runs of plain text, each escape and each capture it copies.
 void AddString(Matcher& m, luaL_Buffer& b, const char* s, const char* e)
 {
     std::size_t l = 0;
     const char* text = lua_tolstring(m.L, 3, &l);
-    for (std::size_t i = 0; i < l; ++i)
+    const char* const end = text + l;
+    while (text < end)
     {
-        if (text[i] != Escape)
-            luaL_addchar(&b, text[i]);
+        const std::size_t window = std::min(std::size_t(end - text), ScanPiece);
+        const char* escape = static_cast<const char*>(std::memchr(text, Escape, window));
+        const char* plain = escape ? escape : text + window;
+        luaL_addlstring(&b, text, std::size_t(plain - text));
+        m.Scanned(std::size_t(plain - text));
+        text = plain;
+        if (!escape)
+            continue;
+        m.Step();
+        // The text ends in a zero the runtime puts after every string.
+        const char c = *++text;
+        ++text;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+        {
+            if (c != Escape)
+                luaL_error(m.L, "invalid use of '%c' in replacement string", Escape);
+            luaL_addchar(&b, c);
+        }
+        else if (c == '0')
+        {
+            luaL_addlstring(&b, s, std::size_t(e - s));
+            m.Scanned(std::size_t(e - s));
+        }
         else
         {
-            ++i;
-            if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            {
-                if (text[i] != Escape)
-                    luaL_error(m.L, "invalid use of '%c' in replacement string", Escape);
-                luaL_addchar(&b, text[i]);
-            }
-            else if (text[i] == '0')
-                luaL_addlstring(&b, s, std::size_t(e - s));
-            else
-            {
-                PushCapture(m, text[i] - '1', s, e);
-                luaL_addvalue(&b);
-            }
+            PushCapture(m, c - '1', s, e);
+            m.Scanned(lua_rawlen(m.L, -1));
+            luaL_addvalue(&b);
         }
     }
 }

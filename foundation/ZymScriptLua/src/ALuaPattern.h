@@ -9,8 +9,9 @@ namespace ZymCore
 {
 
 // Replaces find, match, gmatch and gsub in the table at `stringTable` with matchers of the same pattern
-// language whose every step is charged to the running script: a pattern that backtracks without end
-// is stopped like a loop.
+// language whose every step, and every byte read beside the steps, is charged to the running script: a
+// pattern that backtracks without end is stopped like a loop, and a long character set or gsub
+// replacement costs its length where it is read.
 void OpenBoundedPatterns(lua_State* L, int stringTable);
 
 // Charges `steps` matcher steps to the running script's budget; raises the stop error when a limit is

@@ -29,6 +29,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__has_feature)
@@ -54,6 +55,18 @@ namespace
 // The hook runs every this many instructions until a limit trips, then at every instruction. It runs at
 // every call too, so that a run of long library calls meets the clock.
 constexpr int HookInterval = 1000;
+// One instruction can cost the length of the strings it compares (a comparison, an equality) or makes (a
+// concatenation), or a part of the size of a table it regrows: at most about the size of the largest
+// block the state holds. While the state holds blocks of LongBlock bytes or more, the interval is at
+// most HookInterval * LongBlock / (their weight: a string's bytes, and a table's or any other block's
+// bytes / OtherBlockShare, as regrowing a table reads its array a few bytes a nanosecond and a script
+// that holds a large table must not pay for a hook at every instruction), applied as soon as such a
+// block is made. An interval's instructions then read about HookInterval * LongBlock bytes of strings
+// at most. Beside that, the interval shrinks to one instruction once the time between two checks of the
+// limits reaches LongInterval (nanoseconds), and doubles back while it stays shorter.
+constexpr std::size_t LongBlock = std::size_t(64) << 10;
+constexpr std::size_t OtherBlockShare = 16;
+constexpr std::int64_t LongInterval = 2000000;
 // The process heap is measured at most this often (nanoseconds), and a measure is followed by this many
 // times as long without one: it walks the allocator's lists of free blocks, which a heap of a million
 // of them makes longer than the interval.
@@ -197,6 +210,10 @@ struct ALuaState::Sandbox
     lua_State* L = nullptr;
 
     std::size_t inUse = 0;
+    // The blocks of LongBlock bytes or more the state holds, with their weights (HookInterval), and the
+    // sum of those.
+    std::unordered_map<void*, std::size_t> longBlocks;
+    std::size_t longBlockWeight = 0;
     std::function<std::size_t()> nativeMeter;
     // What the state held once the system had filled it (SealGlobals).
     std::size_t systemHeld = 0;
@@ -208,6 +225,9 @@ struct ALuaState::Sandbox
     int depth = 0;
     std::uint64_t executed = 0;
     std::int64_t started = 0;
+    // The count hook's interval now (Pace), and when the limits were last checked (CoarseNow's clock).
+    int hookCount = HookInterval;
+    std::int64_t lastCheck = 0;
     std::size_t heapAtStart = 0;
     // The process heap at its last measure, and when the next one is due (PreciseNow's clock).
     std::size_t heap = 0;
@@ -229,7 +249,7 @@ struct ALuaState::Sandbox
     double stoppedTime = 0;
     std::uint64_t stoppedInstructions = 0;
     locale_t previousLocale = nullptr;
-    locale_t classicNumbers = nullptr;
+    locale_t classicLocale = nullptr;
     // The registry's reference to what the system put in the state (SealGlobals); none before.
     int sealed = LUA_NOREF;
     bool closing = false;
@@ -279,6 +299,7 @@ struct ALuaState::Sandbox
         stoppedTime = timeLimit;
         stoppedInstructions = instructionLimit;
         stopPosition = InnermostPosition(L, 0);
+        hookCount = 1;
         lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT, 1);
     }
 
@@ -287,22 +308,78 @@ struct ALuaState::Sandbox
     // same cap.
     void Check()
     {
+        const std::int64_t now = CoarseNow();
+        lastCheck = now;
         if (Held() > memoryLimit && !FitsOnceCollected(0))
             Trip(Stop::Memory);
         else if (executed > instructionLimit)
             Trip(Stop::Instructions);
-        else
+        else if (double(now - started) > timeLimit * 1e9)
+            Trip(Stop::Time);
+        else if (now >= nextHeapCheck)
         {
-            const std::int64_t now = CoarseNow();
-            if (double(now - started) > timeLimit * 1e9)
-                Trip(Stop::Time);
-            else if (now >= nextHeapCheck)
+            MeasureHeap();
+            if (HeapGrowth() > memoryLimit && !FitsOnceCollected(0))
+                Trip(Stop::Memory);
+        }
+    }
+
+    // The longest interval the long blocks held allow (LongBlock).
+    int HookIntervalCap() const
+    {
+        if (longBlockWeight <= LongBlock)
+            return HookInterval;
+        return int(std::max<std::uint64_t>(1, std::uint64_t(HookInterval) * LongBlock / longBlockWeight));
+    }
+
+    // Sets the count hook's interval, while a run goes unstopped under its own hook; false when it
+    // does not.
+    bool SetHookCount(int count)
+    {
+        if (count == hookCount || depth == 0 || stop != Stop::None || lua_gethook(L) != &Sandbox::Hook)
+            return false;
+        hookCount = count;
+        lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, count);
+        return true;
+    }
+
+    // After an interval of count hooks that took `elapsed`: one instruction when it ran long, else twice
+    // as many up to the cap.
+    void Pace(std::int64_t elapsed)
+    {
+        SetHookCount(elapsed >= LongInterval ? 1 : std::min(hookCount * 2, HookIntervalCap()));
+    }
+
+    // From the allocator: `block` of `old` bytes became `moved` of `size` bytes (either may be null), a
+    // string when `string`. Keeps the long blocks; a new or grown one shortens the interval at once, as
+    // the instructions of this interval still to run may read it. The interval then starts afresh: the
+    // one cut short counts whole.
+    void MovedBlock(void* block, std::size_t old, void* moved, std::size_t size, bool string)
+    {
+        if (block && old >= LongBlock)
+        {
+            const auto kept = longBlocks.find(block);
+            if (kept != longBlocks.end())
             {
-                MeasureHeap();
-                if (HeapGrowth() > memoryLimit && !FitsOnceCollected(0))
-                    Trip(Stop::Memory);
+                longBlockWeight -= kept->second;
+                longBlocks.erase(kept);
             }
         }
+        if (!moved || size < LongBlock)
+            return;
+        const std::size_t weight = string ? size : size / OtherBlockShare;
+        try
+        {
+            longBlocks.emplace(moved, weight);
+        }
+        catch (...)
+        {
+            return; // no room to keep it: the interval stays as the hook sets it
+        }
+        longBlockWeight += weight;
+        const int count = hookCount;
+        if (size > old && HookIntervalCap() < count && SetHookCount(HookIntervalCap()))
+            executed += std::uint64_t(count);
     }
 
     // Whether what the state holds, and `more`, fit the cap once the objects no script holds are
@@ -359,6 +436,8 @@ struct ALuaState::Sandbox
         const std::size_t old = block ? osize : 0;
         if (nsize == 0)
         {
+            if (old >= LongBlock)
+                self.MovedBlock(block, old, nullptr, 0, false);
             std::free(block);
             self.inUse -= old;
             return nullptr;
@@ -390,6 +469,9 @@ struct ALuaState::Sandbox
         if (!moved)
             return nsize <= old ? block : nullptr; // the runtime relies on shrinking never failing
         self.inUse = self.inUse - old + nsize;
+        if (old >= LongBlock || nsize >= LongBlock)
+            // Without a block, osize tells the kind of the new object.
+            self.MovedBlock(block, old, moved, nsize, !block && (osize & 0x0F) == LUA_TSTRING);
         return moved;
     }
 
@@ -404,13 +486,16 @@ struct ALuaState::Sandbox
         }
         if (self.stop == Stop::None)
         {
+            const std::int64_t previous = self.lastCheck;
             if (ar->event == LUA_HOOKCOUNT)
-                self.executed += HookInterval;
+                self.executed += std::uint64_t(self.hookCount);
             // A refused allocation unwinds without passing here; a script that caught it is stopped
             // now, as is one whose cap was lowered below what it holds.
             self.collectable = true;
             self.Check();
             self.collectable = false;
+            if (ar->event == LUA_HOOKCOUNT)
+                self.Pace(self.lastCheck - previous);
         }
         self.RaiseStop();
     }
@@ -441,8 +526,10 @@ struct ALuaState::Sandbox
         return 1;
     }
 
-    // The outermost run starts a fresh budget and writes numbers with a decimal point; the budget
-    // of what follows it, until the next run, starts afresh too.
+    // The outermost run starts a fresh budget, writes numbers with a decimal point and compares strings
+    // byte by byte (the "C" collation): a component's results do not hang on its user's locale, and a
+    // comparison costs no more than the bytes it reads. The budget of what follows it, until the next
+    // run, starts afresh too.
     void Enter()
     {
         if (depth++ > 0)
@@ -455,9 +542,9 @@ struct ALuaState::Sandbox
         locale_t current = uselocale(nullptr);
         if (locale_t copy = duplocale(current))
         {
-            classicNumbers = newlocale(LC_NUMERIC_MASK, "C", copy);
-            if (classicNumbers)
-                previousLocale = uselocale(classicNumbers);
+            classicLocale = newlocale(LC_NUMERIC_MASK | LC_COLLATE_MASK, "C", copy);
+            if (classicLocale)
+                previousLocale = uselocale(classicLocale);
             else
                 freelocale(copy);
         }
@@ -494,11 +581,11 @@ struct ALuaState::Sandbox
 
     void RestoreLocale()
     {
-        if (!classicNumbers)
+        if (!classicLocale)
             return;
         uselocale(previousLocale);
-        freelocale(classicNumbers);
-        classicNumbers = nullptr;
+        freelocale(classicLocale);
+        classicLocale = nullptr;
     }
 
     void Restart()
@@ -509,7 +596,9 @@ struct ALuaState::Sandbox
         stopPosition.clear();
         executed = 0;
         started = CoarseNow();
-        lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, HookInterval);
+        lastCheck = started;
+        hookCount = std::min(HookInterval, HookIntervalCap());
+        lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, hookCount);
         // A script may have stopped the collector; the next one starts with it running.
         lua_gc(L, LUA_GCRESTART, 0);
     }

@@ -1,4 +1,5 @@
-// DecimalComma: a locale that writes numbers with a decimal comma, for the tests of number text.
+// DecimalComma: a locale that writes numbers with a decimal comma and orders text as German does, for
+// the tests of number text and of string comparisons.
 #pragma once
 
 #include <ZymTestSupport/TempFolder.h>
@@ -18,7 +19,7 @@ class DecimalComma
 public:
     DecimalComma()
     {
-        m_Locale = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+        m_Locale = ::newlocale(LC_NUMERIC_MASK | LC_COLLATE_MASK, "de_DE.UTF-8", nullptr);
         if (m_Locale || !m_Folder.IsMade())
             return;
         const std::string command =
@@ -27,7 +28,7 @@ public:
             return;
         m_Generated = true;
         ::setenv("LOCPATH", m_Folder.Path().c_str(), 1);
-        m_Locale = ::newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+        m_Locale = ::newlocale(LC_NUMERIC_MASK | LC_COLLATE_MASK, "de_DE.UTF-8", nullptr);
         ::unsetenv("LOCPATH");
     }
     ~DecimalComma()

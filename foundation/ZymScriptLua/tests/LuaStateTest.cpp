@@ -487,6 +487,25 @@ TEST(UntrustedLuaState, NumbersKeepTheDecimalPointUnderADecimalCommaLocale)
     EXPECT_EQ("0,5", after) << "the thread's locale is not restored";
 }
 
+// A user's collation orders 'a' before 'B' and 'ä' before 'b'; a run compares the bytes, so that a
+// component's results are the same for every user, and a comparison costs what its bytes do.
+TEST(UntrustedLuaState, StringsCompareByTheirBytesUnderAnyCollation)
+{
+    const ScriptLuaTest::DecimalComma german;
+    if (!german.Get())
+        GTEST_SKIP() << "no de_DE.UTF-8 locale, and localedef could not make one";
+    ALuaState state;
+    const locale_t previous = ::uselocale(german.Get());
+    ASSERT_LT(std::strcoll("a", "B"), 0) << "the locale under test orders text as its bytes";
+    const bool ran = state.RunString("result = tostring('a' < 'B') .. ' ' .. tostring('\\195\\164' < 'b') .. "
+                                     "' ' .. tostring('B' <= 'a')");
+    const int after = std::strcoll("a", "B");
+    ::uselocale(previous);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ("false false true", Result(state));
+    EXPECT_LT(after, 0) << "the thread's collation is not restored";
+}
+
 using StockState = std::unique_ptr<lua_State, void (*)(lua_State*)>;
 
 // A state of the runtime's own libraries.
@@ -649,6 +668,27 @@ TEST(UntrustedLuaState, PatternsMatchAsTheRuntimeMatches)
         "string.find('aaa', '()a%1')",
         "string.gsub('abab', '()b%1', 'x')",
         "string.match('abc', '(a)()%2')",
+        // Sets long enough to be read once into a table: classes, ranges, negation, escapes, a ']' first,
+        // a '-' last, a range upside down and bytes past 127.
+        "string.gsub('abcXYZ09_-]^%', '[' .. string.rep('%a', 20) .. ']', '.')",
+        "string.gsub('abc-xyz]^09 _!', '[^' .. string.rep('a-c', 12) .. '%d]', '#')",
+        "string.gsub('a]b-c^d%e', '[]' .. string.rep('x', 40) .. '%%-]', '#')",
+        "string.gsub('az09AZ', '[' .. string.rep('z-a', 15) .. '0-9]', '#')",
+        "string.find('x' .. string.rep('b', 100), '[' .. string.rep('%A', 20) .. ']+')",
+        "string.match('\\127\\128\\200\\255a', '[' .. string.rep('\\128-\\255', 12) .. ']+')",
+        "string.gsub('THE (quick) fox', '%f[' .. string.rep('%a', 20) .. ']%a+', 'x')",
+        "string.gsub('a b  c', '%f[^' .. string.rep(' ', 40) .. ']', '|')",
+        "pcall(string.find, 'a', '[' .. string.rep('a', 40))",
+        "pcall(string.find, 'a', '[' .. string.rep('a', 40) .. '%')",
+        // Replacements, plain texts and back-references longer than a piece read at a time.
+        "string.gsub('abc', '(b)', string.rep('<%1%0%%>', 10000))",
+        "string.gsub('abc', '()b', '[%1]')",
+        "pcall(string.gsub, 'abc', 'b', string.rep('x', 70000) .. '%')",
+        "pcall(string.gsub, 'abc', 'b', string.rep('x', 70000) .. '%y')",
+        "string.find(string.rep('a', 200000) .. 'b', string.rep('a', 70000) .. 'b', 1, true)",
+        "string.find(string.rep('a', 70000) .. '.', string.rep('a', 70000) .. '.')",
+        "string.find('a\\0b.', 'a\\0b.')",
+        "#string.match(string.rep('ab', 80000), '^(' .. string.rep('ab', 40000) .. ')%1$')",
     });
 }
 

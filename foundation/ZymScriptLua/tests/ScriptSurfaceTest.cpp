@@ -35,23 +35,11 @@ int Doubled(int value)
     return 2 * value;
 }
 
-// The rows whose probes come with the mends of their costs: the pattern functions' character sets and
-// replacements, the comparison of long strings, the moves of table.insert and table.remove, print, the
-// comparisons table.sort makes of long strings, and compounds nested in compounds. Only these may go
-// without a probe until then.
-const std::set<std::string> kAwaitingProbes = {"string.find",
-                                               "string.match",
-                                               "string.gmatch",
-                                               "string.gsub",
-                                               "vm:<",
-                                               "vm:<=",
-                                               "vm:==",
-                                               "table.insert",
-                                               "table.remove",
-                                               "print",
-                                               "table.sort",
-                                               "BrepTools:MakeCompound",
-                                               "TopoShape:GetBBox"};
+// The rows whose probes come with the mends of their costs: the moves of table.insert and
+// table.remove, print, the comparisons table.sort makes of long strings, and compounds nested in
+// compounds. Only these may go without a probe until then.
+const std::set<std::string> kAwaitingProbes = {"table.insert", "table.remove",           "print",
+                                               "table.sort",   "BrepTools:MakeCompound", "TopoShape:GetBBox"};
 
 struct Probe
 {

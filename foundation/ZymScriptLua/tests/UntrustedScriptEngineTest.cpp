@@ -537,3 +537,65 @@ TEST(UntrustedScriptEngine, TheLibrariesAnswerAsLuas)
          "(BrepTools, Vector3, number)"},
     });
 }
+
+// The pattern functions charged one step whatever the step read: a character set of megabytes was read
+// whole at every step, and gsub read its replacement anew at every match, minutes between two looks
+// at the clock. A long set is read once, and every byte read is charged.
+TEST(UntrustedScriptEngine, PatternStepsAreChargedByTheBytesTheyRead)
+{
+    const std::string set = "'[' .. string.rep('a', 6e6) .. 'b]'";
+    const std::string b40000 = "string.rep('b', 40000)";
+    // Five long sets in a row, each read in turn at every match: more than a match keeps compiled.
+    const std::string five =
+        "local sets = {}\nfor k = 1, 5 do sets[k] = '[' .. string.rep(string.char(96 + k), 6e6)"
+        " .. 'b]' end\nlocal p = table.concat(sets)\n";
+    // Read once, a set costs its length once: these end far within the clock (read at every step, each
+    // took half a minute or more).
+    ExpectEachStoppedAndTheNextRun(
+        {
+            {"a long set repeated",
+             "assert(#string.match(" + b40000 + ", '^' .. " + set + " .. '*$') == 40000)", nullptr},
+            {"a long set tried at every position",
+             "assert(string.find(string.rep('x', 40000), " + set + ") == nil)", nullptr},
+            {"a long set in a frontier",
+             "assert(select(2, string.gsub(string.rep('x b', 20000), '%f' .. " + set + ", '')) == 20000)",
+             nullptr},
+        },
+        2.0, std::size_t(256) << 20);
+    ExpectEachStoppedAndTheNextRun(
+        {
+            {"five long sets in turn", five + "local s, n = string.gsub(string.rep('b', 1e5), p, '')",
+             "Script stopped: it ran longer than 1 s"},
+            {"a long replacement at every match",
+             "local s = string.gsub(string.rep('x', 4000), '', string.rep('%0', 5e6))",
+             "Script stopped: it ran longer than 1 s"},
+        },
+        1.0, std::size_t(256) << 20);
+}
+
+// One instruction can compare, or make, strings of many megabytes, or regrow a table of millions of
+// entries: the hook came every thousand of them, seconds past the clock. The interval shrinks while the
+// run holds long blocks and once one has run long.
+TEST(UntrustedScriptEngine, InstructionsOnLongStringsMeetTheClock)
+{
+    const std::string two = "local a, b = string.rep('x', 6e7), string.rep('x', 6e7)\n";
+    ExpectEachStoppedAndTheNextRun(
+        {
+            {"a <= b", two + "while a <= b do end", "Script stopped: it ran longer than 0.4 s"},
+            {"a == b", two + "while a == b do end", "Script stopped: it ran longer than 0.4 s"},
+            {"a <= b after a thousand short instructions", two + "for i = 1, 1e5 do end\nwhile a <= b do end",
+             "Script stopped: it ran longer than 0.4 s"},
+            {"a .. a", "local a = string.rep('x', 2^24)\nwhile true do local c = a .. a end",
+             "Script stopped: it ran longer than 0.4 s"},
+            {"a .. number", "local a = string.rep('x', 2^25)\nwhile true do local c = a .. 1.5 end",
+             "Script stopped: it ran longer than 0.4 s"},
+        },
+        0.4, std::size_t(1) << 30);
+    // Every number key falls in the first slot of a hash part of two: each new key finds the part full
+    // and regrows the table, which counts the 8 million entries of its array.
+    ExpectEachStoppedAndTheNextRun({{"a table regrown at every new key",
+                                     "local t = {}\nfor i = 1, 2^23 do t[i] = true end\nt[-1] = true\n"
+                                     "for k = -2, -1e15, -1 do t[k] = true t[k] = nil end",
+                                     "Script stopped: it ran longer than 0.5 s"}},
+                                   0.5, std::size_t(1) << 30);
+}

@@ -27,14 +27,17 @@ namespace ZymCore
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
 // the limit, raised again at every instruction so that a script's pcall cannot swallow it. The clock
-// is read at every call as well, the pattern functions of the string library and table.sort count
-// their steps as instructions, a chunk reaches the parser in pieces with the limits asked between
-// two, and the memory cap holds the Lua heap with the native memory that objects in the state hold
+// is read at every call as well, and more often than every thousand instructions while the state holds
+// long strings or large tables, or once an interval of them ran long (one instruction can compare or
+// join megabytes, or regrow a table of millions of entries).
+// The pattern functions of the string library count their steps and the bytes they read as
+// instructions, table.sort its steps, a chunk reaches the parser in pieces with the limits asked
+// between two, and the memory cap holds the Lua heap with the native memory that objects in the state hold
 // (the native meter), and the growth of the process heap since the run began (what the API allocates
 // for the script), measured every few milliseconds, less often when a measure itself takes long.
 // Nested runs draw on the budget of the outermost one. What a run keeps in globals stays counted for
 // the runs after it, up to a high mark (DropKeptGlobals). While a run lasts, numbers are written and
-// read with a decimal point whatever the thread's locale.
+// read with a decimal point and strings compare by their bytes, whatever the thread's locale.
 //
 // Failures are reported as one level-2 log event "<chunk>:<line>: <message>", where the chunk is
 // "script" for text and the file name for a file, and the operation returns false. Not thread-safe:

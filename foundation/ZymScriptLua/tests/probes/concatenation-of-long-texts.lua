@@ -1,7 +1,7 @@
--- Texts of two million bytes joined three at a time, again and again: each join copies them all, and
--- what the script holds stays within the cap, so only the clock stops it. The limits are asked every
--- thousand instructions: at eight million bytes a text, a thousand joins take seconds.
+-- Texts of eight million bytes joined three at a time, again and again: each join copies them all,
+-- and what the script holds stays within the cap, so only the clock stops it. A thousand such joins,
+-- the limits' usual interval, take seconds: the interval is shortened while long strings are held.
 -- rows: vm:..
 -- ends: stopped
-local s = string.rep('a', 2 * 2 ^ 20)
+local s = string.rep('a', 8 * 2 ^ 20)
 for i = 1, 1e9 do local t = s .. s .. s end
