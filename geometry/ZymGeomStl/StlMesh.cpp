@@ -1,0 +1,206 @@
+// StlMesh: the deflection from the shape's tight box, the mesher under a deadline, and the area check.
+#include "StlMesh.h"
+
+#include <ZymGeomCore/AKernelBudget.h>
+#include <ZymGeomCore/AKernelProgress.h>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+namespace ZymCore
+{
+namespace Exchange
+{
+
+namespace
+{
+
+// Spent once its deadline has passed; asked from every thread the mesher works on.
+class DeadlineBudget : public AKernelBudget
+{
+public:
+    explicit DeadlineBudget(std::chrono::milliseconds time) : m_End(std::chrono::steady_clock::now() + time)
+    {
+    }
+
+    bool IsSpent() override
+    {
+        if (m_Spent.load(std::memory_order_relaxed))
+            return true;
+        if (std::chrono::steady_clock::now() < m_End)
+            return false;
+        m_Spent.store(true, std::memory_order_relaxed);
+        return true;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point m_End;
+    std::atomic<bool> m_Spent{false};
+};
+
+// The area of the face's triangles, where the face lies; 0 without a triangulation.
+double MeshedArea(const TopoDS_Face& face, bool& triangulated)
+{
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+    triangulated = !mesh.IsNull() && mesh->NbTriangles() > 0;
+    if (!triangulated)
+        return 0;
+    const gp_Trsf& placement = location.Transformation();
+    double area = 0;
+    for (int i = 1; i <= mesh->NbTriangles(); ++i)
+    {
+        int a, b, c;
+        mesh->Triangle(i).Get(a, b, c);
+        const gp_XYZ p = mesh->Node(a).Transformed(placement).XYZ();
+        const gp_XYZ q = mesh->Node(b).Transformed(placement).XYZ();
+        const gp_XYZ r = mesh->Node(c).Transformed(placement).XYZ();
+        area += 0.5 * ((q - p) ^ (r - p)).Modulus();
+    }
+    return area;
+}
+
+std::string Percent(double share)
+{
+    const double percent = std::round(share * 100);
+    return std::to_string(static_cast<long long>(std::isfinite(percent) ? percent : 0)) + " %";
+}
+
+const size_t kFacesNamed = 10;
+
+// The points of a face's surface taken for its box, along each parameter.
+const int kSamplesPerSide = 8;
+
+} // namespace
+
+double StlDeflection(const TopoDS_Shape& shape)
+{
+    // The edges' curves, and each face's surface sampled over the parameters its edges bound: the
+    // kernel's own box takes a spline surface whole, and its optimal box takes seconds on some.
+    Bnd_Box tight;
+    TopTools_IndexedMapOfShape parts;
+    TopExp::MapShapes(shape, TopAbs_EDGE, parts);
+    for (int i = 1; i <= parts.Extent(); ++i)
+        BRepBndLib::Add(parts(i), tight, Standard_False);
+    parts.Clear();
+    TopExp::MapShapes(shape, TopAbs_VERTEX, parts);
+    for (int i = 1; i <= parts.Extent(); ++i)
+        tight.Add(BRep_Tool::Pnt(TopoDS::Vertex(parts(i))));
+    parts.Clear();
+    TopExp::MapShapes(shape, TopAbs_FACE, parts);
+    for (int i = 1; i <= parts.Extent(); ++i)
+    {
+        const BRepAdaptor_Surface surface(TopoDS::Face(parts(i)), Standard_True);
+        const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+        const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
+        if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) || !std::isfinite(v1))
+            continue;
+        for (int j = 0; j <= kSamplesPerSide; ++j)
+            for (int k = 0; k <= kSamplesPerSide; ++k)
+                tight.Add(surface.Value(u0 + (u1 - u0) * j / kSamplesPerSide,
+                                        v0 + (v1 - v0) * k / kSamplesPerSide));
+    }
+    if (!tight.IsVoid() && tight.SquareExtent() > 0)
+        return kStlDeflectionPerDiagonal * std::sqrt(tight.SquareExtent());
+    // A shape of no extent, a lone vertex, has a size only through its tolerance.
+    Bnd_Box loose;
+    BRepBndLib::Add(shape, loose);
+    return loose.IsVoid() ? 0 : kStlDeflectionPerDiagonal * std::sqrt(loose.SquareExtent());
+}
+
+std::chrono::milliseconds StlMeshTime()
+{
+    const char* text = std::getenv("ZYM_STL_MESH_SECONDS");
+    const double seconds = text ? std::strtod(text, nullptr) : 0;
+    if (!(seconds > 0 && seconds <= 3600))
+        return std::chrono::milliseconds(30000);
+    return std::chrono::milliseconds(std::max<long long>(1, std::llround(seconds * 1000)));
+}
+
+MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time)
+{
+    DeadlineBudget deadline(time);
+    const AKernelBudget::Scope inForce(deadline);
+    const Handle(AKernelProgress) progress = new AKernelProgress();
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = deflection;
+    parameters.Angle = kStlAngularDeflection;
+    parameters.InParallel = Standard_True;
+    BRepMesh_IncrementalMesh mesh(shape, parameters, progress->Start());
+    if (!progress->Stopped())
+        return MeshOutcome::kMeshed;
+    return deadline.IsSpent() ? MeshOutcome::kOutOfTime : MeshOutcome::kStopped;
+}
+
+std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, bool withoutTriangles, int& faces)
+{
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(meshed, TopAbs_FACE, map);
+    faces = map.Extent();
+    std::vector<StlFace> unfaithful;
+    for (int i = 1; i <= map.Extent(); ++i)
+    {
+        const TopoDS_Face& face = TopoDS::Face(map(i));
+        bool triangulated = false;
+        const double meshed = MeshedArea(face, triangulated);
+        if (!triangulated)
+        {
+            // A face the mesher leaves without triangles is reported as left out.
+            if (withoutTriangles)
+                unfaithful.push_back({i, 0, 0});
+            continue;
+        }
+        GProp_GProps properties;
+        BRepGProp::SurfaceProperties(face, properties);
+        const double surfaced = properties.Mass();
+        if (!(surfaced > 0) || !std::isfinite(surfaced))
+            continue;
+        if (std::fabs(meshed - surfaced) > kStlAreaTolerance * surfaced)
+            unfaithful.push_back({i, meshed, surfaced});
+    }
+    return unfaithful;
+}
+
+std::string DescribeFaces(const std::vector<StlFace>& unfaithful)
+{
+    std::string text;
+    for (size_t i = 0; i < unfaithful.size() && i < kFacesNamed; ++i)
+        text += (i == 0 ? "face " : ", face ") + std::to_string(unfaithful[i].number) + " " +
+                Percent(unfaithful[i].meshed / unfaithful[i].surfaced);
+    if (unfaithful.size() > kFacesNamed)
+        text += ", and " + std::to_string(unfaithful.size() - kFacesNamed) + " more";
+    return text;
+}
+
+std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces)
+{
+    std::string text = unmeshed.size() == 1 ? "face " : "faces ";
+    const size_t named = std::min(unmeshed.size(), kFacesNamed);
+    for (size_t i = 0; i < named; ++i)
+        text += (i == 0                                       ? ""
+                 : i + 1 == named && named == unmeshed.size() ? " and "
+                                                              : ", ") +
+                std::to_string(unmeshed[i].number);
+    if (unmeshed.size() > named)
+        text += " and " + std::to_string(unmeshed.size() - named) + " more";
+    return text + " of " + std::to_string(faces);
+}
+
+} // namespace Exchange
+} // namespace ZymCore
