@@ -11,7 +11,9 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -153,27 +155,47 @@ std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, bool withoutTri
     TopTools_IndexedMapOfShape map;
     TopExp::MapShapes(meshed, TopAbs_FACE, map);
     faces = map.Extent();
-    std::vector<StlFace> unfaithful;
-    for (int i = 1; i <= map.Extent(); ++i)
+    // Each face's own area takes an integration over its surface: the faces are measured in parallel.
+    enum Verdict : char
     {
-        const TopoDS_Face& face = TopoDS::Face(map(i));
-        bool triangulated = false;
-        const double meshed = MeshedArea(face, triangulated);
-        if (!triangulated)
-        {
-            // A face the mesher leaves without triangles is reported as left out.
-            if (withoutTriangles)
-                unfaithful.push_back({i, 0, 0});
-            continue;
-        }
-        GProp_GProps properties;
-        BRepGProp::SurfaceProperties(face, properties);
-        const double surfaced = properties.Mass();
-        if (!(surfaced > 0) || !std::isfinite(surfaced))
-            continue;
-        if (std::fabs(meshed - surfaced) > kStlAreaTolerance * surfaced)
-            unfaithful.push_back({i, meshed, surfaced});
-    }
+        kFaithful,
+        kUntriangulated,
+        kUnfaithful
+    };
+    std::vector<Verdict> verdicts(static_cast<size_t>(faces), kFaithful);
+    std::vector<StlFace> measured(static_cast<size_t>(faces));
+    OSD_Parallel::For(0, faces,
+                      [&](int i)
+                      {
+                          const TopoDS_Face& face = TopoDS::Face(map(i + 1));
+                          bool triangulated = false;
+                          StlFace& one = measured[static_cast<size_t>(i)];
+                          one.number = i + 1;
+                          one.meshed = MeshedArea(face, triangulated);
+                          if (!triangulated)
+                          {
+                              verdicts[static_cast<size_t>(i)] = kUntriangulated;
+                              return;
+                          }
+                          try
+                          {
+                              GProp_GProps properties;
+                              BRepGProp::SurfaceProperties(face, properties);
+                              one.surfaced = properties.Mass();
+                          }
+                          catch (const Standard_Failure&)
+                          {
+                              return;
+                          }
+                          if (one.surfaced > 0 && std::isfinite(one.surfaced) &&
+                              std::fabs(one.meshed - one.surfaced) > kStlAreaTolerance * one.surfaced)
+                              verdicts[static_cast<size_t>(i)] = kUnfaithful;
+                      });
+    std::vector<StlFace> unfaithful;
+    for (size_t i = 0; i < verdicts.size(); ++i)
+        // A face the mesher leaves without triangles is otherwise reported as left out.
+        if (verdicts[i] == kUnfaithful || (verdicts[i] == kUntriangulated && withoutTriangles))
+            unfaithful.push_back(measured[i]);
     return unfaithful;
 }
 
