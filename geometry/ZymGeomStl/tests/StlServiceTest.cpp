@@ -1,7 +1,6 @@
 // The service "Stl": registration, binary files of a tessellated copy, what such a file leaves out,
 // the faces it cannot mesh faithfully or in time, and failed saves that keep the previous file.
 #include "ExchangeTestUtil.h"
-#include "../StlMesh.h"
 
 #include <ZymGeomCore/AKernelBudget.h>
 
@@ -300,37 +299,6 @@ TEST_F(StlService, AFaceMeshedShortOfItsAreaIsNamed)
     EXPECT_EQ(log.Messages()[0].back(), '%') << log.Messages()[0];
 }
 
-// The area check itself: a face without triangles is left out (and named only when asked), one
-// whose triangles cover half its area is named with its share.
-TEST(StlMeshCheck, NamesTheFacesWhoseTrianglesDoNotCoverTheirArea)
-{
-    using namespace Exchange;
-    BRep_Builder builder;
-    TopoDS_Compound faces;
-    builder.MakeCompound(faces);
-    for (int i = 0; i < 3; ++i)
-        builder.Add(faces, BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, i), gp::DZ()), 0, 10, 0, 10).Face());
-    TopExp_Explorer face(faces, TopAbs_FACE);
-    BRepMesh_IncrementalMesh(face.Current(), 0.1);
-    face.Next();
-    TColgp_Array1OfPnt corners(1, 3);
-    corners(1) = gp_Pnt(0, 0, 1);
-    corners(2) = gp_Pnt(10, 0, 1);
-    corners(3) = gp_Pnt(10, 10, 1);
-    Poly_Array1OfTriangle triangle(1, 1);
-    triangle(1) = Poly_Triangle(1, 2, 3);
-    builder.UpdateFace(TopoDS::Face(face.Current()), new Poly_Triangulation(corners, triangle));
-
-    int count = 0;
-    const std::vector<StlFace> meshed = UnfaithfulFaces(faces, false, count);
-    EXPECT_EQ(count, 3);
-    ASSERT_EQ(meshed.size(), 1u);
-    EXPECT_EQ(DescribeFaces(meshed), "face 2 50 %");
-    const std::vector<StlFace> unmeshed = UnfaithfulFaces(faces, true, count);
-    EXPECT_EQ(NumberFaces(unmeshed, count), "faces 2 and 3 of 3");
-    EXPECT_EQ(NumberFaces({unmeshed[1]}, count), "face 3 of 3");
-}
-
 // A mesh that outlasts its time fails the save with a line naming the faces it could not mesh; the
 // previous file stays. The time is cut short for the test: a save has 30 s.
 TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
@@ -353,15 +321,27 @@ TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
     EXPECT_EQ(Bytes(path), "previous");
 }
 
-// A save in a run meshes within the run's budget too: once that is spent, the save fails.
-TEST_F(StlService, ASaveInARunWhoseBudgetIsSpentFails)
+// A save in a run meshes within the run's budget too: once that is spent, the save fails, naming
+// the faces it could not mesh.
+TEST_F(StlService, ASaveInARunWhoseBudgetIsSpentFailsNamingTheFaces)
 {
-    const std::wstring path = FreshPath("stl");
-    SpentBudget budget;
-    const AKernelBudget::Scope inForce(budget);
-    LogCapture log;
-    ASSERT_TRUE(RefusedToWrite(m_Service->SaveFile({Box102030()}, path), log, "STL", path));
-    EXPECT_EQ(log.Messages().back(), "Cannot write the STL file " + AStringUtil::W2Utf8(path) +
-                                         ": the run's limit was reached while meshing: faces 1, 2, 3, 4, 5 "
-                                         "and 6 of 6 could not be meshed");
+    std::list<ShapePtr> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back(BoxBetween(AMath::Vector3(20 * i, 0, 0), AMath::Vector3(20 * i + 1, 1, 1)));
+    const std::vector<std::pair<std::list<ShapePtr>, std::string>> cases = {
+        {{Square()}, "face 1 of 1"},
+        {{Box102030()}, "faces 1, 2, 3, 4, 5 and 6 of 6"},
+        {twelve, "faces 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 62 more of 72"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        const std::wstring path = FreshPath("stl");
+        SpentBudget budget;
+        const AKernelBudget::Scope inForce(budget);
+        LogCapture log;
+        ASSERT_TRUE(RefusedToWrite(m_Service->SaveFile(c.first, path), log, "STL", path));
+        EXPECT_EQ(log.Messages().back(), "Cannot write the STL file " + AStringUtil::W2Utf8(path) +
+                                             ": the run's limit was reached while meshing: " + c.second +
+                                             " could not be meshed");
+    }
 }
