@@ -7,10 +7,16 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <BRepMesh_Context.hxx>
+#include <BRepMesh_FaceDiscret.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepMesh_MeshAlgoFactory.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <IMeshTools_MeshAlgo.hxx>
+#include <IMeshTools_MeshAlgoFactory.hxx>
+#include <Message_ProgressIndicator.hxx>
 #include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
@@ -54,6 +60,66 @@ public:
 private:
     const std::chrono::steady_clock::time_point m_End;
     std::atomic<bool> m_Spent{false};
+};
+
+// Answers the budget for one face's mesher. The mesher advances its progress at every point it
+// inserts, and an indicator serializes every advance: faces meshed in parallel each get their own.
+class FaceProgress : public Message_ProgressIndicator
+{
+public:
+    explicit FaceProgress(AKernelBudget& budget) : m_Budget(budget) {}
+
+    Standard_Boolean UserBreak() override { return m_Budget.IsSpentHereOrOuter(); }
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+private:
+    AKernelBudget& m_Budget;
+};
+
+// The kernel's mesher of a face, run under a progress of the face's own.
+class BoundedFaceAlgo : public IMeshTools_MeshAlgo
+{
+public:
+    BoundedFaceAlgo(const Handle(IMeshTools_MeshAlgo) & algo, AKernelBudget& budget)
+        : m_Algo(algo), m_Budget(budget)
+    {
+    }
+
+    void Perform(const IMeshData::IFaceHandle& face, const IMeshTools_Parameters& parameters,
+                 const Message_ProgressRange&) override
+    {
+        if (m_Budget.IsSpentHereOrOuter())
+            return;
+        const Handle(FaceProgress) progress = new FaceProgress(m_Budget);
+        m_Algo->Perform(face, parameters, progress->Start());
+    }
+
+private:
+    const Handle(IMeshTools_MeshAlgo) m_Algo;
+    AKernelBudget& m_Budget;
+};
+
+// The kernel's meshers of faces, each bounded by the budget (which outlives the mesher's run).
+class BoundedAlgoFactory : public IMeshTools_MeshAlgoFactory
+{
+public:
+    explicit BoundedAlgoFactory(AKernelBudget& budget)
+        : m_Factory(new BRepMesh_MeshAlgoFactory()), m_Budget(budget)
+    {
+    }
+
+    Handle(IMeshTools_MeshAlgo)
+        GetAlgo(const GeomAbs_SurfaceType type, const IMeshTools_Parameters& parameters) const override
+    {
+        const Handle(IMeshTools_MeshAlgo) algo = m_Factory->GetAlgo(type, parameters);
+        if (algo.IsNull())
+            return algo;
+        return new BoundedFaceAlgo(algo, m_Budget);
+    }
+
+private:
+    const Handle(IMeshTools_MeshAlgoFactory) m_Factory;
+    AKernelBudget& m_Budget;
 };
 
 // The area of the face's triangles, where the face lies; 0 without a triangulation.
@@ -140,11 +206,14 @@ MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono
     DeadlineBudget deadline(time);
     const AKernelBudget::Scope inForce(deadline);
     const Handle(AKernelProgress) progress = new AKernelProgress();
-    IMeshTools_Parameters parameters;
-    parameters.Deflection = deflection;
-    parameters.Angle = kStlAngularDeflection;
-    parameters.InParallel = Standard_True;
-    BRepMesh_IncrementalMesh mesh(shape, parameters, progress->Start());
+    BRepMesh_IncrementalMesh mesh;
+    mesh.ChangeParameters().Deflection = deflection;
+    mesh.ChangeParameters().Angle = kStlAngularDeflection;
+    mesh.ChangeParameters().InParallel = Standard_True;
+    mesh.SetShape(shape);
+    const Handle(BRepMesh_Context) context = new BRepMesh_Context();
+    context->SetFaceDiscret(new BRepMesh_FaceDiscret(new BoundedAlgoFactory(deadline)));
+    mesh.Perform(context, progress->Start());
     if (!progress->Stopped())
         return MeshOutcome::kMeshed;
     return deadline.IsSpent() ? MeshOutcome::kOutOfTime : MeshOutcome::kStopped;

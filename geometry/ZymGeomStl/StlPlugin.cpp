@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <vector>
 
 namespace ZymCore
@@ -149,12 +150,15 @@ public:
                         reason += ", and " + CountOfKinds(left) + " would be lost";
                     return;
                 }
-                unfaithful = UnfaithfulFaces(copy, false, faces);
+                // The faces are measured while the writer, which reads the same triangles, writes them.
+                std::future<std::vector<StlFace>> check = std::async(
+                    std::launch::async, [&copy, &faces] { return UnfaithfulFaces(copy, false, faces); });
                 StlAPI_Writer writer;
                 writer.ASCIIMode() = Standard_False;
                 if (!scratch.IsMade() || !writer.Write(copy, scratch.TranslatorPath().c_str()) ||
                     !scratch.ReadAll(bytes))
                     reason = "the translator could not write the file";
+                unfaithful = check.get();
             },
             reason);
         if (!ran || !reason.empty())
