@@ -1,7 +1,8 @@
-// ExchangeBench: the 144-hole filleted plate exported through the service "Stl" next to the mesher
-// and the binary STL writer called directly, and read from STEP and IGES files through the services
-// "Step" and "Iges" next to the kernel's readers called directly, in the same run; the ratios are
-// printed at the end.
+// ExchangeBench: the 144-hole filleted plate exported through the service "Stl" (its mesher under a
+// time limit, and the check of each face's area in triangles, included) next to the mesher and the
+// binary STL writer called directly at the same deflection, and read from STEP and IGES files through
+// the services "Step" and "Iges" next to the kernel's readers called directly, in the same run; the
+// ratios are printed at the end.
 #include "RatioReporter.h"
 
 #include <ZymGeomCore/ABrepFileService.h>
@@ -122,6 +123,8 @@ void BM_StlExport(benchmark::State& state)
         return;
     }
     const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(plate.get());
+    // The plate's box is as tight as the service's: both roads mesh at the same deflection, and write
+    // as many triangles.
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     const double deflection = 0.001 * std::sqrt(box.SquareExtent());

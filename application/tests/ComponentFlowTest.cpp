@@ -677,6 +677,32 @@ TEST_F(ComponentFlow, ExportsWriteTheActiveElement)
               2);
 }
 
+// Export > STL meshes within the save's time: a shape whose mesh outlasts it is not written, and the
+// failure names the faces not meshed. The time is cut short for the test; a save has 30 s.
+TEST_F(ComponentFlow, AnStlExportWhoseMeshOutlastsItsTimeFailsAndWritesNothing)
+{
+    ASSERT_TRUE(LoadStl()) << "the STL plug-in did not load";
+    Editor().SetText("local aBrepTool=BrepTools();\n"
+                     "for i=0,19 do for j=0,19 do\n"
+                     "  theReturn:AddShape(aBrepTool:MakeSphere(Vector3(12*i,12*j,0), 5))\n"
+                     "end end\n");
+    PressF5();
+    const std::string stl = m_Files.File("spheres.stl");
+    m_pFileDialog->paths.push_back(std::filesystem::path(stl).wstring());
+    ::setenv("ZYM_STL_MESH_SECONDS", "0.001", 1);
+    ZymTest::LogCapture log;
+    Command(CMainFrame::ID_Export_Stl);
+    ::unsetenv("ZYM_STL_MESH_SECONDS");
+    EXPECT_FALSE(std::filesystem::exists(stl));
+    const std::string prefix = "Cannot write the STL file " + stl + ": meshing at a deflection of ";
+    const std::string end = " more of 400 could not be meshed";
+    ASSERT_FALSE(log.Messages().empty());
+    const std::string& line = log.Messages().back();
+    EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
+    EXPECT_NE(line.find(" takes longer than 0.001 s: faces 1, 2, 3,"), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
+}
+
 // The pointer passing over the pane toolbars, as it does where an export's menu item lay once the
 // menu and the file dialog are gone: a tool with a description shows it in the status bar while it
 // is under the pointer, one without leaves the bar's text as it was, and the text comes back after.

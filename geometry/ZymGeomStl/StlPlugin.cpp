@@ -1,4 +1,5 @@
 // ZymGeomStl: the plug-in that files the B-rep file service "Stl", reading and writing binary STL files.
+#include "StlMesh.h"
 #include "StlTriangles.h"
 #include "../ExchangeShared/ExchangeFile.h"
 #include "../ExchangeShared/ServiceSlot.h"
@@ -11,11 +12,8 @@
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AStringUtil.h>
 
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
 #include <StlAPI_Writer.hxx>
 #include <TopExp.hxx>
@@ -24,17 +22,15 @@
 #include <TopoDS.hxx>
 
 #include <chrono>
-#include <cmath>
+#include <cstdio>
+#include <future>
+#include <vector>
 
 namespace ZymCore
 {
 
 namespace
 {
-
-// The tessellation written: deflections relative to the size of what is written.
-const double kLinearDeflectionPerDiagonal = 0.001;
-const double kAngularDeflection = 0.5;
 
 int64_t TriangleCount(const TopoDS_Shape& shape)
 {
@@ -78,12 +74,35 @@ std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& meshed)
 
 const char kTrianglesOnly[] = "STL holds only the triangles of faces that can be meshed";
 
+// Why a save whose mesher was stopped fails, naming the faces left without a faithful mesh (every
+// face when each has one: the mesher was stopped before it had checked them all).
+std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome outcome, double deflection,
+                           std::chrono::milliseconds time)
+{
+    using namespace Exchange;
+    int faces = 0;
+    std::vector<StlFace> unmeshed = UnfaithfulFaces(meshed, true, faces);
+    if (unmeshed.empty())
+        for (int i = 1; i <= faces; ++i)
+            unmeshed.push_back({i, 0, 0});
+    char limit[96];
+    if (outcome == MeshOutcome::kOutOfTime)
+        std::snprintf(limit, sizeof limit, "meshing at a deflection of %.3g takes longer than %g s",
+                      deflection, static_cast<double>(time.count()) / 1000);
+    else
+        std::snprintf(limit, sizeof limit, "the run's limit was reached while meshing");
+    return std::string(limit) + ": " + NumberFaces(unmeshed, faces) + " could not be meshed";
+}
+
 } // namespace
 
 // Writes one compound of all shapes as binary STL. The compound is meshed as a copy of its
 // topology, so the shapes given keep the triangulations they have. What has no triangles (edges,
 // vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
-// parts fails.
+// parts fails. The mesher runs for at most StlMeshTime() and within the budgets in force on the
+// calling thread (a save in a script run ends with the run): a save it cannot finish fails, naming
+// the faces it could not mesh. Faces whose triangles fall short of their area, or go beyond it, are
+// named in a log line.
 class ABrepFileServiceStl : public ABrepFileService
 {
 public:
@@ -103,20 +122,26 @@ public:
         ScratchFile scratch;
         std::string reason, bytes;
         std::map<TopAbs_ShapeEnum, int> left;
+        std::vector<StlFace> unfaithful;
+        int faces = 0;
         const bool ran = RunTranslator(
             [&]
             {
                 const TopoDS_Shape& whole = ATopoShapeImpl::GetShape(compound.get());
-                Bnd_Box box;
-                BRepBndLib::Add(whole, box);
-                if (box.IsVoid())
+                const double deflection = StlDeflection(whole);
+                if (!(deflection > 0))
                 {
                     reason = "nothing to write";
                     return;
                 }
                 const TopoDS_Shape copy = BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
-                BRepMesh_IncrementalMesh(copy, kLinearDeflectionPerDiagonal * std::sqrt(box.SquareExtent()),
-                                         Standard_False, kAngularDeflection, Standard_True);
+                const std::chrono::milliseconds time = StlMeshTime();
+                const MeshOutcome outcome = MeshForStl(copy, deflection, time);
+                if (outcome != MeshOutcome::kMeshed)
+                {
+                    reason = UnmeshedReason(copy, outcome, deflection, time);
+                    return;
+                }
                 left = LeftOut(copy);
                 if (TriangleCount(copy) == 0)
                 {
@@ -125,11 +150,15 @@ public:
                         reason += ", and " + CountOfKinds(left) + " would be lost";
                     return;
                 }
+                // The faces are measured while the writer, which reads the same triangles, writes them.
+                std::future<std::vector<StlFace>> check = std::async(
+                    std::launch::async, [&copy, &faces] { return UnfaithfulFaces(copy, false, faces); });
                 StlAPI_Writer writer;
                 writer.ASCIIMode() = Standard_False;
                 if (!scratch.IsMade() || !writer.Write(copy, scratch.TranslatorPath().c_str()) ||
                     !scratch.ReadAll(bytes))
                     reason = "the translator could not write the file";
+                unfaithful = check.get();
             },
             reason);
         if (!ran || !reason.empty())
@@ -140,6 +169,12 @@ public:
             ALogEvent(LOG_ERROR, L"The STL file " + path + L" leaves out " +
                                      AStringUtil::Utf82W(CountOfKinds(left)) + L": " +
                                      AStringUtil::Utf82W(kTrianglesOnly))
+                .Raise();
+        if (!unfaithful.empty())
+            ALogEvent(LOG_ERROR, L"The STL file " + path + L" does not cover the area of " +
+                                     std::to_wstring(unfaithful.size()) + L" of its " +
+                                     std::to_wstring(faces) + L" faces in triangles (the share covered): " +
+                                     AStringUtil::Utf82W(DescribeFaces(unfaithful)))
                 .Raise();
         return true;
     }

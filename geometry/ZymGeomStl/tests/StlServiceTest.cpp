@@ -1,10 +1,26 @@
 // The service "Stl": registration, binary files of a tessellated copy, what such a file leaves out,
-// and failed saves that keep the previous file.
+// the faces it cannot mesh faithfully or in time, and failed saves that keep the previous file.
 #include "ExchangeTestUtil.h"
 
+#include <ZymGeomCore/AKernelBudget.h>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <GCE2d_MakeSegment.hxx>
+#include <Geom2d_Circle.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Circle.hxx>
 #include <Poly_Triangulation.hxx>
 #include <StlAPI_Reader.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+
+#include <chrono>
+#include <cstdlib>
 
 using namespace ExchangeTest;
 using namespace ZymCore;
@@ -50,6 +66,72 @@ class StlLeftOut : public StlService, public ::testing::WithParamInterface<LeftO
 };
 
 const char kTrianglesOnly[] = "STL holds only the triangles of faces that can be meshed";
+
+// A dome of one cubic B-spline patch over -50,800..50,800 in x and y, 20,000 high, trimmed to a disc
+// of radius `radius` at its top: the face's surface spans a thousand times the face.
+TopoDS_Face DiscOnHugeSurface(double radius)
+{
+    const double half = 50800;
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+        {
+            const bool inner = (i == 2 || i == 3) && (j == 2 || j == 3);
+            poles(i, j) =
+                gp_Pnt(-half + (i - 1) * 2 * half / 3, -half + (j - 1) * 2 * half / 3, inner ? 20000 : 0);
+        }
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0;
+    knots(2) = 1;
+    TColStd_Array1OfInteger multiplicities(1, 2);
+    multiplicities.Init(4);
+    const Handle(Geom_BSplineSurface) dome =
+        new Geom_BSplineSurface(poles, knots, knots, multiplicities, multiplicities, 3, 3);
+    // The patch's parameters run evenly over its 101,600 units.
+    const Handle(Geom2d_Circle) circle =
+        new Geom2d_Circle(gp_Ax22d(gp_Pnt2d(0.5, 0.5), gp_Dir2d(1, 0)), radius / (2 * half));
+    TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(circle, dome);
+    BRepLib::BuildCurves3d(edge);
+    return BRepBuilderAPI_MakeFace(dome, BRepBuilderAPI_MakeWire(edge), Standard_True);
+}
+
+// A coil spring: a circle of radius 1 swept along 30 turns of a helix of radius 10 and pitch 3.
+TopoDS_Shape Spring()
+{
+    const double turns = 30, pitch = 3, radius = 10;
+    const Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), radius);
+    const gp_Lin2d line(gp_Pnt2d(0, 0), gp_Dir2d(2 * M_PI, pitch));
+    const Handle(Geom2d_TrimmedCurve) segment =
+        GCE2d_MakeSegment(line, 0.0, turns * std::sqrt(4 * M_PI * M_PI + pitch * pitch));
+    TopoDS_Edge helix = BRepBuilderAPI_MakeEdge(segment, cylinder);
+    BRepLib::BuildCurves3d(helix);
+    const gp_Ax2 start(gp_Pnt(radius, 0, 0), gp_Dir(0, 2 * M_PI * radius, pitch));
+    const TopoDS_Wire spine = BRepBuilderAPI_MakeWire(helix);
+    BRepOffsetAPI_MakePipeShell pipe(spine);
+    pipe.SetMode(Standard_False);
+    pipe.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(new Geom_Circle(start, 1))));
+    pipe.Build();
+    pipe.MakeSolid();
+    return pipe.Shape();
+}
+
+// Sets an environment variable for its life.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : m_Name(name) { ::setenv(name, value, 1); }
+    ~ScopedVariable() { ::unsetenv(m_Name); }
+
+private:
+    const char* m_Name;
+};
+
+// Spent from the start, as a script run's budget is once a limit is reached.
+class SpentBudget : public AKernelBudget
+{
+public:
+    bool IsSpent() override { return true; }
+};
 
 } // namespace
 
@@ -180,3 +262,86 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string("nothing to write: ") + kTrianglesOnly +
                                       ", and 4 edges and 1 vertex would be lost"}),
     CaseName());
+
+// The deflection comes from the face as trimmed: a small disc on a dome a thousand times its size
+// keeps its area in triangles, and nothing is logged.
+TEST_F(StlService, AFaceOnASurfaceFarLargerThanItselfKeepsItsArea)
+{
+    const TopoDS_Face disc = DiscOnHugeSurface(5);
+    const std::wstring path = FreshPath("stl");
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile({Wrap(disc)}, path));
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+    TopoDS_Shape back;
+    ASSERT_TRUE(StlAPI_Reader().Read(back, AStringUtil::W2Utf8(path).c_str()));
+    const Contents b = ContentsOf(back), g = ContentsOf(disc);
+    EXPECT_NEAR(b.area, g.area, 0.01 * g.area) << b << "\n" << g;
+    Bnd_Box tight;
+    BRepBndLib::AddOptimal(disc, tight, Standard_False, Standard_False);
+    EXPECT_TRUE(SameBox(b.box, tight, 0.05)) << b;
+}
+
+// A face far smaller than the part it is saved with cannot be meshed at the part's precision: the
+// file is written, and a line names the face with the share of its area its triangles cover.
+TEST_F(StlService, AFaceMeshedShortOfItsAreaIsNamed)
+{
+    const TopoDS_Face speck = BRepBuilderAPI_MakeFace(
+        gp_Pln(), BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 0.05))));
+    const std::wstring path = FreshPath("stl");
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile(
+        {BoxBetween(AMath::Vector3(10, 10, 10), AMath::Vector3(1000, 1000, 1000)), Wrap(speck)}, path));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    const std::string prefix = "The STL file " + AStringUtil::W2Utf8(path) +
+                               " does not cover the area of 1 of its 7 faces in triangles (the share "
+                               "covered): face 7 ";
+    EXPECT_EQ(log.Messages()[0].substr(0, prefix.size()), prefix) << log.Messages()[0];
+    EXPECT_EQ(log.Messages()[0].back(), '%') << log.Messages()[0];
+}
+
+// A mesh that outlasts its time fails the save with a line naming the faces it could not mesh; the
+// previous file stays. The time is cut short for the test: a save has 30 s.
+TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
+{
+    const ShapePtr spring = Wrap(Spring());
+    const std::wstring path = FreshPath("stl");
+    Write(path, "previous");
+    const ScopedVariable time("ZYM_STL_MESH_SECONDS", "0.01");
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RefusedToWrite(m_Service->SaveFile({spring}, path), log, "STL", path));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const std::string prefix =
+        "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": meshing at a deflection of ";
+    const std::string& line = log.Messages().back();
+    EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
+    EXPECT_NE(line.find(" takes longer than 0.01 s: face"), std::string::npos) << line;
+    const std::string end = " of 3 could not be meshed";
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
+    EXPECT_EQ(Bytes(path), "previous");
+}
+
+// A save in a run meshes within the run's budget too: once that is spent, the save fails, naming
+// the faces it could not mesh.
+TEST_F(StlService, ASaveInARunWhoseBudgetIsSpentFailsNamingTheFaces)
+{
+    std::list<ShapePtr> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back(BoxBetween(AMath::Vector3(20 * i, 0, 0), AMath::Vector3(20 * i + 1, 1, 1)));
+    const std::vector<std::pair<std::list<ShapePtr>, std::string>> cases = {
+        {{Square()}, "face 1 of 1"},
+        {{Box102030()}, "faces 1, 2, 3, 4, 5 and 6 of 6"},
+        {twelve, "faces 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 62 more of 72"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        const std::wstring path = FreshPath("stl");
+        SpentBudget budget;
+        const AKernelBudget::Scope inForce(budget);
+        LogCapture log;
+        ASSERT_TRUE(RefusedToWrite(m_Service->SaveFile(c.first, path), log, "STL", path));
+        EXPECT_EQ(log.Messages().back(), "Cannot write the STL file " + AStringUtil::W2Utf8(path) +
+                                             ": the run's limit was reached while meshing: " + c.second +
+                                             " could not be meshed");
+    }
+}

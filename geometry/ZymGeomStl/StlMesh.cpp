@@ -1,0 +1,297 @@
+// StlMesh: the deflection from the shape's tight box, the mesher under a deadline, and the area check.
+#include "StlMesh.h"
+
+#include <ZymGeomCore/AKernelBudget.h>
+#include <ZymGeomCore/AKernelProgress.h>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <BRepMesh_Context.hxx>
+#include <BRepMesh_FaceDiscret.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepMesh_MeshAlgoFactory.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <IMeshTools_MeshAlgo.hxx>
+#include <IMeshTools_MeshAlgoFactory.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <OSD_Parallel.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+namespace ZymCore
+{
+namespace Exchange
+{
+
+namespace
+{
+
+// Spent once its deadline has passed; asked from every thread the mesher works on.
+class DeadlineBudget : public AKernelBudget
+{
+public:
+    explicit DeadlineBudget(std::chrono::milliseconds time) : m_End(std::chrono::steady_clock::now() + time)
+    {
+    }
+
+    bool IsSpent() override
+    {
+        if (m_Spent.load(std::memory_order_relaxed))
+            return true;
+        if (std::chrono::steady_clock::now() < m_End)
+            return false;
+        m_Spent.store(true, std::memory_order_relaxed);
+        return true;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point m_End;
+    std::atomic<bool> m_Spent{false};
+};
+
+// Answers the budget for one face's mesher. The mesher advances its progress at every point it
+// inserts, and an indicator serializes every advance: faces meshed in parallel each get their own.
+class FaceProgress : public Message_ProgressIndicator
+{
+public:
+    explicit FaceProgress(AKernelBudget& budget) : m_Budget(budget) {}
+
+    Standard_Boolean UserBreak() override { return m_Budget.IsSpentHereOrOuter(); }
+    void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+private:
+    AKernelBudget& m_Budget;
+};
+
+// The kernel's mesher of a face, run under a progress of the face's own.
+class BoundedFaceAlgo : public IMeshTools_MeshAlgo
+{
+public:
+    BoundedFaceAlgo(const Handle(IMeshTools_MeshAlgo) & algo, AKernelBudget& budget)
+        : m_Algo(algo), m_Budget(budget)
+    {
+    }
+
+    void Perform(const IMeshData::IFaceHandle& face, const IMeshTools_Parameters& parameters,
+                 const Message_ProgressRange&) override
+    {
+        if (m_Budget.IsSpentHereOrOuter())
+            return;
+        const Handle(FaceProgress) progress = new FaceProgress(m_Budget);
+        m_Algo->Perform(face, parameters, progress->Start());
+    }
+
+private:
+    const Handle(IMeshTools_MeshAlgo) m_Algo;
+    AKernelBudget& m_Budget;
+};
+
+// The kernel's meshers of faces, each bounded by the budget (which outlives the mesher's run).
+class BoundedAlgoFactory : public IMeshTools_MeshAlgoFactory
+{
+public:
+    explicit BoundedAlgoFactory(AKernelBudget& budget)
+        : m_Factory(new BRepMesh_MeshAlgoFactory()), m_Budget(budget)
+    {
+    }
+
+    Handle(IMeshTools_MeshAlgo)
+        GetAlgo(const GeomAbs_SurfaceType type, const IMeshTools_Parameters& parameters) const override
+    {
+        const Handle(IMeshTools_MeshAlgo) algo = m_Factory->GetAlgo(type, parameters);
+        if (algo.IsNull())
+            return algo;
+        return new BoundedFaceAlgo(algo, m_Budget);
+    }
+
+private:
+    const Handle(IMeshTools_MeshAlgoFactory) m_Factory;
+    AKernelBudget& m_Budget;
+};
+
+// The area of the face's triangles, where the face lies; 0 without a triangulation.
+double MeshedArea(const TopoDS_Face& face, bool& triangulated)
+{
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+    triangulated = !mesh.IsNull() && mesh->NbTriangles() > 0;
+    if (!triangulated)
+        return 0;
+    const gp_Trsf& placement = location.Transformation();
+    double area = 0;
+    for (int i = 1; i <= mesh->NbTriangles(); ++i)
+    {
+        int a, b, c;
+        mesh->Triangle(i).Get(a, b, c);
+        const gp_XYZ p = mesh->Node(a).Transformed(placement).XYZ();
+        const gp_XYZ q = mesh->Node(b).Transformed(placement).XYZ();
+        const gp_XYZ r = mesh->Node(c).Transformed(placement).XYZ();
+        area += 0.5 * ((q - p) ^ (r - p)).Modulus();
+    }
+    return area;
+}
+
+std::string Percent(double share)
+{
+    const double percent = std::round(share * 100);
+    return std::to_string(static_cast<long long>(std::isfinite(percent) ? percent : 0)) + " %";
+}
+
+const size_t kFacesNamed = 10;
+
+// The points of a face's surface taken for its box, along each parameter.
+const int kSamplesPerSide = 8;
+
+} // namespace
+
+double StlDeflection(const TopoDS_Shape& shape)
+{
+    // The edges' curves, and each face's surface sampled over the parameters its edges bound: the
+    // kernel's own box takes a spline surface whole, and its optimal box takes seconds on some.
+    Bnd_Box tight;
+    TopTools_IndexedMapOfShape parts;
+    TopExp::MapShapes(shape, TopAbs_EDGE, parts);
+    for (int i = 1; i <= parts.Extent(); ++i)
+        BRepBndLib::Add(parts(i), tight, Standard_False);
+    parts.Clear();
+    TopExp::MapShapes(shape, TopAbs_VERTEX, parts);
+    for (int i = 1; i <= parts.Extent(); ++i)
+        tight.Add(BRep_Tool::Pnt(TopoDS::Vertex(parts(i))));
+    parts.Clear();
+    TopExp::MapShapes(shape, TopAbs_FACE, parts);
+    for (int i = 1; i <= parts.Extent(); ++i)
+    {
+        const BRepAdaptor_Surface surface(TopoDS::Face(parts(i)), Standard_True);
+        const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+        const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
+        if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) || !std::isfinite(v1))
+            continue;
+        for (int j = 0; j <= kSamplesPerSide; ++j)
+            for (int k = 0; k <= kSamplesPerSide; ++k)
+                tight.Add(surface.Value(u0 + (u1 - u0) * j / kSamplesPerSide,
+                                        v0 + (v1 - v0) * k / kSamplesPerSide));
+    }
+    if (!tight.IsVoid() && tight.SquareExtent() > 0)
+        return kStlDeflectionPerDiagonal * std::sqrt(tight.SquareExtent());
+    // A shape of no extent, a lone vertex, has a size only through its tolerance.
+    Bnd_Box loose;
+    BRepBndLib::Add(shape, loose);
+    return loose.IsVoid() ? 0 : kStlDeflectionPerDiagonal * std::sqrt(loose.SquareExtent());
+}
+
+std::chrono::milliseconds StlMeshTime()
+{
+    const char* text = std::getenv("ZYM_STL_MESH_SECONDS");
+    const double seconds = text ? std::strtod(text, nullptr) : 0;
+    if (!(seconds > 0 && seconds <= 3600))
+        return std::chrono::milliseconds(30000);
+    return std::chrono::milliseconds(std::max<long long>(1, std::llround(seconds * 1000)));
+}
+
+MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time)
+{
+    DeadlineBudget deadline(time);
+    const AKernelBudget::Scope inForce(deadline);
+    const Handle(AKernelProgress) progress = new AKernelProgress();
+    BRepMesh_IncrementalMesh mesh;
+    mesh.ChangeParameters().Deflection = deflection;
+    mesh.ChangeParameters().Angle = kStlAngularDeflection;
+    mesh.ChangeParameters().InParallel = Standard_True;
+    mesh.SetShape(shape);
+    const Handle(BRepMesh_Context) context = new BRepMesh_Context();
+    context->SetFaceDiscret(new BRepMesh_FaceDiscret(new BoundedAlgoFactory(deadline)));
+    mesh.Perform(context, progress->Start());
+    if (!progress->Stopped())
+        return MeshOutcome::kMeshed;
+    return deadline.IsSpent() ? MeshOutcome::kOutOfTime : MeshOutcome::kStopped;
+}
+
+std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, bool withoutTriangles, int& faces)
+{
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(meshed, TopAbs_FACE, map);
+    faces = map.Extent();
+    // Each face's own area takes an integration over its surface: the faces are measured in parallel.
+    enum Verdict : char
+    {
+        kFaithful,
+        kUntriangulated,
+        kUnfaithful
+    };
+    std::vector<Verdict> verdicts(static_cast<size_t>(faces), kFaithful);
+    std::vector<StlFace> measured(static_cast<size_t>(faces));
+    OSD_Parallel::For(0, faces,
+                      [&](int i)
+                      {
+                          const TopoDS_Face& face = TopoDS::Face(map(i + 1));
+                          bool triangulated = false;
+                          StlFace& one = measured[static_cast<size_t>(i)];
+                          one.number = i + 1;
+                          one.meshed = MeshedArea(face, triangulated);
+                          if (!triangulated)
+                          {
+                              verdicts[static_cast<size_t>(i)] = kUntriangulated;
+                              return;
+                          }
+                          try
+                          {
+                              GProp_GProps properties;
+                              BRepGProp::SurfaceProperties(face, properties);
+                              one.surfaced = properties.Mass();
+                          }
+                          catch (const Standard_Failure&)
+                          {
+                              return;
+                          }
+                          if (one.surfaced > 0 && std::isfinite(one.surfaced) &&
+                              std::fabs(one.meshed - one.surfaced) > kStlAreaTolerance * one.surfaced)
+                              verdicts[static_cast<size_t>(i)] = kUnfaithful;
+                      });
+    std::vector<StlFace> unfaithful;
+    for (size_t i = 0; i < verdicts.size(); ++i)
+        // A face the mesher leaves without triangles is otherwise reported as left out.
+        if (verdicts[i] == kUnfaithful || (verdicts[i] == kUntriangulated && withoutTriangles))
+            unfaithful.push_back(measured[i]);
+    return unfaithful;
+}
+
+std::string DescribeFaces(const std::vector<StlFace>& unfaithful)
+{
+    std::string text;
+    for (size_t i = 0; i < unfaithful.size() && i < kFacesNamed; ++i)
+        text += (i == 0 ? "face " : ", face ") + std::to_string(unfaithful[i].number) + " " +
+                Percent(unfaithful[i].meshed / unfaithful[i].surfaced);
+    if (unfaithful.size() > kFacesNamed)
+        text += ", and " + std::to_string(unfaithful.size() - kFacesNamed) + " more";
+    return text;
+}
+
+std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces)
+{
+    std::string text = unmeshed.size() == 1 ? "face " : "faces ";
+    const size_t named = std::min(unmeshed.size(), kFacesNamed);
+    for (size_t i = 0; i < named; ++i)
+        text += (i == 0                                       ? ""
+                 : i + 1 == named && named == unmeshed.size() ? " and "
+                                                              : ", ") +
+                std::to_string(unmeshed[i].number);
+    if (unmeshed.size() > named)
+        text += " and " + std::to_string(unmeshed.size() - named) + " more";
+    return text + " of " + std::to_string(faces);
+}
+
+} // namespace Exchange
+} // namespace ZymCore

@@ -1,0 +1,62 @@
+// StlMesh: the tessellation an STL file is written from, made under a time limit and checked face by face.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class TopoDS_Shape;
+
+namespace ZymCore
+{
+namespace Exchange
+{
+
+// The chordal deflection is this share of the diagonal of the shape's tight box: the box of the
+// faces as trimmed, not of the whole surfaces they lie on, which can be far larger than the part.
+const double kStlDeflectionPerDiagonal = 0.001;
+const double kStlAngularDeflection = 0.5;
+
+// The deflection of the shape's tessellation; 0 for a shape with nothing to measure.
+double StlDeflection(const TopoDS_Shape& shape);
+
+// How long one save may mesh: 30 s, unless ZYM_STL_MESH_SECONDS in the environment (a number of
+// seconds, fractions allowed, at most an hour) says otherwise.
+std::chrono::milliseconds StlMeshTime();
+
+enum class MeshOutcome
+{
+    kMeshed,    // every face was meshed
+    kOutOfTime, // the time given was spent first
+    kStopped    // a budget in force on the calling thread (a script run's) was spent first
+};
+
+// Meshes the shape's faces in place, in parallel, for at most `time` and within the budgets in force
+// on the calling thread. A mesh cut short leaves faces with partial or no triangulations.
+MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time);
+
+// A face whose triangles cover an area that differs from the face's own by more than this share.
+const double kStlAreaTolerance = 0.05;
+
+// A distinct face of the shape, numbered from 1 in the order the shape's faces are first met.
+struct StlFace
+{
+    int number;
+    double meshed;   // the area of its triangles; 0 without a triangulation
+    double surfaced; // the face's own area
+};
+
+// The faces of the meshed shape whose triangles do not cover their area within kStlAreaTolerance;
+// faces without triangles among them only with `withoutTriangles`. `faces` receives the count of
+// distinct faces.
+std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, bool withoutTriangles, int& faces);
+
+// "face 4 38 %, face 17 33 %": the faces with the share of their area their triangles cover, the
+// first ten of them and the count of the rest.
+std::string DescribeFaces(const std::vector<StlFace>& unfaithful);
+
+// "faces 1, 2 and 3 of 3": the faces by number alone, for those that could not be meshed.
+std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
+
+} // namespace Exchange
+} // namespace ZymCore
