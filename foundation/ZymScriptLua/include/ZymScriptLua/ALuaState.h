@@ -27,11 +27,12 @@ namespace ZymCore
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
 // the limit, raised again at every instruction so that a script's pcall cannot swallow it. The clock
-// is read at every call as well, the pattern functions of the string library and table.sort count
-// their steps as instructions, a chunk reaches the parser in pieces with the limits asked between
-// two, and the memory cap holds the Lua heap with the native memory that objects in the state hold
-// (the native meter), and the growth of the process heap since the run began (what the API allocates
-// for the script), measured every few milliseconds, less often when a measure itself takes long.
+// is read at every call as well, the pattern functions of the string library, table.sort,
+// table.insert and table.remove count their steps as instructions, a chunk reaches the parser in
+// pieces with the limits asked between two, and the memory cap holds the Lua heap with the native
+// memory that objects in the state hold (the native meter), and the growth of the process heap since
+// the run began (what the API allocates for the script), measured every few milliseconds, less often
+// when a measure itself takes long.
 // Nested runs draw on the budget of the outermost one. What a run keeps in globals stays counted for
 // the runs after it, up to a high mark (DropKeptGlobals). While a run lasts, numbers are written and
 // read with a decimal point whatever the thread's locale.
@@ -60,7 +61,9 @@ public:
     // Runs a text chunk named "script"; false when it failed to load or to run.
     bool RunString(const std::string& text);
     // Runs a script file: a relative name resolves against the program folder; only a regular file
-    // of at most MaxFileSize bytes is read.
+    // of at most MaxFileSize bytes is read. As the runtime's file loader reads a file, a UTF-8
+    // byte-order mark at its start and a first line that begins with '#' are skipped (RunString, like
+    // load, skips neither).
     bool RunFile(const std::string& fileName);
     // A full collection, in protected mode and with a little room past the memory cap for the
     // finalizers it runs (a run stopped at the cap leaves its garbage in a full heap): a failing
