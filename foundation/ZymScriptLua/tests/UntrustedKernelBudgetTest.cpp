@@ -282,8 +282,9 @@ std::string NestedCompounds(bool moved)
 
 // Walks over every occurrence of a shape's sub-shapes: the memory estimate of a compound of compounds
 // of one sphere, its box and the count of its edges for an extrusion each took 12 s at eight levels, ten
-// times as long for each level more. The estimate counts each distinct sub-shape once; the box and the
-// count of edges ask the budget or need no walk.
+// times as long for each level more, and a Boolean, a fillet or a mirror image of it minutes. The
+// estimate counts each distinct sub-shape once, the box asks the budget, the count of edges needs no
+// walk, and an operation whose walk the memory left cannot afford is not begun.
 TEST(UntrustedKernelBudget, NestedCompoundsAreNotWalkedPastTheLimits)
 {
     ExpectBoundedAndTheNextRun({
@@ -298,6 +299,16 @@ TEST(UntrustedKernelBudget, NestedCompoundsAreNotWalkedPastTheLimits)
         {"eight levels of compounds extruded",
          NestedCompounds(false) + "local e = b:Extrude(s, 1, Vector3(0, 0, 1))\nTrace('made')", 1, 1.0,
          64 * MiB, "Script stopped: it needed more than 64 MiB"},
+        {"eight levels of compounds cut from a box",
+         NestedCompounds(false) + "local c = b:BooleanCut(b:MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, "
+                                  "1, 1)), s)\nTrace('made')",
+         1, 1.0, 64 * MiB, "Script stopped: it needed more than 64 MiB"},
+        {"eight levels of compounds filleted",
+         NestedCompounds(false) + "local f = b:Fillet(s, 0.1)\nTrace('made')", 1, 1.0, 64 * MiB,
+         "Script stopped: it needed more than 64 MiB"},
+        {"eight levels of compounds mirrored",
+         NestedCompounds(false) + "local m = b:MakeMirror(s, Vector3(), Vector3(1, 0, 0))\nTrace('made')", 1,
+         1.0, 64 * MiB, "Script stopped: it needed more than 64 MiB"},
     });
 }
 
