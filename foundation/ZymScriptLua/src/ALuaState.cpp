@@ -1289,13 +1289,15 @@ bool ReadScriptFile(const std::string& path, std::size_t limit, std::string& tex
     return read;
 }
 
+// The UTF-8 byte-order mark that editors put at the start of a file.
+constexpr const char* Utf8Bom = "\xEF\xBB\xBF";
+
 // What the runtime's file loader hands the parser of a file's text: a UTF-8 byte-order mark at its
 // start is dropped, and a first line that begins with '#' (a Unix interpreter line) becomes an empty
 // one, so that the lines keep their numbers. A binary chunk after that line stays one (it is refused).
 void SkipFilePrefix(std::string& text)
 {
-    static const char bom[] = "\xEF\xBB\xBF";
-    std::size_t start = text.compare(0, 3, bom) == 0 ? 3 : 0;
+    std::size_t start = text.compare(0, 3, Utf8Bom) == 0 ? 3 : 0;
     if (start < text.size() && text[start] == '#')
     {
         const std::size_t end = text.find('\n', start);
@@ -1343,7 +1345,9 @@ luabind::object ALuaState::Global() const
 
 bool ALuaState::RunString(const std::string& text)
 {
-    return m_Sandbox->Run(text.data(), text.size(), "=script");
+    // A script file read into the editor keeps its byte-order mark, which no one sees there.
+    const std::size_t mark = text.compare(0, 3, Utf8Bom) == 0 ? 3 : 0;
+    return m_Sandbox->Run(text.data() + mark, text.size() - mark, "=script");
 }
 
 bool ALuaState::RunFile(const std::string& fileName)

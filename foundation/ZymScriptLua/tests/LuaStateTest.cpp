@@ -832,6 +832,20 @@ TEST(UntrustedLuaState, ScriptFilesReadAsTheRuntimesLoaderReadsThem)
     }
 }
 
+// Script text from the editor runs as load runs it, but for a byte-order mark at its start, which a
+// file read into the editor brings and nobody sees there.
+TEST(UntrustedLuaState, ScriptTextSkipsOnlyAByteOrderMark)
+{
+    ALuaState state;
+    EXPECT_TRUE(state.RunString("\xEF\xBB\xBFresult = 'after a mark'"));
+    EXPECT_EQ("after a mark", Result(state));
+    ExpectSameErrorsAsTheRuntime({"#!lua\nresult = 1", "\nresult = \xEF\xBB\xBF"});
+    ZymTest::LogCapture log;
+    EXPECT_FALSE(state.RunString("\xEF\xBB\xBF\xEF\xBB\xBFresult = 1"));
+    EXPECT_TRUE(ZymTest::LoggedExactly(log, {"script:1: unexpected symbol near char(239)"}, LOG_ERROR))
+        << ::testing::PrintToString(log.Messages());
+}
+
 // Sorting and loading are long calls no hook sees: a sort charges its comparisons as instructions and
 // a parse meets the clock, each stopped inside the call; the state runs the next script.
 TEST(UntrustedLuaState, LongSortsAndLoadsMeetTheLimits)

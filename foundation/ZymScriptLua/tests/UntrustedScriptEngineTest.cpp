@@ -542,6 +542,11 @@ TEST(UntrustedScriptEngine, TheLibrariesAnswerAsLuas)
 {
     ExpectEachStoppedAndTheNextRun({
         {"bit32", "error(tostring(bit32.band(12, 10) + bit32.lshift(1, 4)))", "script:1: 24"},
+        // A file read into the editor brings its byte-order mark.
+        {"a text that begins with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "error('ran')",
+         "script:1: ran"},
         {"setmetatable of a number", "setmetatable(1, {})",
          "script:1: bad argument #1 to 'setmetatable' (table expected, got number)"},
         {"collectgarbage's unknown option", "collectgarbage('nonsense')",

@@ -58,12 +58,13 @@ public:
     // The global table.
     luabind::object Global() const;
 
-    // Runs a text chunk named "script"; false when it failed to load or to run.
+    // Runs a text chunk named "script"; false when it failed to load or to run. A UTF-8 byte-order mark
+    // at its start is skipped (a file read into the editor brings it), but not a first line of '#'.
     bool RunString(const std::string& text);
     // Runs a script file: a relative name resolves against the program folder; only a regular file
     // of at most MaxFileSize bytes is read. As the runtime's file loader reads a file, a UTF-8
-    // byte-order mark at its start and a first line that begins with '#' are skipped (RunString, like
-    // load, skips neither).
+    // byte-order mark at its start and a first line that begins with '#' are skipped (load skips
+    // neither).
     bool RunFile(const std::string& fileName);
     // A full collection, in protected mode and with a little room past the memory cap for the
     // finalizers it runs (a run stopped at the cap leaves its garbage in a full heap): a failing
