@@ -5,6 +5,7 @@
 #include <ZymCoreService/AcAssert.h>
 #include <ZymGeomCore/ATopoEdgeExplor.h>
 #include <ZymGeomCore/AKernelProgress.h>
+#include <ZymGeomCore/AShapeOccurrences.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 #include <ZymVizData/AEdgeListEntity.h>
@@ -285,6 +286,11 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
         return BoxOf(shape->GetBBox());
     };
     if (theBudget->IsSpentHereOrOuter())
+        return boxed();
+    // The meshers and the explorers walk every occurrence of a sub-shape without asking the budget: a
+    // shape of more occurrences than the budget has triangles (a compound of compounds of one sphere
+    // holds a hundred million in a few kilobytes) is shown as its box without a walk.
+    if (AShapeOccurrences().Of(ATopoShapeImpl::GetShape(shape.get())) > kBudgetTriangles)
         return boxed();
     theBudget->Count(kShapeCost);
 

@@ -1,6 +1,8 @@
-// table.sort for scripts: the runtime's median-of-three quicksort, which a crafted table drives to a
-// quadratic number of comparisons no hook sees, bounded: every comparison is charged to the running
-// script, and a range whose partitions nest too deep is sorted by heap sort.
+// table.sort, table.insert and table.remove for scripts. The runtime's median-of-three quicksort,
+// which a crafted table drives to a quadratic number of comparisons no hook sees, is bounded: every
+// comparison is charged to the running script, and once a sort has made many times n log n
+// comparisons what is left is sorted by heap sort. The runtime's insert and remove move as many
+// elements as the length says, which __len may make billions.
 #include "ALuaSort.h"
 
 #include "ALuaPattern.h"
@@ -16,8 +18,15 @@ namespace ZymCore
 namespace
 {
 
-// Comparisons made between two charges to the budget.
+// Steps made between two charges to the budget.
 constexpr std::uint64_t ChargeEvery = 4096;
+// A comparison of two strings costs one step for this many of their bytes besides its own: the
+// runtime compares them with strcoll, whose work grows with their length.
+constexpr std::size_t BytesPerStep = 16;
+// The runtime's quicksort makes fewer than 5 n log2 n comparisons on every table of up to 2^24
+// elements that is not crafted against it (a table rising, then falling is the worst known, near
+// 4 n log2 n at a million elements); past this many times n log2 n, a sort is one that is.
+constexpr std::uint64_t ComparisonsPerNLogN = 16;
 
 // Everything one sort needs: the table at stack index 1, the order function or nil at 2. Trivially
 // destructible: a Lua error leaves the frames that hold it.
@@ -25,12 +34,19 @@ struct Sorter
 {
     lua_State* L;
     std::uint64_t steps;
+    // Comparisons the quicksort may still make before heap sort takes over.
+    std::uint64_t comparisonsLeft;
 
     // Whether the value at stack index a orders before the one at b, as the runtime asks it: by the
     // order function, else by '<' with its metamethods.
     bool Less(int a, int b)
     {
-        if (++steps >= ChargeEvery)
+        if (comparisonsLeft)
+            --comparisonsLeft;
+        ++steps;
+        if (lua_type(L, a) == LUA_TSTRING && lua_type(L, b) == LUA_TSTRING && lua_isnil(L, 2))
+            steps += (lua_rawlen(L, a) + lua_rawlen(L, b)) / BytesPerStep;
+        if (steps >= ChargeEvery)
             Settle();
         if (!lua_isnil(L, 2))
         {
@@ -102,12 +118,12 @@ struct Sorter
         }
     }
 
-    // The runtime's quicksort of t[l..u], step for step, until `depth` partitions have nested.
-    void Sort(int l, int u, int depth)
+    // The runtime's quicksort of t[l..u], step for step, until the sort's comparisons run out.
+    void Sort(int l, int u)
     {
         while (l < u)
         {
-            if (depth-- == 0)
+            if (comparisonsLeft == 0)
             {
                 HeapSort(l, u);
                 return;
@@ -181,18 +197,55 @@ struct Sorter
                 i = u;
                 u = j - 2;
             }
-            Sort(j, i, depth);
+            Sort(j, i);
         }
     }
 };
 
-// Twice the number of bits of n: quicksort nests about half as deep on any table that is not crafted.
-int DepthFor(int n)
+// The comparisons a sort of n elements makes by quicksort at most: many times n log2 n.
+std::uint64_t ComparisonsFor(int n)
 {
-    int bits = 0;
+    std::uint64_t bits = 0;
     for (unsigned v = n > 0 ? unsigned(n) : 0u; v; v >>= 1)
         ++bits;
-    return 2 * bits;
+    return ComparisonsPerNLogN * std::uint64_t(n > 0 ? n : 0) * bits + 1;
+}
+
+// Counts moves of elements, charged to the running script a batch at a time.
+struct Mover
+{
+    lua_State* L;
+    std::uint64_t moves = 0;
+
+    // t[to] = t[from], for the table at stack index 1.
+    void Move(int from, int to)
+    {
+        lua_rawgeti(L, 1, from);
+        lua_rawseti(L, 1, to);
+        if (++moves >= ChargeEvery)
+            Settle();
+    }
+
+    void Settle()
+    {
+        const std::uint64_t charged = moves;
+        moves = 0;
+        if (charged)
+            ChargeScriptSteps(L, charged);
+    }
+};
+
+// The runtime's length of the table argument, with its int arithmetic: a length one past the largest
+// int wraps round as it does there.
+int LengthOf(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    return luaL_len(L, 1);
+}
+
+int After(int n)
+{
+    return int(unsigned(n) + 1u);
 }
 
 } // namespace
@@ -205,10 +258,53 @@ int SortTable(lua_State* L)
     if (!lua_isnoneornil(L, 2))
         luaL_checktype(L, 2, LUA_TFUNCTION);
     lua_settop(L, 2);
-    Sorter sorter{L, 0};
-    sorter.Sort(1, n, DepthFor(n));
+    Sorter sorter{L, 0, ComparisonsFor(n)};
+    sorter.Sort(1, n);
     sorter.Settle();
     return 0;
+}
+
+int InsertIntoTable(lua_State* L)
+{
+    const int e = After(LengthOf(L)); // the first empty element
+    int pos;
+    switch (lua_gettop(L))
+    {
+    case 2:
+        pos = e;
+        break;
+    case 3:
+    {
+        pos = luaL_checkint(L, 2);
+        luaL_argcheck(L, 1 <= pos && pos <= e, 2, "position out of bounds");
+        Mover mover{L};
+        for (int i = e; i > pos; --i)
+            mover.Move(i - 1, i);
+        mover.Settle();
+        break;
+    }
+    default:
+        return luaL_error(L, "wrong number of arguments to " LUA_QL("insert"));
+    }
+    lua_rawseti(L, 1, pos);
+    return 0;
+}
+
+int RemoveFromTable(lua_State* L)
+{
+    const int size = LengthOf(L);
+    int pos = luaL_optint(L, 2, size);
+    // As the runtime words it, naming the first argument.
+    if (pos != size)
+        luaL_argcheck(L, 1 <= pos && pos <= After(size), 1, "position out of bounds");
+    lua_rawgeti(L, 1, pos);
+    Mover mover{L};
+    for (; pos < size; ++pos)
+        mover.Move(pos + 1, pos);
+    mover.Settle();
+    lua_pushnil(L);
+    lua_rawseti(L, 1, pos);
+    return 1;
 }
 
 } // namespace ZymCore

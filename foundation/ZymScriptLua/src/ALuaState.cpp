@@ -1070,8 +1070,14 @@ int RepeatText(lua_State* L)
     return 1;
 }
 
+// Bytes that posting a trace line takes for each byte of its text: the wide line and the copies the
+// log and its readers make of it.
+constexpr std::size_t TraceBytesPerByte = 16;
+
 // print for scripts: Lua's print (each argument through the global tostring, separated by tabs), posted
 // as a trace line, where the user of the program reads it; the program's standard output is nobody's.
+// A line whose posting would take more memory than the run has left is not posted: the run is stopped
+// there as one that needed more than its cap.
 int PrintAsTrace(lua_State* L)
 {
     const int count = lua_gettop(L);
@@ -1090,7 +1096,14 @@ int PrintAsTrace(lua_State* L)
         luaL_addvalue(&line);
     }
     luaL_pushresult(&line);
-    ALogEvent(LOG_TRACE, AStringUtil::Utf82W(lua_tostring(L, -1))).Raise();
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    ALuaState::Sandbox& self = ALuaState::Sandbox::Of(L);
+    const std::size_t bytes =
+        length > std::size_t(-1) / TraceBytesPerByte ? std::size_t(-1) : length * TraceBytesPerByte;
+    if (!self.Afford(bytes))
+        self.RaiseStop();
+    ALogEvent(LOG_TRACE, AStringUtil::Utf82W(text)).Raise();
     return 0;
 }
 
@@ -1250,6 +1263,10 @@ int OpenLibraries(lua_State* L)
     lua_getglobal(L, LUA_TABLIBNAME);
     lua_pushcfunction(L, SortTable);
     lua_setfield(L, -2, "sort");
+    lua_pushcfunction(L, InsertIntoTable);
+    lua_setfield(L, -2, "insert");
+    lua_pushcfunction(L, RemoveFromTable);
+    lua_setfield(L, -2, "remove");
     lua_pop(L, 1);
     lua_getglobal(L, LUA_STRLIBNAME);
     OpenBoundedPatterns(L, lua_gettop(L));
@@ -1423,6 +1440,27 @@ bool ReadScriptFile(const std::string& path, std::size_t limit, std::string& tex
     return read;
 }
 
+// The UTF-8 byte-order mark that editors put at the start of a file.
+constexpr const char* Utf8Bom = "\xEF\xBB\xBF";
+
+// What the runtime's file loader hands the parser of a file's text: a UTF-8 byte-order mark at its
+// start is dropped, and a first line that begins with '#' (a Unix interpreter line) becomes an empty
+// one, so that the lines keep their numbers. A binary chunk after that line stays one (it is refused).
+void SkipFilePrefix(std::string& text)
+{
+    std::size_t start = text.compare(0, 3, Utf8Bom) == 0 ? 3 : 0;
+    if (start < text.size() && text[start] == '#')
+    {
+        const std::size_t end = text.find('\n', start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (start == text.size() || text[start] != LUA_SIGNATURE[0])
+            --start; // the line's end, or a new one in place of the bytes of the line
+        if (text[start] != '\n')
+            text[start] = '\n';
+    }
+    text.erase(0, start);
+}
+
 } // namespace
 
 ALuaState::ALuaState() : m_Sandbox(std::make_unique<Sandbox>())
@@ -1458,7 +1496,9 @@ luabind::object ALuaState::Global() const
 
 bool ALuaState::RunString(const std::string& text)
 {
-    return m_Sandbox->Run(text.data(), text.size(), "=script");
+    // A script file read into the editor keeps its byte-order mark, which no one sees there.
+    const std::size_t mark = text.compare(0, 3, Utf8Bom) == 0 ? 3 : 0;
+    return m_Sandbox->Run(text.data() + mark, text.size() - mark, "=script");
 }
 
 bool ALuaState::RunFile(const std::string& fileName)
@@ -1476,6 +1516,7 @@ bool ALuaState::RunFile(const std::string& fileName)
             .Raise();
         return false;
     }
+    SkipFilePrefix(text);
     return m_Sandbox->Run(text.data(), text.size(), "@" + fileName);
 }
 

@@ -135,8 +135,7 @@ std::string ProbeFolder()
     return ZymTest::SourceFolder() + "/foundation/ZymScriptLua/tests/probes";
 }
 
-Coverage Check(const std::vector<CostRow>& rows, const std::vector<Probe>& probes,
-               const std::set<std::string>& awaiting)
+Coverage Check(const std::vector<CostRow>& rows, const std::vector<Probe>& probes)
 {
     std::map<std::string, std::string> growing;
     std::set<std::string> known(Operations().begin(), Operations().end());
@@ -161,7 +160,7 @@ Coverage Check(const std::vector<CostRow>& rows, const std::vector<Probe>& probe
     }
     for (const auto& row : growing)
     {
-        if (!probed.count(row.first) && !awaiting.count(row.first))
+        if (!probed.count(row.first))
             coverage.unprobed.push_back(row.first + " (" + row.second + ")");
     }
     return coverage;

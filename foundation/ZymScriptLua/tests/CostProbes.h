@@ -47,9 +47,8 @@ Probe ParseProbe(const std::string& name, const std::string& text, std::vector<s
 // Where the probes live in the checkout.
 std::string ProbeFolder();
 
-// The rows whose cost grows and that no probe measures but the ones `awaiting` names, given as
-// "name (cost)"; and the names the probes give that are neither rows nor operations, as
-// "probe: name".
+// The rows whose cost grows and that no probe measures, given as "name (cost)"; and the names the probes give
+// that are neither rows nor operations, as "probe: name".
 struct Coverage
 {
     std::vector<std::string> unprobed;
@@ -60,7 +59,6 @@ struct CostRow
     std::string name;
     std::string cost;
 };
-Coverage Check(const std::vector<CostRow>& rows, const std::vector<Probe>& probes,
-               const std::set<std::string>& awaiting);
+Coverage Check(const std::vector<CostRow>& rows, const std::vector<Probe>& probes);
 
 } // namespace CostProbes

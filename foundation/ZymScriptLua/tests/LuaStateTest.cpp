@@ -761,6 +761,17 @@ TEST(UntrustedLuaState, ReplacedFunctionsAnswerAsTheRuntimes)
         "table.sort({}, 1)",
         "table.sort({5, 3, 4, 1, 2, 7, 6}, function(a, b) return true end)",
         "table.sort(setmetatable({}, {__len = function() return 'many' end}))",
+        "table.insert(1, 2)",
+        "table.insert({}, 3, 'x')",
+        "table.insert({}, 0, 'x')",
+        "table.insert({}, 'first', 'x')",
+        "table.insert({}, 1, 'x', 'y')",
+        "table.insert({})",
+        "table.insert(setmetatable({}, {__len = function() return 'many' end}), 1)",
+        "table.remove(1)",
+        "table.remove({1, 2}, 4)",
+        "table.remove({1, 2}, -1)",
+        "table.remove({}, 'last')",
     });
     ExpectSameAsTheRuntime({
         "getmetatable(setmetatable(setmetatable({}, {}), nil))",
@@ -804,7 +815,89 @@ TEST(UntrustedLuaState, ReplacedFunctionsAnswerAsTheRuntimes)
         "pcall(table.sort, {1, 'x', 2})",
         "pcall(table.sort, {{}, {}, {}})",
         "pcall(table.sort, {5, 3, 4, 1, 2, 7, 6}, function(a, b) return true end)",
+        // Rising then falling keys, each key twice: the order of equal keys is the runtime's too.
+        "(function() local o = {} for _, n in ipairs({56, 57, 100, 1000, 20000}) do "
+        "local t = {} for i = 1, n do local r = i <= n / 2 and i or n - i t[i] = {k = r - r % 2, n = i} end "
+        "table.sort(t, function(a, b) return a.k < b.k end) local h = 0 "
+        "for i = 1, n do h = (h * 31 + t[i].n) % 1000000007 end o[#o + 1] = h end "
+        "return table.concat(o, ' ') end)()",
+        "(function() local mt = {__lt = function(a, b) return a.k < b.k end} local t = {} "
+        "for i = 1, 60 do local r = i <= 30 and i or 60 - i t[i] = setmetatable({k = r - r % 3, n = i}, mt) "
+        "end "
+        "table.sort(t) local o = {} for i = 1, 60 do o[i] = t[i].n end return table.concat(o, ' ') end)()",
+        // Inserts and removes: positions, the default ones, the length __len gives, the value removed.
+        "(function() local t = {'a', 'b'} table.insert(t, 'c') table.insert(t, 1, 'z') table.insert(t, 5, "
+        "'e') "
+        "return table.concat(t, ' '), #t end)()",
+        "(function() local t = {1, 2, 3, 4} local a = table.remove(t) local b = table.remove(t, 1) "
+        "local c = table.remove(t, #t + 1) return a, b, c, table.concat(t, ' '), #t end)()",
+        "table.remove({}), table.remove({}, 0), table.remove({}, 1)",
+        "(function() local t = setmetatable({1, 2, 3, 4, 5, 6}, {__len = function() return 3 end}) "
+        "table.insert(t, 1, 0) local r = table.remove(t, 2) "
+        "return r, rawget(t, 1), rawget(t, 2), rawget(t, 3), rawget(t, 4), rawget(t, 5), rawget(t, 6) end)()",
     });
+}
+
+// A script file is read as the runtime's file loader reads it: a byte-order mark and a first line of
+// '#' are skipped, the lines keep their numbers, and the same text fails with the same line.
+TEST(UntrustedLuaState, ScriptFilesReadAsTheRuntimesLoaderReadsThem)
+{
+    ZymTest::TempFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string files[] = {
+        bom + "result = 'with a mark'",
+        "#!/usr/bin/env lua\nresult = 'after a line of #'",
+        bom + "# a comment line\nresult = 'both'",
+        "#!lua\nresult = 'error'\nerror('on line three')",
+        bom + "\nlocal x = = 1",
+        "# only a comment line",
+        "#",
+        "",
+        bom,
+        "\xEF\xBBresult = 'half a mark'",
+        "result = 'not skipped' # later",
+        " #!lua\nresult = 'a space first'",
+        bom + bom + "result = 'two marks'",
+    };
+    int index = 0;
+    for (const std::string& text : files)
+    {
+        SCOPED_TRACE(text);
+        const std::string path = folder.File("f" + std::to_string(index++) + ".lua");
+        std::ofstream(path, std::ios::binary) << text;
+        const StockState stock = Stock();
+        ASSERT_TRUE(stock);
+        int status = luaL_loadfile(stock.get(), path.c_str());
+        if (status == LUA_OK)
+            status = lua_pcall(stock.get(), 0, 0, 0);
+        ALuaState sandbox;
+        ZymTest::LogCapture log;
+        EXPECT_EQ(status == LUA_OK, sandbox.RunFile(path));
+        if (status == LUA_OK)
+        {
+            lua_getglobal(stock.get(), "result");
+            EXPECT_EQ(lua_isnil(stock.get(), -1) ? "nil" : lua_tostring(stock.get(), -1), Result(sandbox));
+            EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+        }
+        else
+            EXPECT_TRUE(ZymTest::LoggedExactly(log, {lua_tostring(stock.get(), -1)}, LOG_ERROR))
+                << ::testing::PrintToString(log.Messages());
+    }
+}
+
+// Script text from the editor runs as load runs it, but for a byte-order mark at its start, which a
+// file read into the editor brings and nobody sees there.
+TEST(UntrustedLuaState, ScriptTextSkipsOnlyAByteOrderMark)
+{
+    ALuaState state;
+    EXPECT_TRUE(state.RunString("\xEF\xBB\xBFresult = 'after a mark'"));
+    EXPECT_EQ("after a mark", Result(state));
+    ExpectSameErrorsAsTheRuntime({"#!lua\nresult = 1", "\nresult = \xEF\xBB\xBF"});
+    ZymTest::LogCapture log;
+    EXPECT_FALSE(state.RunString("\xEF\xBB\xBF\xEF\xBB\xBFresult = 1"));
+    EXPECT_TRUE(ZymTest::LoggedExactly(log, {"script:1: unexpected symbol near char(239)"}, LOG_ERROR))
+        << ::testing::PrintToString(log.Messages());
 }
 
 // Sorting and loading are long calls no hook sees: a sort charges its comparisons as instructions and

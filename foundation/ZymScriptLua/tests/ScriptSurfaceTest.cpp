@@ -35,12 +35,6 @@ int Doubled(int value)
     return 2 * value;
 }
 
-// The rows whose probes come with the mends of their costs: the moves of table.insert and
-// table.remove, print, the comparisons table.sort makes of long strings, and compounds nested in
-// compounds. Only these may go without a probe until then.
-const std::set<std::string> kAwaitingProbes = {"table.insert", "table.remove",           "print",
-                                               "table.sort",   "BrepTools:MakeCompound", "TopoShape:GetBBox"};
-
 struct Probe
 {
     int Twice(int value) const { return 2 * value; }
@@ -167,7 +161,7 @@ TEST(ScriptSurface, EveryGrowingCostHasAProbe)
     }
     const std::vector<CostProbes::Probe> probes = CostProbes::ReadProbes(CostProbes::ProbeFolder(), errors);
     EXPECT_TRUE(errors.empty()) << Missing(errors);
-    const CostProbes::Coverage coverage = CostProbes::Check(rows, probes, kAwaitingProbes);
+    const CostProbes::Coverage coverage = CostProbes::Check(rows, probes);
     EXPECT_TRUE(coverage.unprobed.empty())
         << "rows of " << TablePath() << " whose cost grows with an input but that no probe of "
         << CostProbes::ProbeFolder()
@@ -205,11 +199,10 @@ TEST(ScriptSurface, ARowWhoseCostGrowsWithoutAProbeFailsTheCheck)
                                                    {"string.upper", "O(length of s)"},
                                                    {"string.lower", "O(length of s)"},
                                                    {"string.find", "O(matching steps)"}};
-    const CostProbes::Coverage coverage = CostProbes::Check(rows, probes, {"string.find"});
-    EXPECT_EQ(std::vector<std::string>{"string.lower (O(length of s))"}, coverage.unprobed);
+    const CostProbes::Coverage coverage = CostProbes::Check(rows, probes);
+    EXPECT_EQ((std::vector<std::string>{"string.find (O(matching steps))", "string.lower (O(length of s))"}),
+              coverage.unprobed);
     EXPECT_EQ(std::vector<std::string>{"stale: string.gone"}, coverage.unknown);
-    // A row awaiting its probe is the only one that may go without.
-    EXPECT_EQ(2u, CostProbes::Check(rows, probes, {}).unprobed.size());
 
     // A probe's head must say what it measures and how its run ends.
     errors.clear();

@@ -265,6 +265,53 @@ TEST(UntrustedKernelBudget, KernelCallsWithoutAProgressRangeStopOrAreRefused)
     });
 }
 
+namespace
+{
+
+// `s`, eight levels of compounds of ten references each to one sphere of radius 1: a hundred million
+// occurrences of the sphere in a few kilobytes. `moved` places each reference apart.
+std::string NestedCompounds(bool moved)
+{
+    return std::string("local b = BrepTools()\nlocal s = b:MakeSphere(Vector3(), 1)\n"
+                       "for level = 1, 8 do\n  local l = TopoShapeList()\n  for i = 1, 10 do ") +
+           (moved ? "l:Add(b:Translate(s, Vector3(i * 3 ^ level, 0, 0)))" : "l:Add(s)") +
+           " end\n  s = b:MakeCompound(l)\nend\n";
+}
+
+} // namespace
+
+// Walks over every occurrence of a shape's sub-shapes: the memory estimate of a compound of compounds
+// of one sphere, its box and the count of its edges for an extrusion each took 12 s at eight levels, ten
+// times as long for each level more, and a Boolean, a fillet or a mirror image of it minutes. The
+// estimate counts each distinct sub-shape once, the box asks the budget, the count of edges needs no
+// walk, and an operation whose walk the memory left cannot afford is not begun.
+TEST(UntrustedKernelBudget, NestedCompoundsAreNotWalkedPastTheLimits)
+{
+    ExpectBoundedAndTheNextRun({
+        {"eight levels of compounds, and their box",
+         NestedCompounds(false) +
+             "local box = s:GetBBox()\n"
+             "assert(math.abs(box.maxPt.x - 1) < 1e-3 and math.abs(box.minPt.z + 1) < 1e-3)",
+         1, 1.0, 64 * MiB, nullptr},
+        {"eight levels of compounds placed apart, and their box",
+         NestedCompounds(true) + "local box = s:GetBBox()", 1, 1.0, 64 * MiB,
+         "Script stopped: it ran longer than 1 s"},
+        {"eight levels of compounds extruded",
+         NestedCompounds(false) + "local e = b:Extrude(s, 1, Vector3(0, 0, 1))\nTrace('made')", 1, 1.0,
+         64 * MiB, "Script stopped: it needed more than 64 MiB"},
+        {"eight levels of compounds cut from a box",
+         NestedCompounds(false) + "local c = b:BooleanCut(b:MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, "
+                                  "1, 1)), s)\nTrace('made')",
+         1, 1.0, 64 * MiB, "Script stopped: it needed more than 64 MiB"},
+        {"eight levels of compounds filleted",
+         NestedCompounds(false) + "local f = b:Fillet(s, 0.1)\nTrace('made')", 1, 1.0, 64 * MiB,
+         "Script stopped: it needed more than 64 MiB"},
+        {"eight levels of compounds mirrored",
+         NestedCompounds(false) + "local m = b:MakeMirror(s, Vector3(), Vector3(1, 0, 0))\nTrace('made')", 1,
+         1.0, 64 * MiB, "Script stopped: it needed more than 64 MiB"},
+    });
+}
+
 // The memory cap was measured from each run's start: lists kept in globals grew the process by a
 // hundred megabytes a run, without end.
 TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
@@ -470,6 +517,8 @@ TEST(UntrustedKernelBudget, TheDisplayStopsInsideOneShapeAndShowsTheRestAsOneBox
         {"a compound of 20,000 references to one sphere",
          "local l, b = TopoShapeList(), BrepTools()\nlocal s = b:MakeSphere(Vector3(), 100)\n"
          "for i = 1, 20000 do l:Add(s) end\ntheReturn:AddShape(b:MakeCompound(l))"},
+        {"eight levels of compounds of ten references to one sphere",
+         NestedCompounds(false) + "theReturn:AddShape(s)"},
         {"one box returned 1,500,000 times",
          "local box = BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(1, 1, 1))\n"
          "for i = 1, 1.5e6 do theReturn:AddShape(box) end"},

@@ -497,6 +497,33 @@ TEST(UntrustedScriptEngine, LongSortsAndLoadsStopAtTheLimits)
                                    20.0);
 }
 
+// Library calls whose one step no hook sees grows with their input: an insert or a remove moved as many
+// elements as __len said (two billion took 47 s), a comparison in a sort cost the length of the strings
+// compared but counted one step, and print widened its line outside the memory cap (a line of 60 MB
+// grew the process by 718 MB). Each ended as a success.
+TEST(UntrustedScriptEngine, TableCallsAndPrintStopAtTheLimits)
+{
+    const std::string huge = "setmetatable({}, {__len = function() return 2^31 - 2 end})";
+    ExpectEachStoppedAndTheNextRun(
+        {
+            {"an insert into a table whose __len is two billion", "table.insert(" + huge + ", 1, 0)",
+             "Script stopped: it ran longer than 1 s"},
+            {"a remove from a table whose __len is two billion", "table.remove(" + huge + ", 1)",
+             "Script stopped: it ran longer than 1 s"},
+            {"inserts caught", "while true do pcall(table.insert, " + huge + ", 1, 0) end",
+             "Script stopped: it ran longer than 1 s"},
+            {"a sort of two equal strings of 40 MB",
+             "local a, b = string.rep('x', 4e7), string.rep('x', 4e7)\n"
+             "local t = {} for i = 1, 20000 do t[i] = i % 2 == 0 and a or b end\ntable.sort(t)",
+             "Script stopped"},
+            {"a print of 60 MB", "print(string.rep('x', 6e7))",
+             "Script stopped: it needed more than 256 MiB"},
+            {"a print of 60 MB, caught", "pcall(print, string.rep('x', 6e7))\nerror('went on')",
+             "Script stopped: it needed more than 256 MiB"},
+        },
+        1.0, std::size_t(256) << 20);
+}
+
 // The heap measure walked every free block of the process heap: with a million of them it took longer
 // than the time between two measures and then ran at every hook, and an ordinary loop met the clock.
 TEST(UntrustedScriptEngine, AHeapOfManyFreeBlocksDoesNotSlowARun)
@@ -515,6 +542,11 @@ TEST(UntrustedScriptEngine, TheLibrariesAnswerAsLuas)
 {
     ExpectEachStoppedAndTheNextRun({
         {"bit32", "error(tostring(bit32.band(12, 10) + bit32.lshift(1, 4)))", "script:1: 24"},
+        // A file read into the editor brings its byte-order mark.
+        {"a text that begins with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "error('ran')",
+         "script:1: ran"},
         {"setmetatable of a number", "setmetatable(1, {})",
          "script:1: bad argument #1 to 'setmetatable' (table expected, got number)"},
         {"collectgarbage's unknown option", "collectgarbage('nonsense')",

@@ -19,8 +19,10 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TopAbs_ShapeEnum.hxx>
-#include <TopExp.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include <unordered_set>
+#include <vector>
 
 namespace ZymCore
 {
@@ -161,20 +163,37 @@ std::size_t AKernelBudget::BytesOf(const ATopoShape& shape)
 {
     if (shape.IsNull())
         return 0;
-    const TopoDS_Shape& s = ATopoShapeImpl::GetShape(const_cast<ATopoShape*>(&shape));
+    // The kernel holds each sub-shape once however many times it occurs (a compound of compounds may
+    // hold one sphere a hundred million times in a few kilobytes): each distinct one is visited once.
+    std::unordered_set<const TopoDS_TShape*> seen;
+    std::vector<TopoDS_Shape> pending{ATopoShapeImpl::GetShape(const_cast<ATopoShape*>(&shape))};
     std::size_t parts = 0;
     std::size_t geometry = 0;
-    for (const TopAbs_ShapeEnum kind : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE})
+    while (!pending.empty())
     {
-        TopTools_IndexedMapOfShape map;
-        TopExp::MapShapes(s, kind, map);
-        parts += std::size_t(map.Extent());
-        if (kind == TopAbs_EDGE)
-            for (int i = 1; i <= map.Extent(); ++i)
-                geometry += GeometryBytesOfEdge(map(i));
-        else if (kind == TopAbs_FACE)
-            for (int i = 1; i <= map.Extent(); ++i)
-                geometry += GeometryBytesOfFace(map(i));
+        const TopoDS_Shape s = pending.back();
+        pending.pop_back();
+        if (!seen.insert(s.TShape().get()).second)
+            continue;
+        switch (s.ShapeType())
+        {
+        case TopAbs_VERTEX:
+            ++parts;
+            break;
+        case TopAbs_EDGE:
+            ++parts;
+            geometry += GeometryBytesOfEdge(s);
+            break;
+        case TopAbs_FACE:
+            ++parts;
+            geometry += GeometryBytesOfFace(s);
+            break;
+        default:
+            break;
+        }
+        for (TopoDS_Iterator child(s, false, false); child.More(); child.Next())
+            if (!seen.count(child.Value().TShape().get()))
+                pending.push_back(child.Value());
     }
     return parts * kBytesPerSubShape + geometry;
 }

@@ -45,6 +45,7 @@ namespace
 typedef std::shared_ptr<ATopoShape> ShapePtr;
 
 using Occ::AreFinite;
+using Occ::HeldShapeOf;
 using Occ::IsFinite;
 using Occ::IsPositive;
 using Occ::ShapeOf;
@@ -74,7 +75,8 @@ TopoDS_Compound CompoundOf(const std::list<ShapePtr>& shapes, const char* missin
     builder.MakeCompound(compound);
     for (const ShapePtr& element : shapes)
     {
-        const TopoDS_Shape* s = ShapeOf(element);
+        // Held, not walked: adding a shape to a compound is one step whatever it holds.
+        const TopoDS_Shape* s = HeldShapeOf(element);
         if (!AcAssert::Assert(s != nullptr, missingShape, __FILE__, __LINE__))
             continue;
         builder.Add(compound, *s);

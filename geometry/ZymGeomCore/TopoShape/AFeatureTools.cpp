@@ -8,6 +8,7 @@
 #include <ZymCoreService/AcAssert.h>
 
 #include <ZymGeomCore/AKernelProgress.h>
+#include <ZymGeomCore/AShapeOccurrences.h>
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -158,12 +159,11 @@ ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
 // What sweeping one edge costs the kernel (its face, surface, side edges and vertices), at the least.
 const std::size_t kBytesPerSweptEdge = 2048;
 
+// The edges the kernel sweeps: every occurrence, counted without a walk over them.
 std::size_t EdgesOf(const TopoDS_Shape& shape)
 {
-    std::size_t edges = 0;
-    for (TopExp_Explorer edge(shape, TopAbs_EDGE); edge.More(); edge.Next())
-        ++edges;
-    return edges;
+    const std::uint64_t edges = AShapeOccurrences(TopAbs_EDGE).Of(shape);
+    return edges > std::size_t(-1) ? std::size_t(-1) : std::size_t(edges);
 }
 
 // False when `edges` swept along a path of `pathEdges` edges make more faces than the budgets in force

@@ -9,6 +9,7 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Precision.hxx>
 #include <Standard_ConstructionError.hxx>
+#include <TopLoc_Location.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Mat.hxx>
@@ -24,7 +25,7 @@ namespace
 
 typedef std::shared_ptr<ATopoShape> ShapePtr;
 
-using Occ::ShapeOf;
+using Occ::HeldShapeOf;
 using Occ::ToDir;
 using Occ::ToPnt;
 
@@ -37,6 +38,12 @@ TopoDS_Shape Apply(const TopoDS_Shape& shape, const gp_Trsf& trsf)
         for (int column = 1; column <= 4; ++column)
             if (!std::isfinite(trsf.Value(row, column)))
                 throw Standard_ConstructionError("the transformation is not finite");
+    // A move keeps the shape and gives it a new place; a scale or a mirror image makes the shape anew,
+    // walking every occurrence of its sub-shapes.
+    const bool remade =
+        trsf.IsNegative() || std::abs(std::abs(trsf.ScaleFactor()) - 1.0) > TopLoc_Location::ScalePrec();
+    if (remade && !Occ::AffordsWalk(shape))
+        throw Standard_ConstructionError("the shape holds more sub-shapes than the memory left can walk");
     BRepBuilderAPI_Transform transform(shape, trsf, Standard_False);
     return transform.Shape();
 }
@@ -44,7 +51,7 @@ TopoDS_Shape Apply(const TopoDS_Shape& shape, const gp_Trsf& trsf)
 // A new handle holding the transformed shape; the empty pointer for no shape or a raised failure.
 template <class MakeTrsf> ShapePtr TransformedCopy(const ShapePtr& shape, MakeTrsf&& makeTrsf)
 {
-    const TopoDS_Shape* s = ShapeOf(shape);
+    const TopoDS_Shape* s = HeldShapeOf(shape);
     if (!s)
         return ShapePtr();
     return RunGuarded<ShapePtr>([&] { return MakeTopoShape(Apply(*s, makeTrsf())); });
@@ -53,7 +60,7 @@ template <class MakeTrsf> ShapePtr TransformedCopy(const ShapePtr& shape, MakeTr
 // Replaces the shape every sharing handle sees, only once the transformed shape exists.
 template <class MakeTrsf> bool TransformInPlace(const ShapePtr& shape, MakeTrsf&& makeTrsf)
 {
-    const TopoDS_Shape* s = ShapeOf(shape);
+    const TopoDS_Shape* s = HeldShapeOf(shape);
     if (!s)
         return false;
     return RunGuarded<bool>(

@@ -3,11 +3,20 @@
 #include <ZymGeomCore/ATopoShapeImpl.h>
 #include "MakeTopoShape.h"
 
+#include <ZymGeomCore/AKernelBudget.h>
+#include <ZymGeomCore/AShapeOccurrences.h>
+
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace ZymCore
 {
@@ -22,6 +31,55 @@ const double kUnbounded = 1e100;
 AMath::AxisAlignedBox UnitBox()
 {
     return AMath::AxisAlignedBox(AMath::Vector3::ZERO, AMath::Vector3::UNIT_SCALE);
+}
+
+// A shape of at most this many occurrences of sub-shapes is bounded by the kernel in one call; a larger
+// one is bounded a part of about this size at a time, with the budget in force asked between two.
+constexpr std::uint64_t kOccurrencesAtOnce = 4096;
+
+// Adds the shape's box to `box` as BRepBndLib::Add does, a part at a time: the parts are the
+// occurrences of at most kOccurrencesAtOnce below a compound, solid, shell or wire that has more, each
+// handed to the kernel in a compound of its own, so that each is explored as it is in the whole shape
+// (faces and edges are never split). A container placed again where it was is walked once. False, with
+// the box unfinished, once a budget in force is spent.
+bool AddInParts(const TopoDS_Shape& shape, Bnd_Box& box, AShapeOccurrences& occurrences)
+{
+    BRep_Builder builder;
+    TopTools_MapOfShape walked;
+    std::uint64_t sinceAsked = 0;
+    std::vector<TopoDS_Shape> pending{shape};
+    while (!pending.empty())
+    {
+        const TopoDS_Shape s = pending.back();
+        pending.pop_back();
+        const std::uint64_t count = occurrences.Of(s);
+        const TopAbs_ShapeEnum kind = s.ShapeType();
+        const bool container = kind == TopAbs_COMPOUND || kind == TopAbs_COMPSOLID || kind == TopAbs_SOLID ||
+                               kind == TopAbs_SHELL || kind == TopAbs_WIRE;
+        if (container && count > kOccurrencesAtOnce)
+        {
+            if (!walked.Add(s))
+                continue;
+            for (TopoDS_Iterator child(s); child.More(); child.Next())
+                pending.push_back(child.Value());
+            sinceAsked += std::uint64_t(s.NbChildren()) + 1;
+        }
+        else
+        {
+            TopoDS_Compound part;
+            builder.MakeCompound(part);
+            builder.Add(part, s);
+            BRepBndLib::Add(part, box);
+            sinceAsked += count;
+        }
+        if (sinceAsked >= kOccurrencesAtOnce)
+        {
+            sinceAsked = 0;
+            if (AKernelBudget::Interrupted())
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -56,7 +114,12 @@ AMath::AxisAlignedBox ATopoShape::GetBBox() const
     try
     {
         Bnd_Box box;
-        BRepBndLib::Add(m_Impl->GetShape(), box);
+        const TopoDS_Shape& shape = m_Impl->GetShape();
+        AShapeOccurrences occurrences;
+        if (!AKernelBudget::Current() || shape.IsNull() || occurrences.Of(shape) <= kOccurrencesAtOnce)
+            BRepBndLib::Add(shape, box);
+        else if (!AddInParts(shape, box, occurrences))
+            return UnitBox();
         double corner[6];
         box.Get(corner[0], corner[1], corner[2], corner[3], corner[4], corner[5]);
         for (double& value : corner)

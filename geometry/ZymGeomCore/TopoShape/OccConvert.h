@@ -3,6 +3,8 @@
 #pragma once
 
 #include <ZymGeomCore/ATopoShape.h>
+#include <ZymGeomCore/AKernelBudget.h>
+#include <ZymGeomCore/AShapeOccurrences.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <AMath/Vector3.h>
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace ZymCore
@@ -67,12 +70,38 @@ inline AMath::Vector3 ToVector3(const gp_Pnt& p)
 }
 
 // The kernel shape of a pointer, or null when the pointer is empty or holds a null shape.
-inline const TopoDS_Shape* ShapeOf(const std::shared_ptr<ATopoShape>& shape)
+inline const TopoDS_Shape* HeldShapeOf(const std::shared_ptr<ATopoShape>& shape)
 {
     if (!shape)
         return nullptr;
     const TopoDS_Shape& s = ATopoShapeImpl::GetShape(shape.get());
     return s.IsNull() ? nullptr : &s;
+}
+
+// What the kernel's operations spend walking their input, for each occurrence of a sub-shape (a
+// Boolean, a fillet or a mirror image of a million occurrences walks them for seconds), counted as
+// memory: the walk is done before any budget is asked.
+constexpr std::size_t kBytesPerWalkedOccurrence = 256;
+
+// Whether the budgets in force can afford a walk over every occurrence of the shape's sub-shapes: a
+// compound of compounds may hold one shape a hundred million times in a few kilobytes. Counted without
+// the walk; a refusal stops the run as one that needed more than its cap.
+inline bool AffordsWalk(const TopoDS_Shape& shape)
+{
+    if (!AKernelBudget::Current())
+        return true;
+    const std::uint64_t occurrences = AShapeOccurrences().Of(shape);
+    if (occurrences > std::uint64_t(std::size_t(-1) / kBytesPerWalkedOccurrence))
+        return AKernelBudget::Affordable(std::size_t(-1));
+    return AKernelBudget::Affordable(std::size_t(occurrences) * kBytesPerWalkedOccurrence);
+}
+
+// The kernel shape of a pointer for an operation that walks it: null as HeldShapeOf is, and for a shape
+// whose walk the budgets in force cannot afford (AffordsWalk).
+inline const TopoDS_Shape* ShapeOf(const std::shared_ptr<ATopoShape>& shape)
+{
+    const TopoDS_Shape* s = HeldShapeOf(shape);
+    return s && AffordsWalk(*s) ? s : nullptr;
 }
 
 // The non-periodic B-spline through the count points in order, interpolated with tolerance 0.0.

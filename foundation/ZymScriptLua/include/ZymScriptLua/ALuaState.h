@@ -31,10 +31,11 @@ namespace ZymCore
 // long strings or large tables, or once an interval of them ran long (one instruction can compare or
 // join megabytes, or regrow a table of millions of entries).
 // The pattern functions of the string library count their steps and the bytes they read as
-// instructions, table.sort its steps, a chunk reaches the parser in pieces with the limits asked
-// between two, and the memory cap holds the Lua heap with the native memory that objects in the state hold
-// (the native meter), and the growth of the process heap since the run began (what the API allocates
-// for the script), measured every few milliseconds, less often when a measure itself takes long.
+// instructions, table.sort, table.insert and table.remove their steps, a chunk reaches the parser in
+// pieces with the limits asked between two, and the memory cap holds the Lua heap with the native
+// memory that objects in the state hold (the native meter), and the growth of the process heap since
+// the run began (what the API allocates for the script), measured every few milliseconds, less often
+// when a measure itself takes long.
 // Nested runs draw on the budget of the outermost one. What a run keeps in globals stays counted for
 // the runs after it, up to a high mark (DropKeptGlobals). While a run lasts, numbers are written and
 // read with a decimal point and strings compare by their bytes, whatever the thread's locale.
@@ -60,10 +61,13 @@ public:
     // The global table.
     luabind::object Global() const;
 
-    // Runs a text chunk named "script"; false when it failed to load or to run.
+    // Runs a text chunk named "script"; false when it failed to load or to run. A UTF-8 byte-order mark
+    // at its start is skipped (a file read into the editor brings it), but not a first line of '#'.
     bool RunString(const std::string& text);
     // Runs a script file: a relative name resolves against the program folder; only a regular file
-    // of at most MaxFileSize bytes is read.
+    // of at most MaxFileSize bytes is read. As the runtime's file loader reads a file, a UTF-8
+    // byte-order mark at its start and a first line that begins with '#' are skipped (load skips
+    // neither).
     bool RunFile(const std::string& fileName);
     // A full collection, in protected mode and with a little room past the memory cap for the
     // finalizers it runs (a run stopped at the cap leaves its garbage in a full heap): a failing

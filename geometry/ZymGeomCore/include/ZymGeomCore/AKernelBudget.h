@@ -40,8 +40,9 @@ public:
     // False when a budget in force on the calling thread cannot afford `bytes`.
     static bool Affordable(std::size_t bytes);
     // What the kernel holds for the shape, at the least: a few hundred bytes for each of its distinct
-    // vertices, edges and faces, and the poles and knots of their spline and Bezier geometry. What a
-    // caller that keeps shapes counts for them.
+    // vertices, edges and faces (one the shape holds at many places, or placed in many ways, counts
+    // once), and the poles and knots of their spline and Bezier geometry. What a caller that keeps
+    // shapes counts for them. Visits each distinct sub-shape once, however many times it occurs.
     static std::size_t BytesOf(const ATopoShape& shape);
 
     // Puts a budget in force on the calling thread for the scope's life.
