@@ -192,6 +192,15 @@ protected:
         return PropertiesHaveTheKeys();
     }
 
+    // The item of the File menu chosen, as GTK sends it once the menu was opened.
+    static void ChooseFromFileMenu(int id)
+    {
+        wxMenu* file = Frame().GetMenuBar()->GetMenu(0);
+        file->UpdateUI(&Frame());
+        ASSERT_TRUE(file->FindItem(id) && file->FindItem(id)->IsEnabled());
+        file->SendEvent(id);
+    }
+
     static bool PropertiesHaveTheKeys()
     {
         for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent())
@@ -460,7 +469,7 @@ TEST_F(RegenerationOutcome, APropertyEditAfterOpenKeepsSayingTheScriptShownWasNo
     Editor().SetText(Box(180));
     SaveAndClose(typed);
     m_pFileDialog->paths.push_back(std::filesystem::path(typed).wstring());
-    Command(wxID_OPEN);
+    ChooseFromFileMenu(wxID_OPEN);
     Settle(5);
     ASSERT_EQ(ActiveTab(), "typed.zcmp");
     ASSERT_EQ(StatusText(), kNotRun);
@@ -565,9 +574,11 @@ TEST_F(RegenerationOutcome, AFailedOpenSaysWhyInTheUsersTermsOnce)
         SCOPED_TRACE(c.path);
         const unsigned int before = FillOutputAsAUserMay();
         m_pPrompts->asked.clear();
+        const std::size_t dialogs = m_pFileDialog->asked.size();
         m_pFileDialog->paths.push_back(std::filesystem::path(c.path).wstring());
-        Command(wxID_OPEN);
-        Settle(5);
+        ChooseFromFileMenu(wxID_OPEN);
+        Settle(20);
+        EXPECT_EQ(m_pFileDialog->asked.size(), dialogs + 1);
         ASSERT_EQ(m_pPrompts->asked.size(), 1u) << ::testing::PrintToString(m_pPrompts->asked);
         const std::string told = wxString(m_pPrompts->asked[0]).utf8_string();
         const std::string lead = "Failed to load document \"" + c.path + "\": ";
