@@ -1,11 +1,15 @@
 // What the program says after each regeneration of a component as a user meets it: opening a file
 // (command line, recent list, File Open) whose script fails, the script shown against the script run
-// after an open, a property edit undone and redone, and a file that cannot be opened.
+// after an open and a property edit, a property edit undone and redone from the view and from the
+// properties pane, a file that cannot be opened, and what an export leaves out or takes from the last
+// good run.
 #include "ProgramTestKit.h"
 
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreData/AScriptContent.h>
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ADllObject.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/COutputWnd.h>
@@ -16,12 +20,22 @@
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuPanelToolBar.h>
 #include <ZymDataUI/AuView.h>
+#include <ZymGeomCore/ABrepFileService.h>
+#include <ZymGeomCore/ABrepFileServiceManager.h>
 #include <ZymGeomCore/ATopoShape.h>
+#include <ZymTestSupport/TestFiles.h>
+#include <ZymUICore/AuMenuIds.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
+#include <ZymUICore/AuPopupMenuService.h>
 
 #include <wx/aui/auibook.h>
 #include <wx/glcanvas.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/statusbr.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
@@ -33,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -111,11 +126,27 @@ protected:
             << ::testing::PrintToString(lines);
         for (const char* followOn : {"Entity is NULL!", "Scene Node is NULL!"})
             EXPECT_EQ(std::count(lines.begin(), lines.end(), followOn), 0) << ::testing::PrintToString(lines);
+        ExpectFirstNewLineShown(before);
+    }
+
+    // The first line listed after `before` is in front: its list is the tab shown, it is selected and
+    // scrolled into sight.
+    static void ExpectFirstNewLineShown(unsigned int before)
+    {
         EXPECT_TRUE(MessagesInFront());
         EXPECT_EQ(Output().GetMessageList()->GetSelection(), static_cast<int>(before));
         const int top = Output().GetMessageList()->GetTopItem();
         EXPECT_LE(top, static_cast<int>(before));
         EXPECT_GT(top + 10, static_cast<int>(before));
+    }
+
+    // Earlier lines, more than the list shows at once, with the list left as a user may leave it; the
+    // number of lines it holds.
+    static unsigned int FillOutputAsAUserMay()
+    {
+        for (int i = 0; i < 40; ++i)
+            Output().AddMessage(LOG_ERROR, wxString::Format("earlier %d", i));
+        return LeaveOutputAsAUserMay();
     }
 
     // Saves the document in front under a new name through File Save and its dialog, then closes it.
@@ -137,6 +168,45 @@ protected:
             return 0.0;
         const AMath::AxisAlignedBox box = element->GetTopoShapes().front()->GetBBox();
         return box.getMaximum().x - box.getMinimum().x;
+    }
+
+    // The Width value typed into the properties pane's grid and Enter pressed, through the display
+    // server; whether the keys ended in that pane.
+    static bool TypeWidth(const std::string& value)
+    {
+        AuParameterGridCtrl* grid = Properties().GetGrid();
+        wxPGProperty* width = grid->GetPropertyByLabel("Width");
+        if (!width || !grid->SelectProperty(width, true))
+            return false;
+        auto* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        if (!text)
+            return false;
+        Frame().Raise();
+        text->SetFocus();
+        text->SelectAll();
+        Settle();
+        wxUIActionSimulator keys;
+        keys.Text(value.c_str());
+        keys.Char(WXK_RETURN);
+        Settle(5);
+        return PropertiesHaveTheKeys();
+    }
+
+    // The item of the File menu chosen, as GTK sends it once the menu was opened.
+    static void ChooseFromFileMenu(int id)
+    {
+        wxMenu* file = Frame().GetMenuBar()->GetMenu(0);
+        file->UpdateUI(&Frame());
+        ASSERT_TRUE(file->FindItem(id) && file->FindItem(id)->IsEnabled());
+        file->SendEvent(id);
+    }
+
+    static bool PropertiesHaveTheKeys()
+    {
+        for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent())
+            if (window == &Properties())
+                return true;
+        return false;
     }
 
     ZymTest::TempFolder m_Files;
@@ -189,14 +259,7 @@ TEST_F(RegenerationOutcome, OpeningAComponentWhoseScriptFailsReportsTheFailureAs
             Settle(5);
         }
         ASSERT_EQ(Document(), nullptr);
-        unsigned int before = 0;
-        if (!c.restarts)
-        {
-            // Earlier lines, more than the list shows at once.
-            for (int i = 0; i < 40; ++i)
-                Output().AddMessage(LOG_ERROR, wxString::Format("earlier %d", i));
-            before = LeaveOutputAsAUserMay();
-        }
+        const unsigned int before = c.restarts ? 0 : FillOutputAsAUserMay();
         m_pPrompts->asked.clear();
         m_pFileDialog->asked.clear();
         c.open();
@@ -394,6 +457,320 @@ TEST_F(RegenerationOutcome, AFailedOpenLeavesTheTabsAndPanesAsTheyWere)
     }
     EXPECT_EQ(Document(), first);
     EXPECT_EQ(App()->GetDocManager()->GetDocumentsVector().size(), 3u);
+}
+
+// After an open that shows a script other than the one run, a property edit regenerates the script run
+// last: the status bar goes on saying that the script shown has not been run, until Run builds it.
+TEST_F(RegenerationOutcome, APropertyEditAfterOpenKeepsSayingTheScriptShownWasNotRun)
+{
+    RunABoxAsWideAsItsWidthParameter();
+    ASSERT_NEAR(Width(), 120, 1e-6);
+    const std::string typed = m_Files.File("typed.zcmp");
+    Editor().SetText(Box(180));
+    SaveAndClose(typed);
+    m_pFileDialog->paths.push_back(std::filesystem::path(typed).wstring());
+    ChooseFromFileMenu(wxID_OPEN);
+    Settle(5);
+    ASSERT_EQ(ActiveTab(), "typed.zcmp");
+    ASSERT_EQ(StatusText(), kNotRun);
+
+    ASSERT_TRUE(TypeWidth("300"));
+    ASSERT_TRUE(RunUntil([] { return std::abs(Width() - 300) < 1e-6; })) << "width " << Width();
+    Settle(5);
+    EXPECT_EQ(Editor().GetText().utf8_string(), Box(180));
+    EXPECT_EQ(StatusText(), kNotRun);
+    // Undone, the same.
+    wxUIActionSimulator keys;
+    ASSERT_TRUE(keys.Char('z', wxMOD_CONTROL));
+    ASSERT_TRUE(RunUntil([] { return std::abs(Width() - 120) < 1e-6; })) << "width " << Width();
+    Settle(5);
+    EXPECT_EQ(StatusText(), kNotRun);
+
+    PressF5();
+    EXPECT_NEAR(Width(), 180, 1e-6);
+    EXPECT_EQ(StatusText(), kReady);
+    EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
+    EXPECT_EQ(m_pFileDialog->asked.size(), 2u);
+}
+
+// Ctrl+Z and Ctrl+Y pressed right after a grid edit, the keys still in the properties pane, take the
+// edit back and do it again; in the script editor they undo and redo its text and leave the document.
+TEST_F(RegenerationOutcome, UndoAndRedoKeysActOnTheDocumentFromThePropertiesPane)
+{
+    RunABoxAsWideAsItsWidthParameter();
+    ASSERT_NEAR(Width(), 120, 1e-6);
+    ASSERT_TRUE(TypeWidth("300"));
+    ASSERT_TRUE(RunUntil([] { return std::abs(Width() - 300) < 1e-6; })) << "width " << Width();
+
+    wxUIActionSimulator keys;
+    ASSERT_TRUE(PropertiesHaveTheKeys());
+    ASSERT_TRUE(keys.Char('z', wxMOD_CONTROL));
+    EXPECT_TRUE(RunUntil([] { return std::abs(Width() - 120) < 1e-6; })) << "width " << Width();
+    Settle(5);
+    wxPGProperty* shown = Properties().GetGrid()->GetPropertyByLabel("Width");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->GetValue().GetDouble(), 120.0);
+    EXPECT_EQ(StatusText(), kReady);
+
+    // The keys stay in the pane, as a user would press them again.
+    if (!PropertiesHaveTheKeys())
+    {
+        Properties().GetGrid()->SetFocus();
+        Settle();
+    }
+    ASSERT_TRUE(PropertiesHaveTheKeys());
+    ASSERT_TRUE(keys.Char('y', wxMOD_CONTROL));
+    EXPECT_TRUE(RunUntil([] { return std::abs(Width() - 300) < 1e-6; })) << "width " << Width();
+    Settle(5);
+
+    // In the script editor the keys are the editor's.
+    const wxString script = Editor().GetText();
+    Editor().SetFocus();
+    Editor().DocumentEnd();
+    Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), &Editor());
+    ASSERT_TRUE(keys.Text("x"));
+    Settle(5);
+    ASSERT_EQ(Editor().GetText(), script + "x");
+    ASSERT_TRUE(keys.Char('z', wxMOD_CONTROL));
+    Settle(20);
+    EXPECT_EQ(Editor().GetText(), script);
+    EXPECT_NEAR(Width(), 300, 1e-6);
+    ASSERT_TRUE(keys.Char('y', wxMOD_CONTROL));
+    Settle(20);
+    EXPECT_EQ(Editor().GetText(), script + "x");
+    EXPECT_NEAR(Width(), 300, 1e-6);
+    EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
+}
+
+// A file that is no component, or one cut short, is refused in one message that a user understands,
+// listed once in the output pane.
+TEST_F(RegenerationOutcome, AFailedOpenSaysWhyInTheUsersTermsOnce)
+{
+    const std::string saved = m_Files.File("saved.zcmp");
+    Editor().SetText(Box(250));
+    PressF5();
+    SaveAndClose(saved);
+    const std::vector<char> whole = ZymTest::ReadFileBytes(saved);
+    ASSERT_GT(whole.size(), 100u);
+    const std::string text = m_Files.File("text.zcmp");
+    {
+        std::ofstream file(text, std::ios::binary);
+        file << "tests of the part\n";
+    }
+    const std::string cut = m_Files.File("cut.zcmp");
+    ASSERT_TRUE(
+        ZymTest::WriteFileBytes(cut, std::vector<char>(whole.begin(), whole.begin() + whole.size() * 2 / 3)));
+
+    struct Case
+    {
+        std::string path;
+        std::string why;
+    };
+    const Case cases[] = {{text, "it is not a component file\\."},
+                          {cut, "it is cut short: it ends after [0-9]+ of [0-9]+ bytes\\."}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const unsigned int before = FillOutputAsAUserMay();
+        m_pPrompts->asked.clear();
+        const std::size_t dialogs = m_pFileDialog->asked.size();
+        m_pFileDialog->paths.push_back(std::filesystem::path(c.path).wstring());
+        ChooseFromFileMenu(wxID_OPEN);
+        Settle(20);
+        EXPECT_EQ(m_pFileDialog->asked.size(), dialogs + 1);
+        ASSERT_EQ(m_pPrompts->asked.size(), 1u) << ::testing::PrintToString(m_pPrompts->asked);
+        const std::string told = wxString(m_pPrompts->asked[0]).utf8_string();
+        const std::string lead = "Failed to load document \"" + c.path + "\": ";
+        ASSERT_EQ(told.rfind(lead, 0), 0u) << told;
+        EXPECT_TRUE(std::regex_match(told.substr(lead.size()), std::regex(c.why))) << told;
+        EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{told});
+        EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
+    }
+}
+
+// Records the labels of each popup menu and chooses the item of the next queued label.
+class ChoosingPopups : public AuPopupMenuService
+{
+public:
+    int TrackPopupMenu(wxMenu& menu, const wxPoint&, wxWindow&) override
+    {
+        const std::string wanted = choices.empty() ? std::string() : choices.front();
+        if (!choices.empty())
+            choices.erase(choices.begin());
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (!item->IsSeparator() && item->GetItemLabelText().utf8_string() == wanted)
+                return item->GetId();
+        return wxID_NONE;
+    }
+
+    std::vector<std::string> choices;
+};
+
+// What an export tells: lines it logs, and the model it takes from the last good run.
+class ExportOutcome : public RegenerationOutcome
+{
+protected:
+    void SetUp() override
+    {
+        RegenerationOutcome::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ADllManager& plugins = ADllManager::Instance();
+        if (!plugins.FindDll(L"ZymGeomStl"))
+            plugins.RegisterDll(std::make_shared<ADllObject>(L"ZymGeomStl.dll", L"ZymGeomStl"));
+        plugins.LoadDll(L"ZymGeomStl");
+        ASSERT_NE(ABrepFileServiceManager::Instance().GetObject(L"Stl"), nullptr);
+        AuPopupMenuService::SetService(m_pPopups);
+        m_pFileDialog->modalLoop = true;
+    }
+
+    void TearDown() override
+    {
+        RegenerationOutcome::TearDown();
+        AuPopupMenuService::SetService(nullptr);
+    }
+
+    // Export > STL... clicked through the display server on the Export button's arrow, the save dialog
+    // answered with the path (empty: Cancel); whether one dialog came and no other after it.
+    bool ExportStl(const std::string& path)
+    {
+        wxRibbonPage* home = Frame().GetRibbonBar()->GetPage(0);
+        auto* panel = dynamic_cast<wxRibbonPanel*>(home->GetChildren().front());
+        auto* buttons = dynamic_cast<wxRibbonButtonBar*>(panel->GetChildren().front());
+        const wxRect rect = buttons->GetItemRect(AuMenuIds::ToWx(CMainFrame::ID_File_Export));
+        const std::size_t asked = m_pFileDialog->asked.size();
+        if (!path.empty())
+            m_pFileDialog->paths.push_back(std::filesystem::path(path).wstring());
+        m_pPopups->choices.push_back("STL...");
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(buttons->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.GetBottom() - 3)));
+        Settle(5);
+        mouse.MouseClick();
+        Settle(20);
+        m_pFileDialog->paths.clear();
+        return m_pFileDialog->asked.size() == asked + 1 && m_pPrompts->asked.empty();
+    }
+
+    // The width of the box the STL file holds; 0 for none.
+    static double StlWidth(const std::string& path)
+    {
+        const std::shared_ptr<ATopoShape> read =
+            ABrepFileServiceManager::Instance().GetObject(L"Stl")->LoadFile(
+                std::filesystem::path(path).wstring());
+        return read ? read->GetBBox().getMaximum().x - read->GetBBox().getMinimum().x : 0.0;
+    }
+
+    std::shared_ptr<ChoosingPopups> m_pPopups = std::make_shared<ChoosingPopups>();
+};
+
+// A box with an edge of its own: the STL file holds the box and leaves the edge out, and whatever the
+// export says of that is told as a failed run is told.
+TEST_F(ExportOutcome, WhatAnExportLeavesOutIsToldAsAFailedRunIs)
+{
+    Editor().SetText(Box(250) +
+                     "theReturn:AddShape(aBrepTool:MakeLine(Vector3(0,0,200), Vector3(100,0,200)))\n");
+    PressF5();
+    ASSERT_EQ(StatusText(), kReady);
+    const unsigned int before = FillOutputAsAUserMay();
+    const std::string stl = m_Files.File("box.stl");
+    ASSERT_TRUE(ExportStl(stl)) << ::testing::PrintToString(m_pPrompts->asked);
+    EXPECT_NEAR(StlWidth(stl), 250, 1e-3);
+    const std::vector<std::string> lines = MessagesFrom(before);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(StatusText(), lines.front()) << ::testing::PrintToString(lines);
+    ExpectFirstNewLineShown(before);
+
+    // Cancel says nothing.
+    const unsigned int after = LeaveOutputAsAUserMay();
+    const std::string status = StatusText();
+    ASSERT_TRUE(ExportStl(std::string()));
+    EXPECT_TRUE(MessagesFrom(after).empty()) << ::testing::PrintToString(MessagesFrom(after));
+    EXPECT_EQ(StatusText(), status);
+    EXPECT_FALSE(MessagesInFront());
+}
+
+// After a failed run the element keeps the model of the last good one: an export writes that model and
+// says so.
+TEST_F(ExportOutcome, AnExportAfterAFailedRunSaysTheFileHoldsTheLastGoodModel)
+{
+    Editor().SetText(Box(250));
+    PressF5();
+    Editor().SetText(kFailing);
+    PressF5();
+    ASSERT_EQ(StatusText().rfind("Run failed: ", 0), 0u) << StatusText();
+
+    const unsigned int before = FillOutputAsAUserMay();
+    const std::string stl = m_Files.File("last-good.stl");
+    ASSERT_TRUE(ExportStl(stl)) << ::testing::PrintToString(m_pPrompts->asked);
+    EXPECT_NEAR(StlWidth(stl), 250, 1e-3);
+    const std::string told = "The last run failed: the file holds the model of the last good run";
+    EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{told});
+    EXPECT_EQ(StatusText(), told);
+    ExpectFirstNewLineShown(before);
+
+    // A good run again: the export says nothing more.
+    Editor().SetText(Box(180));
+    PressF5();
+    ASSERT_NEAR(Width(), 180, 1e-6);
+    const unsigned int after = LeaveOutputAsAUserMay();
+    const std::string good = m_Files.File("good.stl");
+    ASSERT_TRUE(ExportStl(good));
+    EXPECT_NEAR(StlWidth(good), 180, 1e-3);
+    EXPECT_TRUE(MessagesFrom(after).empty()) << ::testing::PrintToString(MessagesFrom(after));
+    EXPECT_EQ(StatusText(), kReady);
+
+    // A run whose check failed but whose script went on to return a shape holds the model of that run:
+    // the file is that model, and the export claims no other.
+    Editor().SetText(Box(-1) + "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
+                               "Vector3(120,100,100)))\n");
+    PressF5();
+    const std::string failed = StatusText();
+    ASSERT_EQ(failed.rfind("Run failed: ", 0), 0u) << failed;
+    const unsigned int partial = LeaveOutputAsAUserMay();
+    const std::string own = m_Files.File("own.stl");
+    ASSERT_TRUE(ExportStl(own));
+    EXPECT_NEAR(StlWidth(own), 120, 1e-3);
+    EXPECT_TRUE(MessagesFrom(partial).empty()) << ::testing::PrintToString(MessagesFrom(partial));
+    EXPECT_EQ(StatusText(), failed);
+}
+
+// A run that returns no shape leaves the model of the run before it, which an export writes and names;
+// a component opened with a script that fails has no model, and an export says so and writes nothing.
+TEST_F(ExportOutcome, AnExportNamesAModelOfAnEarlierRunAndSaysWhenThereIsNone)
+{
+    Editor().SetText(Box(250));
+    PressF5();
+    Editor().SetText("local x = 1\n");
+    PressF5();
+    ASSERT_EQ(StatusText(), CScriptPanel::NoShapeText.utf8_string());
+    unsigned int before = FillOutputAsAUserMay();
+    const std::string earlier = m_Files.File("earlier.stl");
+    ASSERT_TRUE(ExportStl(earlier)) << ::testing::PrintToString(m_pPrompts->asked);
+    EXPECT_NEAR(StlWidth(earlier), 250, 1e-3);
+    const std::string named = "The last run returned no shape: the file holds the model of an earlier run";
+    EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{named});
+    EXPECT_EQ(StatusText(), named);
+    ExpectFirstNewLineShown(before);
+
+    const std::string failing = m_Files.File("failing.zcmp");
+    Editor().SetText(kFailing);
+    SaveAndClose(failing);
+    m_pFileDialog->paths.push_back(std::filesystem::path(failing).wstring());
+    Command(wxID_OPEN);
+    Settle(5);
+    ASSERT_EQ(ActiveTab(), "failing.zcmp");
+    ASSERT_TRUE(Element()->GetTopoShapes().empty());
+    m_pPrompts->asked.clear();
+    m_pFileDialog->asked.clear();
+    before = FillOutputAsAUserMay();
+    const std::string nothing = m_Files.File("nothing.stl");
+    ASSERT_TRUE(ExportStl(nothing)) << ::testing::PrintToString(m_pPrompts->asked);
+    EXPECT_FALSE(std::filesystem::exists(nothing));
+    const std::string told = "Nothing was exported: the component has no model";
+    EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{told});
+    EXPECT_EQ(StatusText(), told);
+    ExpectFirstNewLineShown(before);
 }
 
 } // namespace

@@ -306,7 +306,7 @@ TEST_F(Smoke, CorruptComponentOnTheCommandLineIsExplainedAndEndsTheProgram)
     EXPECT_NE(run.status, 0) << Describe(run);
     EXPECT_LT(run.seconds, 10) << Describe(run);
     EXPECT_NE(run.out.find("message \"Failed to load document \"" + corrupt +
-                           "\": the text length 544501614 is out of range.\" answered ok"),
+                           "\": it is not a component file.\" answered ok"),
               std::string::npos)
         << Describe(run);
     const std::string message = "message \"Cannot open \"" + corrupt +

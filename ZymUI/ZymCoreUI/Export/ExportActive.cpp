@@ -1,6 +1,11 @@
 // ExportActive: the current product type's element handed to the views library's export functions.
 #include <ZymCoreUI/ExportActive.h>
 
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/COutputWnd.h>
+#include <ZymCoreUI/CScriptPanel.h>
+#include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuProductManager.h>
 #include <ZymDataUI/AuProductType.h>
 #include <ZymDataView/AExportCommand.h>
@@ -32,24 +37,107 @@ std::wstring CurrentTitle()
     return (extension.empty() ? title : title.Left(title.length() - extension.length() - 1)).ToStdWstring();
 }
 
+// What the file written holds when the element's shapes are not those of the last regeneration of the
+// document in front; empty when they are.
+std::wstring EarlierModel()
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    const auto* document = dynamic_cast<AuDocument*>(manager ? manager->GetCurrentDocument() : nullptr);
+    if (!document || !document->HoldsAnEarlierModel())
+        return std::wstring();
+    const std::wstring failed = CScriptPanel::RunFailedText.ToStdWstring();
+    return document->GetRunOutcome().compare(0, failed.size(), failed) == 0 ? LastGoodRunText
+                                                                            : EarlierRunText;
+}
+
+// For the length of one export: whatever it logs (a failure, or a part of the model the file leaves
+// out) is told as a failed run is told: the output pane holds the lines and then shows them in front,
+// the first one selected and scrolled to, and the status bar says that line. Without the frame the
+// lines go to the log alone.
+class ExportReport
+{
+public:
+    ExportReport()
+        : m_pFrame(CMainFrame::GetMainFrame()), m_pOutput(m_pFrame ? m_pFrame->GetOutputWnd() : nullptr)
+    {
+        m_Log = ALogEvent::RegisterObserver(
+            [this](ALogEvent& event)
+            {
+                const int level = event.GetLogLevel();
+                if (level == LOG_TRACE)
+                    return;
+                // The order the output pane lists them in: errors, failed checks, the rest.
+                const int rank = level == LOG_ERROR ? 0 : level == LOG_CRITICAL ? 1 : 2;
+                if (m_First.empty() || rank < m_FirstRank)
+                {
+                    m_First = event.GetMessage();
+                    m_FirstRank = rank;
+                }
+            });
+        if (m_pOutput)
+            m_pOutput->BeginRun();
+    }
+    ExportReport(const ExportReport&) = delete;
+    ExportReport& operator=(const ExportReport&) = delete;
+    ~ExportReport()
+    {
+        m_Log.Disconnect();
+        if (m_pOutput)
+            m_pOutput->EndRun(true);
+        if (m_pFrame && m_pFrame->GetStatusBar() && !m_First.empty())
+            m_pFrame->SetStatusText(wxString(m_First).BeforeFirst('\n'), 0);
+    }
+
+    bool Told() const { return !m_First.empty(); }
+
+private:
+    CMainFrame* m_pFrame;
+    COutputWnd* m_pOutput;
+    AEventHandle m_Log;
+    std::wstring m_First;
+    int m_FirstRank = 0;
+};
+
 } // namespace
+
+const wchar_t* const LastGoodRunText = L"The last run failed: the file holds the model of the last good run";
+const wchar_t* const EarlierRunText =
+    L"The last run returned no shape: the file holds the model of an earlier run";
+const wchar_t* const NoModelText = L"Nothing was exported: the component has no model";
 
 bool ExportActiveTopoElement(const std::wstring& serviceName, AViewContext* context)
 {
     const long id = CurrentElement();
-    return id != 0 && ExportTopoElement(serviceName, context, AObjectId(id), CurrentTitle());
+    if (id == 0)
+        return false;
+    ExportReport report;
+    std::wstring written;
+    const bool exported = ExportTopoElement(serviceName, context, AObjectId(id), CurrentTitle(), &written);
+    const std::wstring earlier = written.empty() ? std::wstring() : EarlierModel();
+    if (!earlier.empty())
+        ALogEvent(LOG_ERROR, earlier).Raise();
+    // The one failure the export itself does not explain: an element without shapes.
+    if (!exported && !report.Told())
+        ALogEvent(LOG_ERROR, NoModelText).Raise();
+    return exported;
 }
 
 bool ExportActiveSmartModel(AViewContext* context)
 {
     const long id = CurrentElement();
-    return id != 0 && ExportProceduralElement(context, AObjectId(id), CurrentTitle());
+    if (id == 0)
+        return false;
+    const ExportReport report;
+    return ExportProceduralElement(context, AObjectId(id), CurrentTitle());
 }
 
 bool ExportActiveSmartAssembly(AViewContext* context)
 {
     const long id = CurrentElement();
-    return id != 0 && ExportAssemblyElement(context, AObjectId(id), CurrentTitle());
+    if (id == 0)
+        return false;
+    const ExportReport report;
+    return ExportAssemblyElement(context, AObjectId(id), CurrentTitle());
 }
 
 } // namespace ZymCore

@@ -20,10 +20,12 @@
 #include <ZymDataUI/AuProductManager.h>
 #include <ZymDataUI/AuProductType.h>
 #include <ZymDataUI/AuStartView.h>
+#include <ZymDataUI/AuView.h>
 #include <ZymDataUI/AuCmdUI.h>
 #include <ZymDataView/ACommand.h>
 #include <ZymDataView/ACommandManager.h>
 #include <ZymDataView/ACommandRoute.h>
+#include <ZymUICore/ACommandIds.h>
 #include <ZymUICore/ARibbonPanel.h>
 #include <ZymUICore/ASplashDlgLoader.h>
 #include <ZymUICore/ASwitchRes.h>
@@ -37,12 +39,14 @@
 #include <ZymUICore/AuRibbonWatch.h>
 
 #include <wx/config.h>
+#include <wx/glcanvas.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/statusbr.h>
+#include <wx/stc/stc.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -259,6 +263,7 @@ int CMainFrame::OnCreate()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     // Bound after wx's own close handler, so it runs first.
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseAskFirst, this);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowManager, this, ID_WINDOW_MANAGER);
@@ -650,6 +655,39 @@ void CMainFrame::OnCloseAskFirst(wxCloseEvent& event)
                     return;
                 }
     event.Skip();
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    event.Skip();
+    const int key = event.GetKeyCode();
+    if (event.GetModifiers() != wxMOD_CONTROL || (key != 'Z' && key != 'Y'))
+        return;
+    wxWindow* const focus = wxWindow::FindFocus();
+    if (!focus || dynamic_cast<wxGLCanvas*>(focus))
+        return;
+    const CScriptPanel* script = dynamic_cast<CScriptPanel*>(GetPane(ScriptPane));
+    for (const wxWindow* window = focus; window; window = window->GetParent())
+        if (script && window == static_cast<const wxWindow*>(script->GetEditor()))
+            return;
+    wxDocManager* manager = GetDocumentManager();
+    wxView* view = manager ? manager->GetCurrentView() : nullptr;
+    if (!dynamic_cast<ZymCore::AuView*>(view))
+        return;
+    event.Skip(false);
+    // Run once the key was handled: the step taken back lists the properties again, and the grid's
+    // editor that has the keys may go with them.
+    const unsigned int command = key == 'Z' ? ZymCore::ACommandIds::UndoId : ZymCore::ACommandIds::RedoId;
+    CallAfter(
+        [command]
+        {
+            wxDocManager* docs = wxDocManager::GetDocumentManager();
+            wxView* current = docs ? docs->GetCurrentView() : nullptr;
+            if (!dynamic_cast<ZymCore::AuView*>(current))
+                return;
+            wxCommandEvent menu(wxEVT_MENU, static_cast<int>(command));
+            current->ProcessEvent(menu);
+        });
 }
 
 void CMainFrame::OnIdleTitle(wxIdleEvent& event)

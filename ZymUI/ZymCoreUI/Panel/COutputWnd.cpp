@@ -152,7 +152,7 @@ void COutputWnd::BeginRun(const FollowOn& followsOn)
         m_FollowsOn = followsOn;
 }
 
-void COutputWnd::EndRun()
+void COutputWnd::EndRun(bool anyLineTold)
 {
     if (m_RunDepth == 0 || --m_RunDepth > 0)
         return;
@@ -170,7 +170,7 @@ void COutputWnd::EndRun()
                      [&rank](const HeldMessage& a, const HeldMessage& b) { return rank(a) < rank(b); });
     for (const HeldMessage& message : held)
         m_pMessageList->Append(message.text);
-    const bool failed = !held.empty() && rank(held.front()) < 2;
+    const bool failed = !held.empty() && (anyLineTold || rank(held.front()) < 2);
     if (!failed)
         return;
     // The report is shown, not typed into: the keys stay where they were (the view's undo and redo keys).

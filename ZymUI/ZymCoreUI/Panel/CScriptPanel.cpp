@@ -74,7 +74,10 @@ public:
         : m_pDocument(document), m_pComponent(ComponentOf(document))
     {
         if (m_pComponent)
+        {
             m_pBefore = m_pComponent->GetReturnShapes();
+            m_ModelBefore = m_pComponent->GetTopoShapes();
+        }
     }
 
     // Whether a message of the level, logged now, follows on from the run's failure.
@@ -102,6 +105,14 @@ public:
     // The component's script ran to its end this run and returned no shape.
     bool ReturnedNoShape() { return ScriptEnded() && Component()->GetReturnShapes()->GetSize() == 0; }
 
+    // The run failed, or returned no shape, and the component kept the shapes it had: those of an
+    // earlier run, which the view no longer shows.
+    bool KeptAnEarlierModel()
+    {
+        return (!FirstError().empty() || ReturnedNoShape()) && !m_ModelBefore.empty() && Component() &&
+               Component()->GetTopoShapes() == m_ModelBefore;
+    }
+
 private:
     // A document being read knows its component only once the whole file was read: until then it is
     // looked up again (a component found late had no shapes before).
@@ -120,6 +131,7 @@ private:
     ZymCore::AuDocument* m_pDocument;
     std::shared_ptr<ZymCore::AProceduralElement> m_pComponent;
     std::shared_ptr<ZymCore::AReturnShapes> m_pBefore;
+    ZymCore::ATopoShapeElement::ShapeList m_ModelBefore;
     bool m_Stopped = false;
     wxString m_Error;
     wxString m_Critical;
@@ -142,6 +154,12 @@ public:
     }
     RunCapture(const RunCapture&) = delete;
     RunCapture& operator=(const RunCapture&) = delete;
+    // The lines held so far are left out of the pane (the log has them).
+    void Drop()
+    {
+        if (m_pOutput)
+            m_pOutput->DropHeld();
+    }
     ~RunCapture()
     {
         m_Log.Disconnect();
@@ -413,13 +431,26 @@ void CScriptPanel::EndRun()
     const std::unique_ptr<Run> run = std::move(m_pRun);
     if (!run)
         return;
+    // A file that could not be read is told by its document in one line of its own, which says in a
+    // user's terms what the reader's lines say in the reader's.
+    const bool unread = !run->document->GetReadFailure().empty();
+    if (unread)
+        run->capture->Drop();
     // The output pane shows the run's messages now.
     run->capture.reset();
+    if (unread)
+        return;
     RunRecord& record = run->record;
     if (!run->asked && !record.Ran())
         return;
+    // A regeneration the user did not ask for (a property edit, undo, redo) ran the script last run,
+    // not the one the editor shows: when they differ, saying "Ready" would pass the first for the second.
+    const auto* component = dynamic_cast<const ZymCore::AuEditDocument*>(run->document);
+    run->document->SetHoldsAnEarlierModel(record.KeptAnEarlierModel());
     if (!record.FirstError().empty())
         run->document->SetRunOutcome((RunFailedText + record.FirstError().BeforeFirst('\n')).ToStdWstring());
+    else if (!run->asked && component && !component->IsScriptTextRun())
+        run->document->SetRunOutcome(ZymCore::AuEditDocument::NotRunText);
     else if (record.ReturnedNoShape())
         run->document->SetRunOutcome(NoShapeText.ToStdWstring());
     else

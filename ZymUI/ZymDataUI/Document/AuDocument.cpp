@@ -97,17 +97,48 @@ std::wstring OpenFailure(int error)
     return AStringUtil::Utf82W(std::strerror(error));
 }
 
-// The reader's report without its "Cannot load <what>: " lead; a file the reader refused without a
-// word is not a component file.
+bool StartsWith(const std::wstring& text, const std::wstring& lead)
+{
+    return text.compare(0, lead.size(), lead) == 0;
+}
+
+// Why the file was refused, in a user's terms, from the reader's report ("Cannot load <what>:
+// <reason>"): a record that ends before its bytes do is a file cut short; lengths no component file
+// holds (every text file's first four bytes make one) or a file the reader refused without a word are
+// no component file; compressed bytes that do not unpack are damage. Any other reason as the reader
+// gave it.
 std::wstring LoadFailure(const std::wstring& report)
 {
-    if (report.empty())
-        return L"it is not a component file";
     const std::wstring lead = L"Cannot load ";
     const std::wstring::size_type colon = report.find(L": ");
-    if (report.compare(0, lead.size(), lead) == 0 && colon != std::wstring::npos)
-        return report.substr(colon + 2);
-    return report;
+    const std::wstring reason =
+        StartsWith(report, lead) && colon != std::wstring::npos ? report.substr(colon + 2) : report;
+    const std::wstring cut = L"it is cut short";
+    const std::wstring endsAfter = L"the archive ends after ";
+    if (StartsWith(reason, endsAfter))
+        return cut + L": it ends after " + reason.substr(endsAfter.size());
+    if (StartsWith(reason, L"the archive ends") || StartsWith(reason, L"the file is shorter than"))
+        return cut;
+    // "the compressed length N exceeds the M bytes present": it ends after M of the N bytes.
+    const std::wstring packed = L"the compressed length ";
+    const std::wstring exceeds = L" exceeds the ";
+    const std::wstring present = L" bytes present";
+    const std::wstring::size_type at = reason.find(exceeds);
+    if (StartsWith(reason, packed) && at != std::wstring::npos && reason.size() > present.size() &&
+        reason.compare(reason.size() - present.size(), present.size(), present) == 0)
+    {
+        const std::wstring needed = reason.substr(packed.size(), at - packed.size());
+        const std::wstring::size_type from = at + exceeds.size();
+        return cut + L": it ends after " + reason.substr(from, reason.size() - present.size() - from) +
+               L" of " + needed + L" bytes";
+    }
+    if (reason.empty() || (reason.find(L" length ") != std::wstring::npos &&
+                           (reason.find(L" is out of range") != std::wstring::npos ||
+                            reason.find(L" cannot come from ") != std::wstring::npos)))
+        return L"it is not a component file";
+    if (StartsWith(reason, L"the compressed data is damaged") || StartsWith(reason, L"the data expands to"))
+        return L"it is damaged";
+    return reason;
 }
 
 AuDocument::NewDocumentHandler& GetNewDocumentHandler()
@@ -305,6 +336,7 @@ bool AuDocument::DoOpenDocument(const wxString& file)
     std::wstring why;
     const FirstError watch(why);
     bool loaded = false;
+    m_ReadFailure.clear();
     {
         // What the read says is what this regeneration said, the ids and text after the core record
         // included, so that whoever reports it knows the whole document by the end.
@@ -327,12 +359,17 @@ bool AuDocument::DoOpenDocument(const wxString& file)
             }
             in.Close();
         }
+        // Known before the regeneration ends, so that its report leaves the reader's lines to this one.
+        if (!loaded)
+            m_ReadFailure = L"Failed to load document \"" + path + L"\": " + LoadFailure(why) + L".";
     }
     if (!loaded)
     {
         // Whatever the failed read changed is no edit to keep: closing the document asks nothing.
         Modify(false);
-        Report(L"Failed to load document \"" + path + L"\": " + LoadFailure(why) + L".");
+        std::wstring failure;
+        failure.swap(m_ReadFailure);
+        Report(failure);
         return false;
     }
     Modify(false);

@@ -48,7 +48,7 @@ bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, A
 }
 
 bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId,
-                       const std::wstring& fileTitle)
+                       const std::wstring& fileTitle, std::wstring* written)
 {
     ADocument* document = DocumentOf(context);
     if (!AcAssert::Assert(document != nullptr, "Document is NULL!", __FILE__, __LINE__))
@@ -79,7 +79,11 @@ bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, A
     if (!element || element->GetTopoShapes().empty())
         return false;
     // The service reports its own failures; the caller learns of them from the answer.
-    return service->SaveFile(element->GetTopoShapes(), path);
+    if (!service->SaveFile(element->GetTopoShapes(), path))
+        return false;
+    if (written)
+        *written = path;
+    return true;
 }
 
 bool ExportProceduralElement(AViewContext* context, AObjectId elementId)

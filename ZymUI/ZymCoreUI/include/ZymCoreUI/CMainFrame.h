@@ -153,6 +153,9 @@ private:
     // Shows the Export menu under its button through the popup menu service.
     void ShowExportMenu(wxRibbonButtonBar& buttons);
     void OnIdleTitle(wxIdleEvent& event);
+    // Ctrl+Z and Ctrl+Y undo and redo the document in front whichever pane has the keys, but for the
+    // script editor, which keeps them for its text, and the 3D view, which runs them itself.
+    void OnCharHook(wxKeyEvent& event);
     // Exit and the close button ask about every modified document before any closes; a Cancel vetoes.
     void OnCloseAskFirst(wxCloseEvent& event);
 

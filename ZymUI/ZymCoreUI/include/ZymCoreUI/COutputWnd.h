@@ -62,9 +62,12 @@ public:
     typedef std::function<bool(int level, const wxString& message)> FollowOn;
 
     // Runs may nest: the messages are shown when the outermost one ends, and the outermost one's
-    // test of follow-on lines applies.
+    // test of follow-on lines applies. An operation whose every line is news to the user (an export
+    // that leaves something out) ends with `anyLineTold`: any line it held is then shown as an error.
     void BeginRun(const FollowOn& followsOn = FollowOn());
-    void EndRun();
+    void EndRun(bool anyLineTold = false);
+    // Leaves out the lines the run holds so far.
+    void DropHeld() { m_Held.clear(); }
 
 private:
     struct Relay;

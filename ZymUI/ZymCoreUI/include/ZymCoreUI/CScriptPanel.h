@@ -69,7 +69,11 @@ public:
     // redo, Run) is reported as a run of its script: its messages shown as Run shows them and its
     // outcome kept with the document for the status bar. Unless the user asked for the run, a
     // regeneration in which no script ran and nothing failed leaves the document's last outcome as it
-    // was. Nested regenerations are one run, the outermost one's.
+    // was, and one that did not fail while the editor shows another script than the one run says
+    // AuEditDocument::NotRunText, not "Ready". The document also keeps whether its shapes are those of
+    // an earlier run (HoldsAnEarlierModel). The reader's lines of a file that could not be read are
+    // left out: the document tells that failure itself. Nested regenerations are one run, the
+    // outermost one's.
     void TrackRun(ZymCore::AuDocument* document, const std::function<void()>& regenerate, bool asked);
 
     static const wxString RunFailedText;

@@ -8,11 +8,24 @@ namespace ZymCore
 
 class AViewContext;
 
+// What an export says beside what the writer says: the file holds the model of the last good run
+// (after a failed one) or of an earlier run (after one that returned no shape); the element had no
+// shapes to write.
+extern const wchar_t* const LastGoodRunText;
+extern const wchar_t* const EarlierRunText;
+extern const wchar_t* const NoModelText;
+
 // Each asks the current product type for the element it works on (GetCurrentTypeElement) and hands
 // it to the views library's export, which shows the save dialog, writes the file and reports its own
 // failures. No element (id 0): false, nothing shown.
 
+// Whatever an export logs is told as a failed run is told: the output pane in front with the first
+// line selected and in view, the status bar saying that line.
+
 // Writes the element's shapes through the B-rep file service of the name ("Stl", "Iges", "Step").
+// After a regeneration of the document in front that failed, or returned no shape, the element keeps
+// the shapes it had: a file written then is followed by LastGoodRunText, or EarlierRunText. An element
+// without shapes writes nothing (NoModelText).
 bool ExportActiveTopoElement(const std::wstring& serviceName, AViewContext* context);
 // Writes the element as a packed model file.
 bool ExportActiveSmartModel(AViewContext* context);

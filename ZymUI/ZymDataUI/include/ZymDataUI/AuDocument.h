@@ -66,6 +66,14 @@ public:
     // when it ended well or none ran.
     const std::wstring& GetRunOutcome() const { return m_RunOutcome; }
     void SetRunOutcome(const std::wstring& outcome) { m_RunOutcome = outcome; }
+    // Whether the shapes the document holds are those of an earlier regeneration than its last one,
+    // which failed or returned no shape and left them as they were.
+    bool HoldsAnEarlierModel() const { return m_EarlierModel; }
+    void SetHoldsAnEarlierModel(bool earlier) { m_EarlierModel = earlier; }
+    // Set while the regeneration of a read that failed ends: the one line that tells the user why
+    // ("Failed to load document ..."), which the document logs and shows once the read is over, in
+    // place of the reader's own lines. Empty otherwise.
+    const std::wstring& GetReadFailure() const { return m_ReadFailure; }
 
     static void SetPanelUpdater(const PanelUpdater& updater);
     static void SetNewDocumentHandler(const NewDocumentHandler& handler);
@@ -92,6 +100,8 @@ private:
     std::unique_ptr<ADocument> m_pDocument;
     std::vector<AEventHandle> m_Observers;
     std::wstring m_RunOutcome;
+    std::wstring m_ReadFailure;
+    bool m_EarlierModel = false;
     // The file OnCreate read, which the doc manager's open that follows does not read again.
     wxString m_ReadOnCreate;
 };

@@ -20,9 +20,10 @@ class AViewContext;
 // missing, not a topo-shape element or without shapes, or when the service fails to write.
 bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId);
 // The same, the dialog proposing the file title (a document's title, without extension) with the
-// format's extension; an empty title proposes the element's name as above.
+// format's extension; an empty title proposes the element's name as above. `written`, when given, is
+// the path of the file written, left as it was when none was.
 bool ExportTopoElement(const std::wstring& serviceName, AViewContext* context, AObjectId elementId,
-                       const std::wstring& fileTitle);
+                       const std::wstring& fileTitle, std::wstring* written = nullptr);
 
 // Writes the procedural element as a packed model file; false for a missing element or one of
 // another class (before the dialog), else the writer's result. In both packed exports a name typed
