@@ -1,4 +1,5 @@
-// Saving through the toolkit's own file dialog and opening the file again.
+// Saving through the toolkit's own file dialog and opening the file again, and the file commands with the
+// Help page in front.
 #include "ProgramTestKit.h"
 
 #include <ZymCoreService/AFileDialogService.h>
@@ -9,6 +10,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
+#include <wx/menu.h>
 
 #include <filesystem>
 #include <memory>
@@ -101,6 +103,60 @@ TEST_F(SaveDialog, ANewComponentSavedUnderTheProposedNameOpensAgain)
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetFilename().utf8_string(), path);
     EXPECT_EQ(Script().GetEditor()->GetText().ToStdWstring(), script);
+}
+
+// With the Help page in front the File commands that would save or print a document are greyed in the
+// menu bar as wx updates it, and Save As or Save asked for anyway (their menu events) open no dialog,
+// write no file and add nothing to the recent files.
+TEST_F(SaveDialog, SaveAndPrintAreGreyedWithTheHelpPageInFront)
+{
+    wxMenuBar* bar = Frame().GetMenuBar();
+    const struct
+    {
+        int command;
+        bool withHelp;
+    } items[] = {{wxID_NEW, true},    {wxID_OPEN, true},     {wxID_SAVE, false}, {wxID_SAVEAS, false},
+                 {wxID_PRINT, false}, {wxID_PREVIEW, false}, {wxID_CLOSE, true}, {wxID_PRINT_SETUP, true}};
+    const auto enabled = [bar](int command)
+    {
+        bar->UpdateMenus();
+        return bar->IsEnabled(command);
+    };
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    for (const int tab : {1, 0, 1})
+    {
+        tabs->SetSelection(static_cast<std::size_t>(tab));
+        Settle(5);
+        ASSERT_EQ(ActiveTab(), tab == 0 ? "Help" : "ZymComponent1");
+        for (const auto& item : items)
+            EXPECT_EQ(enabled(item.command), tab == 1 || item.withHelp)
+                << ActiveTab() << " " << bar->GetLabel(item.command);
+    }
+
+    tabs->SetSelection(0);
+    Settle(5);
+    ASSERT_EQ(ActiveTab(), "Help");
+    wxFileHistory* history = App()->GetDocManager()->GetFileHistory();
+    const std::size_t recent = history->GetCount();
+    // Should a dialog come, it is counted and cancelled.
+    RealFileDialogDriver driver;
+    int dialogs = 0;
+    const auto cancel = [&dialogs](wxFileDialog& dialog)
+    {
+        ++dialogs;
+        return RealFileDialogDriver::Press(dialog, false);
+    };
+    // (The print commands would open the toolkit's print dialog, which no step answers.)
+    for (const int command : {wxID_SAVEAS, wxID_SAVE})
+    {
+        driver.Queue(cancel);
+        Command(command);
+        Settle(5);
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(Files(), std::vector<std::string>());
+    EXPECT_EQ(history->GetCount(), recent);
+    EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help", "ZymComponent1"}));
 }
 
 } // namespace

@@ -29,11 +29,15 @@ bool AuStartView::OnCreate(wxDocument* doc, long flags)
     sizer->Add(m_pHtml, 1, wxEXPAND);
     frame->SetSizer(sizer);
     SetFrame(frame);
-    // The page is no component: with it in front File Save is greyed and its key does nothing.
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, wxID_SAVE);
-    Bind(
-        wxEVT_MENU, [](wxCommandEvent&) {}, wxID_SAVE);
+    // The page is no component: with it in front the File commands that would save or print a
+    // document are greyed and their keys do nothing.
+    for (const int command : {wxID_SAVE, wxID_SAVEAS, wxID_PRINT, wxID_PREVIEW})
+    {
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, command);
+        Bind(
+            wxEVT_MENU, [](wxCommandEvent&) {}, command);
+    }
     frame->Show(true);
     return true;
 }
