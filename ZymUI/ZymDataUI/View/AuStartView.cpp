@@ -28,12 +28,32 @@ bool AuStartView::OnCreate(wxDocument* doc, long flags)
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pHtml, 1, wxEXPAND);
     frame->SetSizer(sizer);
+    // Ctrl+C (and Ctrl+Insert) copies the selection as the keys go down: wx's page copies only when C
+    // is let go while Ctrl is still held, and so copied nothing for a user who lets go of Ctrl first.
+    m_pHtml->Bind(wxEVT_KEY_DOWN,
+                  [this](wxKeyEvent& event)
+                  {
+                      const int key = event.GetKeyCode();
+                      if (!m_pHtml || event.GetModifiers() != wxMOD_CONTROL ||
+                          (key != 'C' && key != WXK_INSERT) || m_pHtml->SelectionToText().empty())
+                      {
+                          event.Skip();
+                          return;
+                      }
+                      wxClipboardTextEvent copy(wxEVT_TEXT_COPY, m_pHtml->GetId());
+                      copy.SetEventObject(m_pHtml);
+                      m_pHtml->ProcessWindowEvent(copy);
+                  });
     SetFrame(frame);
-    // The page is no component: with it in front File Save is greyed and its key does nothing.
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, wxID_SAVE);
-    Bind(
-        wxEVT_MENU, [](wxCommandEvent&) {}, wxID_SAVE);
+    // The page is no component: with it in front the File commands that would save or print a
+    // document are greyed and their keys do nothing.
+    for (const int command : {wxID_SAVE, wxID_SAVEAS, wxID_PRINT, wxID_PREVIEW})
+    {
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, command);
+        Bind(
+            wxEVT_MENU, [](wxCommandEvent&) {}, command);
+    }
     frame->Show(true);
     return true;
 }

@@ -126,20 +126,34 @@ wxString AuFileDialogService::ToWxFilter(const std::wstring& filter)
     return result.empty() ? wxString(L"*") : result;
 }
 
-std::wstring AuFileDialogService::WithDefaultExtension(const std::wstring& path,
-                                                       const std::wstring& extension)
+std::wstring AuFileDialogService::WithPlainExtension(const std::wstring& path)
 {
-    if (extension.empty() || path.empty())
-        return path;
     const std::wstring::size_type slash = path.rfind(L'/');
-    const std::wstring leaf = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    // A leading point marks a hidden file, not an extension.
-    const std::wstring::size_type point = leaf.rfind(L'.');
-    if (point != std::wstring::npos && point > 0 && point + 1 < leaf.size())
+    const std::wstring::size_type point = path.rfind(L'.');
+    if (point == std::wstring::npos || (slash != std::wstring::npos && point < slash))
         return path;
-    if (!leaf.empty() && leaf.back() == L'.')
-        return path + extension;
-    return path + L"." + extension;
+    // Only an extension wholly of one-letter "[xX]" groups (and digits) was a glob of ours.
+    std::wstring plain;
+    bool glob = false;
+    for (std::wstring::size_type i = point + 1; i < path.size();)
+    {
+        const wchar_t c = path[i];
+        if (c == L'[' && i + 3 < path.size() && path[i + 3] == L']' && IsAsciiLetter(path[i + 1]) &&
+            IsAsciiLetter(path[i + 2]) && (path[i + 1] | 0x20) == (path[i + 2] | 0x20))
+        {
+            plain += wchar_t(path[i + 1] | 0x20);
+            glob = true;
+            i += 4;
+        }
+        else if (c >= L'0' && c <= L'9')
+        {
+            plain += c;
+            ++i;
+        }
+        else
+            return path;
+    }
+    return glob ? path.substr(0, point + 1) + plain : path;
 }
 
 std::wstring AuFileDialogService::TitleOf(const Request& request)
@@ -220,15 +234,21 @@ bool AuFileDialogService::Show(const Request& request, std::wstring& path)
     const long style =
         request.mode == Save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     const std::wstring::size_type slash = request.initialName.rfind(L'/');
-    const std::wstring name =
-        slash == std::wstring::npos ? request.initialName : request.initialName.substr(slash + 1);
+    const std::wstring name = request.mode == Save          ? ProposedName(request)
+                              : slash == std::wstring::npos ? request.initialName
+                                                            : request.initialName.substr(slash + 1);
     wxFileDialog dialog(m_pParent, title, folder, name, ToWxFilter(request.filter), style);
+    // The toolkit gives a name without extension the text after the first filter's last point, here
+    // a glob: the name is set again as proposed.
+    if (request.mode == Save && !name.empty())
+        dialog.SetFilename(name);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     std::wstring chosen = dialog.GetPath().ToStdWstring();
     if (request.mode == Save)
     {
-        const std::wstring completed = WithDefaultExtension(chosen, request.defaultExtension);
+        const std::wstring completed =
+            WithDefaultExtension(WithPlainExtension(chosen), request.defaultExtension);
         // The dialog asked about the name as typed; the completed name is a different file.
         if (completed != chosen && wxFileName::FileExists(completed))
         {

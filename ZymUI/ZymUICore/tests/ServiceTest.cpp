@@ -268,6 +268,103 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"a.step", "a.stp", "a.stla"}}),
     ZymTest::CaseName());
 
+struct ProposalCase
+{
+    std::string name;
+    AFileDialogService::Request request;
+    std::string proposed;
+};
+
+class SaveProposalTest : public ::testing::TestWithParam<ProposalCase>
+{
+};
+
+// The save dialog on screen proposes the format's plain extension, whatever globs its filter lists the
+// format's files with; Save with that name answers it in the folder shown, and the scripted service
+// answers the same path for a user who keeps the proposal.
+TEST_P(SaveProposalTest, TheDialogProposesThePlainExtensionAndSaveAnswersIt)
+{
+    ZYM_REQUIRE_WX();
+    ZymTest::TempFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    AFileDialogService::Request request = GetParam().request;
+    request.mode = AFileDialogService::Save;
+    AuFileDialogService service;
+    service.Remember(folder.WFile("last"), AFileDialogService::Save);
+    std::string proposed;
+    ZymUITest::RealFileDialogDriver driver;
+    driver.Queue(
+        [&proposed](wxFileDialog& dialog)
+        {
+            proposed = ZymUITest::RealFileDialogDriver::CurrentName(dialog);
+            return ZymUITest::RealFileDialogDriver::Press(dialog, true);
+        });
+    std::wstring path;
+    ASSERT_TRUE(service.Show(request, path));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(proposed, GetParam().proposed);
+    const std::wstring expected = folder.WFile(GetParam().proposed);
+    EXPECT_EQ(path, expected);
+
+    ZymUITest::ScriptedFileDialogService scripted;
+    scripted.paths = {AStringUtil::Utf82W(folder.Path() + "/")};
+    std::wstring answered;
+    ASSERT_TRUE(scripted.Show(request, answered));
+    EXPECT_EQ(answered, expected);
+}
+
+AFileDialogService::Request SaveRequest(const std::wstring& initialName, const std::wstring& extension,
+                                        const std::wstring& filter)
+{
+    AFileDialogService::Request request;
+    request.initialName = initialName;
+    request.defaultExtension = extension;
+    request.filter = filter;
+    return request;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SaveProposalTest,
+    ::testing::Values(
+        ProposalCase{"NewComponent", SaveRequest(L"ZymComponent1", L"zcmp", L"Component (*.zcmp)|*.zcmp||"),
+                     "ZymComponent1.zcmp"},
+        ProposalCase{"ParameterSet",
+                     SaveRequest(L"Parameter", L"zparam", L"Parameter Files (*.zparam)|*.zparam||"),
+                     "Parameter.zparam"},
+        ProposalCase{"ModelWithAllFiles",
+                     SaveRequest(L"/nowhere/Valve", L"zsmm", L"Model (*.zsmm)|*.zsmm|All Files (*.*)|*.*||"),
+                     "Valve.zsmm"},
+        ProposalCase{"ExportNamed", SaveRequest(L"Box.step", L"step", L"Step Files (*.step)|*.step||"),
+                     "Box.step"},
+        ProposalCase{"NoDefaultExtension", SaveRequest(L"Box", L"", L"Stl Files (*.stl)|*.stl||"), "Box"}),
+    ZymTest::CaseName());
+
+struct PlainCase
+{
+    std::string name;
+    std::wstring path;
+    std::wstring plain;
+};
+
+class PlainExtensionTest : public ::testing::TestWithParam<PlainCase>
+{
+};
+
+TEST_P(PlainExtensionTest, ReplacesOnlyAGlobExtension)
+{
+    EXPECT_EQ(AuFileDialogService::WithPlainExtension(GetParam().path), GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PlainExtensionTest,
+                         ::testing::Values(PlainCase{"AsListed", L"/tmp/a.[zZ][cC][mM][pP]", L"/tmp/a.zcmp"},
+                                           PlainCase{"Lowered", L"/tmp/a.[zz][cc][mm][pp]", L"/tmp/a.zcmp"},
+                                           PlainCase{"WithDigit", L"/tmp/a.3[dD][sS]", L"/tmp/a.3ds"},
+                                           PlainCase{"Plain", L"/tmp/a.zcmp", L"/tmp/a.zcmp"},
+                                           PlainCase{"NoExtension", L"/tmp/v.1/a", L"/tmp/v.1/a"},
+                                           PlainCase{"OtherBrackets", L"/tmp/a.[ab]", L"/tmp/a.[ab]"},
+                                           PlainCase{"MixedText", L"/tmp/a.x[zZ]", L"/tmp/a.x[zZ]"}),
+                         ZymTest::CaseName());
+
 struct ExtensionCase
 {
     std::string name;

@@ -11,7 +11,9 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -22,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <dlfcn.h>
 
 namespace ZymUITest
 {
@@ -214,6 +218,166 @@ bool ScriptedFileDialogService::Show(const Request& request, std::wstring& path)
         return false;
     path = paths.front();
     paths.pop_front();
+    if (!path.empty() && path.back() == L'/' && request.mode != Folder)
+        path = WithDefaultExtension(path + ProposedName(request), request.defaultExtension);
+    return true;
+}
+
+namespace
+{
+
+// The toolkit's functions, reached through what its library exports (the kit has no toolkit headers).
+template <class F> F Gtk(const char* name)
+{
+    const auto function = reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
+    if (!function)
+        ADD_FAILURE() << "the toolkit has no " << name;
+    return function;
+}
+
+// GtkFileFilterInfo with the display name set.
+struct GtkFilterInfo
+{
+    int contains;
+    const char* filename;
+    const char* uri;
+    const char* displayName;
+    const char* mimeType;
+};
+
+std::string TakeText(char* text)
+{
+    const std::string result = text ? text : "";
+    if (text)
+        Gtk<void (*)(void*)>("g_free")(text);
+    return result;
+}
+
+} // namespace
+
+// The file dialogs whose modal loops run, innermost last: the toolkit's dialog is no top-level window
+// of wx's list, but its ShowModal calls the modal hooks.
+class RealFileDialogDriver::Hook : public wxModalDialogHook
+{
+public:
+    std::vector<wxFileDialog*> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            shown.push_back(files);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (!shown.empty() && shown.back() == dialog)
+            shown.pop_back();
+    }
+};
+
+RealFileDialogDriver::RealFileDialogDriver() : m_pHook(new Hook()), m_pTimer(new wxTimer())
+{
+    m_pHook->Register();
+    m_pTimer->Bind(wxEVT_TIMER,
+                   [this](wxTimerEvent&)
+                   {
+                       if (m_pHook->shown.empty() || m_Steps.empty())
+                           return;
+                       // A step is taken once the dialog is on screen and shows its folder, as a user sees
+                       // it: before, the chooser answers no file and ignores its buttons.
+                       wxFileDialog& dialog = *m_pHook->shown.back();
+                       if (!dialog.IsShown() || !Ready(dialog))
+                           return;
+                       if (m_Steps.front()(dialog))
+                       {
+                           m_Steps.pop_front();
+                           m_Ticks = 0;
+                       }
+                       else if (++m_Ticks > 200)
+                       {
+                           // Ten seconds: the step cannot be done; the dialog is cancelled.
+                           ADD_FAILURE() << "a file dialog step was not done in ten seconds";
+                           m_Steps.pop_front();
+                           m_Ticks = 0;
+                           Press(dialog, false);
+                       }
+                   });
+    m_pTimer->Start(50);
+}
+
+RealFileDialogDriver::~RealFileDialogDriver()
+{
+    m_pTimer->Stop();
+    delete m_pTimer;
+    m_pHook->Unregister();
+    delete m_pHook;
+}
+
+void RealFileDialogDriver::Queue(const Step& step)
+{
+    m_Steps.push_back(step);
+}
+
+bool RealFileDialogDriver::Ready(wxFileDialog& dialog)
+{
+    const auto folder = Gtk<char* (*)(void*)>("gtk_file_chooser_get_current_folder");
+    return folder && !TakeText(folder(dialog.GetHandle())).empty();
+}
+
+std::string RealFileDialogDriver::CurrentName(wxFileDialog& dialog)
+{
+    const auto name = Gtk<char* (*)(void*)>("gtk_file_chooser_get_current_name");
+    return name ? TakeText(name(dialog.GetHandle())) : std::string();
+}
+
+void RealFileDialogDriver::Type(wxFileDialog& dialog, const std::string& name)
+{
+    if (const auto type = Gtk<void (*)(void*, const char*)>("gtk_file_chooser_set_current_name"))
+        type(dialog.GetHandle(), name.c_str());
+}
+
+bool RealFileDialogDriver::Lists(wxFileDialog& dialog, const std::string& fileName)
+{
+    const auto filterOf = Gtk<void* (*)(void*)>("gtk_file_chooser_get_filter");
+    const auto lets = Gtk<int (*)(void*, const GtkFilterInfo*)>("gtk_file_filter_filter");
+    if (!filterOf || !lets)
+        return false;
+    void* filter = filterOf(dialog.GetHandle());
+    const GtkFilterInfo info = {4, nullptr, nullptr, fileName.c_str(), nullptr};
+    return !filter || lets(filter, &info) != 0;
+}
+
+bool RealFileDialogDriver::Select(wxFileDialog& dialog, const std::string& path)
+{
+    const auto select = Gtk<int (*)(void*, const char*)>("gtk_file_chooser_select_filename");
+    const auto selected = Gtk<char* (*)(void*)>("gtk_file_chooser_get_filename");
+    if (!select || !selected)
+        return false;
+    if (TakeText(selected(dialog.GetHandle())) == path)
+        return true;
+    select(dialog.GetHandle(), path.c_str());
+    return TakeText(selected(dialog.GetHandle())) == path;
+}
+
+bool RealFileDialogDriver::Press(wxFileDialog& dialog, bool accept)
+{
+    const auto file = Gtk<char* (*)(void*)>("gtk_file_chooser_get_filename");
+    const auto button = Gtk<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
+    const auto click = Gtk<void (*)(void*)>("gtk_button_clicked");
+    if (!file || !button || !click)
+        return false;
+    // Until the chooser makes a path of the name, the toolkit ignores the click.
+    if (accept && TakeText(file(dialog.GetHandle())).empty())
+        return false;
+    // GTK_RESPONSE_ACCEPT and GTK_RESPONSE_CANCEL.
+    void* widget = button(dialog.GetHandle(), accept ? -3 : -6);
+    if (!widget)
+    {
+        ADD_FAILURE() << "the file dialog has no " << (accept ? "accept" : "cancel") << " button";
+        return false;
+    }
+    click(widget);
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 class wxApp;
+class wxFileDialog;
+class wxTimer;
 class wxWindow;
 
 namespace ZymUITest
@@ -77,7 +79,9 @@ public:
 };
 
 // Answers file dialogs with queued paths (cancelled when empty) and records the requests. With
-// `modalLoop`, each dialog first runs an event loop for a moment, as a real modal dialog does.
+// `modalLoop`, each dialog first runs an event loop for a moment, as a real modal dialog does. A queued
+// path ending in '/' is a folder where the user keeps the name a save dialog proposes: it answers that
+// folder and AFileDialogService::ProposedName, completed as the program's dialog completes a name.
 class ScriptedFileDialogService : public ZymCore::AFileDialogService
 {
 public:
@@ -86,6 +90,45 @@ public:
     bool modalLoop = false;
 
     bool Show(const Request& request, std::wstring& path) override;
+};
+
+// The toolkit's own file chooser behind a wxFileDialog on screen, driven as a user drives it. The
+// steps queued run, from the timer, while the dialog's modal loop runs: each is called again on every
+// tick until it answers true (done with that dialog), one dialog after the other; a step not done in ten
+// seconds fails the test and cancels its dialog.
+class RealFileDialogDriver
+{
+public:
+    using Step = std::function<bool(wxFileDialog&)>;
+
+    RealFileDialogDriver();
+    ~RealFileDialogDriver();
+
+    void Queue(const Step& step);
+    // Whether every queued step is done.
+    bool Done() const { return m_Steps.empty(); }
+
+    // Whether the chooser shows its folder.
+    static bool Ready(wxFileDialog& dialog);
+    // The Name field's text.
+    static std::string CurrentName(wxFileDialog& dialog);
+    // Types the name into the Name field of a save dialog.
+    static void Type(wxFileDialog& dialog, const std::string& name);
+    // Whether the chooser's current filter lists a file of this name.
+    static bool Lists(wxFileDialog& dialog, const std::string& fileName);
+    // Selects the file in the list; whether the chooser then has it selected (its folder may still load).
+    static bool Select(wxFileDialog& dialog, const std::string& path);
+    // Clicks the Save or Open button (accept), else Cancel; whether it clicked: accept waits until the
+    // chooser has a file for the name typed or the file selected.
+    static bool Press(wxFileDialog& dialog, bool accept);
+
+private:
+    class Hook;
+
+    std::deque<Step> m_Steps;
+    Hook* m_pHook;
+    wxTimer* m_pTimer;
+    int m_Ticks = 0;
 };
 
 } // namespace ZymUITest

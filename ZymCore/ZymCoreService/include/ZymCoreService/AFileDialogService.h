@@ -48,6 +48,13 @@ public:
     // Shows the registered service's dialog. Without a service asserts "File dialog service is
     // NULL!" and answers as a cancelled dialog.
     static bool Ask(const Request& request, std::wstring& path);
+
+    // The name a save dialog proposes for the request: the file name of its initial name, with
+    // ".defaultExtension" when it has no extension; the plain extension, whatever globs the filter
+    // matches it with. A service that answers for a user who keeps the proposal answers this name.
+    static std::wstring ProposedName(const Request& request);
+    // The path with ".extension" added when its file name has no extension (and there is one to add).
+    static std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension);
 };
 
 } // namespace ZymCore

@@ -11,8 +11,10 @@ namespace ZymCore
 {
 
 // When its document was made new (or given a name) the document's title becomes "Help" and the
-// window shows m_urlHome. The document holds nothing. Brought to the front it tells the panels that
-// no model view is current, so that they neither show nor act on a component hidden behind it.
+// window shows m_urlHome. The document holds nothing: in front, File Save, Save As, Quick Print and
+// Print Preview are greyed and do nothing. Ctrl+C or Ctrl+Insert in the page copies its selection. Brought to
+// the front it tells the panels that no model view is current, so that they neither show nor act on a
+// component hidden behind it.
 class AuStartView : public wxView
 {
     wxDECLARE_DYNAMIC_CLASS(AuStartView);

@@ -12,7 +12,8 @@ class wxWindow;
 namespace ZymCore
 {
 
-// Open and Save show a wxFileDialog (Save asks before it answers an existing file), Folder a
+// Open and Save show a wxFileDialog (Save asks before it answers an existing file, and proposes
+// ProposedName: the format's plain extension, never the globs its filter lists files with), Folder a
 // wxDirDialog. Each dialog starts in the folder of the last path one of them answered, in this
 // session or, through the settings (wxConfigBase's global object, when there is one), an earlier
 // one; else in the user's home folder, never in the program's working folder. The program registers it with
@@ -30,8 +31,10 @@ public:
     // Descriptions stay as they are; each "*.ext" glob matches its extension in any case, and the
     // other spelling of a format's extension too (iges and igs, step and stp).
     static wxString ToWxFilter(const std::wstring& filter);
-    // The path with ".extension" added when its file name has no extension (and there is one to add).
-    static std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension);
+    // The path with an extension the toolkit took from a filter's any-case globs (after a change of
+    // filter the name's extension becomes the filter's, "x.[zz][cc][mm][pp]") written plainly
+    // ("x.zcmp"); any other path as it is.
+    static std::wstring WithPlainExtension(const std::wstring& path);
     // The dialog's title: the request's own, or the usual "Save As", "Open" or "Select Folder" when
     // the caller gives none, so that no dialog comes up untitled.
     static std::wstring TitleOf(const Request& request);
