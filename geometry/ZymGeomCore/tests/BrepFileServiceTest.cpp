@@ -7,7 +7,9 @@
 #include <ZymCoreService/ADllManager.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 using namespace ZymCore;
 using namespace GeomTest;
@@ -194,4 +196,36 @@ TEST_F(BrepFileServicePlugin, AServiceHeldOutlivesItsRemovalAndReturnsOnReload)
     const auto again = ABrepFileServiceManager::Instance().GetObject(L"TestBrep");
     ASSERT_TRUE(again);
     EXPECT_NE(again, service);
+}
+
+// A file written again at the same path, as an export over an earlier one, or made where none was,
+// is read again: the cache answers only for a file that stayed as it was.
+TEST(BrepFileServiceCache, ReadsAFileAgainOnceItChanged)
+{
+    TempFolder folder;
+    const std::string file = folder.File("part.brep");
+    const std::wstring path = folder.WFile("part.brep");
+    CountingService service;
+    EXPECT_TRUE(service.LoadFile(path)); // not there yet
+    EXPECT_EQ(service.m_Reads, 1);
+    std::ofstream(file) << "first";
+    const ShapePtr first = service.LoadFile(path);
+    EXPECT_EQ(service.m_Reads, 2);
+    EXPECT_EQ(service.LoadFile(path), first);
+    EXPECT_EQ(service.m_Reads, 2);
+
+    std::ofstream(file) << "second, longer";
+    EXPECT_NE(service.LoadFile(path), first);
+    EXPECT_EQ(service.m_Reads, 3);
+
+    // The same size, written later.
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    service.LoadFile(path);
+    EXPECT_EQ(service.m_Reads, 4);
+    service.LoadFile(path);
+    EXPECT_EQ(service.m_Reads, 4);
+
+    std::filesystem::remove(file);
+    service.LoadFile(path);
+    EXPECT_EQ(service.m_Reads, 5);
 }

@@ -3,6 +3,7 @@
 
 #include <ZymGeomCore/ATopoShape.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -26,9 +27,10 @@ public:
     // reports "Not implemented!" and returns false.
     virtual bool SaveFile(const std::list<std::shared_ptr<ATopoShape>>& shapes, const std::wstring& path);
 
-    // The shape of the file, read at most once per path for the life of the service: the result
-    // of the first load of an exact path string, an empty pointer included, is the answer to every
-    // later load of that string. Case, separators and relative parts are not normalised.
+    // The shape of the file, read once per path while the file stays as it was: the result of a load
+    // of an exact path string, an empty pointer included, is the answer to every later load of that
+    // string until the file at the path changes (its size or modification time, or whether it exists),
+    // as when it is written again. Case, separators and relative parts are not normalised.
     std::shared_ptr<ATopoShape> LoadFile(const std::wstring& path);
 
     // The name is the registry key; renaming a filed service does not move its entry.
@@ -45,10 +47,25 @@ protected:
     virtual std::shared_ptr<ATopoShape> doLoadFile(const std::wstring& path) = 0;
 
 private:
+    // What the file at a path looked like when it was loaded: whether it existed, its size and its
+    // modification time.
+    struct FileStamp
+    {
+        bool exists = false;
+        std::uintmax_t size = 0;
+        std::int64_t modified = 0;
+        bool operator==(const FileStamp& other) const
+        {
+            return exists == other.exists && size == other.size && modified == other.modified;
+        }
+    };
+    static FileStamp StampOf(const std::wstring& path);
+
     std::wstring m_Name;
     std::wstring m_Title;
     std::wstring m_FileFilter;
     std::map<std::wstring, std::shared_ptr<ATopoShape>> m_ShapeCache;
+    std::map<std::wstring, FileStamp> m_CacheStamps;
 };
 
 } // namespace ZymCore
