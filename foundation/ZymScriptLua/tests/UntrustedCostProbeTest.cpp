@@ -2,6 +2,7 @@
 // runtime's own operations) large at little cost and hands it over; the run ends near its limits, the
 // way its probe says, and the next ordinary script gives its shape.
 #include "CostProbes.h"
+#include "PeakHeap.h"
 #include "ScriptLuaTestUtil.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -21,27 +22,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <ostream>
 #include <set>
 #include <string>
-#include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZYM_TEST_HEAP_OF_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZYM_TEST_HEAP_OF_SANITIZER 1
-#endif
-#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace CostProbes
 {
@@ -59,80 +45,9 @@ using ZymTest::LogCapture;
 namespace
 {
 
-constexpr std::size_t MiB = std::size_t(1) << 20;
-
 // How long past its clock a probe's run may end on a loaded machine: the limits are asked between
 // instructions, at calls and between the steps of the calls that charge them.
 constexpr double kMargin = 3.0;
-
-std::size_t HeapInUse()
-{
-#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
-// The most the process heap grew by, above where it stood at the start, while the watch lived.
-class PeakHeap
-{
-public:
-    PeakHeap() : m_Start(HeapInUse()), m_Peak(m_Start)
-    {
-        m_Sampler = std::thread(
-            [this]
-            {
-                while (!m_Done.load())
-                {
-                    m_Peak = std::max(m_Peak.load(), HeapInUse());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-            });
-    }
-    ~PeakHeap() { Stop(); }
-
-    std::size_t Growth()
-    {
-        Stop();
-        return m_Peak > m_Start ? m_Peak - m_Start : 0;
-    }
-
-private:
-    void Stop()
-    {
-        m_Done = true;
-        if (m_Sampler.joinable())
-            m_Sampler.join();
-    }
-
-    const std::size_t m_Start;
-    std::atomic<std::size_t> m_Peak;
-    std::atomic<bool> m_Done{false};
-    std::thread m_Sampler;
-};
-
-std::shared_ptr<AElementScriptContext> Element()
-{
-    auto context = std::make_shared<AElementScriptContext>();
-    context->m_pReturnShapes = std::make_shared<AReturnShapes>();
-    context->m_pParameterSet = std::make_shared<AParameterItemSet>();
-    AParameterItemSet::AddParameterValue<AGenericValueT<std::wstring, AdStringTrait>>(
-        *context->m_pParameterSet, L"Name", L"part");
-    return context;
-}
-
-const char* const kDropped = "Script globals dropped before this run: earlier scripts kept ";
-
-// The first level-2 line of the capture but the one that says what earlier runs kept was dropped.
-std::string FirstError(const LogCapture& log)
-{
-    for (std::size_t i = 0; i < log.Messages().size(); ++i)
-        if (log.Levels()[i] == LOG_ERROR && log.Messages()[i].find(kDropped) != 0)
-            return log.Messages()[i];
-    return std::string();
-}
 
 // A probe whose rows are reached only through a document's assembly runs as that assembly's script:
 // the document holds a box component and its instances "Left" and "Right".

@@ -1,6 +1,7 @@
 // Scripts that spend their budget inside one kernel call, keep memory between runs, or return more than
 // the display can take, through the loaded plug-in: each run ends within its limits, the process grows
 // by about the caps at most, and the next ordinary script gives its shape.
+#include "PeakHeap.h"
 #include "ScriptLuaTestUtil.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -18,25 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <string>
-#include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZYM_TEST_HEAP_OF_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZYM_TEST_HEAP_OF_SANITIZER 1
-#endif
-#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 using namespace ZymCore;
 using namespace ScriptLuaTest;
@@ -45,83 +31,10 @@ using ZymTest::LogCapture;
 namespace
 {
 
-constexpr std::size_t MiB = std::size_t(1) << 20;
-
-std::size_t HeapInUse()
-{
-#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
-// The most the process heap grew by, above where it stood at the start, while the watch lived.
-class PeakHeap
-{
-public:
-    PeakHeap() : m_Start(HeapInUse()), m_Peak(m_Start)
-    {
-        m_Sampler = std::thread(
-            [this]
-            {
-                while (!m_Done.load())
-                {
-                    m_Peak = std::max(m_Peak.load(), HeapInUse());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-            });
-    }
-    ~PeakHeap() { Stop(); }
-
-    std::size_t Growth()
-    {
-        Stop();
-        return m_Peak > m_Start ? m_Peak - m_Start : 0;
-    }
-
-private:
-    void Stop()
-    {
-        m_Done = true;
-        if (m_Sampler.joinable())
-            m_Sampler.join();
-    }
-
-    const std::size_t m_Start;
-    std::atomic<std::size_t> m_Peak;
-    std::atomic<bool> m_Done{false};
-    std::thread m_Sampler;
-};
-
-// An element whose parameters hold the text parameter "Name".
-std::shared_ptr<AElementScriptContext> Element()
-{
-    auto context = std::make_shared<AElementScriptContext>();
-    context->m_pReturnShapes = std::make_shared<AReturnShapes>();
-    context->m_pParameterSet = std::make_shared<AParameterItemSet>();
-    AParameterItemSet::AddParameterValue<AGenericValueT<std::wstring, AdStringTrait>>(
-        *context->m_pParameterSet, L"Name", L"part");
-    return context;
-}
-
 // An ordinary element script: twenty thousand points, then a box of 10 on every side.
 const char* const kOrdinaryScript =
     "local l = Vector3List()\nfor i = 1, 20000 do l:Add(Vector3(i, 0, 0)) end\n"
     "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), Vector3(10, 10, 10)))";
-
-const char* const kDropped = "Script globals dropped before this run: earlier scripts kept ";
-
-// The first level-2 line of the capture but the one that says what earlier runs kept was dropped;
-// empty when none.
-std::string FirstError(const LogCapture& log)
-{
-    for (std::size_t i = 0; i < log.Messages().size(); ++i)
-        if (log.Levels()[i] == LOG_ERROR && log.Messages()[i].find(kDropped) != 0)
-            return log.Messages()[i];
-    return std::string();
-}
 
 struct Row
 {

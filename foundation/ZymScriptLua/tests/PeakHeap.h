@@ -1,0 +1,111 @@
+// What the untrusted suites that watch the process heap share: its size in use, the most it grew by
+// while a watch lived, an element whose parameters hold the text parameter "Name", and a run's first
+// error.
+#pragma once
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymDataCore/AElementScriptContext.h>
+#include <ZymDataCore/AReturnShapes.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymTestSupport/LogCapture.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYM_TEST_HEAP_OF_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYM_TEST_HEAP_OF_SANITIZER 1
+#endif
+#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace ScriptLuaTest
+{
+
+constexpr std::size_t MiB = std::size_t(1) << 20;
+
+inline std::size_t HeapInUse()
+{
+#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// The most the process heap grew by, above where it stood at the start, while the watch lived.
+class PeakHeap
+{
+public:
+    PeakHeap() : m_Start(HeapInUse()), m_Peak(m_Start)
+    {
+        m_Sampler = std::thread(
+            [this]
+            {
+                while (!m_Done.load())
+                {
+                    m_Peak = std::max(m_Peak.load(), HeapInUse());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+    }
+    ~PeakHeap() { Stop(); }
+
+    std::size_t Growth()
+    {
+        Stop();
+        return m_Peak > m_Start ? m_Peak - m_Start : 0;
+    }
+
+private:
+    void Stop()
+    {
+        m_Done = true;
+        if (m_Sampler.joinable())
+            m_Sampler.join();
+    }
+
+    const std::size_t m_Start;
+    std::atomic<std::size_t> m_Peak;
+    std::atomic<bool> m_Done{false};
+    std::thread m_Sampler;
+};
+
+// An element whose parameters hold the text parameter "Name".
+inline std::shared_ptr<ZymCore::AElementScriptContext> Element()
+{
+    auto context = std::make_shared<ZymCore::AElementScriptContext>();
+    context->m_pReturnShapes = std::make_shared<ZymCore::AReturnShapes>();
+    context->m_pParameterSet = std::make_shared<ZymCore::AParameterItemSet>();
+    ZymCore::AParameterItemSet::AddParameterValue<
+        ZymCore::AGenericValueT<std::wstring, ZymCore::AdStringTrait>>(*context->m_pParameterSet, L"Name",
+                                                                       L"part");
+    return context;
+}
+
+const char* const kDropped = "Script globals dropped before this run: earlier scripts kept ";
+
+// The first level-2 line of the capture but the one that says what earlier runs kept was dropped;
+// empty when none.
+inline std::string FirstError(const ZymTest::LogCapture& log)
+{
+    for (std::size_t i = 0; i < log.Messages().size(); ++i)
+        if (log.Levels()[i] == ZymCore::LOG_ERROR && log.Messages()[i].find(kDropped) != 0)
+            return log.Messages()[i];
+    return std::string();
+}
+
+} // namespace ScriptLuaTest
