@@ -10,6 +10,7 @@
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymDataUI/AuDocManager.h>
+#include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/ProductType.h>
 #include <ZymUICore/AuFileDialogService.h>
 #include <ZymUICore/AuModalService.h>
@@ -223,11 +224,19 @@ void CZymComponentApp::PreLoadState()
 bool CZymComponentApp::OpenCommandLineFile(const std::wstring& path)
 {
     const wxString absolute = wxFileName(path).GetAbsolutePath();
-    if (m_pDocManager->CreateDocument(absolute, wxDOC_SILENT))
-        return true;
+    std::wstring why;
+    {
+        // A read that fails is told here, once, with what follows from it.
+        const ZymCore::AuDocument::HeldReadFailure held;
+        if (m_pDocManager->CreateDocument(absolute, wxDOC_SILENT))
+            return true;
+        why = held.Reason();
+    }
+    if (why.empty())
+        why = WhyNotOpen(absolute.ToStdWstring());
     // Start-up stops here; the user learns which file and why before the program ends.
-    const std::wstring message = L"Cannot open \"" + path + L"\": " + WhyNotOpen(absolute.ToStdWstring()) +
-                                 L". Zymora Component Designer closes.";
+    const std::wstring message =
+        L"Cannot open \"" + path + L"\": " + why + L". Zymora Component Designer closes.";
     ZymCore::ALogEvent(ZymCore::LOG_ERROR, message).Raise();
     ZymCore::AuPromptService::Message(message, L"ZymComponent", ZymCore::AuPromptService::Ok);
     return false;

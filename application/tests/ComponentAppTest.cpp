@@ -215,7 +215,7 @@ TEST_F(ComponentApp, FileThatCannotBeOpenedIsExplainedAndStartUpFails)
         std::string name;
         std::string why;
     };
-    const std::vector<Case> cases = {{"corrupt.zcmp", "it is not a readable component document"},
+    const std::vector<Case> cases = {{"corrupt.zcmp", "it is not a component file"},
                                      {"missing.zcmp", "the file does not exist"},
                                      {"folder.zcmp", "it is not a regular file"}};
     for (const Case& c : cases)
@@ -227,7 +227,8 @@ TEST_F(ComponentApp, FileThatCannotBeOpenedIsExplainedAndStartUpFails)
         EXPECT_FALSE(Start({path}));
         const std::string expected =
             "Cannot open \"" + path + "\": " + c.why + ". Zymora Component Designer closes.";
-        ASSERT_FALSE(m_pPrompts->asked.empty());
+        // One message box: the reader's reason and that the program closes.
+        ASSERT_EQ(m_pPrompts->asked.size(), 1u);
         EXPECT_EQ(wxString(m_pPrompts->asked.back()).utf8_string(), expected);
         EXPECT_EQ(log.Count(expected), 1);
         // Nothing of the stopped start-up is left on screen.

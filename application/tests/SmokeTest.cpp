@@ -299,20 +299,17 @@ TEST_F(Smoke, CorruptComponentOnTheCommandLineIsExplainedAndEndsTheProgram)
         std::ofstream file(corrupt, std::ios::binary);
         file << "not a component";
     }
-    // The reader's own message, which names the file and why, then the program's, which says it closes.
-    const std::string steps = program.WriteSteps({"answer-prompt ok", "answer-prompt ok", "quit"});
+    // One message: the file, the reader's reason and that the program closes.
+    const std::string steps = program.WriteSteps({"answer-prompt ok", "quit"});
     const RunResult run = program.Start({corrupt, "--ui-test", steps}, 30);
     ASSERT_TRUE(run.exited) << Describe(run);
     EXPECT_NE(run.status, 0) << Describe(run);
     EXPECT_LT(run.seconds, 10) << Describe(run);
-    EXPECT_NE(run.out.find("message \"Failed to load document \"" + corrupt +
-                           "\": it is not a component file.\" answered ok"),
-              std::string::npos)
-        << Describe(run);
-    const std::string message = "message \"Cannot open \"" + corrupt +
-                                "\": it is not a readable component document. Zymora Component Designer "
-                                "closes.\" answered ok";
+    const std::string message =
+        "message \"Cannot open \"" + corrupt +
+        "\": it is not a component file. Zymora Component Designer closes.\" answered ok";
     EXPECT_NE(run.out.find(message), std::string::npos) << Describe(run);
+    EXPECT_EQ(run.out.find("message \"Failed to load document"), std::string::npos) << Describe(run);
     EXPECT_EQ(run.err.find("FAILED"), std::string::npos) << Describe(run);
     EXPECT_EQ(program.CrashTraces(), "");
     std::cout << "corrupt component: exit status " << run.status << " after " << run.seconds << " s\n";
@@ -333,7 +330,7 @@ TEST_F(Smoke, RunThatCannotGoOnEndsWithTheCauseNamed)
         {"a message box with no answer",
          true,
          {"quit"},
-         "FAILED at start-up: a message \"Failed to load document \""},
+         "FAILED at start-up: a message \"Cannot open \""},
         {"a file dialog with no answer",
          false,
          {"wait-drawn 30", "command open", "quit"},

@@ -324,6 +324,25 @@ bool AuDocument::DoSaveDocument(const wxString& file)
     return saved;
 }
 
+namespace
+{
+AuDocument::HeldReadFailure*& HeldFailure()
+{
+    static AuDocument::HeldReadFailure* s_Held = nullptr;
+    return s_Held;
+}
+} // namespace
+
+AuDocument::HeldReadFailure::HeldReadFailure() : m_Outer(HeldFailure())
+{
+    HeldFailure() = this;
+}
+
+AuDocument::HeldReadFailure::~HeldReadFailure()
+{
+    HeldFailure() = m_Outer;
+}
+
 bool AuDocument::DoOpenDocument(const wxString& file)
 {
     if (!m_ReadOnCreate.empty() && file == m_ReadOnCreate)
@@ -333,7 +352,7 @@ bool AuDocument::DoOpenDocument(const wxString& file)
     }
     const std::wstring path = file.ToStdWstring();
     // The reader tells why it stops in the log; the user is told that reason with the file's name.
-    std::wstring why;
+    std::wstring why, reason;
     const FirstError watch(why);
     bool loaded = false;
     m_ReadFailure.clear();
@@ -361,7 +380,10 @@ bool AuDocument::DoOpenDocument(const wxString& file)
         }
         // Known before the regeneration ends, so that its report leaves the reader's lines to this one.
         if (!loaded)
-            m_ReadFailure = L"Failed to load document \"" + path + L"\": " + LoadFailure(why) + L".";
+        {
+            reason = LoadFailure(why);
+            m_ReadFailure = L"Failed to load document \"" + path + L"\": " + reason + L".";
+        }
     }
     if (!loaded)
     {
@@ -369,7 +391,13 @@ bool AuDocument::DoOpenDocument(const wxString& file)
         Modify(false);
         std::wstring failure;
         failure.swap(m_ReadFailure);
-        Report(failure);
+        if (HeldReadFailure* held = HeldFailure())
+        {
+            held->m_Reason = reason;
+            ALogEvent(LOG_ERROR, failure).Raise();
+        }
+        else
+            Report(failure);
         return false;
     }
     Modify(false);

@@ -75,6 +75,25 @@ public:
     // place of the reader's own lines. Empty otherwise.
     const std::wstring& GetReadFailure() const { return m_ReadFailure; }
 
+    // While one lives (on the UI thread), a read that fails logs its line but shows no message box,
+    // and the holder keeps the reason the line gives ("it is not a component file"), for its owner to
+    // tell the user once, in one message with what follows from it.
+    class HeldReadFailure
+    {
+    public:
+        HeldReadFailure();
+        ~HeldReadFailure();
+        HeldReadFailure(const HeldReadFailure&) = delete;
+        HeldReadFailure& operator=(const HeldReadFailure&) = delete;
+        // Empty while no read failed.
+        const std::wstring& Reason() const { return m_Reason; }
+
+    private:
+        friend class AuDocument;
+        std::wstring m_Reason;
+        HeldReadFailure* m_Outer;
+    };
+
     static void SetPanelUpdater(const PanelUpdater& updater);
     static void SetNewDocumentHandler(const NewDocumentHandler& handler);
 
