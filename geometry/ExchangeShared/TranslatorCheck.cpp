@@ -36,6 +36,9 @@ bool Refuse(std::string& reason)
 
 } // namespace
 
+const char kCheckerFails[] = "the translator fails on it";
+const char kCheckerNotStarted[] = "its checker cannot be started";
+
 std::chrono::seconds CheckSeconds()
 {
     const char* text = std::getenv("ZYM_EXCHANGE_CHECK_SECONDS");
@@ -52,7 +55,7 @@ CheckDeadline DefaultDeadline(uint64_t size)
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
                          std::string* product, const CheckDeadline* deadline)
 {
-    reason = "the translator fails on it";
+    reason = kCheckerFails;
     // The program reads the file through an open description of its own, from the start.
     const int input = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
     if (input < 0)
@@ -80,7 +83,7 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
     switch (ACheckProgram(program, L"exchange file").Run(input, given.time, whole, reply))
     {
     case ACheckProgram::NotStarted:
-        reason = "its checker cannot be started";
+        reason = kCheckerNotStarted;
         return false;
     case ACheckProgram::TimedOut:
         reason = AKernelBudget::Interrupted() ? kTakesTooLong : given.tooLong;

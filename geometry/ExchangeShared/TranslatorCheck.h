@@ -42,6 +42,11 @@ CheckDeadline DefaultDeadline(uint64_t size);
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
                          std::string* product = nullptr, const CheckDeadline* deadline = nullptr);
 
+// The reasons TranslatesInChecker gives for a program that ends without its verdict and for one
+// that cannot be started.
+extern const char kCheckerFails[];
+extern const char kCheckerNotStarted[];
+
 // What the translator made of the file, the first byte of a checking program's product. After
 // kShape come the shape's bytes in the kernel's binary B-rep form, after kFailed the reason.
 enum ProductKind : unsigned char

@@ -6,6 +6,7 @@
 #include "../ExchangeShared/TranslatorCheck.h"
 
 #include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <ZymCoreService/ADllManager.h>
@@ -21,9 +22,15 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 namespace ZymCore
@@ -74,6 +81,17 @@ std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& meshed)
 
 const char kTrianglesOnly[] = "STL holds only the triangles of faces that can be meshed";
 
+// "meshing at a deflection of 0.0929 takes longer than 30 s"
+std::string OutOfTime(double deflection, std::chrono::milliseconds time)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "meshing at a deflection of %.3g takes longer than %g s", deflection,
+                  static_cast<double>(time.count()) / 1000);
+    return text;
+}
+
+const char kRunLimit[] = "the run's limit was reached while meshing";
+
 // Why a save whose mesher was stopped fails, naming the faces left without a faithful mesh (every
 // face when each has one: the mesher was stopped before it had checked them all).
 std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome outcome, double deflection,
@@ -85,13 +103,94 @@ std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome out
     if (unmeshed.empty())
         for (int i = 1; i <= faces; ++i)
             unmeshed.push_back({i, 0, 0});
-    char limit[96];
-    if (outcome == MeshOutcome::kOutOfTime)
-        std::snprintf(limit, sizeof limit, "meshing at a deflection of %.3g takes longer than %g s",
-                      deflection, static_cast<double>(time.count()) / 1000);
-    else
-        std::snprintf(limit, sizeof limit, "the run's limit was reached while meshing");
-    return std::string(limit) + ": " + NumberFaces(unmeshed, faces) + " could not be meshed";
+    return (outcome == MeshOutcome::kOutOfTime ? OutOfTime(deflection, time) : std::string(kRunLimit)) +
+           ": " + NumberFaces(unmeshed, faces) + " could not be meshed";
+}
+
+// What the meshing program may take beyond its time to stop its mesher and send what it made.
+const std::chrono::milliseconds kAnswerTime(1000);
+
+// The bytes in a file of memory of their own, read from its start; -1 when they cannot be.
+int MemoryFile(const std::string& bytes)
+{
+    const int fd = ::memfd_create("stl-mesh-request", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    for (size_t at = 0; at < bytes.size();)
+    {
+        const ssize_t written = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            ::close(fd);
+            return -1;
+        }
+        at += static_cast<size_t>(written);
+    }
+    return fd;
+}
+
+// Meshes the shape in place in the checking program ZymStlMesh, which is stopped once `time` and
+// kAnswerTime have passed or a budget in force on the calling thread is spent: the kernel's mesher
+// can run far beyond the time before it stops of itself, and the save waits no longer than its time.
+// False, with the reason, for a mesh not made whole; it names the faces not meshed when the program
+// stopped its mesher itself.
+bool MeshInChecker(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
+                   std::string& reason)
+{
+    using namespace Exchange;
+    if (AKernelBudget::Interrupted())
+    {
+        reason = UnmeshedReason(shape, MeshOutcome::kStopped, deflection, time);
+        return false;
+    }
+    std::string product;
+    {
+        std::ostringstream request(std::ios::out | std::ios::binary);
+        request.imbue(std::locale::classic());
+        WriteMeshRequest(request, shape, deflection, time);
+        const std::string bytes = request.str();
+        const int fd = MemoryFile(bytes);
+        if (fd < 0)
+        {
+            reason = "the shapes cannot be handed to the mesher";
+            return false;
+        }
+        const CheckDeadline deadline = {time + kAnswerTime, OutOfTime(deflection, time)};
+        const bool answered =
+            TranslatesInChecker("ZymStlMesh", fd, bytes.size(), reason, &product, &deadline);
+        ::close(fd);
+        if (!answered)
+        {
+            if (AKernelBudget::Interrupted())
+                reason = kRunLimit;
+            else if (reason == kCheckerFails)
+                reason = "the mesher failed";
+            else if (reason == kCheckerNotStarted)
+                reason = "its mesher cannot be started";
+            return false;
+        }
+        reason.clear();
+    }
+    const unsigned char kind = static_cast<unsigned char>(product[0]);
+    if (kind == kMeshFailed)
+    {
+        reason = product.substr(1);
+        return false;
+    }
+    if ((kind != kAllMeshed && kind != kMeshOutOfTime) ||
+        !ReadTriangulations(product.data() + 1, product.size() - 1, shape))
+    {
+        reason = "its mesher sent back what cannot be read";
+        return false;
+    }
+    if (kind == kMeshOutOfTime)
+    {
+        reason = UnmeshedReason(shape, MeshOutcome::kOutOfTime, deflection, time);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -99,10 +198,10 @@ std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome out
 // Writes one compound of all shapes as binary STL. The compound is meshed as a copy of its
 // topology, so the shapes given keep the triangulations they have. What has no triangles (edges,
 // vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
-// parts fails. The mesher runs for at most StlMeshTime() and within the budgets in force on the
-// calling thread (a save in a script run ends with the run): a save it cannot finish fails, naming
-// the faces it could not mesh. Faces whose triangles fall short of their area, or go beyond it, are
-// named in a log line.
+// parts fails. The mesher runs in a process of its own for at most StlMeshTime() and within the
+// budgets in force on the calling thread (a save in a script run ends with the run): a save it
+// cannot finish fails, naming the faces it could not mesh when it stopped in time. Faces whose triangles fall
+// short of their area, or go beyond it, are named in a log line.
 class ABrepFileServiceStl : public ABrepFileService
 {
 public:
@@ -135,13 +234,8 @@ public:
                     return;
                 }
                 const TopoDS_Shape copy = BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
-                const std::chrono::milliseconds time = StlMeshTime();
-                const MeshOutcome outcome = MeshForStl(copy, deflection, time);
-                if (outcome != MeshOutcome::kMeshed)
-                {
-                    reason = UnmeshedReason(copy, outcome, deflection, time);
+                if (!MeshInChecker(copy, deflection, StlMeshTime(), reason))
                     return;
-                }
                 left = LeftOut(copy);
                 if (TriangleCount(copy) == 0)
                 {
