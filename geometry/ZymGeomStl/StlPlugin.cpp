@@ -22,7 +22,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
-#include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -110,69 +110,107 @@ std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome out
 // What the meshing program may take beyond its time to stop its mesher and send what it made.
 const std::chrono::milliseconds kAnswerTime(1000);
 
-// The bytes in a file of memory of their own, read from its start; -1 when they cannot be.
-int MemoryFile(const std::string& bytes)
+// The reason the program is stopped for at its deadline, until the deflection is known.
+const char kOutOfTimeMark[] = "out of time";
+
+// The shape's topology, without its triangulations, to mesh in place.
+TopoDS_Shape CopyToMesh(const TopoDS_Shape& whole)
 {
-    const int fd = ::memfd_create("stl-mesh-request", MFD_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    for (size_t at = 0; at < bytes.size();)
-    {
-        const ssize_t written = ::write(fd, bytes.data() + at, bytes.size() - at);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-        {
-            ::close(fd);
-            return -1;
-        }
-        at += static_cast<size_t>(written);
-    }
-    return fd;
+    return BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
 }
 
-// Meshes the shape in place in the checking program ZymStlMesh, which is stopped once `time` and
-// kAnswerTime have passed or a budget in force on the calling thread is spent: the kernel's mesher
-// can run far beyond the time before it stops of itself, and the save waits no longer than its time.
-// False, with the reason, for a mesh not made whole; it names the faces not meshed when the program
-// stopped its mesher itself.
-bool MeshInChecker(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
-                   std::string& reason)
+// Sends all the bytes; false once the reader has gone (no signal is raised for it).
+bool SendAll(int socket, const std::string& bytes)
+{
+    for (size_t at = 0; at < bytes.size();)
+    {
+        const ssize_t sent = ::send(socket, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        at += static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// Meshes a copy of the shape, made in `copy`, in the checking program ZymStlMesh, which is stopped
+// once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
+// spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
+// waits no longer than its time. The program starts while the request is made (the deflection, the
+// copy and its B-rep), which its start would otherwise follow. False, with the reason, for a mesh
+// not made whole; it names the faces not meshed when the program stopped its mesher itself.
+bool MeshInChecker(const TopoDS_Shape& whole, TopoDS_Shape& copy, std::string& reason)
 {
     using namespace Exchange;
+    const std::chrono::milliseconds time = StlMeshTime();
+    double deflection = 0;
     if (AKernelBudget::Interrupted())
     {
-        reason = UnmeshedReason(shape, MeshOutcome::kStopped, deflection, time);
+        deflection = StlDeflection(whole);
+        copy = CopyToMesh(whole);
+        reason = deflection > 0 ? UnmeshedReason(copy, MeshOutcome::kStopped, deflection, time)
+                                : "nothing to write";
         return false;
     }
-    std::string product;
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
     {
-        std::ostringstream request(std::ios::out | std::ios::binary);
-        request.imbue(std::locale::classic());
-        WriteMeshRequest(request, shape, deflection, time);
-        const std::string bytes = request.str();
-        const int fd = MemoryFile(bytes);
-        if (fd < 0)
-        {
-            reason = "the shapes cannot be handed to the mesher";
-            return false;
-        }
-        const CheckDeadline deadline = {time + kAnswerTime, OutOfTime(deflection, time)};
-        const bool answered =
-            TranslatesInChecker("ZymStlMesh", fd, bytes.size(), reason, &product, &deadline);
-        ::close(fd);
-        if (!answered)
-        {
-            if (AKernelBudget::Interrupted())
-                reason = kRunLimit;
-            else if (reason == kCheckerFails)
-                reason = "the mesher failed";
-            else if (reason == kCheckerNotStarted)
-                reason = "its mesher cannot be started";
-            return false;
-        }
-        reason.clear();
+        reason = "the shapes cannot be handed to the mesher";
+        return false;
     }
+    std::string failure;
+    std::future<void> request;
+    try
+    {
+        request = std::async(std::launch::async,
+                             [&, end = ends[1]]
+                             {
+                                 RunTranslator(
+                                     [&]
+                                     {
+                                         deflection = StlDeflection(whole);
+                                         if (!(deflection > 0))
+                                             return;
+                                         copy = CopyToMesh(whole);
+                                         std::ostringstream out(std::ios::out | std::ios::binary);
+                                         out.imbue(std::locale::classic());
+                                         WriteMeshRequest(out, copy, deflection, time);
+                                         SendAll(end, out.str());
+                                     },
+                                     failure);
+                                 // The program reads to the end of the request.
+                                 ::close(end);
+                             });
+    }
+    catch (...)
+    {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        throw;
+    }
+    std::string product;
+    const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
+    const bool answered = AnswersInChecker("ZymStlMesh", ends[0], deadline, reason, product);
+    request.get();
+    if (!failure.empty() || !(deflection > 0))
+    {
+        reason = failure.empty() ? "nothing to write" : failure;
+        return false;
+    }
+    if (!answered)
+    {
+        if (AKernelBudget::Interrupted())
+            reason = kRunLimit;
+        else if (reason == kOutOfTimeMark)
+            reason = OutOfTime(deflection, time);
+        else if (reason == kCheckerFails)
+            reason = "the mesher failed";
+        else if (reason == kCheckerNotStarted)
+            reason = "its mesher cannot be started";
+        return false;
+    }
+    reason.clear();
     const unsigned char kind = static_cast<unsigned char>(product[0]);
     if (kind == kMeshFailed)
     {
@@ -180,14 +218,14 @@ bool MeshInChecker(const TopoDS_Shape& shape, double deflection, std::chrono::mi
         return false;
     }
     if ((kind != kAllMeshed && kind != kMeshOutOfTime) ||
-        !ReadTriangulations(product.data() + 1, product.size() - 1, shape))
+        !ReadTriangulations(product.data() + 1, product.size() - 1, copy))
     {
         reason = "its mesher sent back what cannot be read";
         return false;
     }
     if (kind == kMeshOutOfTime)
     {
-        reason = UnmeshedReason(shape, MeshOutcome::kOutOfTime, deflection, time);
+        reason = UnmeshedReason(copy, MeshOutcome::kOutOfTime, deflection, time);
         return false;
     }
     return true;
@@ -200,8 +238,8 @@ bool MeshInChecker(const TopoDS_Shape& shape, double deflection, std::chrono::mi
 // vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
 // parts fails. The mesher runs in a process of its own for at most StlMeshTime() and within the
 // budgets in force on the calling thread (a save in a script run ends with the run): a save it
-// cannot finish fails, naming the faces it could not mesh when it stopped in time. Faces whose triangles fall
-// short of their area, or go beyond it, are named in a log line.
+// cannot finish fails, naming the faces it could not mesh when it stopped in time. Faces whose
+// triangles fall short of their area, or go beyond it, are named in a log line.
 class ABrepFileServiceStl : public ABrepFileService
 {
 public:
@@ -226,15 +264,8 @@ public:
         const bool ran = RunTranslator(
             [&]
             {
-                const TopoDS_Shape& whole = ATopoShapeImpl::GetShape(compound.get());
-                const double deflection = StlDeflection(whole);
-                if (!(deflection > 0))
-                {
-                    reason = "nothing to write";
-                    return;
-                }
-                const TopoDS_Shape copy = BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
-                if (!MeshInChecker(copy, deflection, StlMeshTime(), reason))
+                TopoDS_Shape copy;
+                if (!MeshInChecker(ATopoShapeImpl::GetShape(compound.get()), copy, reason))
                     return;
                 left = LeftOut(copy);
                 if (TriangleCount(copy) == 0)
