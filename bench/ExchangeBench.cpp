@@ -1,5 +1,6 @@
-// ExchangeBench: the 144-hole filleted plate exported through the service "Stl" (its mesher under a
-// time limit, and the check of each face's area in triangles, included) next to the mesher and the
+// ExchangeBench: the 144-hole filleted plate exported through the service "Stl" (its mesher in a
+// program of its own process under a time limit, the shape's and the triangles' round trip, and the
+// check of each face's area in triangles, included) next to the mesher and the
 // binary STL writer called directly at the same deflection, and read from STEP and IGES files through
 // the services "Step" and "Iges" next to the kernel's readers called directly, in the same run; the
 // ratios are printed at the end.

@@ -83,6 +83,7 @@ HELPERS = {
     "ZymIgesCheck": "ZymGeomIges",      # translates each IGES file from outside in a process of its own
     "ZymStepCheck": "ZymGeomStep",      # translates each STEP file from outside in a process of its own
     "ZymStlCheck": "ZymGeomStl",        # reads each STL file from outside in a process of its own
+    "ZymStlMesh": "ZymGeomStl",         # meshes the shapes of an STL save in a process of its own
     "ZymMakeLibrarySamples": "ZymComponent",  # writes the sample models of the library folders
 }
 

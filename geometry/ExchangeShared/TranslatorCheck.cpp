@@ -36,6 +36,9 @@ bool Refuse(std::string& reason)
 
 } // namespace
 
+const char kCheckerFails[] = "the translator fails on it";
+const char kCheckerNotStarted[] = "its checker cannot be started";
+
 std::chrono::seconds CheckSeconds()
 {
     const char* text = std::getenv("ZYM_EXCHANGE_CHECK_SECONDS");
@@ -49,12 +52,14 @@ CheckDeadline DefaultDeadline(uint64_t size)
     return {CheckSeconds() + std::chrono::milliseconds(size / 1000), kTakesTooLong};
 }
 
-bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
-                         std::string* product, const CheckDeadline* deadline)
+namespace
 {
-    reason = "the translator fails on it";
-    // The program reads the file through an open description of its own, from the start.
-    const int input = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+
+// The verdict and the product of the program started on `input`, which the call closes.
+bool Answer(const char* program, int input, std::string& reason, std::string* product,
+            const CheckDeadline& given)
+{
+    reason = kCheckerFails;
     if (input < 0)
         return false;
     // The verdict byte; with a product, then its length (8 bytes, little-endian) and its bytes.
@@ -76,11 +81,10 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
         return productSize != 0 && reply.size() >= headerSize + productSize;
     };
     std::string reply;
-    const CheckDeadline given = deadline ? *deadline : DefaultDeadline(size);
     switch (ACheckProgram(program, L"exchange file").Run(input, given.time, whole, reply))
     {
     case ACheckProgram::NotStarted:
-        reason = "its checker cannot be started";
+        reason = kCheckerNotStarted;
         return false;
     case ACheckProgram::TimedOut:
         reason = AKernelBudget::Interrupted() ? kTakesTooLong : given.tooLong;
@@ -97,6 +101,22 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
         return false;
     product->assign(reply, headerSize, std::string::npos);
     return true;
+}
+
+} // namespace
+
+bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
+                         std::string* product, const CheckDeadline* deadline)
+{
+    // The program reads the file through an open description of its own, from the start.
+    const int input = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+    return Answer(program, input, reason, product, deadline ? *deadline : DefaultDeadline(size));
+}
+
+bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
+                      std::string& product)
+{
+    return Answer(program, input, reason, &product, deadline);
 }
 
 bool TranslateInChecker(const char* program, int fd, uint64_t size, ProductKind& kind, TopoDS_Shape& shape,

@@ -42,6 +42,17 @@ CheckDeadline DefaultDeadline(uint64_t size);
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
                          std::string* product = nullptr, const CheckDeadline* deadline = nullptr);
 
+// As TranslatesInChecker with a product, for a program that reads its standard input from `input`,
+// a pipe or socket the caller writes to meanwhile (closed by the call) or a file read from where it
+// stands: true, with the product, only when the program answered by the deadline.
+bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
+                      std::string& product);
+
+// The reasons TranslatesInChecker gives for a program that ends without its verdict and for one
+// that cannot be started.
+extern const char kCheckerFails[];
+extern const char kCheckerNotStarted[];
+
 // What the translator made of the file, the first byte of a checking program's product. After
 // kShape come the shape's bytes in the kernel's binary B-rep form, after kFailed the reason.
 enum ProductKind : unsigned char

@@ -1,10 +1,10 @@
-// StlMesh: the deflection from the shape's tight box, the mesher under a deadline, and the area check.
+// StlMesh: the deflection from the shape's tight box, the mesher under a deadline, what the designer and its
+// meshing program send each other, and the area check.
 #include "StlMesh.h"
 
-#include <ZymGeomCore/AKernelBudget.h>
-#include <ZymGeomCore/AKernelProgress.h>
-
 #include <BRepAdaptor_Surface.hxx>
+#include <BRep_Builder.hxx>
+#include <BinTools.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_Context.hxx>
@@ -29,7 +29,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <ostream>
 
 namespace ZymCore
 {
@@ -39,72 +43,73 @@ namespace Exchange
 namespace
 {
 
-// Spent once its deadline has passed; asked from every thread the mesher works on.
-class DeadlineBudget : public AKernelBudget
+// Passed once its end has come; asked from every thread the mesher works on.
+class Deadline
 {
 public:
-    explicit DeadlineBudget(std::chrono::milliseconds time) : m_End(std::chrono::steady_clock::now() + time)
-    {
-    }
+    explicit Deadline(std::chrono::milliseconds time) : m_End(std::chrono::steady_clock::now() + time) {}
 
-    bool IsSpent() override
+    bool Passed()
     {
-        if (m_Spent.load(std::memory_order_relaxed))
+        if (m_Passed.load(std::memory_order_relaxed))
             return true;
         if (std::chrono::steady_clock::now() < m_End)
             return false;
-        m_Spent.store(true, std::memory_order_relaxed);
+        m_Passed.store(true, std::memory_order_relaxed);
         return true;
     }
+    // Whether a mesher was told to stop.
+    bool Stopped() const { return m_Passed.load(std::memory_order_relaxed); }
 
 private:
     const std::chrono::steady_clock::time_point m_End;
-    std::atomic<bool> m_Spent{false};
+    std::atomic<bool> m_Passed{false};
 };
 
-// Answers the budget for one face's mesher. The mesher advances its progress at every point it
-// inserts, and an indicator serializes every advance: faces meshed in parallel each get their own.
-class FaceProgress : public Message_ProgressIndicator
+// Stops the mesher, or one face's mesher, once the deadline has passed. The mesher advances its
+// progress at every point it inserts, and an indicator serializes every advance: faces meshed in
+// parallel each get their own.
+class DeadlineProgress : public Message_ProgressIndicator
 {
 public:
-    explicit FaceProgress(AKernelBudget& budget) : m_Budget(budget) {}
+    explicit DeadlineProgress(Deadline& deadline) : m_Deadline(deadline) {}
 
-    Standard_Boolean UserBreak() override { return m_Budget.IsSpentHereOrOuter(); }
+    Standard_Boolean UserBreak() override { return m_Deadline.Passed(); }
     void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
 
 private:
-    AKernelBudget& m_Budget;
+    Deadline& m_Deadline;
 };
 
 // The kernel's mesher of a face, run under a progress of the face's own.
 class BoundedFaceAlgo : public IMeshTools_MeshAlgo
 {
 public:
-    BoundedFaceAlgo(const Handle(IMeshTools_MeshAlgo) & algo, AKernelBudget& budget)
-        : m_Algo(algo), m_Budget(budget)
+    BoundedFaceAlgo(const Handle(IMeshTools_MeshAlgo) & algo, Deadline& deadline)
+        : m_Algo(algo), m_Deadline(deadline)
     {
     }
 
     void Perform(const IMeshData::IFaceHandle& face, const IMeshTools_Parameters& parameters,
                  const Message_ProgressRange&) override
     {
-        if (m_Budget.IsSpentHereOrOuter())
+        if (m_Deadline.Passed())
             return;
-        const Handle(FaceProgress) progress = new FaceProgress(m_Budget);
+        const Handle(DeadlineProgress) progress = new DeadlineProgress(m_Deadline);
         m_Algo->Perform(face, parameters, progress->Start());
     }
 
 private:
     const Handle(IMeshTools_MeshAlgo) m_Algo;
-    AKernelBudget& m_Budget;
+    Deadline& m_Deadline;
 };
 
-// The kernel's meshers of faces, each bounded by the budget (which outlives the mesher's run).
+// The kernel's meshers of faces, each bounded by the deadline (which outlives the mesher's run).
 class BoundedAlgoFactory : public IMeshTools_MeshAlgoFactory
 {
 public:
-    explicit BoundedAlgoFactory(AKernelBudget& budget)
-        : m_Factory(new BRepMesh_MeshAlgoFactory()), m_Budget(budget)
+    explicit BoundedAlgoFactory(Deadline& deadline)
+        : m_Factory(new BRepMesh_MeshAlgoFactory()), m_Deadline(deadline)
     {
     }
 
@@ -114,12 +119,12 @@ public:
         const Handle(IMeshTools_MeshAlgo) algo = m_Factory->GetAlgo(type, parameters);
         if (algo.IsNull())
             return algo;
-        return new BoundedFaceAlgo(algo, m_Budget);
+        return new BoundedFaceAlgo(algo, m_Deadline);
     }
 
 private:
     const Handle(IMeshTools_MeshAlgoFactory) m_Factory;
-    AKernelBudget& m_Budget;
+    Deadline& m_Deadline;
 };
 
 // The area of the face's triangles, where the face lies; 0 without a triangulation.
@@ -203,9 +208,8 @@ std::chrono::milliseconds StlMeshTime()
 
 MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time)
 {
-    DeadlineBudget deadline(time);
-    const AKernelBudget::Scope inForce(deadline);
-    const Handle(AKernelProgress) progress = new AKernelProgress();
+    Deadline deadline(time);
+    const Handle(DeadlineProgress) progress = new DeadlineProgress(deadline);
     BRepMesh_IncrementalMesh mesh;
     mesh.ChangeParameters().Deflection = deflection;
     mesh.ChangeParameters().Angle = kStlAngularDeflection;
@@ -214,9 +218,118 @@ MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono
     const Handle(BRepMesh_Context) context = new BRepMesh_Context();
     context->SetFaceDiscret(new BRepMesh_FaceDiscret(new BoundedAlgoFactory(deadline)));
     mesh.Perform(context, progress->Start());
-    if (!progress->Stopped())
-        return MeshOutcome::kMeshed;
-    return deadline.IsSpent() ? MeshOutcome::kOutOfTime : MeshOutcome::kStopped;
+    return deadline.Stopped() ? MeshOutcome::kOutOfTime : MeshOutcome::kMeshed;
+}
+
+void WriteMeshRequest(std::ostream& out, const TopoDS_Shape& shape, double deflection,
+                      std::chrono::milliseconds time)
+{
+    const int64_t milliseconds = time.count();
+    out.write(reinterpret_cast<const char*>(&deflection), sizeof deflection);
+    out.write(reinterpret_cast<const char*>(&milliseconds), sizeof milliseconds);
+    BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
+}
+
+bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
+                     std::chrono::milliseconds& time)
+{
+    int64_t milliseconds = 0;
+    in.read(reinterpret_cast<char*>(&deflection), sizeof deflection);
+    in.read(reinterpret_cast<char*>(&milliseconds), sizeof milliseconds);
+    if (!in || !(deflection > 0) || milliseconds < 0)
+        return false;
+    time = std::chrono::milliseconds(milliseconds);
+    BinTools::Read(shape, in);
+    return !shape.IsNull();
+}
+
+void WriteTriangulations(std::string& out, const TopoDS_Shape& meshed)
+{
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(meshed, TopAbs_FACE, map);
+    const auto put = [&out](const void* bytes, size_t count)
+    { out.append(static_cast<const char*>(bytes), count); };
+    const uint32_t faces = static_cast<uint32_t>(map.Extent());
+    put(&faces, sizeof faces);
+    for (int i = 1; i <= map.Extent(); ++i)
+    {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(map(i)), location);
+        const uint32_t counts[2] = {mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbNodes()),
+                                    mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbTriangles())};
+        put(counts, sizeof counts);
+        out.reserve(out.size() + counts[0] * 3 * sizeof(double) + counts[1] * 3 * sizeof(int32_t));
+        for (uint32_t n = 1; n <= counts[0]; ++n)
+        {
+            const gp_Pnt node = mesh->Node(static_cast<int>(n));
+            const double xyz[3] = {node.X(), node.Y(), node.Z()};
+            put(xyz, sizeof xyz);
+        }
+        for (uint32_t t = 1; t <= counts[1]; ++t)
+        {
+            int32_t abc[3];
+            mesh->Triangle(static_cast<int>(t)).Get(abc[0], abc[1], abc[2]);
+            put(abc, sizeof abc);
+        }
+    }
+}
+
+bool ReadTriangulations(const char* bytes, size_t size, const TopoDS_Shape& shape)
+{
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(shape, TopAbs_FACE, map);
+    size_t at = 0;
+    const auto take = [&](void* into, size_t count)
+    {
+        if (size - at < count)
+            return false;
+        std::memcpy(into, bytes + at, count);
+        at += count;
+        return true;
+    };
+    uint32_t faces = 0;
+    if (!take(&faces, sizeof faces) || faces != static_cast<uint32_t>(map.Extent()))
+        return false;
+    std::vector<Handle(Poly_Triangulation)> meshes(faces);
+    for (uint32_t i = 0; i < faces; ++i)
+    {
+        uint32_t counts[2];
+        if (!take(counts, sizeof counts))
+            return false;
+        if (counts[0] == 0 && counts[1] == 0)
+            continue;
+        // Each node and triangle takes 24 and 12 bytes of what is left.
+        if (counts[0] > (size - at) / 24 || counts[1] > (size - at) / 12 || counts[0] > INT32_MAX ||
+            counts[1] > INT32_MAX)
+            return false;
+        const Handle(Poly_Triangulation) mesh =
+            new Poly_Triangulation(static_cast<int>(counts[0]), static_cast<int>(counts[1]), Standard_False);
+        for (uint32_t n = 1; n <= counts[0]; ++n)
+        {
+            double xyz[3];
+            if (!take(xyz, sizeof xyz))
+                return false;
+            mesh->SetNode(static_cast<int>(n), gp_Pnt(xyz[0], xyz[1], xyz[2]));
+        }
+        for (uint32_t t = 1; t <= counts[1]; ++t)
+        {
+            int32_t abc[3];
+            if (!take(abc, sizeof abc))
+                return false;
+            for (const int32_t node : abc)
+                if (node < 1 || static_cast<uint32_t>(node) > counts[0])
+                    return false;
+            mesh->SetTriangle(static_cast<int>(t), Poly_Triangle(abc[0], abc[1], abc[2]));
+        }
+        meshes[i] = mesh;
+    }
+    if (at != size)
+        return false;
+    BRep_Builder builder;
+    for (uint32_t i = 0; i < faces; ++i)
+        if (!meshes[i].IsNull())
+            builder.UpdateFace(TopoDS::Face(map(static_cast<int>(i) + 1)), meshes[i]);
+    return true;
 }
 
 std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, bool withoutTriangles, int& faces)

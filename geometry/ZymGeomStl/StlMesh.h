@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,35 @@ enum class MeshOutcome
     kStopped    // a budget in force on the calling thread (a script run's) was spent first
 };
 
-// Meshes the shape's faces in place, in parallel, for at most `time` and within the budgets in force
-// on the calling thread. A mesh cut short leaves faces with partial or no triangulations.
+// Meshes the shape's faces in place, in parallel, stopping them once `time` has passed. The kernel's
+// mesher asks for its progress only here and there, and can run far beyond the time before it stops:
+// the designer meshes in the checking program ZymStlMesh, which it stops at the time. A mesh cut
+// short leaves faces with partial or no triangulations. kMeshed or kOutOfTime.
 MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time);
+
+// What the designer sends the checking program ZymStlMesh on its standard input: the deflection, the
+// time the program may mesh and the shape, without triangles, in the kernel's binary B-rep form.
+void WriteMeshRequest(std::ostream& out, const TopoDS_Shape& shape, double deflection,
+                      std::chrono::milliseconds time);
+// False for a request that cannot be read.
+bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
+                     std::chrono::milliseconds& time);
+
+// The first byte of the program's product. After kAllMeshed and kMeshOutOfTime come the triangles of
+// the shape's distinct faces (WriteTriangulations), after kMeshFailed the reason.
+enum MeshReply : unsigned char
+{
+    kAllMeshed = 0,
+    kMeshOutOfTime = 1,
+    kMeshFailed = 2
+};
+
+// Appends the nodes and triangles of each distinct face of the meshed shape, in the order the
+// shape's faces are first met, in this machine's own byte order: the designer reads them on it.
+void WriteTriangulations(std::string& out, const TopoDS_Shape& meshed);
+// Gives each distinct face of the shape the triangles read for it, in place; the shape is the one
+// the request was written from. False, with no face changed, for bytes that do not fit the shape.
+bool ReadTriangulations(const char* bytes, std::size_t size, const TopoDS_Shape& shape);
 
 // A face whose triangles cover an area that differs from the face's own by more than this share.
 const double kStlAreaTolerance = 0.05;

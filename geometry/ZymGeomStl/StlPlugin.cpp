@@ -6,6 +6,7 @@
 #include "../ExchangeShared/TranslatorCheck.h"
 
 #include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <ZymCoreService/ADllManager.h>
@@ -21,9 +22,15 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 namespace ZymCore
@@ -74,6 +81,17 @@ std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& meshed)
 
 const char kTrianglesOnly[] = "STL holds only the triangles of faces that can be meshed";
 
+// "meshing at a deflection of 0.0929 takes longer than 30 s"
+std::string OutOfTime(double deflection, std::chrono::milliseconds time)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "meshing at a deflection of %.3g takes longer than %g s", deflection,
+                  static_cast<double>(time.count()) / 1000);
+    return text;
+}
+
+const char kRunLimit[] = "the run's limit was reached while meshing";
+
 // Why a save whose mesher was stopped fails, naming the faces left without a faithful mesh (every
 // face when each has one: the mesher was stopped before it had checked them all).
 std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome outcome, double deflection,
@@ -85,13 +103,132 @@ std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome out
     if (unmeshed.empty())
         for (int i = 1; i <= faces; ++i)
             unmeshed.push_back({i, 0, 0});
-    char limit[96];
-    if (outcome == MeshOutcome::kOutOfTime)
-        std::snprintf(limit, sizeof limit, "meshing at a deflection of %.3g takes longer than %g s",
-                      deflection, static_cast<double>(time.count()) / 1000);
-    else
-        std::snprintf(limit, sizeof limit, "the run's limit was reached while meshing");
-    return std::string(limit) + ": " + NumberFaces(unmeshed, faces) + " could not be meshed";
+    return (outcome == MeshOutcome::kOutOfTime ? OutOfTime(deflection, time) : std::string(kRunLimit)) +
+           ": " + NumberFaces(unmeshed, faces) + " could not be meshed";
+}
+
+// What the meshing program may take beyond its time to stop its mesher and send what it made.
+const std::chrono::milliseconds kAnswerTime(1000);
+
+// The reason the program is stopped for at its deadline, until the deflection is known.
+const char kOutOfTimeMark[] = "out of time";
+
+// The shape's topology, without its triangulations, to mesh in place.
+TopoDS_Shape CopyToMesh(const TopoDS_Shape& whole)
+{
+    return BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
+}
+
+// Sends all the bytes; false once the reader has gone (no signal is raised for it).
+bool SendAll(int socket, const std::string& bytes)
+{
+    for (size_t at = 0; at < bytes.size();)
+    {
+        const ssize_t sent = ::send(socket, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        at += static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// Meshes a copy of the shape, made in `copy`, in the checking program ZymStlMesh, which is stopped
+// once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
+// spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
+// waits no longer than its time. The program starts while the request is made (the deflection, the
+// copy and its B-rep), which its start would otherwise follow. False, with the reason, for a mesh
+// not made whole; it names the faces not meshed when the program stopped its mesher itself.
+bool MeshInChecker(const TopoDS_Shape& whole, TopoDS_Shape& copy, std::string& reason)
+{
+    using namespace Exchange;
+    const std::chrono::milliseconds time = StlMeshTime();
+    double deflection = 0;
+    if (AKernelBudget::Interrupted())
+    {
+        deflection = StlDeflection(whole);
+        copy = CopyToMesh(whole);
+        reason = deflection > 0 ? UnmeshedReason(copy, MeshOutcome::kStopped, deflection, time)
+                                : "nothing to write";
+        return false;
+    }
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    {
+        reason = "the shapes cannot be handed to the mesher";
+        return false;
+    }
+    std::string failure;
+    std::future<void> request;
+    try
+    {
+        request = std::async(std::launch::async,
+                             [&, end = ends[1]]
+                             {
+                                 RunTranslator(
+                                     [&]
+                                     {
+                                         deflection = StlDeflection(whole);
+                                         if (!(deflection > 0))
+                                             return;
+                                         copy = CopyToMesh(whole);
+                                         std::ostringstream out(std::ios::out | std::ios::binary);
+                                         out.imbue(std::locale::classic());
+                                         WriteMeshRequest(out, copy, deflection, time);
+                                         SendAll(end, out.str());
+                                     },
+                                     failure);
+                                 // The program reads to the end of the request.
+                                 ::close(end);
+                             });
+    }
+    catch (...)
+    {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        throw;
+    }
+    std::string product;
+    const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
+    const bool answered = AnswersInChecker("ZymStlMesh", ends[0], deadline, reason, product);
+    request.get();
+    if (!failure.empty() || !(deflection > 0))
+    {
+        reason = failure.empty() ? "nothing to write" : failure;
+        return false;
+    }
+    if (!answered)
+    {
+        if (AKernelBudget::Interrupted())
+            reason = kRunLimit;
+        else if (reason == kOutOfTimeMark)
+            reason = OutOfTime(deflection, time);
+        else if (reason == kCheckerFails)
+            reason = "the mesher failed";
+        else if (reason == kCheckerNotStarted)
+            reason = "its mesher cannot be started";
+        return false;
+    }
+    reason.clear();
+    const unsigned char kind = static_cast<unsigned char>(product[0]);
+    if (kind == kMeshFailed)
+    {
+        reason = product.substr(1);
+        return false;
+    }
+    if ((kind != kAllMeshed && kind != kMeshOutOfTime) ||
+        !ReadTriangulations(product.data() + 1, product.size() - 1, copy))
+    {
+        reason = "its mesher sent back what cannot be read";
+        return false;
+    }
+    if (kind == kMeshOutOfTime)
+    {
+        reason = UnmeshedReason(copy, MeshOutcome::kOutOfTime, deflection, time);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -99,10 +236,10 @@ std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome out
 // Writes one compound of all shapes as binary STL. The compound is meshed as a copy of its
 // topology, so the shapes given keep the triangulations they have. What has no triangles (edges,
 // vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
-// parts fails. The mesher runs for at most StlMeshTime() and within the budgets in force on the
-// calling thread (a save in a script run ends with the run): a save it cannot finish fails, naming
-// the faces it could not mesh. Faces whose triangles fall short of their area, or go beyond it, are
-// named in a log line.
+// parts fails. The mesher runs in a process of its own for at most StlMeshTime() and within the
+// budgets in force on the calling thread (a save in a script run ends with the run): a save it
+// cannot finish fails, naming the faces it could not mesh when it stopped in time. Faces whose
+// triangles fall short of their area, or go beyond it, are named in a log line.
 class ABrepFileServiceStl : public ABrepFileService
 {
 public:
@@ -127,21 +264,9 @@ public:
         const bool ran = RunTranslator(
             [&]
             {
-                const TopoDS_Shape& whole = ATopoShapeImpl::GetShape(compound.get());
-                const double deflection = StlDeflection(whole);
-                if (!(deflection > 0))
-                {
-                    reason = "nothing to write";
+                TopoDS_Shape copy;
+                if (!MeshInChecker(ATopoShapeImpl::GetShape(compound.get()), copy, reason))
                     return;
-                }
-                const TopoDS_Shape copy = BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
-                const std::chrono::milliseconds time = StlMeshTime();
-                const MeshOutcome outcome = MeshForStl(copy, deflection, time);
-                if (outcome != MeshOutcome::kMeshed)
-                {
-                    reason = UnmeshedReason(copy, outcome, deflection, time);
-                    return;
-                }
                 left = LeftOut(copy);
                 if (TriangleCount(copy) == 0)
                 {

@@ -19,8 +19,15 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 using namespace ExchangeTest;
 using namespace ZymCore;
@@ -124,6 +131,74 @@ public:
 
 private:
     const char* m_Name;
+};
+
+// Stops (SIGSTOP) every meshing program this process starts, for its own life: the program then
+// answers no more than one whose mesher never asks for its progress.
+class FrozenMeshers
+{
+public:
+    FrozenMeshers()
+        : m_Watch(
+              [this]
+              {
+                  while (!m_Done.load())
+                  {
+                      Freeze();
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  }
+              })
+    {
+    }
+    ~FrozenMeshers()
+    {
+        m_Done.store(true);
+        m_Watch.join();
+    }
+    int Frozen() const { return m_Frozen.load(); }
+
+private:
+    // The children of this process named ZymStlMesh that are still running.
+    void Freeze()
+    {
+        DIR* processes = ::opendir("/proc");
+        if (!processes)
+            return;
+        while (const dirent* entry = ::readdir(processes))
+        {
+            const int pid = std::atoi(entry->d_name);
+            if (pid <= 0)
+                continue;
+            std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            // "pid (name) state ppid ..."
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos || line.find("(ZymStlMesh)") == std::string::npos)
+                continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
+                parent == ::getpid() && state != 'T' && state != 'Z' && ::kill(pid, SIGSTOP) == 0)
+                ++m_Frozen;
+        }
+        ::closedir(processes);
+    }
+
+    std::atomic<bool> m_Done{false};
+    std::atomic<int> m_Frozen{0};
+    std::thread m_Watch;
+};
+
+// Spent once its time has passed, as a script run's budget is at its time limit.
+class BudgetOfTime : public AKernelBudget
+{
+public:
+    explicit BudgetOfTime(std::chrono::milliseconds time) : m_End(std::chrono::steady_clock::now() + time) {}
+    bool IsSpent() override { return std::chrono::steady_clock::now() >= m_End; }
+
+private:
+    const std::chrono::steady_clock::time_point m_End;
 };
 
 // Spent from the start, as a script run's budget is once a limit is reached.
@@ -343,5 +418,47 @@ TEST_F(StlService, ASaveInARunWhoseBudgetIsSpentFailsNamingTheFaces)
         EXPECT_EQ(log.Messages().back(), "Cannot write the STL file " + AStringUtil::W2Utf8(path) +
                                              ": the run's limit was reached while meshing: " + c.second +
                                              " could not be meshed");
+    }
+}
+
+// The kernel's mesher asks for its progress only between its steps, and some faces hold it in one
+// step far beyond the save's time. Whatever it does, the save waits no longer than its time (and a
+// second for the answer) or the run's budget, fails with a line that names what was met, and keeps
+// the previous file. The meshing program is frozen for the test, as such a mesher holds it.
+TEST_F(StlService, ASaveWaitsNoLongerThanTheTimeItsFailureNamesWhateverTheMesherDoes)
+{
+    const ShapePtr spring = Wrap(Spring());
+    struct Case
+    {
+        const char* time;       // ZYM_STL_MESH_SECONDS
+        int budgetMilliseconds; // a run's budget spent after this long; 0 for none
+        std::chrono::milliseconds met;
+        std::string end;
+    };
+    const Case cases[] = {
+        {"2", 0, std::chrono::milliseconds(2000), " takes longer than 2 s"},
+        {"30", 500, std::chrono::milliseconds(500), ": the run's limit was reached while meshing"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.end);
+        const std::wstring path = FreshPath("stl");
+        Write(path, "previous");
+        const ScopedVariable time("ZYM_STL_MESH_SECONDS", c.time);
+        BudgetOfTime budget(std::chrono::milliseconds(c.budgetMilliseconds ? c.budgetMilliseconds : 3600000));
+        const AKernelBudget::Scope inForce(budget);
+        FrozenMeshers frozen;
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(RefusedToWrite(m_Service->SaveFile({spring}, path), log, "STL", path));
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(frozen.Frozen(), 1);
+        EXPECT_GE(waited, c.met);
+        // The answer's second, and room for a loaded machine.
+        EXPECT_LT(waited, c.met + std::chrono::seconds(3));
+        const std::string& line = log.Messages().back();
+        const std::string prefix = "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": ";
+        EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.end.size())), c.end) << line;
+        EXPECT_EQ(Bytes(path), "previous");
     }
 }

@@ -1,0 +1,114 @@
+// ZymStlMesh: meshes the designer's shapes for an STL file in a process of its own, so that a save
+// waits no longer than its time even where the kernel's mesher does not stop when asked.
+// The request (WriteMeshRequest) comes on the standard input; the reply, on ACheckProgram::VerdictFd,
+// is one byte 1, the product's length (8 bytes, little-endian) and the product (MeshReply). The
+// designer stops the program once the time has passed, and reads no reply of one that was stopped.
+#include "StlMesh.h"
+
+#include <ZymGeomCore/ACheckProgram.h>
+
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <exception>
+#include <locale>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+using namespace ZymCore::Exchange;
+
+bool ReadInput(std::string& bytes)
+{
+    char chunk[1 << 16];
+    for (;;)
+    {
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+// What the mesher raised, worded as the service words it.
+std::string Describe()
+{
+    try
+    {
+        throw;
+    }
+    catch (const Standard_Failure& failure)
+    {
+        const char* message = failure.GetMessageString();
+        return std::string("the mesher failed (") + failure.DynamicType()->Name() +
+               (message && *message ? std::string(": ") + message : std::string()) + ")";
+    }
+    catch (const std::exception& e)
+    {
+        return std::string("the mesher failed (") + e.what() + ")";
+    }
+    catch (...)
+    {
+        return "the mesher failed";
+    }
+}
+
+// The product; false for a request that cannot be read.
+bool Mesh(std::string& product)
+{
+    std::string input;
+    if (!ReadInput(input))
+        return false;
+    TopoDS_Shape shape;
+    double deflection = 0;
+    std::chrono::milliseconds time(0);
+    try
+    {
+        std::istringstream stream(std::move(input), std::ios::in | std::ios::binary);
+        stream.imbue(std::locale::classic());
+        if (!ReadMeshRequest(stream, shape, deflection, time))
+            return false;
+    }
+    catch (...)
+    {
+        return false;
+    }
+    try
+    {
+        const MeshOutcome outcome = MeshForStl(shape, deflection, time);
+        product.assign(1, static_cast<char>(outcome == MeshOutcome::kMeshed ? kAllMeshed : kMeshOutOfTime));
+        WriteTriangulations(product, shape);
+    }
+    catch (...)
+    {
+        product = static_cast<char>(kMeshFailed) + Describe();
+    }
+    return true;
+}
+
+} // namespace
+
+int main()
+{
+    std::string product;
+    if (!Mesh(product))
+        ::_exit(1);
+    char header[9] = {1};
+    uint64_t size = product.size();
+    for (int i = 1; i <= 8; ++i, size >>= 8)
+        header[i] = static_cast<char>(size & 0xFF);
+    const bool sent = ZymCore::ACheckProgram::WriteReply(header, sizeof header) &&
+                      ZymCore::ACheckProgram::WriteReply(product.data(), product.size());
+    // What the mesher built is not taken apart: the process ends at once.
+    ::_exit(sent ? 0 : 1);
+}
