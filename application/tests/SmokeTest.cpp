@@ -327,10 +327,7 @@ TEST_F(Smoke, RunThatCannotGoOnEndsWithTheCauseNamed)
         std::string cause;
     };
     const std::vector<Case> cases = {
-        {"a message box with no answer",
-         true,
-         {"quit"},
-         "FAILED at start-up: a message \"Cannot open \""},
+        {"a message box with no answer", true, {"quit"}, "FAILED at start-up: a message \"Cannot open \""},
         {"a file dialog with no answer",
          false,
          {"wait-drawn 30", "command open", "quit"},
