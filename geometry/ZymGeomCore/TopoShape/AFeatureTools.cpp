@@ -12,7 +12,8 @@
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
-#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Face.hxx>
+#include <BRepCheck_Shell.hxx>
 #include <BRepLib.hxx>
 #include <Geom_Plane.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -103,11 +104,31 @@ TopoDS_Shape WithPlanarCurves(const TopoDS_Shape& shape)
 
 // A rounding or bevel that the kernel reports done can still be wrong when the radius or distance is
 // too large for the shape: faces crossing each other, turned inside out, bulging out of the input. The
-// kernel's checker finds those, and such a result is a failure.
+// kernel's checker finds those in the faces' wires (crossing, misplaced or misoriented) and in the
+// shells (a solid's open, any misoriented), and such a result is a failure. The checker's other checks
+// (each vertex and edge, each edge on each face) are left out: on a rounded plate of 64 holes they
+// take a tenth of the rounding's time, these a thirtieth.
 ShapePtr Checked(const TopoDS_Shape& result)
 {
-    if (!BRepCheck_Analyzer(result).IsValid())
-        return ShapePtr();
+    for (TopExp_Explorer face(result, TopAbs_FACE); face.More(); face.Next())
+    {
+        const Handle(BRepCheck_Face) check = new BRepCheck_Face(TopoDS::Face(face.Current()));
+        if (check->IntersectWires() != BRepCheck_NoError || check->ClassifyWires() != BRepCheck_NoError ||
+            check->OrientationOfWires() != BRepCheck_NoError)
+            return ShapePtr();
+    }
+    TopTools_IndexedMapOfShape closedShells;
+    for (TopExp_Explorer solid(result, TopAbs_SOLID); solid.More(); solid.Next())
+        TopExp::MapShapes(solid.Current(), TopAbs_SHELL, closedShells);
+    TopTools_IndexedMapOfShape shells;
+    TopExp::MapShapes(result, TopAbs_SHELL, shells);
+    for (int i = 1; i <= shells.Extent(); ++i)
+    {
+        const Handle(BRepCheck_Shell) check = new BRepCheck_Shell(TopoDS::Shell(shells(i)));
+        if ((closedShells.Contains(shells(i)) && check->Closed() != BRepCheck_NoError) ||
+            check->Orientation() != BRepCheck_NoError)
+            return ShapePtr();
+    }
     return MakeTopoShape(result);
 }
 
