@@ -500,7 +500,8 @@ TEST(UntrustedScriptEngine, LongSortsAndLoadsStopAtTheLimits)
 // Library calls whose one step no hook sees grows with their input: an insert or a remove moved as many
 // elements as __len said (two billion took 47 s), a comparison in a sort cost the length of the strings
 // compared but counted one step, and print widened its line outside the memory cap (a line of 60 MB
-// grew the process by 718 MB). Each ended as a success.
+// grew the process by 718 MB). Each ended as a success. The long texts are made from shorter ones:
+// made a byte at a time, under the address checker, they alone took most of the clock.
 TEST(UntrustedScriptEngine, TableCallsAndPrintStopAtTheLimits)
 {
     const std::string huge = "setmetatable({}, {__len = function() return 2^31 - 2 end})";
@@ -513,12 +514,13 @@ TEST(UntrustedScriptEngine, TableCallsAndPrintStopAtTheLimits)
             {"inserts caught", "while true do pcall(table.insert, " + huge + ", 1, 0) end",
              "Script stopped: it ran longer than 1 s"},
             {"a sort of two equal strings of 40 MB",
-             "local a, b = string.rep('x', 4e7), string.rep('x', 4e7)\n"
+             "local a, b = string.rep(string.rep('x', 1e4), 4e3), string.rep(string.rep('x', 1e4), 4e3)\n"
              "local t = {} for i = 1, 20000 do t[i] = i % 2 == 0 and a or b end\ntable.sort(t)",
              "Script stopped"},
-            {"a print of 60 MB", "print(string.rep('x', 6e7))",
+            {"a print of 60 MB", "print(string.rep(string.rep('x', 1e4), 6e3))",
              "Script stopped: it needed more than 256 MiB"},
-            {"a print of 60 MB, caught", "pcall(print, string.rep('x', 6e7))\nerror('went on')",
+            {"a print of 60 MB, caught",
+             "pcall(print, string.rep(string.rep('x', 1e4), 6e3))\nerror('went on')",
              "Script stopped: it needed more than 256 MiB"},
         },
         1.0, std::size_t(256) << 20);
@@ -610,16 +612,19 @@ TEST(UntrustedScriptEngine, PatternStepsAreChargedByTheBytesTheyRead)
 // run holds long blocks and once one has run long.
 TEST(UntrustedScriptEngine, InstructionsOnLongStringsMeetTheClock)
 {
-    const std::string two = "local a, b = string.rep('x', 6e7), string.rep('x', 6e7)\n";
+    const std::string two =
+        "local a, b = string.rep(string.rep('x', 1e4), 6e3), string.rep(string.rep('x', 1e4), 6e3)\n";
     ExpectEachStoppedAndTheNextRun(
         {
             {"a <= b", two + "while a <= b do end", "Script stopped: it ran longer than 0.4 s"},
             {"a == b", two + "while a == b do end", "Script stopped: it ran longer than 0.4 s"},
             {"a <= b after a thousand short instructions", two + "for i = 1, 1e5 do end\nwhile a <= b do end",
              "Script stopped: it ran longer than 0.4 s"},
-            {"a .. a", "local a = string.rep('x', 2^24)\nwhile true do local c = a .. a end",
+            {"a .. a",
+             "local a = string.rep(string.rep('x', 2^12), 2^12)\nwhile true do local c = a .. a end",
              "Script stopped: it ran longer than 0.4 s"},
-            {"a .. number", "local a = string.rep('x', 2^25)\nwhile true do local c = a .. 1.5 end",
+            {"a .. number",
+             "local a = string.rep(string.rep('x', 2^12), 2^13)\nwhile true do local c = a .. 1.5 end",
              "Script stopped: it ran longer than 0.4 s"},
         },
         0.4, std::size_t(1) << 30);
