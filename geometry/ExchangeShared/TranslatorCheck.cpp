@@ -57,7 +57,7 @@ namespace
 
 // The verdict and the product of the program started on `input`, which the call closes.
 bool Answer(const char* program, int input, std::string& reason, std::string* product,
-            const CheckDeadline& given)
+            const CheckDeadline& given, const std::vector<std::string>& settings = {})
 {
     reason = kCheckerFails;
     if (input < 0)
@@ -81,7 +81,7 @@ bool Answer(const char* program, int input, std::string& reason, std::string* pr
         return productSize != 0 && reply.size() >= headerSize + productSize;
     };
     std::string reply;
-    switch (ACheckProgram(program, L"exchange file").Run(input, given.time, whole, reply))
+    switch (ACheckProgram(program, L"exchange file", settings).Run(input, given.time, whole, reply))
     {
     case ACheckProgram::NotStarted:
         reason = kCheckerNotStarted;
@@ -114,9 +114,9 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 }
 
 bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
-                      std::string& product)
+                      std::string& product, const std::vector<std::string>& settings)
 {
-    return Answer(program, input, reason, &product, deadline);
+    return Answer(program, input, reason, &product, deadline, settings);
 }
 
 bool TranslateInChecker(const char* program, int fd, uint64_t size, ProductKind& kind, TopoDS_Shape& shape,

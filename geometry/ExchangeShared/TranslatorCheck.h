@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TopoDS_Shape;
 
@@ -44,9 +45,10 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 
 // As TranslatesInChecker with a product, for a program that reads its standard input from `input`,
 // a pipe or socket the caller writes to meanwhile (closed by the call) or a file read from where it
-// stands: true, with the product, only when the program answered by the deadline.
+// stands, with `settings` in its environment (ACheckProgram): true, with the product, only when the
+// program answered by the deadline.
 bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
-                      std::string& product);
+                      std::string& product, const std::vector<std::string>& settings = {});
 
 // The reasons TranslatesInChecker gives for a program that ends without its verdict and for one
 // that cannot be started.

@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 namespace ZymCore
@@ -332,52 +333,46 @@ bool ReadTriangulations(const char* bytes, size_t size, const TopoDS_Shape& shap
     return true;
 }
 
-std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, bool withoutTriangles, int& faces)
+std::vector<double> FaceAreas(const TopoDS_Shape& shape)
+{
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(shape, TopAbs_FACE, map);
+    std::vector<double> areas(static_cast<size_t>(map.Extent()), std::numeric_limits<double>::quiet_NaN());
+    OSD_Parallel::For(0, map.Extent(),
+                      [&](int i)
+                      {
+                          try
+                          {
+                              GProp_GProps properties;
+                              BRepGProp::SurfaceProperties(TopoDS::Face(map(i + 1)), properties);
+                              areas[static_cast<size_t>(i)] = properties.Mass();
+                          }
+                          catch (const Standard_Failure&)
+                          {
+                          }
+                      });
+    return areas;
+}
+
+std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, const std::vector<double>& areas,
+                                     bool withoutTriangles, int& faces)
 {
     TopTools_IndexedMapOfShape map;
     TopExp::MapShapes(meshed, TopAbs_FACE, map);
     faces = map.Extent();
-    // Each face's own area takes an integration over its surface: the faces are measured in parallel.
-    enum Verdict : char
-    {
-        kFaithful,
-        kUntriangulated,
-        kUnfaithful
-    };
-    std::vector<Verdict> verdicts(static_cast<size_t>(faces), kFaithful);
-    std::vector<StlFace> measured(static_cast<size_t>(faces));
-    OSD_Parallel::For(0, faces,
-                      [&](int i)
-                      {
-                          const TopoDS_Face& face = TopoDS::Face(map(i + 1));
-                          bool triangulated = false;
-                          StlFace& one = measured[static_cast<size_t>(i)];
-                          one.number = i + 1;
-                          one.meshed = MeshedArea(face, triangulated);
-                          if (!triangulated)
-                          {
-                              verdicts[static_cast<size_t>(i)] = kUntriangulated;
-                              return;
-                          }
-                          try
-                          {
-                              GProp_GProps properties;
-                              BRepGProp::SurfaceProperties(face, properties);
-                              one.surfaced = properties.Mass();
-                          }
-                          catch (const Standard_Failure&)
-                          {
-                              return;
-                          }
-                          if (one.surfaced > 0 && std::isfinite(one.surfaced) &&
-                              std::fabs(one.meshed - one.surfaced) > kStlAreaTolerance * one.surfaced)
-                              verdicts[static_cast<size_t>(i)] = kUnfaithful;
-                      });
+    const bool measured = areas.size() == static_cast<size_t>(faces);
     std::vector<StlFace> unfaithful;
-    for (size_t i = 0; i < verdicts.size(); ++i)
+    for (int i = 0; i < faces; ++i)
+    {
+        bool triangulated = false;
+        StlFace one = {i + 1, MeshedArea(TopoDS::Face(map(i + 1)), triangulated),
+                       measured ? areas[static_cast<size_t>(i)] : 0.0};
         // A face the mesher leaves without triangles is otherwise reported as left out.
-        if (verdicts[i] == kUnfaithful || (verdicts[i] == kUntriangulated && withoutTriangles))
-            unfaithful.push_back(measured[i]);
+        if (!triangulated ? withoutTriangles
+                          : one.surfaced > 0 && std::isfinite(one.surfaced) &&
+                                std::fabs(one.meshed - one.surfaced) > kStlAreaTolerance * one.surfaced)
+            unfaithful.push_back(one);
+    }
     return unfaithful;
 }
 

@@ -74,10 +74,17 @@ struct StlFace
     double surfaced; // the face's own area
 };
 
-// The faces of the meshed shape whose triangles do not cover their area within kStlAreaTolerance;
-// faces without triangles among them only with `withoutTriangles`. `faces` receives the count of
+// The own area of each distinct face of the shape, in the order the faces are first met; NaN for a
+// face whose area cannot be measured. It takes an integration over each surface, which needs no
+// triangles: the save measures its copy while the mesher runs.
+std::vector<double> FaceAreas(const TopoDS_Shape& shape);
+
+// The faces of the meshed shape whose triangles do not cover their area (`areas`, FaceAreas of the
+// shape or of its copy before meshing) within kStlAreaTolerance; faces without triangles among them
+// only with `withoutTriangles`. A face whose area is not known passes. `faces` receives the count of
 // distinct faces.
-std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, bool withoutTriangles, int& faces);
+std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, const std::vector<double>& areas,
+                                     bool withoutTriangles, int& faces);
 
 // "face 4 38 %, face 17 33 %": the faces with the share of their area their triangles cover, the
 // first ten of them and the count of the rest.

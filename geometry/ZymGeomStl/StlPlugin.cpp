@@ -53,11 +53,28 @@ int64_t TriangleCount(const TopoDS_Shape& shape)
     return triangles;
 }
 
-// What a file of the triangles of the meshed shape leaves out: faces without triangles, edges on
-// no face and vertices on no edge.
-std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& meshed)
+// What a file of the shape's triangles leaves out whatever is meshed: edges on no face and vertices
+// on no edge.
+std::map<TopAbs_ShapeEnum, int> LooseParts(const TopoDS_Shape& shape)
 {
     std::map<TopAbs_ShapeEnum, int> left;
+    const std::pair<TopAbs_ShapeEnum, TopAbs_ShapeEnum> kinds[] = {{TopAbs_EDGE, TopAbs_FACE},
+                                                                   {TopAbs_VERTEX, TopAbs_EDGE}};
+    for (const auto& kind : kinds)
+    {
+        TopTools_IndexedDataMapOfShapeListOfShape owners;
+        TopExp::MapShapesAndAncestors(shape, kind.first, kind.second, owners);
+        for (int i = 1; i <= owners.Extent(); ++i)
+            if (owners(i).IsEmpty())
+                ++left[kind.first];
+    }
+    return left;
+}
+
+// What a file of the triangles of the meshed shape leaves out: its loose parts (LooseParts) and
+// the faces without triangles.
+std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& meshed, std::map<TopAbs_ShapeEnum, int> left)
+{
     for (TopExp_Explorer face(meshed, TopAbs_FACE); face.More(); face.Next())
     {
         TopLoc_Location location;
@@ -65,16 +82,6 @@ std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& meshed)
             BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
         if (mesh.IsNull() || mesh->NbTriangles() == 0)
             ++left[TopAbs_FACE];
-    }
-    const std::pair<TopAbs_ShapeEnum, TopAbs_ShapeEnum> kinds[] = {{TopAbs_EDGE, TopAbs_FACE},
-                                                                   {TopAbs_VERTEX, TopAbs_EDGE}};
-    for (const auto& kind : kinds)
-    {
-        TopTools_IndexedDataMapOfShapeListOfShape owners;
-        TopExp::MapShapesAndAncestors(meshed, kind.first, kind.second, owners);
-        for (int i = 1; i <= owners.Extent(); ++i)
-            if (owners(i).IsEmpty())
-                ++left[kind.first];
     }
     return left;
 }
@@ -94,12 +101,12 @@ const char kRunLimit[] = "the run's limit was reached while meshing";
 
 // Why a save whose mesher was stopped fails, naming the faces left without a faithful mesh (every
 // face when each has one: the mesher was stopped before it had checked them all).
-std::string UnmeshedReason(const TopoDS_Shape& meshed, Exchange::MeshOutcome outcome, double deflection,
-                           std::chrono::milliseconds time)
+std::string UnmeshedReason(const TopoDS_Shape& meshed, const std::vector<double>& areas,
+                           Exchange::MeshOutcome outcome, double deflection, std::chrono::milliseconds time)
 {
     using namespace Exchange;
     int faces = 0;
-    std::vector<StlFace> unmeshed = UnfaithfulFaces(meshed, true, faces);
+    std::vector<StlFace> unmeshed = UnfaithfulFaces(meshed, areas, true, faces);
     if (unmeshed.empty())
         for (int i = 1; i <= faces; ++i)
             unmeshed.push_back({i, 0, 0});
@@ -134,13 +141,26 @@ bool SendAll(int socket, const std::string& bytes)
     return true;
 }
 
+// The copy of the shapes a save writes, and what is known of it before its triangles come.
+struct StlCopy
+{
+    TopoDS_Shape shape;                    // the topology of the shapes, meshed in place
+    std::vector<double> areas;             // Exchange::FaceAreas of the shape
+    std::map<TopAbs_ShapeEnum, int> loose; // LooseParts of the shape
+};
+
+// The meshing program allocates from many threads at once: there the kernel's thread-caching
+// allocator meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew.
+const std::vector<std::string> kMesherSettings = {"MMGT_OPT=2"};
+
 // Meshes a copy of the shape, made in `copy`, in the checking program ZymStlMesh, which is stopped
 // once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
 // spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
-// waits no longer than its time. The program starts while the request is made (the deflection, the
-// copy and its B-rep), which its start would otherwise follow. False, with the reason, for a mesh
-// not made whole; it names the faces not meshed when the program stopped its mesher itself.
-bool MeshInChecker(const TopoDS_Shape& whole, TopoDS_Shape& copy, std::string& reason)
+// waits no longer than its time. The program starts while the request is made (the deflection and
+// the shape's B-rep), which its start would otherwise follow; the copy is made and measured while it
+// meshes. False, with the reason, for a mesh not made whole; it names the faces not meshed when the
+// program stopped its mesher itself.
+bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
 {
     using namespace Exchange;
     const std::chrono::milliseconds time = StlMeshTime();
@@ -148,8 +168,8 @@ bool MeshInChecker(const TopoDS_Shape& whole, TopoDS_Shape& copy, std::string& r
     if (AKernelBudget::Interrupted())
     {
         deflection = StlDeflection(whole);
-        copy = CopyToMesh(whole);
-        reason = deflection > 0 ? UnmeshedReason(copy, MeshOutcome::kStopped, deflection, time)
+        copy.shape = CopyToMesh(whole);
+        reason = deflection > 0 ? UnmeshedReason(copy.shape, {}, MeshOutcome::kStopped, deflection, time)
                                 : "nothing to write";
         return false;
     }
@@ -166,21 +186,30 @@ bool MeshInChecker(const TopoDS_Shape& whole, TopoDS_Shape& copy, std::string& r
         request = std::async(std::launch::async,
                              [&, end = ends[1]]
                              {
+                                 bool open = true;
                                  RunTranslator(
                                      [&]
                                      {
                                          deflection = StlDeflection(whole);
                                          if (!(deflection > 0))
                                              return;
-                                         copy = CopyToMesh(whole);
-                                         std::ostringstream out(std::ios::out | std::ios::binary);
-                                         out.imbue(std::locale::classic());
-                                         WriteMeshRequest(out, copy, deflection, time);
-                                         SendAll(end, out.str());
+                                         {
+                                             std::ostringstream out(std::ios::out | std::ios::binary);
+                                             out.imbue(std::locale::classic());
+                                             // The copy has the faces of the shape, in the same order.
+                                             WriteMeshRequest(out, whole, deflection, time);
+                                             SendAll(end, out.str());
+                                         }
+                                         // The program reads to the end of the request.
+                                         ::close(end);
+                                         open = false;
+                                         copy.shape = CopyToMesh(whole);
+                                         copy.areas = FaceAreas(copy.shape);
+                                         copy.loose = LooseParts(copy.shape);
                                      },
                                      failure);
-                                 // The program reads to the end of the request.
-                                 ::close(end);
+                                 if (open)
+                                     ::close(end);
                              });
     }
     catch (...)
@@ -191,7 +220,7 @@ bool MeshInChecker(const TopoDS_Shape& whole, TopoDS_Shape& copy, std::string& r
     }
     std::string product;
     const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
-    const bool answered = AnswersInChecker("ZymStlMesh", ends[0], deadline, reason, product);
+    const bool answered = AnswersInChecker("ZymStlMesh", ends[0], deadline, reason, product, kMesherSettings);
     request.get();
     if (!failure.empty() || !(deflection > 0))
     {
@@ -218,14 +247,14 @@ bool MeshInChecker(const TopoDS_Shape& whole, TopoDS_Shape& copy, std::string& r
         return false;
     }
     if ((kind != kAllMeshed && kind != kMeshOutOfTime) ||
-        !ReadTriangulations(product.data() + 1, product.size() - 1, copy))
+        !ReadTriangulations(product.data() + 1, product.size() - 1, copy.shape))
     {
         reason = "its mesher sent back what cannot be read";
         return false;
     }
     if (kind == kMeshOutOfTime)
     {
-        reason = UnmeshedReason(copy, MeshOutcome::kOutOfTime, deflection, time);
+        reason = UnmeshedReason(copy.shape, copy.areas, MeshOutcome::kOutOfTime, deflection, time);
         return false;
     }
     return true;
@@ -264,11 +293,11 @@ public:
         const bool ran = RunTranslator(
             [&]
             {
-                TopoDS_Shape copy;
+                StlCopy copy;
                 if (!MeshInChecker(ATopoShapeImpl::GetShape(compound.get()), copy, reason))
                     return;
-                left = LeftOut(copy);
-                if (TriangleCount(copy) == 0)
+                left = LeftOut(copy.shape, copy.loose);
+                if (TriangleCount(copy.shape) == 0)
                 {
                     reason = std::string("nothing to write: ") + kTrianglesOnly;
                     if (!left.empty())
@@ -276,11 +305,12 @@ public:
                     return;
                 }
                 // The faces are measured while the writer, which reads the same triangles, writes them.
-                std::future<std::vector<StlFace>> check = std::async(
-                    std::launch::async, [&copy, &faces] { return UnfaithfulFaces(copy, false, faces); });
+                std::future<std::vector<StlFace>> check =
+                    std::async(std::launch::async, [&copy, &faces]
+                               { return UnfaithfulFaces(copy.shape, copy.areas, false, faces); });
                 StlAPI_Writer writer;
                 writer.ASCIIMode() = Standard_False;
-                if (!scratch.IsMade() || !writer.Write(copy, scratch.TranslatorPath().c_str()) ||
+                if (!scratch.IsMade() || !writer.Write(copy.shape, scratch.TranslatorPath().c_str()) ||
                     !scratch.ReadAll(bytes))
                     reason = "the translator could not write the file";
                 unfaithful = check.get();

@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -59,18 +61,31 @@ private:
 // the system gives them on request) grown 64 MiB at a time: a checking program builds its whole heap
 // afresh for one file, and the page faults of that cost it some 30% more than a process that reads
 // file after file. A setting of the caller's own for huge pages keeps the caller's settings as given.
-// `tunables` holds the text of the entry.
-std::vector<char*> Environment(std::string& tunables)
+// The program's own `settings` replace this process's entries of their names. `tunables` holds the
+// text of the entry.
+std::vector<char*> Environment(const std::vector<std::string>& settings, std::string& tunables)
 {
     static const char kName[] = "GLIBC_TUNABLES=";
     static const char kHugePages[] = "glibc.malloc.hugetlb";
+    const auto replaced = [&settings](const char* entry)
+    {
+        for (const std::string& setting : settings)
+        {
+            const size_t name = setting.find('=');
+            if (name != std::string::npos && std::strncmp(entry, setting.c_str(), name + 1) == 0)
+                return true;
+        }
+        return false;
+    };
     std::vector<char*> environment;
     const char* given = nullptr;
     for (char** entry = environ; *entry; ++entry)
         if (std::strncmp(*entry, kName, sizeof kName - 1) == 0)
             given = *entry + sizeof kName - 1;
-        else
+        else if (!replaced(*entry))
             environment.push_back(*entry);
+    for (const std::string& setting : settings)
+        environment.push_back(const_cast<char*>(setting.c_str()));
     tunables = kName;
     if (given && *given)
         tunables += std::string(given) + (std::strstr(given, kHugePages) ? "" : ":");
@@ -81,8 +96,20 @@ std::vector<char*> Environment(std::string& tunables)
     return environment;
 }
 
+// Waits for the end of the program, which is then gone.
+void Reap(pid_t pid)
+{
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+
+// What the reply is read in, and the width asked of its pipe.
+const int kReplyChunk = 1 << 20;
+
 // Starts the program with `input` on its standard input and the reply's pipe on VerdictFd.
-bool Spawn(const std::string& program, const std::wstring& kind, int input, int verdict, pid_t& pid)
+bool Spawn(const std::string& program, const std::wstring& kind, const std::vector<std::string>& settings,
+           int input, int verdict, pid_t& pid)
 {
     posix_spawn_file_actions_t actions;
     if (::posix_spawn_file_actions_init(&actions) != 0)
@@ -107,7 +134,7 @@ bool Spawn(const std::string& program, const std::wstring& kind, int input, int 
 
     std::string argument0 = program, tunables;
     char* argv[] = {&argument0[0], nullptr};
-    std::vector<char*> environment = Environment(tunables);
+    std::vector<char*> environment = Environment(settings, tunables);
     const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environment.data());
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
@@ -136,10 +163,12 @@ ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time
     verdict.Lift();
     if (answer.Get() < 0 || verdict.Get() < 0)
         return NoPipe;
+    // A reply of megabytes passes in fewer turns through a wider pipe (the system may refuse it).
+    ::fcntl(answer.Get(), F_SETPIPE_SZ, kReplyChunk);
 
     pid_t pid = 0;
     const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + m_Name;
-    const bool started = Spawn(path, m_Kind, input.Get(), verdict.Get(), pid);
+    const bool started = Spawn(path, m_Kind, m_Settings, input.Get(), verdict.Get(), pid);
     verdict.Reset();
     input.Reset();
     if (!started)
@@ -147,7 +176,7 @@ ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time
 
     const auto deadline = std::chrono::steady_clock::now() + time;
     bool ended = false;
-    std::vector<char> chunk(1 << 16);
+    std::vector<char> chunk(kReplyChunk);
     for (;;)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -181,9 +210,20 @@ ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time
     // may already have been reaped, and its number given to another process.
     if (!ended)
         ::kill(pid, SIGKILL);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+    else
     {
+        // A program that has answered ends of itself: it is reaped aside, so that the caller does not
+        // wait while the system takes the program's memory apart.
+        try
+        {
+            std::thread(Reap, pid).detach();
+            return Ended;
+        }
+        catch (const std::system_error&)
+        {
+        }
     }
+    Reap(pid);
     return ended ? Ended : TimedOut;
 }
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ZymCore
 {
@@ -38,13 +40,18 @@ public:
     typedef std::function<bool(std::string& reply)> WholeReply;
 
     // `name`: the program's file name in the program folder; `kind`: what it checks, for the log
-    // ("The <kind> checker <path> is missing", "Cannot start the <kind> checker <path>").
-    ACheckProgram(const std::string& name, const std::wstring& kind) : m_Name(name), m_Kind(kind) {}
+    // ("The <kind> checker <path> is missing", "Cannot start the <kind> checker <path>"); `settings`:
+    // "NAME=value" entries of the program's environment, in place of this process's own of that name.
+    ACheckProgram(const std::string& name, const std::wstring& kind, std::vector<std::string> settings = {})
+        : m_Name(name), m_Kind(kind), m_Settings(std::move(settings))
+    {
+    }
 
     // Starts the program on `input` (closed by the run in every case), reads its reply until `whole`
     // says it is whole, the program closes the pipe, `time` has passed since the start or a budget in
-    // force on the calling thread is spent (AKernelBudget: the run that reads is over), and waits for
-    // the program's end. `reply` holds what it wrote whatever the outcome.
+    // force on the calling thread is spent (AKernelBudget: the run that reads is over). A program
+    // stopped then is waited for; one that answered or closed the pipe is reaped on a thread of its
+    // own as it ends. `reply` holds what it wrote whatever the outcome.
     Outcome Run(int input, std::chrono::milliseconds time, const WholeReply& whole, std::string& reply) const;
 
     // The program's own side, in this header alone so that the programs link nothing of ours.
@@ -92,6 +99,7 @@ private:
 
     std::string m_Name;
     std::wstring m_Kind;
+    std::vector<std::string> m_Settings;
 };
 
 } // namespace ZymCore
