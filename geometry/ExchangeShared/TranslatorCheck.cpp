@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <locale>
 #include <sstream>
 
@@ -55,13 +56,15 @@ CheckDeadline DefaultDeadline(uint64_t size)
 namespace
 {
 
-// The verdict and the product of the program started on `input`, which the call closes.
-bool Answer(const char* program, int input, std::string& reason, std::string* product,
-            const CheckDeadline& given, const std::vector<std::string>& settings = {})
+// How a program is run: Run with the deadline's time, the reply's test and the reply.
+typedef std::function<ACheckProgram::Outcome(std::chrono::milliseconds, const ACheckProgram::WholeReply&,
+                                             std::string&)>
+    ProgramRun;
+
+// The verdict and the product of the program that `run` runs.
+bool Answer(const ProgramRun& run, std::string& reason, std::string* product, const CheckDeadline& given)
 {
     reason = kCheckerFails;
-    if (input < 0)
-        return false;
     // The verdict byte; with a product, then its length (8 bytes, little-endian) and its bytes.
     const size_t headerSize = product ? 9 : 1;
     uint64_t productSize = 0;
@@ -81,7 +84,7 @@ bool Answer(const char* program, int input, std::string& reason, std::string* pr
         return productSize != 0 && reply.size() >= headerSize + productSize;
     };
     std::string reply;
-    switch (ACheckProgram(program, L"exchange file", settings).Run(input, given.time, whole, reply))
+    switch (run(given.time, whole, reply))
     {
     case ACheckProgram::NotStarted:
         reason = kCheckerNotStarted;
@@ -110,13 +113,37 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 {
     // The program reads the file through an open description of its own, from the start.
     const int input = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
-    return Answer(program, input, reason, product, deadline ? *deadline : DefaultDeadline(size));
+    if (input < 0)
+    {
+        reason = kCheckerFails;
+        return false;
+    }
+    return Answer(
+        [&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole, std::string& reply)
+        { return ACheckProgram(program, L"exchange file").Run(input, time, whole, reply); },
+        reason, product, deadline ? *deadline : DefaultDeadline(size));
 }
 
 bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
-                      std::string& product, const std::vector<std::string>& settings)
+                      std::string& product)
 {
-    return Answer(program, input, reason, &product, deadline, settings);
+    if (input < 0)
+    {
+        reason = kCheckerFails;
+        return false;
+    }
+    return Answer(
+        [&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole, std::string& reply)
+        { return ACheckProgram(program, L"exchange file").Run(input, time, whole, reply); },
+        reason, &product, deadline);
+}
+
+bool AnswersInChecker(const ACheckProgram& program, std::unique_ptr<ACheckProgram::Waiting> started,
+                      const CheckDeadline& deadline, std::string& reason, std::string& product)
+{
+    return Answer([&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole,
+                      std::string& reply) { return program.Run(std::move(started), time, whole, reply); },
+                  reason, &product, deadline);
 }
 
 bool TranslateInChecker(const char* program, int fd, uint64_t size, ProductKind& kind, TopoDS_Shape& shape,

@@ -2,10 +2,12 @@
 // own, so that a file a translator crashes or hangs on only refuses that file.
 #pragma once
 
+#include <ZymGeomCore/ACheckProgram.h>
+
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 class TopoDS_Shape;
 
@@ -45,10 +47,12 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 
 // As TranslatesInChecker with a product, for a program that reads its standard input from `input`,
 // a pipe or socket the caller writes to meanwhile (closed by the call) or a file read from where it
-// stands, with `settings` in its environment (ACheckProgram): true, with the product, only when the
-// program answered by the deadline.
+// stands: true, with the product, only when the program answered by the deadline.
 bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
-                      std::string& product, const std::vector<std::string>& settings = {});
+                      std::string& product);
+// As above, for `program` started ahead (ACheckProgram::Start), whose input the caller writes meanwhile.
+bool AnswersInChecker(const ACheckProgram& program, std::unique_ptr<ACheckProgram::Waiting> started,
+                      const CheckDeadline& deadline, std::string& reason, std::string& product);
 
 // The reasons TranslatesInChecker gives for a program that ends without its verdict and for one
 // that cannot be started.

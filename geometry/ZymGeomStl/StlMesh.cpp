@@ -222,12 +222,15 @@ MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono
     return deadline.Stopped() ? MeshOutcome::kOutOfTime : MeshOutcome::kMeshed;
 }
 
-void WriteMeshRequest(std::ostream& out, const TopoDS_Shape& shape, double deflection,
-                      std::chrono::milliseconds time)
+void WriteMeshHead(std::ostream& out, double deflection, std::chrono::milliseconds time)
 {
     const int64_t milliseconds = time.count();
     out.write(reinterpret_cast<const char*>(&deflection), sizeof deflection);
     out.write(reinterpret_cast<const char*>(&milliseconds), sizeof milliseconds);
+}
+
+void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape)
+{
     BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
 }
 

@@ -39,10 +39,11 @@ enum class MeshOutcome
 // short leaves faces with partial or no triangulations. kMeshed or kOutOfTime.
 MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time);
 
-// What the designer sends the checking program ZymStlMesh on its standard input: the deflection, the
-// time the program may mesh and the shape, without triangles, in the kernel's binary B-rep form.
-void WriteMeshRequest(std::ostream& out, const TopoDS_Shape& shape, double deflection,
-                      std::chrono::milliseconds time);
+// What the designer sends the checking program ZymStlMesh on its standard input: the head (the
+// deflection and the time the program may mesh), then the shape, without triangles, in the kernel's
+// binary B-rep form. The two parts can be made at once.
+void WriteMeshHead(std::ostream& out, double deflection, std::chrono::milliseconds time);
+void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape);
 // False for a request that cannot be read.
 bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
                      std::chrono::milliseconds& time);

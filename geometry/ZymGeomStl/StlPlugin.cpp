@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <future>
 #include <locale>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -149,16 +151,57 @@ struct StlCopy
     std::map<TopAbs_ShapeEnum, int> loose; // LooseParts of the shape
 };
 
-// The meshing program allocates from many threads at once: there the kernel's thread-caching
-// allocator meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew.
-const std::vector<std::string> kMesherSettings = {"MMGT_OPT=2"};
+// The meshing programs of the saves. Each save hands its request to a program started ahead, by the
+// save before, and starts the next save's: the program takes as long to start as a part takes to be
+// sent, and only the first save of a session waits for it. The program still waiting is stopped
+// with the plug-in.
+class MeshingPrograms
+{
+public:
+    // The program allocates from many threads at once: there the kernel's thread-caching allocator
+    // meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew.
+    MeshingPrograms() : m_Program("ZymStlMesh", L"exchange file", {"MMGT_OPT=2"}) {}
+
+    const ACheckProgram& Program() const { return m_Program; }
+
+    // A program waiting for its request: the one started ahead while it still waits, else a new one;
+    // null when none can be started (logged).
+    std::unique_ptr<ACheckProgram::Waiting> Take()
+    {
+        std::unique_ptr<ACheckProgram::Waiting> program;
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            program = std::move(m_Next);
+        }
+        if (!program || !program->Alive())
+            program = m_Program.Start();
+        if (!program)
+            return program;
+        std::unique_ptr<ACheckProgram::Waiting> next = m_Program.Start();
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Next)
+            m_Next = std::move(next);
+        return program;
+    }
+
+private:
+    const ACheckProgram m_Program;
+    std::mutex m_Mutex;
+    std::unique_ptr<ACheckProgram::Waiting> m_Next;
+};
+
+MeshingPrograms& Meshers()
+{
+    static MeshingPrograms programs;
+    return programs;
+}
 
 // Meshes a copy of the shape, made in `copy`, in the checking program ZymStlMesh, which is stopped
 // once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
 // spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
-// waits no longer than its time. The program starts while the request is made (the deflection and
-// the shape's B-rep), which its start would otherwise follow; the copy is made and measured while it
-// meshes. False, with the reason, for a mesh not made whole; it names the faces not meshed when the
+// waits no longer than its time. The program was started ahead (MeshingPrograms) and reads the
+// request (the deflection and the shape's B-rep) as it is made; the copy is made and measured while
+// it meshes. False, with the reason, for a mesh not made whole; it names the faces not meshed when the
 // program stopped its mesher itself.
 bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
 {
@@ -173,32 +216,40 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
                                 : "nothing to write";
         return false;
     }
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    std::unique_ptr<ACheckProgram::Waiting> program = Meshers().Take();
+    if (!program)
     {
-        reason = "the shapes cannot be handed to the mesher";
+        reason = "its mesher cannot be started";
         return false;
     }
     std::string failure;
     std::future<void> request;
+    const int input = program->TakeInput();
     try
     {
         request = std::async(std::launch::async,
-                             [&, end = ends[1]]
+                             [&, end = input]
                              {
                                  bool open = true;
                                  RunTranslator(
                                      [&]
                                      {
-                                         deflection = StlDeflection(whole);
-                                         if (!(deflection > 0))
-                                             return;
                                          {
-                                             std::ostringstream out(std::ios::out | std::ios::binary);
-                                             out.imbue(std::locale::classic());
+                                             // The deflection is measured while the shape is written.
+                                             std::future<double> measured =
+                                                 std::async(std::launch::async,
+                                                            [&whole] { return StlDeflection(whole); });
+                                             std::ostringstream head(std::ios::out | std::ios::binary),
+                                                 shape(std::ios::out | std::ios::binary);
+                                             shape.imbue(std::locale::classic());
                                              // The copy has the faces of the shape, in the same order.
-                                             WriteMeshRequest(out, whole, deflection, time);
-                                             SendAll(end, out.str());
+                                             WriteMeshShape(shape, whole);
+                                             deflection = measured.get();
+                                             if (!(deflection > 0))
+                                                 return;
+                                             WriteMeshHead(head, deflection, time);
+                                             if (SendAll(end, head.str()))
+                                                 SendAll(end, shape.str());
                                          }
                                          // The program reads to the end of the request.
                                          ::close(end);
@@ -214,13 +265,13 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
     }
     catch (...)
     {
-        ::close(ends[0]);
-        ::close(ends[1]);
+        ::close(input);
         throw;
     }
     std::string product;
     const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
-    const bool answered = AnswersInChecker("ZymStlMesh", ends[0], deadline, reason, product, kMesherSettings);
+    const bool answered =
+        AnswersInChecker(Meshers().Program(), std::move(program), deadline, reason, product);
     request.get();
     if (!failure.empty() || !(deflection > 0))
     {

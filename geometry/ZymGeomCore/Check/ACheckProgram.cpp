@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,12 @@ public:
         if (m_Fd >= 0)
             ::close(m_Fd);
         m_Fd = fd;
+    }
+    int Release()
+    {
+        const int fd = m_Fd;
+        m_Fd = -1;
+        return fd;
     }
     // Moved above the standard descriptors and the verdict's, so that placing the program's
     // descriptors never overwrites it.
@@ -147,33 +154,11 @@ bool Spawn(const std::string& program, const std::wstring& kind, const std::vect
     return false;
 }
 
-} // namespace
-
-ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time, const WholeReply& whole,
-                                          std::string& reply) const
+// Reads the reply of the program `pid` from `answer` (closed by the call), as Run says.
+ACheckProgram::Outcome Collect(pid_t pid, int answer, std::chrono::milliseconds time,
+                               const ACheckProgram::WholeReply& whole, std::string& reply)
 {
-    reply.clear();
-    Descriptor input(fd);
-    input.Lift();
-    int fds[2];
-    if (input.Get() < 0 || ::pipe2(fds, O_CLOEXEC) != 0)
-        return NoPipe;
-    Descriptor answer(fds[0]), verdict(fds[1]);
-    answer.Lift();
-    verdict.Lift();
-    if (answer.Get() < 0 || verdict.Get() < 0)
-        return NoPipe;
-    // A reply of megabytes passes in fewer turns through a wider pipe (the system may refuse it).
-    ::fcntl(answer.Get(), F_SETPIPE_SZ, kReplyChunk);
-
-    pid_t pid = 0;
-    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + m_Name;
-    const bool started = Spawn(path, m_Kind, m_Settings, input.Get(), verdict.Get(), pid);
-    verdict.Reset();
-    input.Reset();
-    if (!started)
-        return NotStarted;
-
+    const Descriptor owned(answer);
     const auto deadline = std::chrono::steady_clock::now() + time;
     bool ended = false;
     std::vector<char> chunk(kReplyChunk);
@@ -184,7 +169,7 @@ ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time
         // A script's run that reads a file waits no longer than the run may last.
         if (left.count() <= 0 || AKernelBudget::Interrupted())
             break;
-        struct pollfd wait = {answer.Get(), POLLIN, 0};
+        struct pollfd wait = {answer, POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -192,7 +177,7 @@ ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time
             continue;
         ssize_t n;
         do
-            n = ::read(answer.Get(), chunk.data(), chunk.size());
+            n = ::read(answer, chunk.data(), chunk.size());
         while (n < 0 && errno == EINTR);
         if (n <= 0)
         {
@@ -217,14 +202,110 @@ ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time
         try
         {
             std::thread(Reap, pid).detach();
-            return Ended;
+            return ACheckProgram::Ended;
         }
         catch (const std::system_error&)
         {
         }
     }
     Reap(pid);
-    return ended ? Ended : TimedOut;
+    return ended ? ACheckProgram::Ended : ACheckProgram::TimedOut;
+}
+
+// The reply's pipe, its reading end lifted and widened, or false.
+bool ReplyPipe(Descriptor& answer, Descriptor& verdict)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    answer.Reset(fds[0]);
+    verdict.Reset(fds[1]);
+    answer.Lift();
+    verdict.Lift();
+    if (answer.Get() < 0 || verdict.Get() < 0)
+        return false;
+    // A reply of megabytes passes in fewer turns through a wider pipe (the system may refuse it).
+    ::fcntl(answer.Get(), F_SETPIPE_SZ, kReplyChunk);
+    return true;
+}
+
+} // namespace
+
+ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time, const WholeReply& whole,
+                                          std::string& reply) const
+{
+    reply.clear();
+    Descriptor input(fd);
+    input.Lift();
+    Descriptor answer, verdict;
+    if (input.Get() < 0 || !ReplyPipe(answer, verdict))
+        return NoPipe;
+
+    pid_t pid = 0;
+    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + m_Name;
+    const bool started = Spawn(path, m_Kind, m_Settings, input.Get(), verdict.Get(), pid);
+    verdict.Reset();
+    input.Reset();
+    if (!started)
+        return NotStarted;
+    return Collect(pid, answer.Release(), time, whole, reply);
+}
+
+ACheckProgram::Waiting::~Waiting()
+{
+    if (m_Input >= 0)
+        ::close(m_Input);
+    if (m_Answer >= 0)
+        ::close(m_Answer);
+    if (m_Pid > 0)
+    {
+        ::kill(m_Pid, SIGKILL);
+        Reap(m_Pid);
+    }
+}
+
+bool ACheckProgram::Waiting::Alive()
+{
+    if (m_Pid > 0 && ::waitpid(m_Pid, nullptr, WNOHANG) == m_Pid)
+        m_Pid = -1;
+    return m_Pid > 0;
+}
+
+int ACheckProgram::Waiting::TakeInput()
+{
+    const int input = m_Input;
+    m_Input = -1;
+    return input;
+}
+
+std::unique_ptr<ACheckProgram::Waiting> ACheckProgram::Start() const
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return nullptr;
+    Descriptor input(ends[0]), request(ends[1]);
+    input.Lift();
+    Descriptor answer, verdict;
+    if (input.Get() < 0 || !ReplyPipe(answer, verdict))
+        return nullptr;
+    pid_t pid = 0;
+    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + m_Name;
+    if (!Spawn(path, m_Kind, m_Settings, input.Get(), verdict.Get(), pid))
+        return nullptr;
+    return std::unique_ptr<Waiting>(new Waiting(pid, request.Release(), answer.Release()));
+}
+
+ACheckProgram::Outcome ACheckProgram::Run(std::unique_ptr<Waiting> program, std::chrono::milliseconds time,
+                                          const WholeReply& whole, std::string& reply) const
+{
+    reply.clear();
+    if (!program || program->m_Pid <= 0)
+        return NotStarted;
+    const pid_t pid = program->m_Pid;
+    const int answer = program->m_Answer;
+    program->m_Pid = -1;
+    program->m_Answer = -1;
+    return Collect(pid, answer, time, whole, reply);
 }
 
 } // namespace ZymCore

@@ -133,8 +133,65 @@ private:
     const char* m_Name;
 };
 
-// Stops (SIGSTOP) every meshing program this process starts, for its own life: the program then
-// answers no more than one whose mesher never asks for its progress.
+// A meshing program this process started, as the system lists it.
+struct MeshingProgram
+{
+    pid_t pid;
+    char state; // 'S' waiting, 'R' running, 'T' stopped, 'Z' ended and not yet reaped, ...
+};
+
+// The meshing programs (ZymStlMesh) this process started that the system still lists.
+std::vector<MeshingProgram> MeshingPrograms()
+{
+    std::vector<MeshingProgram> programs;
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return programs;
+    while (const dirent* entry = ::readdir(processes))
+    {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) state ppid ..."
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || line.find("(ZymStlMesh)") == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ::getpid())
+            programs.push_back({pid, state});
+    }
+    ::closedir(processes);
+    return programs;
+}
+
+// The meshing programs that wait for a request, once the listing has settled (a program that has
+// answered is reaped aside as it ends).
+std::vector<pid_t> WaitingPrograms()
+{
+    std::vector<pid_t> waiting;
+    for (int i = 0; i < 200; ++i)
+    {
+        waiting.clear();
+        bool settled = true;
+        for (const MeshingProgram& program : MeshingPrograms())
+            if (program.state == 'S')
+                waiting.push_back(program.pid);
+            else
+                settled = false;
+        if (settled)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return waiting;
+}
+
+// Stops (SIGSTOP) every meshing program this process has, for its own life: the program then answers
+// no more than one whose mesher never asks for its progress. The programs it stopped and that are
+// still there go on at its end.
 class FrozenMeshers
 {
 public:
@@ -144,7 +201,13 @@ public:
               {
                   while (!m_Done.load())
                   {
-                      Freeze();
+                      for (const MeshingProgram& program : MeshingPrograms())
+                          if (program.state != 'T' && program.state != 'Z' &&
+                              ::kill(program.pid, SIGSTOP) == 0)
+                          {
+                              m_Frozen.push_back(program.pid);
+                              ++m_Count;
+                          }
                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
                   }
               })
@@ -154,39 +217,15 @@ public:
     {
         m_Done.store(true);
         m_Watch.join();
+        for (const pid_t pid : m_Frozen)
+            ::kill(pid, SIGCONT);
     }
-    int Frozen() const { return m_Frozen.load(); }
+    int Frozen() const { return m_Count.load(); }
 
 private:
-    // The children of this process named ZymStlMesh that are still running.
-    void Freeze()
-    {
-        DIR* processes = ::opendir("/proc");
-        if (!processes)
-            return;
-        while (const dirent* entry = ::readdir(processes))
-        {
-            const int pid = std::atoi(entry->d_name);
-            if (pid <= 0)
-                continue;
-            std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            // "pid (name) state ppid ..."
-            const size_t close = line.rfind(')');
-            if (close == std::string::npos || line.find("(ZymStlMesh)") == std::string::npos)
-                continue;
-            char state = 0;
-            int parent = 0;
-            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
-                parent == ::getpid() && state != 'T' && state != 'Z' && ::kill(pid, SIGSTOP) == 0)
-                ++m_Frozen;
-        }
-        ::closedir(processes);
-    }
-
     std::atomic<bool> m_Done{false};
-    std::atomic<int> m_Frozen{0};
+    std::atomic<int> m_Count{0};
+    std::vector<pid_t> m_Frozen; // the watch's own until it has ended
     std::thread m_Watch;
 };
 
@@ -461,4 +500,46 @@ TEST_F(StlService, ASaveWaitsNoLongerThanTheTimeItsFailureNamesWhateverTheMesher
         EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.end.size())), c.end) << line;
         EXPECT_EQ(Bytes(path), "previous");
     }
+}
+
+// A save hands its request to a meshing program the save before started, which has loaded while
+// nothing waited for it, and starts the next save's: only the first save waits for a program to start.
+TEST_F(StlService, EachSaveHandsItsRequestToAProgramStartedBeforeIt)
+{
+    const std::wstring path = FreshPath("stl");
+    ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+    const std::vector<pid_t> first = WaitingPrograms();
+    ASSERT_EQ(first.size(), 1u);
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+    const std::vector<pid_t> second = WaitingPrograms();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0], first[0]);
+    for (const MeshingProgram& program : MeshingPrograms())
+        EXPECT_NE(program.pid, first[0]) << program.state;
+}
+
+// A program started ahead that has ended meanwhile (killed, or gone of itself) takes no request: the
+// save starts another and writes its file, and says nothing of it.
+TEST_F(StlService, AProgramStartedAheadThatHasEndedIsReplacedBySaves)
+{
+    const std::wstring path = FreshPath("stl");
+    ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+    const std::vector<pid_t> waiting = WaitingPrograms();
+    ASSERT_EQ(waiting.size(), 1u);
+    ASSERT_EQ(::kill(waiting[0], SIGKILL), 0);
+    for (int i = 0; i < 200; ++i)
+    {
+        const std::vector<MeshingProgram> programs = MeshingPrograms();
+        if (programs.size() == 1 && programs[0].state == 'Z')
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::remove(AStringUtil::W2Utf8(path).c_str());
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+    EXPECT_EQ(Bytes(path).size(), 84u + 50u * 12u);
+    EXPECT_EQ(WaitingPrograms().size(), 1u);
 }

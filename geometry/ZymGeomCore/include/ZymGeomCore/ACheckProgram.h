@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,37 @@ public:
     // stopped then is waited for; one that answered or closed the pipe is reaped on a thread of its
     // own as it ends. `reply` holds what it wrote whatever the outcome.
     Outcome Run(int input, std::chrono::milliseconds time, const WholeReply& whole, std::string& reply) const;
+
+    // A program started ahead of its run, waiting for its input on a socket, so that the run does not
+    // wait for the program to start. Unless a run took it, it is stopped with its owner.
+    class Waiting
+    {
+    public:
+        ~Waiting();
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+        // False once the program has ended, of itself or killed: it reads nothing more.
+        bool Alive();
+        // The socket the program reads its input from, for the caller to write and close: the
+        // program reads to its end. -1 once taken.
+        int TakeInput();
+
+    private:
+        friend class ACheckProgram;
+        Waiting(pid_t pid, int input, int answer) : m_Pid(pid), m_Input(input), m_Answer(answer) {}
+
+        pid_t m_Pid;
+        int m_Input;
+        int m_Answer;
+    };
+
+    // Starts the program to wait for its input; null when it cannot be started (logged) or the
+    // descriptors to start it with cannot be had.
+    std::unique_ptr<Waiting> Start() const;
+    // As Run, for a program started ahead: its reply is read for at most `time` from now.
+    Outcome Run(std::unique_ptr<Waiting> program, std::chrono::milliseconds time, const WholeReply& whole,
+                std::string& reply) const;
 
     // The program's own side, in this header alone so that the programs link nothing of ours.
 
