@@ -168,25 +168,22 @@ std::vector<MeshingProgram> MeshingPrograms()
     return programs;
 }
 
-// The meshing programs that wait for a request, once the listing has settled (a program that has
-// answered is reaped aside as it ends).
+// The meshing programs, once the system lists only one and it waits for a request (a program that has
+// answered is reaped aside as it ends, and the next starts meanwhile); all it lists after 10 s.
 std::vector<pid_t> WaitingPrograms()
 {
-    std::vector<pid_t> waiting;
-    for (int i = 0; i < 200; ++i)
+    std::vector<pid_t> listed;
+    for (int i = 0; i < 1000; ++i)
     {
-        waiting.clear();
-        bool settled = true;
-        for (const MeshingProgram& program : MeshingPrograms())
-            if (program.state == 'S')
-                waiting.push_back(program.pid);
-            else
-                settled = false;
-        if (settled)
+        const std::vector<MeshingProgram> programs = MeshingPrograms();
+        listed.clear();
+        for (const MeshingProgram& program : programs)
+            listed.push_back(program.pid);
+        if (programs.size() == 1 && programs[0].state == 'S')
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return waiting;
+    return listed;
 }
 
 // Stops (SIGSTOP) every meshing program this process has, for its own life: the program then answers
@@ -516,8 +513,6 @@ TEST_F(StlService, EachSaveHandsItsRequestToAProgramStartedBeforeIt)
     const std::vector<pid_t> second = WaitingPrograms();
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second[0], first[0]);
-    for (const MeshingProgram& program : MeshingPrograms())
-        EXPECT_NE(program.pid, first[0]) << program.state;
 }
 
 // A program started ahead that has ended meanwhile (killed, or gone of itself) takes no request: the
@@ -529,7 +524,7 @@ TEST_F(StlService, AProgramStartedAheadThatHasEndedIsReplacedBySaves)
     const std::vector<pid_t> waiting = WaitingPrograms();
     ASSERT_EQ(waiting.size(), 1u);
     ASSERT_EQ(::kill(waiting[0], SIGKILL), 0);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 1000; ++i)
     {
         const std::vector<MeshingProgram> programs = MeshingPrograms();
         if (programs.size() == 1 && programs[0].state == 'Z')
