@@ -106,6 +106,21 @@ bool Answer(const ProgramRun& run, std::string& reason, std::string* product, co
     return true;
 }
 
+// The verdict and the product of the program started on `input`, which the call closes.
+bool AnswerOn(const char* program, int input, std::string& reason, std::string* product,
+              const CheckDeadline& deadline)
+{
+    if (input < 0)
+    {
+        reason = kCheckerFails;
+        return false;
+    }
+    return Answer(
+        [&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole, std::string& reply)
+        { return ACheckProgram(program, L"exchange file").Run(input, time, whole, reply); },
+        reason, product, deadline);
+}
+
 } // namespace
 
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
@@ -113,29 +128,13 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 {
     // The program reads the file through an open description of its own, from the start.
     const int input = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
-    if (input < 0)
-    {
-        reason = kCheckerFails;
-        return false;
-    }
-    return Answer(
-        [&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole, std::string& reply)
-        { return ACheckProgram(program, L"exchange file").Run(input, time, whole, reply); },
-        reason, product, deadline ? *deadline : DefaultDeadline(size));
+    return AnswerOn(program, input, reason, product, deadline ? *deadline : DefaultDeadline(size));
 }
 
 bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
                       std::string& product)
 {
-    if (input < 0)
-    {
-        reason = kCheckerFails;
-        return false;
-    }
-    return Answer(
-        [&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole, std::string& reply)
-        { return ACheckProgram(program, L"exchange file").Run(input, time, whole, reply); },
-        reason, &product, deadline);
+    return AnswerOn(program, input, reason, &product, deadline);
 }
 
 bool AnswersInChecker(const ACheckProgram& program, std::unique_ptr<ACheckProgram::Waiting> started,
