@@ -13,9 +13,6 @@
 namespace CostProbes
 {
 
-namespace
-{
-
 std::string Trim(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -24,8 +21,6 @@ std::string Trim(const std::string& text)
     const std::size_t last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
-
-} // namespace
 
 const std::vector<std::string>& Operations()
 {

@@ -30,6 +30,10 @@ struct Probe
     std::string script;    // the whole file
 };
 
+// The text without the blanks at its ends, a carriage return at its end among them: a line of the
+// probes' heads or of the table of costs.
+std::string Trim(const std::string& text);
+
 // The runtime's own operations on long strings and large tables, measured as rows are: the names a
 // probe gives them in its "rows:" line.
 const std::vector<std::string>& Operations();

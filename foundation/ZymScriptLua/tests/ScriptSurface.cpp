@@ -1,6 +1,7 @@
 // The walk of a state for every native function a script can reach, and the reader of the table that
 // lists them.
 #include "ScriptSurface.h"
+#include "CostProbes.h"
 
 #include <ZymTestSupport/TestFiles.h>
 
@@ -324,15 +325,6 @@ private:
     std::map<std::string, Reachable> m_Found;
 };
 
-std::string Trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 std::string Demangled(const std::string& mangled)
 {
     int status = 0;
@@ -344,7 +336,7 @@ std::string Demangled(const std::string& mangled)
 // One type of a formatted signature in Lua's terms.
 std::string LuaType(std::string type)
 {
-    type = Trim(type);
+    type = CostProbes::Trim(type);
     // A type the binding has no name for comes as "custom [<mangled name>]".
     const std::string custom = "custom [";
     const std::size_t at = type.find(custom);
@@ -360,7 +352,7 @@ std::string LuaType(std::string type)
         while ((found = type.find(qualifier)) != std::string::npos)
             type.erase(found, std::string(qualifier).size());
     }
-    type = Trim(type);
+    type = CostProbes::Trim(type);
     if (type == "char" || type == "std::string" ||
         type == "std::__cxx11::basic_string<char, "
                 "std::char_traits<char>, std::allocator<char> >")
@@ -434,7 +426,7 @@ std::vector<Row> ReadTable(const std::string& path, std::vector<std::string>& er
     std::string line;
     for (int number = 1; std::getline(in, line); ++number)
     {
-        const std::string trimmed = Trim(line);
+        const std::string trimmed = CostProbes::Trim(line);
         if (trimmed.empty() || trimmed[0] == '#')
             continue;
         std::vector<std::string> fields;
@@ -442,15 +434,15 @@ std::vector<Row> ReadTable(const std::string& path, std::vector<std::string>& er
         for (;;)
         {
             const std::size_t bar = trimmed.find('|', start);
-            fields.push_back(
-                Trim(trimmed.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+            fields.push_back(CostProbes::Trim(
+                trimmed.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
             if (bar == std::string::npos)
                 break;
             start = bar + 1;
         }
         if (fields.size() == 2 && fields[0].compare(0, 6, "class ") == 0)
         {
-            rows.push_back(Row{Trim(fields[0].substr(6)), "", "", fields[1], number, true});
+            rows.push_back(Row{CostProbes::Trim(fields[0].substr(6)), "", "", fields[1], number, true});
             continue;
         }
         if (fields.size() != 4 || fields[0].empty() || fields[1].empty() || fields[2].empty())
@@ -464,8 +456,8 @@ std::vector<Row> ReadTable(const std::string& path, std::vector<std::string>& er
         std::string guard;
         while (std::getline(guards, guard, '+'))
         {
-            if (std::find(Guards().begin(), Guards().end(), Trim(guard)) == Guards().end())
-                errors.push_back(path + ":" + std::to_string(number) + ": '" + Trim(guard) +
+            if (std::find(Guards().begin(), Guards().end(), CostProbes::Trim(guard)) == Guards().end())
+                errors.push_back(path + ":" + std::to_string(number) + ": '" + CostProbes::Trim(guard) +
                                  "' is no guard of the run's limits");
         }
         rows.push_back(row);
