@@ -1,6 +1,7 @@
 // ExchangeFile: checked input files, in-memory scratch files, whole-file commits and the reports of
 // the exchange services.
 #include "ExchangeFile.h"
+#include "FailureText.h"
 
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
@@ -11,7 +12,6 @@
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <BRep_Tool.hxx>
-#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -277,23 +277,13 @@ std::string DescribeCurrentException()
     {
         throw;
     }
-    catch (const Standard_Failure& failure)
-    {
-        const char* message = failure.GetMessageString();
-        return std::string("the translator failed (") + failure.DynamicType()->Name() +
-               (message && *message ? std::string(": ") + message : std::string()) + ")";
-    }
     catch (const std::bad_alloc&)
     {
         return "out of memory";
     }
-    catch (const std::exception& e)
-    {
-        return std::string("the translator failed (") + e.what() + ")";
-    }
     catch (...)
     {
-        return "the translator failed";
+        return FailureText("the translator failed");
     }
 }
 

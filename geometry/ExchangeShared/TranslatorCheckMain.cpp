@@ -7,6 +7,7 @@
 // translator can keep state from one file to the next, and a file that reads well alone can then
 // crash it.
 #include "TranslatorCheck.h"
+#include "FailureText.h"
 
 #include <ZymGeomCore/ACheckProgram.h>
 
@@ -29,7 +30,6 @@ typedef STEPControl_Reader Reader;
 #include <unistd.h>
 
 #include <BinTools.hxx>
-#include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -100,29 +100,6 @@ bool ReadShape(TopoDS_Shape& shape, bool& tessellated)
 }
 #endif
 
-// What the translator raised, worded as the services word it.
-std::string Describe()
-{
-    try
-    {
-        throw;
-    }
-    catch (const Standard_Failure& failure)
-    {
-        const char* message = failure.GetMessageString();
-        return std::string("the translator failed (") + failure.DynamicType()->Name() +
-               (message && *message ? std::string(": ") + message : std::string()) + ")";
-    }
-    catch (const std::exception& e)
-    {
-        return std::string("the translator failed (") + e.what() + ")";
-    }
-    catch (...)
-    {
-        return "the translator failed";
-    }
-}
-
 // The product; false when memory ran out, which refuses the file.
 bool Translate(std::string& product)
 {
@@ -155,7 +132,7 @@ bool Translate(std::string& product)
     }
     catch (...)
     {
-        product = static_cast<char>(kFailed) + Describe();
+        product = static_cast<char>(kFailed) + FailureText("the translator failed");
     }
     return true;
 }

@@ -4,17 +4,16 @@
 // is one byte 1, the product's length (8 bytes, little-endian) and the product (MeshReply). The
 // designer stops the program once the time has passed, and reads no reply of one that was stopped.
 #include "StlMesh.h"
+#include "../ExchangeShared/FailureText.h"
 
 #include <ZymGeomCore/ACheckProgram.h>
 
-#include <Standard_Failure.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <exception>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -37,29 +36,6 @@ bool ReadInput(std::string& bytes)
         if (n == 0)
             return true;
         bytes.append(chunk, static_cast<size_t>(n));
-    }
-}
-
-// What the mesher raised, worded as the service words it.
-std::string Describe()
-{
-    try
-    {
-        throw;
-    }
-    catch (const Standard_Failure& failure)
-    {
-        const char* message = failure.GetMessageString();
-        return std::string("the mesher failed (") + failure.DynamicType()->Name() +
-               (message && *message ? std::string(": ") + message : std::string()) + ")";
-    }
-    catch (const std::exception& e)
-    {
-        return std::string("the mesher failed (") + e.what() + ")";
-    }
-    catch (...)
-    {
-        return "the mesher failed";
     }
 }
 
@@ -91,7 +67,7 @@ bool Mesh(std::string& product)
     }
     catch (...)
     {
-        product = static_cast<char>(kMeshFailed) + Describe();
+        product = static_cast<char>(kMeshFailed) + FailureText("the mesher failed");
     }
     return true;
 }
