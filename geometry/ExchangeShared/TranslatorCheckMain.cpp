@@ -150,13 +150,7 @@ int main()
     std::string product;
     if (!Translate(product))
         ::_exit(1);
-    // The verdict, then the product's length (little-endian) and its bytes.
-    char header[9] = {1};
-    uint64_t size = product.size();
-    for (int i = 1; i <= 8; ++i, size >>= 8)
-        header[i] = static_cast<char>(size & 0xFF);
-    const bool sent = ZymCore::ACheckProgram::WriteReply(header, sizeof header) &&
-                      ZymCore::ACheckProgram::WriteReply(product.data(), product.size());
-    // The caller waits for the end of the process: what the translator built is not taken apart.
+    const bool sent = ZymCore::ACheckProgram::WriteProduct(product);
+    // What the translator built is not taken apart: the process ends at once.
     ::_exit(sent ? 0 : 1);
 }

@@ -1,7 +1,7 @@
 // ZymStlMesh: meshes the designer's shapes for an STL file in a process of its own, so that a save
 // waits no longer than its time even where the kernel's mesher does not stop when asked.
-// The request (WriteMeshRequest) comes on the standard input; the reply, on ACheckProgram::VerdictFd,
-// is one byte 1, the product's length (8 bytes, little-endian) and the product (MeshReply). The
+// The request (WriteMeshHead, then WriteMeshShape) comes on the standard input; the reply, on
+// ACheckProgram::VerdictFd, is the product (MeshReply) as ACheckProgram::WriteProduct frames it. The
 // designer stops the program once the time has passed, and reads no reply of one that was stopped.
 #include "StlMesh.h"
 #include "../ExchangeShared/FailureText.h"
@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -79,12 +78,7 @@ int main()
     std::string product;
     if (!Mesh(product))
         ::_exit(1);
-    char header[9] = {1};
-    uint64_t size = product.size();
-    for (int i = 1; i <= 8; ++i, size >>= 8)
-        header[i] = static_cast<char>(size & 0xFF);
-    const bool sent = ZymCore::ACheckProgram::WriteReply(header, sizeof header) &&
-                      ZymCore::ACheckProgram::WriteReply(product.data(), product.size());
+    const bool sent = ZymCore::ACheckProgram::WriteProduct(product);
     // What the mesher built is not taken apart: the process ends at once.
     ::_exit(sent ? 0 : 1);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -99,6 +100,17 @@ public:
         const struct rlimit cap = {limit, limit};
         ::setrlimit(RLIMIT_AS, &cap);
     }
+    // Writes the verdict 1, the product's length (8 bytes, little-endian) and the product on
+    // VerdictFd: the reply of a program that answers with a product. False when it cannot all be written.
+    static bool WriteProduct(const std::string& product)
+    {
+        char header[9] = {1};
+        std::uint64_t size = product.size();
+        for (int i = 1; i <= 8; ++i, size >>= 8)
+            header[i] = static_cast<char>(size & 0xFF);
+        return WriteReply(header, sizeof header) && WriteReply(product.data(), product.size());
+    }
+
     // Writes the bytes of the reply on VerdictFd; false when they cannot all be written.
     static bool WriteReply(const char* bytes, std::size_t count)
     {
