@@ -1,5 +1,5 @@
 // StlMesh: the deflection from the shape's tight box, the mesher under a deadline, what the designer and its
-// meshing program send each other, and the area check.
+// meshing program send each other, the area check, and the binary file of the triangles.
 #include "StlMesh.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -21,10 +21,12 @@
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp.hxx>
 
 #include <algorithm>
 #include <atomic>
@@ -402,6 +404,89 @@ std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces)
     if (unmeshed.size() > named)
         text += " and " + std::to_string(unmeshed.size() - named) + " more";
     return text + " of " + std::to_string(faces);
+}
+
+namespace
+{
+
+// The header the kernel's writer gives its binary files, padded with zeros to 80 bytes.
+const char kWriterHeader[] = "STL Exported by OpenCASCADE [www.opencascade.com]";
+const size_t kStlHeaderSize = 84; // the header and the count of triangles
+const size_t kStlFacetSize = 50;  // the normal and 3 corners in 32-bit floats, a 16-bit attribute
+
+char* PutFloat(char* at, double value)
+{
+    static_assert(sizeof(float) == 4, "STL numbers are 32-bit floats");
+    const float narrow = static_cast<float>(value);
+    std::memcpy(at, &narrow, 4);
+    return at + 4;
+}
+
+char* PutPoint(char* at, const gp_XYZ& point)
+{
+    return PutFloat(PutFloat(PutFloat(at, point.X()), point.Y()), point.Z());
+}
+
+} // namespace
+
+std::string BinaryStl(const TopoDS_Shape& meshed)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "STL numbers are little-endian");
+    struct Face
+    {
+        Handle(Poly_Triangulation) mesh;
+        gp_Trsf placement;
+        bool reversed;
+    };
+    std::vector<Face> faces;
+    uint64_t triangles = 0;
+    for (TopExp_Explorer face(meshed, TopAbs_FACE); face.More(); face.Next())
+    {
+        TopLoc_Location location;
+        Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+        if (mesh.IsNull() || mesh->NbTriangles() == 0)
+            continue;
+        triangles += static_cast<uint64_t>(mesh->NbTriangles());
+        faces.push_back({mesh, location.Transformation(), face.Current().Orientation() == TopAbs_REVERSED});
+    }
+    // The kernel's writer counts its triangles in a 32-bit integer.
+    if (triangles == 0 || triangles > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        return std::string();
+    std::string bytes(kStlHeaderSize + kStlFacetSize * triangles, '\0');
+    std::memcpy(&bytes[0], kWriterHeader, sizeof kWriterHeader - 1);
+    const uint32_t count = static_cast<uint32_t>(triangles);
+    std::memcpy(&bytes[80], &count, 4);
+    char* at = &bytes[kStlHeaderSize];
+    std::vector<gp_XYZ> nodes;
+    for (const Face& face : faces)
+    {
+        const Poly_Triangulation& mesh = *face.mesh;
+        nodes.resize(static_cast<size_t>(mesh.NbNodes()) + 1);
+        for (int i = 1; i <= mesh.NbNodes(); ++i)
+        {
+            gp_Pnt node = mesh.Node(i);
+            node.Transform(face.placement);
+            nodes[static_cast<size_t>(i)] = node.XYZ();
+        }
+        for (int i = 1; i <= mesh.NbTriangles(); ++i)
+        {
+            int n1 = 0, n2 = 0, n3 = 0;
+            mesh.Triangle(i).Get(n1, n2, n3);
+            if (face.reversed)
+                std::swap(n2, n3);
+            const gp_XYZ& p1 = nodes[static_cast<size_t>(n1)];
+            const gp_XYZ& p2 = nodes[static_cast<size_t>(n2)];
+            const gp_XYZ& p3 = nodes[static_cast<size_t>(n3)];
+            gp_XYZ normal = (p2 - p1).Crossed(p3 - p1);
+            const double length = normal.Modulus();
+            if (length > gp::Resolution())
+                normal /= length;
+            else
+                normal.SetCoord(0, 0, 0);
+            at = PutPoint(PutPoint(PutPoint(PutPoint(at, normal), p1), p2), p3) + 2; // attribute 0
+        }
+    }
+    return bytes;
 }
 
 } // namespace Exchange

@@ -1,4 +1,5 @@
-// StlMesh: the tessellation an STL file is written from, made under a time limit and checked face by face.
+// StlMesh: the tessellation an STL file is written from, made under a time limit and checked face by face,
+// and the file written from it.
 #pragma once
 
 #include <chrono>
@@ -93,6 +94,13 @@ std::string DescribeFaces(const std::vector<StlFace>& unfaithful);
 
 // "faces 1, 2 and 3 of 3": the faces by number alone, for those that could not be meshed.
 std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
+
+// The binary STL file of the triangles of the meshed shape's faces, byte for byte as the kernel's
+// writer (StlAPI_Writer in binary mode) writes it: its header, each face the shape's explorer meets
+// in turn with its location applied and its triangles turned when it is reversed, the normals as
+// that writer computes them. Made in memory, to be committed whole, without the writer's merged
+// copy of every node and its own file. Empty when no face has a triangle.
+std::string BinaryStl(const TopoDS_Shape& meshed);
 
 } // namespace Exchange
 } // namespace ZymCore

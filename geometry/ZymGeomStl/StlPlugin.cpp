@@ -16,7 +16,6 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
-#include <StlAPI_Writer.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -336,7 +335,6 @@ public:
         const std::shared_ptr<ATopoShape> compound = ABrepTools::MakeCompound(shapes);
         if (!compound || compound->IsNull())
             return ReportWriteFailure(L"STL", path, "nothing to write");
-        ScratchFile scratch;
         std::string reason, bytes;
         std::map<TopAbs_ShapeEnum, int> left;
         std::vector<StlFace> unfaithful;
@@ -355,15 +353,13 @@ public:
                         reason += ", and " + CountOfKinds(left) + " would be lost";
                     return;
                 }
-                // The faces are measured while the writer, which reads the same triangles, writes them.
+                // The faces are measured while their triangles are written.
                 std::future<std::vector<StlFace>> check =
                     std::async(std::launch::async, [&copy, &faces]
                                { return UnfaithfulFaces(copy.shape, copy.areas, false, faces); });
-                StlAPI_Writer writer;
-                writer.ASCIIMode() = Standard_False;
-                if (!scratch.IsMade() || !writer.Write(copy.shape, scratch.TranslatorPath().c_str()) ||
-                    !scratch.ReadAll(bytes))
-                    reason = "the translator could not write the file";
+                bytes = BinaryStl(copy.shape);
+                if (bytes.empty())
+                    reason = "its triangles are more than a file can count";
                 unfaithful = check.get();
             },
             reason);

@@ -1,9 +1,11 @@
 // The service "Stl": registration, binary files of a tessellated copy, what such a file leaves out,
 // the faces it cannot mesh faithfully or in time, and failed saves that keep the previous file.
 #include "ExchangeTestUtil.h"
+#include "../StlMesh.h"
 
 #include <ZymGeomCore/AKernelBudget.h>
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
@@ -15,6 +17,7 @@
 #include <Geom_Circle.hxx>
 #include <Poly_Triangulation.hxx>
 #include <StlAPI_Reader.hxx>
+#include <StlAPI_Writer.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -373,6 +376,82 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string("nothing to write: ") + kTrianglesOnly +
                                       ", and 4 edges and 1 vertex would be lost"}),
     CaseName());
+
+// The shape's triangles as the kernel's writer writes them in binary; empty when it fails.
+std::string KernelWritten(const TopoDS_Shape& shape, const std::string& path)
+{
+    StlAPI_Writer writer;
+    writer.ASCIIMode() = Standard_False;
+    if (!writer.Write(shape, path.c_str()))
+        return std::string();
+    const std::vector<char> bytes = ZymTest::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Where two files first differ, for a failure's message.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    const auto at = std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin());
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+           ", first difference at byte " + std::to_string(at.first - a.begin());
+}
+
+// The save writes its file itself, without the kernel's writer's merged copy of the mesh and its
+// file: the bytes are those of the kernel's writer, for placed, turned and mirrored faces, a face met
+// twice, and faces without triangles among those with.
+TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwn)
+{
+    const auto meshed = [](TopoDS_Shape shape)
+    {
+        BRepMesh_IncrementalMesh(shape, 0.5, Standard_False, 0.5, Standard_False);
+        return shape;
+    };
+    const auto compound = [](std::initializer_list<TopoDS_Shape> shapes)
+    {
+        BRep_Builder builder;
+        TopoDS_Compound all;
+        builder.MakeCompound(all);
+        for (const TopoDS_Shape& shape : shapes)
+            builder.Add(all, shape);
+        return TopoDS_Shape(all);
+    };
+    const TopoDS_Shape box = meshed(Occ(Box102030()));
+    gp_Trsf turn, mirror;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 0)), 0.7);
+    turn.SetTranslationPart(gp_Vec(100, -50, 7));
+    mirror.SetMirror(gp_Ax2(gp_Pnt(0, 0, 40), gp::DZ()));
+    const TopoDS_Face bare = TopoDS::Face(Occ(Square()));
+    const std::vector<std::pair<const char*, TopoDS_Shape>> cases = {
+        {"box", box},
+        {"holed plate", meshed(Occ(SixteenHolePlate()))},
+        {"placed, reversed, mirrored and repeated",
+         compound({box, box.Moved(TopLoc_Location(turn)), box.Reversed(),
+                   box.Moved(TopLoc_Location(mirror), Standard_False), box})},
+        {"a face without triangles", compound({box, bare})},
+        {"no triangles", Occ(Box102030())}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        const std::string kernel = KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl")));
+        const std::string own = Exchange::BinaryStl(c.second);
+        EXPECT_TRUE(own == kernel) << FirstDifference(own, kernel);
+    }
+}
+
+// The service meshes as the kernel's mesher does at the save's deflection, and writes the same file.
+TEST_F(StlService, ASaveWritesWhatTheKernelsMesherAndWriterWriteAtItsDeflection)
+{
+    const ShapePtr plate = SixteenHolePlate();
+    ASSERT_TRUE(plate);
+    const std::wstring path = FreshPath("stl");
+    ASSERT_TRUE(m_Service->SaveFile({plate}, path));
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(Occ(plate), Standard_False, Standard_False).Shape();
+    BRepMesh_IncrementalMesh(copy, Exchange::StlDeflection(copy), Standard_False,
+                             Exchange::kStlAngularDeflection, Standard_True);
+    const std::string kernel = KernelWritten(copy, AStringUtil::W2Utf8(FreshPath("stl")));
+    const std::string saved = Bytes(path);
+    EXPECT_TRUE(saved == kernel) << FirstDifference(saved, kernel);
+}
 
 // The deflection comes from the face as trimmed: a small disc on a dome a thousand times its size
 // keeps its area in triangles, and nothing is logged.
