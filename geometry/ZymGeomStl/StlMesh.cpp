@@ -28,8 +28,12 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -224,29 +228,129 @@ MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono
     return deadline.Stopped() ? MeshOutcome::kOutOfTime : MeshOutcome::kMeshed;
 }
 
-void WriteMeshHead(std::ostream& out, double deflection, std::chrono::milliseconds time)
+void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape)
+{
+    BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
+}
+
+void WriteMeshTail(std::ostream& out, double deflection, std::chrono::milliseconds time)
 {
     const int64_t milliseconds = time.count();
     out.write(reinterpret_cast<const char*>(&deflection), sizeof deflection);
     out.write(reinterpret_cast<const char*>(&milliseconds), sizeof milliseconds);
 }
 
-void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape)
-{
-    BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
-}
-
 bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
                      std::chrono::milliseconds& time)
 {
+    BinTools::Read(shape, in);
     int64_t milliseconds = 0;
     in.read(reinterpret_cast<char*>(&deflection), sizeof deflection);
     in.read(reinterpret_cast<char*>(&milliseconds), sizeof milliseconds);
-    if (!in || !(deflection > 0) || milliseconds < 0)
+    if (!in || shape.IsNull() || !(deflection > 0) || milliseconds < 0)
         return false;
     time = std::chrono::milliseconds(milliseconds);
-    BinTools::Read(shape, in);
-    return !shape.IsNull();
+    return true;
+}
+
+namespace
+{
+
+const size_t kRequestPiece = 1 << 16;
+// The kernel's B-rep reader steps back over a few bytes here and there.
+const size_t kRequestKept = 1 << 12;
+
+} // namespace
+
+MeshRequestOut::MeshRequestOut(int socket) : m_Socket(socket), m_Piece(kRequestPiece)
+{
+    setp(m_Piece.data(), m_Piece.data() + m_Piece.size());
+}
+
+bool MeshRequestOut::Send()
+{
+    for (const char* at = pbase(); at < pptr() && !m_Gone;)
+    {
+        const ssize_t sent = ::send(m_Socket, at, static_cast<size_t>(pptr() - at), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            m_Gone = true;
+        else
+            at += sent;
+    }
+    m_Sent += pptr() - pbase();
+    setp(m_Piece.data(), m_Piece.data() + m_Piece.size());
+    return !m_Gone;
+}
+
+MeshRequestOut::int_type MeshRequestOut::overflow(int_type c)
+{
+    if (!Send())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+    {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int MeshRequestOut::sync()
+{
+    return Send() ? 0 : -1;
+}
+
+MeshRequestOut::pos_type MeshRequestOut::seekoff(off_type off, std::ios_base::seekdir dir,
+                                                 std::ios_base::openmode which)
+{
+    if (off != 0 || dir != std::ios_base::cur || !(which & std::ios_base::out))
+        return pos_type(off_type(-1));
+    return pos_type(m_Sent + (pptr() - pbase()));
+}
+
+MeshRequestIn::MeshRequestIn(int fd) : m_Fd(fd), m_Piece(kRequestKept + kRequestPiece)
+{
+    setg(m_Piece.data(), m_Piece.data(), m_Piece.data());
+}
+
+MeshRequestIn::int_type MeshRequestIn::underflow()
+{
+    // The end of the bytes read stays before the next piece, for the reader to step back into.
+    const size_t kept = std::min(kRequestKept, static_cast<size_t>(egptr() - eback()));
+    std::memmove(m_Piece.data(), egptr() - kept, kept);
+    m_Read += (egptr() - eback()) - static_cast<std::streamoff>(kept);
+    char* const start = m_Piece.data() + kept;
+    setg(m_Piece.data(), start, start);
+    for (;;)
+    {
+        const ssize_t n = ::read(m_Fd, start, kRequestPiece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return traits_type::eof();
+        setg(m_Piece.data(), start, start + n);
+        return traits_type::to_int_type(*start);
+    }
+}
+
+MeshRequestIn::pos_type MeshRequestIn::seekoff(off_type off, std::ios_base::seekdir dir,
+                                               std::ios_base::openmode which)
+{
+    if (dir == std::ios_base::cur)
+        return seekpos(pos_type(m_Read + (gptr() - eback()) + off), which);
+    if (dir == std::ios_base::beg)
+        return seekpos(pos_type(off), which);
+    return pos_type(off_type(-1));
+}
+
+MeshRequestIn::pos_type MeshRequestIn::seekpos(pos_type pos, std::ios_base::openmode which)
+{
+    const off_type at = off_type(pos) - m_Read;
+    if (!(which & std::ios_base::in) || at < 0 || at > egptr() - eback())
+        return pos_type(off_type(-1));
+    setg(eback(), eback() + at, egptr());
+    return pos;
 }
 
 void WriteTriangulations(std::string& out, const TopoDS_Shape& meshed)

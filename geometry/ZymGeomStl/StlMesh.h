@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <iosfwd>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,55 @@ enum class MeshOutcome
 // short leaves faces with partial or no triangulations. kMeshed or kOutOfTime.
 MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time);
 
-// What the designer sends the checking program ZymStlMesh on its standard input: the head (the
-// deflection and the time the program may mesh), then the shape, without triangles, in the kernel's
-// binary B-rep form. The two parts can be made at once.
-void WriteMeshHead(std::ostream& out, double deflection, std::chrono::milliseconds time);
+// What the designer sends the checking program ZymStlMesh on its standard input: the shape, without
+// triangles, in the kernel's binary B-rep form, then the tail (the deflection and the time the program
+// may mesh). The program reads the shape as the designer writes it and measures the deflection.
 void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape);
+void WriteMeshTail(std::ostream& out, double deflection, std::chrono::milliseconds time);
 // False for a request that cannot be read.
 bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
                      std::chrono::milliseconds& time);
+
+// The stream buffers of the request: the designer's writes its bytes to the program's socket in
+// pieces as they are made (and drops the rest once the program has gone, which raises no signal);
+// the program's reads them from its standard input as they come.
+class MeshRequestOut : public std::streambuf
+{
+public:
+    explicit MeshRequestOut(int socket);
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+    // Tells the position, as the kernel's B-rep writer asks; moves nowhere.
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+
+private:
+    bool Send();
+
+    const int m_Socket;
+    std::vector<char> m_Piece;
+    std::streamoff m_Sent = 0; // the bytes sent before the piece
+    bool m_Gone = false;
+};
+
+class MeshRequestIn : public std::streambuf
+{
+public:
+    explicit MeshRequestIn(int fd);
+
+protected:
+    int_type underflow() override;
+    // Tells the position, and moves back within the last few KiB read, as the kernel's B-rep reader
+    // asks.
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+private:
+    const int m_Fd;
+    std::vector<char> m_Piece;
+    std::streamoff m_Read = 0; // the position of the start of the buffer
+};
 
 // The first byte of the program's product. After kAllMeshed and kMeshOutOfTime come the triangles of
 // the shape's distinct faces (WriteTriangulations), after kMeshFailed the reason.

@@ -1,6 +1,6 @@
 // ZymStlMesh: meshes the designer's shapes for an STL file in a process of its own, so that a save
 // waits no longer than its time even where the kernel's mesher does not stop when asked.
-// The request (WriteMeshHead, then WriteMeshShape) comes on the standard input; the reply, on
+// The request (WriteMeshShape, then WriteMeshTail) comes on the standard input; the reply, on
 // ACheckProgram::VerdictFd, is the product (MeshReply) as ACheckProgram::WriteProduct frames it. The
 // designer stops the program once the time has passed, and reads no reply of one that was stopped.
 #include "StlMesh.h"
@@ -12,9 +12,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include <istream>
 #include <locale>
-#include <sstream>
 #include <string>
 
 namespace
@@ -22,34 +21,17 @@ namespace
 
 using namespace ZymCore::Exchange;
 
-bool ReadInput(std::string& bytes)
-{
-    char chunk[1 << 16];
-    for (;;)
-    {
-        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        bytes.append(chunk, static_cast<size_t>(n));
-    }
-}
-
 // The product; false for a request that cannot be read.
 bool Mesh(std::string& product)
 {
-    std::string input;
-    if (!ReadInput(input))
-        return false;
     TopoDS_Shape shape;
     double deflection = 0;
     std::chrono::milliseconds time(0);
     try
     {
-        std::istringstream stream(std::move(input), std::ios::in | std::ios::binary);
+        // The shape is read as the designer writes it.
+        MeshRequestIn buffer(STDIN_FILENO);
+        std::istream stream(&buffer);
         stream.imbue(std::locale::classic());
         if (!ReadMeshRequest(stream, shape, deflection, time))
             return false;

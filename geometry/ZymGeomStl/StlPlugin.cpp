@@ -21,17 +21,15 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <future>
 #include <locale>
 #include <memory>
 #include <mutex>
-#include <sstream>
+#include <ostream>
 #include <vector>
 
 namespace ZymCore
@@ -127,21 +125,6 @@ TopoDS_Shape CopyToMesh(const TopoDS_Shape& whole)
     return BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
 }
 
-// Sends all the bytes; false once the reader has gone (no signal is raised for it).
-bool SendAll(int socket, const std::string& bytes)
-{
-    for (size_t at = 0; at < bytes.size();)
-    {
-        const ssize_t sent = ::send(socket, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        at += static_cast<size_t>(sent);
-    }
-    return true;
-}
-
 // The copy of the shapes a save writes, and what is known of it before its triangles come.
 struct StlCopy
 {
@@ -234,21 +217,21 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
                                      [&]
                                      {
                                          {
-                                             // The deflection is measured while the shape is written.
+                                             // The deflection is measured while the shape is written,
+                                             // and the program reads the shape as it is written.
                                              std::future<double> measured =
                                                  std::async(std::launch::async,
                                                             [&whole] { return StlDeflection(whole); });
-                                             std::ostringstream head(std::ios::out | std::ios::binary),
-                                                 shape(std::ios::out | std::ios::binary);
-                                             shape.imbue(std::locale::classic());
+                                             MeshRequestOut buffer(end);
+                                             std::ostream out(&buffer);
+                                             out.imbue(std::locale::classic());
                                              // The copy has the faces of the shape, in the same order.
-                                             WriteMeshShape(shape, whole);
+                                             WriteMeshShape(out, whole);
                                              deflection = measured.get();
                                              if (!(deflection > 0))
                                                  return;
-                                             WriteMeshHead(head, deflection, time);
-                                             if (SendAll(end, head.str()))
-                                                 SendAll(end, shape.str());
+                                             WriteMeshTail(out, deflection, time);
+                                             out.flush();
                                          }
                                          // The program reads to the end of the request.
                                          ::close(end);
