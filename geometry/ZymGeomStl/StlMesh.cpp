@@ -172,30 +172,40 @@ const int kSamplesPerSide = 8;
 double StlDeflection(const TopoDS_Shape& shape)
 {
     // The edges' curves, and each face's surface sampled over the parameters its edges bound: the
-    // kernel's own box takes a spline surface whole, and its optimal box takes seconds on some.
+    // kernel's own box takes a spline surface whole, and its optimal box takes seconds on some. The
+    // parts are measured in parallel, in runs of their own boxes.
+    TopTools_IndexedMapOfShape edges, vertices, faces;
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    const int parts = edges.Extent() + faces.Extent();
+    const int runs = std::max(1, std::min(parts / 16, 64));
+    std::vector<Bnd_Box> boxes(static_cast<size_t>(runs));
+    OSD_Parallel::For(0, runs,
+                      [&](int run)
+                      {
+                          Bnd_Box& box = boxes[static_cast<size_t>(run)];
+                          for (int i = 1 + run; i <= edges.Extent(); i += runs)
+                              BRepBndLib::Add(edges(i), box, Standard_False);
+                          for (int i = 1 + run; i <= faces.Extent(); i += runs)
+                          {
+                              const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)), Standard_True);
+                              const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+                              const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
+                              if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) ||
+                                  !std::isfinite(v1))
+                                  continue;
+                              for (int j = 0; j <= kSamplesPerSide; ++j)
+                                  for (int k = 0; k <= kSamplesPerSide; ++k)
+                                      box.Add(surface.Value(u0 + (u1 - u0) * j / kSamplesPerSide,
+                                                            v0 + (v1 - v0) * k / kSamplesPerSide));
+                          }
+                      });
     Bnd_Box tight;
-    TopTools_IndexedMapOfShape parts;
-    TopExp::MapShapes(shape, TopAbs_EDGE, parts);
-    for (int i = 1; i <= parts.Extent(); ++i)
-        BRepBndLib::Add(parts(i), tight, Standard_False);
-    parts.Clear();
-    TopExp::MapShapes(shape, TopAbs_VERTEX, parts);
-    for (int i = 1; i <= parts.Extent(); ++i)
-        tight.Add(BRep_Tool::Pnt(TopoDS::Vertex(parts(i))));
-    parts.Clear();
-    TopExp::MapShapes(shape, TopAbs_FACE, parts);
-    for (int i = 1; i <= parts.Extent(); ++i)
-    {
-        const BRepAdaptor_Surface surface(TopoDS::Face(parts(i)), Standard_True);
-        const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
-        const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
-        if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) || !std::isfinite(v1))
-            continue;
-        for (int j = 0; j <= kSamplesPerSide; ++j)
-            for (int k = 0; k <= kSamplesPerSide; ++k)
-                tight.Add(surface.Value(u0 + (u1 - u0) * j / kSamplesPerSide,
-                                        v0 + (v1 - v0) * k / kSamplesPerSide));
-    }
+    for (const Bnd_Box& box : boxes)
+        tight.Add(box);
+    for (int i = 1; i <= vertices.Extent(); ++i)
+        tight.Add(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))));
     if (!tight.IsVoid() && tight.SquareExtent() > 0)
         return kStlDeflectionPerDiagonal * std::sqrt(tight.SquareExtent());
     // A shape of no extent, a lone vertex, has a size only through its tolerance.
@@ -541,6 +551,7 @@ std::string BinaryStl(const TopoDS_Shape& meshed)
         Handle(Poly_Triangulation) mesh;
         gp_Trsf placement;
         bool reversed;
+        uint64_t first; // the number of the face's first triangle in the file, from 0
     };
     std::vector<Face> faces;
     uint64_t triangles = 0;
@@ -550,8 +561,9 @@ std::string BinaryStl(const TopoDS_Shape& meshed)
         Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
         if (mesh.IsNull() || mesh->NbTriangles() == 0)
             continue;
+        faces.push_back(
+            {mesh, location.Transformation(), face.Current().Orientation() == TopAbs_REVERSED, triangles});
         triangles += static_cast<uint64_t>(mesh->NbTriangles());
-        faces.push_back({mesh, location.Transformation(), face.Current().Orientation() == TopAbs_REVERSED});
     }
     // The kernel's writer counts its triangles in a 32-bit integer.
     if (triangles == 0 || triangles > static_cast<uint64_t>(std::numeric_limits<int>::max()))
@@ -560,36 +572,39 @@ std::string BinaryStl(const TopoDS_Shape& meshed)
     std::memcpy(&bytes[0], kWriterHeader, sizeof kWriterHeader - 1);
     const uint32_t count = static_cast<uint32_t>(triangles);
     std::memcpy(&bytes[80], &count, 4);
-    char* at = &bytes[kStlHeaderSize];
-    std::vector<gp_XYZ> nodes;
-    for (const Face& face : faces)
-    {
-        const Poly_Triangulation& mesh = *face.mesh;
-        nodes.resize(static_cast<size_t>(mesh.NbNodes()) + 1);
-        for (int i = 1; i <= mesh.NbNodes(); ++i)
-        {
-            gp_Pnt node = mesh.Node(i);
-            node.Transform(face.placement);
-            nodes[static_cast<size_t>(i)] = node.XYZ();
-        }
-        for (int i = 1; i <= mesh.NbTriangles(); ++i)
-        {
-            int n1 = 0, n2 = 0, n3 = 0;
-            mesh.Triangle(i).Get(n1, n2, n3);
-            if (face.reversed)
-                std::swap(n2, n3);
-            const gp_XYZ& p1 = nodes[static_cast<size_t>(n1)];
-            const gp_XYZ& p2 = nodes[static_cast<size_t>(n2)];
-            const gp_XYZ& p3 = nodes[static_cast<size_t>(n3)];
-            gp_XYZ normal = (p2 - p1).Crossed(p3 - p1);
-            const double length = normal.Modulus();
-            if (length > gp::Resolution())
-                normal /= length;
-            else
-                normal.SetCoord(0, 0, 0);
-            at = PutPoint(PutPoint(PutPoint(PutPoint(at, normal), p1), p2), p3) + 2; // attribute 0
-        }
-    }
+    // Each face has its place in the file: the faces are written in parallel.
+    OSD_Parallel::For(0, static_cast<int>(faces.size()),
+                      [&](int f)
+                      {
+                          const Face& face = faces[static_cast<size_t>(f)];
+                          const Poly_Triangulation& mesh = *face.mesh;
+                          std::vector<gp_XYZ> nodes(static_cast<size_t>(mesh.NbNodes()) + 1);
+                          for (int i = 1; i <= mesh.NbNodes(); ++i)
+                          {
+                              gp_Pnt node = mesh.Node(i);
+                              node.Transform(face.placement);
+                              nodes[static_cast<size_t>(i)] = node.XYZ();
+                          }
+                          char* at = &bytes[kStlHeaderSize + kStlFacetSize * face.first];
+                          for (int i = 1; i <= mesh.NbTriangles(); ++i)
+                          {
+                              int n1 = 0, n2 = 0, n3 = 0;
+                              mesh.Triangle(i).Get(n1, n2, n3);
+                              if (face.reversed)
+                                  std::swap(n2, n3);
+                              const gp_XYZ& p1 = nodes[static_cast<size_t>(n1)];
+                              const gp_XYZ& p2 = nodes[static_cast<size_t>(n2)];
+                              const gp_XYZ& p3 = nodes[static_cast<size_t>(n3)];
+                              gp_XYZ normal = (p2 - p1).Crossed(p3 - p1);
+                              const double length = normal.Modulus();
+                              if (length > gp::Resolution())
+                                  normal /= length;
+                              else
+                                  normal.SetCoord(0, 0, 0);
+                              // The attribute, 2 bytes of 0, follows the corners.
+                              at = PutPoint(PutPoint(PutPoint(PutPoint(at, normal), p1), p2), p3) + 2;
+                          }
+                      });
     return bytes;
 }
 
