@@ -102,7 +102,9 @@ bool Answer(const ProgramRun& run, std::string& reason, std::string* product, co
         return true;
     if (productSize == 0 || reply.size() != headerSize + productSize)
         return false;
-    product->assign(reply, headerSize, std::string::npos);
+    // The reply becomes the product in place: a mesh's is some megabytes.
+    reply.erase(0, headerSize);
+    product->swap(reply);
     return true;
 }
 

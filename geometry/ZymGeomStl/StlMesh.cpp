@@ -267,6 +267,12 @@ namespace
 {
 
 const size_t kRequestPiece = 1 << 16;
+
+// A face's counts of nodes and triangles, a node's coordinates, a triangle's nodes, as the program
+// sends them.
+const size_t kCountsSize = 2 * sizeof(uint32_t);
+const size_t kNodeSize = 3 * sizeof(double);
+const size_t kTriangleSize = 3 * sizeof(int32_t);
 // The kernel's B-rep reader steps back over a few bytes here and there.
 const size_t kRequestKept = 1 << 12;
 
@@ -367,83 +373,118 @@ void WriteTriangulations(std::string& out, const TopoDS_Shape& meshed)
 {
     TopTools_IndexedMapOfShape map;
     TopExp::MapShapes(meshed, TopAbs_FACE, map);
-    const auto put = [&out](const void* bytes, size_t count)
-    { out.append(static_cast<const char*>(bytes), count); };
     const uint32_t faces = static_cast<uint32_t>(map.Extent());
-    put(&faces, sizeof faces);
-    for (int i = 1; i <= map.Extent(); ++i)
+    std::vector<Handle(Poly_Triangulation)> meshes(faces);
+    // Each face's place among the bytes, where its counts begin: the faces are written in parallel.
+    std::vector<size_t> places(faces);
+    size_t end = out.size() + sizeof faces;
+    for (uint32_t i = 0; i < faces; ++i)
     {
         TopLoc_Location location;
-        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(map(i)), location);
-        const uint32_t counts[2] = {mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbNodes()),
-                                    mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbTriangles())};
-        put(counts, sizeof counts);
-        out.reserve(out.size() + counts[0] * 3 * sizeof(double) + counts[1] * 3 * sizeof(int32_t));
-        for (uint32_t n = 1; n <= counts[0]; ++n)
-        {
-            const gp_Pnt node = mesh->Node(static_cast<int>(n));
-            const double xyz[3] = {node.X(), node.Y(), node.Z()};
-            put(xyz, sizeof xyz);
-        }
-        for (uint32_t t = 1; t <= counts[1]; ++t)
-        {
-            int32_t abc[3];
-            mesh->Triangle(static_cast<int>(t)).Get(abc[0], abc[1], abc[2]);
-            put(abc, sizeof abc);
-        }
+        meshes[i] = BRep_Tool::Triangulation(TopoDS::Face(map(static_cast<int>(i) + 1)), location);
+        places[i] = end;
+        end += kCountsSize;
+        if (!meshes[i].IsNull())
+            end += kNodeSize * static_cast<size_t>(meshes[i]->NbNodes()) +
+                   kTriangleSize * static_cast<size_t>(meshes[i]->NbTriangles());
     }
+    const size_t start = out.size();
+    out.resize(end);
+    std::memcpy(&out[start], &faces, sizeof faces);
+    OSD_Parallel::For(0, static_cast<int>(faces),
+                      [&](int i)
+                      {
+                          const Handle(Poly_Triangulation)& mesh = meshes[static_cast<size_t>(i)];
+                          char* at = &out[places[static_cast<size_t>(i)]];
+                          const uint32_t counts[2] = {
+                              mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbNodes()),
+                              mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbTriangles())};
+                          std::memcpy(at, counts, kCountsSize);
+                          at += kCountsSize;
+                          for (uint32_t n = 1; n <= counts[0]; ++n, at += kNodeSize)
+                          {
+                              const gp_Pnt node = mesh->Node(static_cast<int>(n));
+                              const double xyz[3] = {node.X(), node.Y(), node.Z()};
+                              std::memcpy(at, xyz, kNodeSize);
+                          }
+                          for (uint32_t t = 1; t <= counts[1]; ++t, at += kTriangleSize)
+                          {
+                              int32_t abc[3];
+                              mesh->Triangle(static_cast<int>(t)).Get(abc[0], abc[1], abc[2]);
+                              std::memcpy(at, abc, kTriangleSize);
+                          }
+                      });
 }
 
 bool ReadTriangulations(const char* bytes, size_t size, const TopoDS_Shape& shape)
 {
     TopTools_IndexedMapOfShape map;
     TopExp::MapShapes(shape, TopAbs_FACE, map);
-    size_t at = 0;
-    const auto take = [&](void* into, size_t count)
-    {
-        if (size - at < count)
-            return false;
-        std::memcpy(into, bytes + at, count);
-        at += count;
-        return true;
-    };
     uint32_t faces = 0;
-    if (!take(&faces, sizeof faces) || faces != static_cast<uint32_t>(map.Extent()))
+    if (size < sizeof faces)
         return false;
-    std::vector<Handle(Poly_Triangulation)> meshes(faces);
-    for (uint32_t i = 0; i < faces; ++i)
+    std::memcpy(&faces, bytes, sizeof faces);
+    if (faces != static_cast<uint32_t>(map.Extent()))
+        return false;
+    // Each face's counts and the place of its nodes, found first: the faces are then read in parallel.
+    struct Face
+    {
+        uint32_t nodes, triangles;
+        size_t place;
+    };
+    std::vector<Face> read(faces);
+    size_t at = sizeof faces;
+    for (Face& face : read)
     {
         uint32_t counts[2];
-        if (!take(counts, sizeof counts))
+        if (size - at < kCountsSize)
             return false;
-        if (counts[0] == 0 && counts[1] == 0)
-            continue;
-        // Each node and triangle takes 24 and 12 bytes of what is left.
-        if (counts[0] > (size - at) / 24 || counts[1] > (size - at) / 12 || counts[0] > INT32_MAX ||
-            counts[1] > INT32_MAX)
+        std::memcpy(counts, bytes + at, kCountsSize);
+        at += kCountsSize;
+        // Each node and triangle takes its bytes of what is left.
+        if (counts[0] > (size - at) / kNodeSize || counts[1] > (size - at) / kTriangleSize ||
+            counts[0] > INT32_MAX || counts[1] > INT32_MAX)
             return false;
-        const Handle(Poly_Triangulation) mesh =
-            new Poly_Triangulation(static_cast<int>(counts[0]), static_cast<int>(counts[1]), Standard_False);
-        for (uint32_t n = 1; n <= counts[0]; ++n)
-        {
-            double xyz[3];
-            if (!take(xyz, sizeof xyz))
-                return false;
-            mesh->SetNode(static_cast<int>(n), gp_Pnt(xyz[0], xyz[1], xyz[2]));
-        }
-        for (uint32_t t = 1; t <= counts[1]; ++t)
-        {
-            int32_t abc[3];
-            if (!take(abc, sizeof abc))
-                return false;
-            for (const int32_t node : abc)
-                if (node < 1 || static_cast<uint32_t>(node) > counts[0])
-                    return false;
-            mesh->SetTriangle(static_cast<int>(t), Poly_Triangle(abc[0], abc[1], abc[2]));
-        }
-        meshes[i] = mesh;
+        const size_t length = kNodeSize * counts[0] + kTriangleSize * counts[1];
+        if (length > size - at)
+            return false;
+        face = {counts[0], counts[1], at};
+        at += length;
     }
     if (at != size)
+        return false;
+    std::vector<Handle(Poly_Triangulation)> meshes(faces);
+    std::atomic<bool> fits(true);
+    OSD_Parallel::For(0, static_cast<int>(faces),
+                      [&](int i)
+                      {
+                          const Face& face = read[static_cast<size_t>(i)];
+                          if (face.nodes == 0 && face.triangles == 0)
+                              return;
+                          const Handle(Poly_Triangulation) mesh = new Poly_Triangulation(
+                              static_cast<int>(face.nodes), static_cast<int>(face.triangles), Standard_False);
+                          const char* from = bytes + face.place;
+                          for (uint32_t n = 1; n <= face.nodes; ++n, from += kNodeSize)
+                          {
+                              double xyz[3];
+                              std::memcpy(xyz, from, kNodeSize);
+                              mesh->SetNode(static_cast<int>(n), gp_Pnt(xyz[0], xyz[1], xyz[2]));
+                          }
+                          for (uint32_t t = 1; t <= face.triangles; ++t, from += kTriangleSize)
+                          {
+                              int32_t abc[3];
+                              std::memcpy(abc, from, kTriangleSize);
+                              for (const int32_t node : abc)
+                                  if (node < 1 || static_cast<uint32_t>(node) > face.nodes)
+                                  {
+                                      fits = false;
+                                      return;
+                                  }
+                              mesh->SetTriangle(static_cast<int>(t), Poly_Triangle(abc[0], abc[1], abc[2]));
+                          }
+                          meshes[static_cast<size_t>(i)] = mesh;
+                      });
+    if (!fits)
         return false;
     BRep_Builder builder;
     for (uint32_t i = 0; i < faces; ++i)

@@ -21,10 +21,9 @@ namespace
 
 using namespace ZymCore::Exchange;
 
-// The product; false for a request that cannot be read.
-bool Mesh(std::string& product)
+// The product; false for a request that cannot be read. The shape read, meshed, is the caller's.
+bool Mesh(std::string& product, TopoDS_Shape& shape)
 {
-    TopoDS_Shape shape;
     double deflection = 0;
     std::chrono::milliseconds time(0);
     try
@@ -58,9 +57,11 @@ bool Mesh(std::string& product)
 int main()
 {
     std::string product;
-    if (!Mesh(product))
+    TopoDS_Shape shape;
+    if (!Mesh(product, shape))
         ::_exit(1);
     const bool sent = ZymCore::ACheckProgram::WriteProduct(product);
-    // What the mesher built is not taken apart: the process ends at once.
+    // The shape and its triangles are not taken apart, before the reply or after it: the process
+    // ends at once.
     ::_exit(sent ? 0 : 1);
 }

@@ -430,6 +430,58 @@ TEST(MeshRequest, TheShapeIsReadAsItIsWritten)
     EXPECT_EQ(ContentsOf(shape).area, ContentsOf(Occ(plate)).area);
 }
 
+// The triangles the program sends back are given to the faces they were made on; bytes that do not
+// fit the shape change no face.
+TEST(MeshReply, TrianglesAreReadOntoTheirFacesOrNotAtAll)
+{
+    const TopoDS_Shape box = Occ(Box102030());
+    const TopoDS_Shape meshed = BRepBuilderAPI_Copy(box, Standard_False, Standard_False).Shape();
+    BRepMesh_IncrementalMesh(meshed, 0.5, Standard_False, 0.5, Standard_False);
+    std::string bytes;
+    Exchange::WriteTriangulations(bytes, meshed);
+    const auto bare = [&] { return BRepBuilderAPI_Copy(box, Standard_False, Standard_False).Shape(); };
+    const auto triangles = [](const TopoDS_Shape& shape)
+    {
+        std::vector<int> counts;
+        for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+        {
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation) mesh =
+                BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+            counts.push_back(mesh.IsNull() ? -1 : mesh->NbTriangles());
+        }
+        return counts;
+    };
+    const TopoDS_Shape whole = bare();
+    ASSERT_TRUE(Exchange::ReadTriangulations(bytes.data(), bytes.size(), whole));
+    EXPECT_EQ(triangles(whole), triangles(meshed));
+    EXPECT_EQ(Exchange::BinaryStl(whole), Exchange::BinaryStl(meshed));
+
+    // The first face: its counts after the count of faces, then its nodes and triangles.
+    uint32_t nodes = 0;
+    std::memcpy(&nodes, &bytes[4], 4);
+    const size_t firstTriangle = 12 + 24 * nodes;
+    std::string outOfRange = bytes, zero = bytes, otherCount = bytes;
+    const int32_t beyond = static_cast<int32_t>(nodes) + 1, none = 0;
+    std::memcpy(&outOfRange[firstTriangle + 4], &beyond, 4);
+    std::memcpy(&zero[firstTriangle], &none, 4);
+    otherCount[0] = 5;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"cut short", bytes.substr(0, bytes.size() - 1)},
+        {"cut in its counts", bytes.substr(0, 10)},
+        {"a byte beyond", bytes + '\0'},
+        {"a node beyond the face's", outOfRange},
+        {"node 0", zero},
+        {"another count of faces", otherCount}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        const TopoDS_Shape shape = bare();
+        EXPECT_FALSE(Exchange::ReadTriangulations(c.second.data(), c.second.size(), shape));
+        EXPECT_EQ(triangles(shape), std::vector<int>(6, -1));
+    }
+}
+
 // The kernel's B-rep reader reads a few bytes and steps back over them: it can do so wherever the
 // bytes lie, also where they straddle two pieces of what came from the socket.
 TEST(MeshRequest, TheReaderStepsBackAcrossThePiecesItReads)
