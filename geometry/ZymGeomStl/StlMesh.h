@@ -141,7 +141,8 @@ std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
 // writer (StlAPI_Writer in binary mode) writes it: its header, each face the shape's explorer meets
 // in turn with its location applied and its triangles turned when it is reversed, the normals as
 // that writer computes them. Made in memory, to be committed whole, without the writer's merged
-// copy of every node and its own file. Empty when no face has a triangle.
+// copy of every node and its own file. Empty when no face has a triangle, or when the triangles are
+// more than that writer counts (INT_MAX).
 std::string BinaryStl(const TopoDS_Shape& meshed);
 
 } // namespace Exchange

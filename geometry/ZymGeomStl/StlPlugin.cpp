@@ -182,9 +182,9 @@ MeshingPrograms& Meshers()
 // once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
 // spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
 // waits no longer than its time. The program was started ahead (MeshingPrograms) and reads the
-// request (the deflection and the shape's B-rep) as it is made; the copy is made and measured while
-// it meshes. False, with the reason, for a mesh not made whole; it names the faces not meshed when the
-// program stopped its mesher itself.
+// request (the shape's B-rep, then the deflection measured meanwhile) as it is written; the copy is
+// made and measured while it meshes. False, with the reason, for a mesh not made whole; it names the faces
+// not meshed when the program stopped its mesher itself.
 bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
 {
     using namespace Exchange;
