@@ -266,15 +266,16 @@ bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
 namespace
 {
 
+// The request is sent and read in pieces of this size; the kernel's B-rep reader steps back over a
+// few bytes here and there, and the reading keeps the last kRequestKept bytes read for it.
 const size_t kRequestPiece = 1 << 16;
+const size_t kRequestKept = 1 << 12;
 
 // A face's counts of nodes and triangles, a node's coordinates, a triangle's nodes, as the program
 // sends them.
 const size_t kCountsSize = 2 * sizeof(uint32_t);
 const size_t kNodeSize = 3 * sizeof(double);
 const size_t kTriangleSize = 3 * sizeof(int32_t);
-// The kernel's B-rep reader steps back over a few bytes here and there.
-const size_t kRequestKept = 1 << 12;
 
 } // namespace
 
