@@ -229,25 +229,35 @@ bool ReplyPipe(Descriptor& answer, Descriptor& verdict)
     return true;
 }
 
+// Starts the program `name`, beside this one, with `input` (lifted first) on its standard input and
+// the reply's pipe, whose reading end `answer` receives. False, with the outcome (NoPipe or
+// NotStarted), for a program not started.
+bool Launch(const std::string& name, const std::wstring& kind, const std::vector<std::string>& settings,
+            Descriptor& input, Descriptor& answer, pid_t& pid, ACheckProgram::Outcome& failure)
+{
+    input.Lift();
+    Descriptor verdict;
+    failure = ACheckProgram::NoPipe;
+    if (input.Get() < 0 || !ReplyPipe(answer, verdict))
+        return false;
+    failure = ACheckProgram::NotStarted;
+    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + name;
+    return Spawn(path, kind, settings, input.Get(), verdict.Get(), pid);
+}
+
 } // namespace
 
 ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time, const WholeReply& whole,
                                           std::string& reply) const
 {
     reply.clear();
-    Descriptor input(fd);
-    input.Lift();
-    Descriptor answer, verdict;
-    if (input.Get() < 0 || !ReplyPipe(answer, verdict))
-        return NoPipe;
-
+    Descriptor input(fd), answer;
     pid_t pid = 0;
-    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + m_Name;
-    const bool started = Spawn(path, m_Kind, m_Settings, input.Get(), verdict.Get(), pid);
-    verdict.Reset();
+    Outcome failure = NotStarted;
+    const bool started = Launch(m_Name, m_Kind, m_Settings, input, answer, pid, failure);
     input.Reset();
     if (!started)
-        return NotStarted;
+        return failure;
     return Collect(pid, answer.Release(), time, whole, reply);
 }
 
@@ -283,14 +293,10 @@ std::unique_ptr<ACheckProgram::Waiting> ACheckProgram::Start() const
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return nullptr;
-    Descriptor input(ends[0]), request(ends[1]);
-    input.Lift();
-    Descriptor answer, verdict;
-    if (input.Get() < 0 || !ReplyPipe(answer, verdict))
-        return nullptr;
+    Descriptor input(ends[0]), request(ends[1]), answer;
     pid_t pid = 0;
-    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + m_Name;
-    if (!Spawn(path, m_Kind, m_Settings, input.Get(), verdict.Get(), pid))
+    Outcome failure = NotStarted;
+    if (!Launch(m_Name, m_Kind, m_Settings, input, answer, pid, failure))
         return nullptr;
     return std::unique_ptr<Waiting>(new Waiting(pid, request.Release(), answer.Release()));
 }
