@@ -397,37 +397,99 @@ std::string FirstDifference(const std::string& a, const std::string& b)
            ", first difference at byte " + std::to_string(at.first - a.begin());
 }
 
+namespace
+{
+
+// A request that `write` writes, on a thread of its own, into one end of a socket pair as the
+// designer sends it; the meshing program's side reads it from Fd().
+class SentRequest
+{
+public:
+    explicit SentRequest(std::function<void(std::ostream&)> write)
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, m_Ends) != 0)
+            m_Ends[0] = m_Ends[1] = -1;
+        else
+            m_Writer = std::thread(
+                [this, write]
+                {
+                    Exchange::MeshRequestOut buffer(m_Ends[0]);
+                    std::ostream out(&buffer);
+                    write(out);
+                    out.flush();
+                    ::close(m_Ends[0]);
+                });
+    }
+    // The reading end goes first: a writer that the test stopped reading from fails and ends.
+    ~SentRequest()
+    {
+        if (m_Ends[1] >= 0)
+            ::close(m_Ends[1]);
+        if (m_Writer.joinable())
+            m_Writer.join();
+    }
+    int Fd() const { return m_Ends[1]; }
+
+private:
+    int m_Ends[2];
+    std::thread m_Writer;
+};
+
+} // namespace
+
 // The shape goes to the meshing program as it is written, and is read there as it comes: the
 // request read is the one written, in pieces far smaller than the shape's B-rep.
 TEST(MeshRequest, TheShapeIsReadAsItIsWritten)
 {
     const ShapePtr plate = FilletedPlate(130, 8, 14);
     ASSERT_TRUE(plate);
-    int ends[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-    std::thread writer(
-        [&]
+    const SentRequest sent(
+        [&](std::ostream& out)
         {
-            Exchange::MeshRequestOut buffer(ends[0]);
-            std::ostream out(&buffer);
             Exchange::WriteMeshShape(out, Occ(plate));
             Exchange::WriteMeshTail(out, 0.25, std::chrono::milliseconds(1234));
-            out.flush();
-            ::close(ends[0]);
         });
-    Exchange::MeshRequestIn buffer(ends[1]);
+    ASSERT_GE(sent.Fd(), 0);
+    Exchange::MeshRequestIn buffer(sent.Fd());
     std::istream in(&buffer);
     TopoDS_Shape shape;
     double deflection = 0;
     std::chrono::milliseconds time(0);
-    const bool read = Exchange::ReadMeshRequest(in, shape, deflection, time);
-    writer.join();
-    ::close(ends[1]);
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(Exchange::ReadMeshRequest(in, shape, deflection, time));
     EXPECT_EQ(deflection, 0.25);
     EXPECT_EQ(time.count(), 1234);
     EXPECT_EQ(CountOf(Wrap(shape), TopAbs_FACE), CountOf(plate, TopAbs_FACE));
     EXPECT_EQ(ContentsOf(shape).area, ContentsOf(Occ(plate)).area);
+}
+
+// The kernel's B-rep reader reads a few bytes and steps back over them: it can do so wherever the
+// bytes lie, also where they straddle two pieces of what came from the socket.
+TEST(MeshRequest, TheReaderStepsBackAcrossThePiecesItReads)
+{
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    const SentRequest sent([&](std::ostream& out)
+                           { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+    ASSERT_GE(sent.Fd(), 0);
+    Exchange::MeshRequestIn buffer(sent.Fd());
+    std::istream in(&buffer);
+    char step[9];
+    size_t wrong = 0;
+    for (size_t at = 0; at + sizeof step <= bytes.size(); ++at)
+    {
+        const std::streampos start = in.tellg();
+        in.read(step, sizeof step);
+        in.seekg(start);
+        const bool same =
+            in && static_cast<size_t>(start) == at && bytes.compare(at, sizeof step, step, sizeof step) == 0;
+        wrong += same ? 0 : 1;
+        in.get();
+        if (!in)
+            break;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(static_cast<size_t>(in.tellg()), bytes.size() - sizeof step + 1);
 }
 
 // The triangles the program sends back are given to the faces they were made on; bytes that do not
@@ -480,46 +542,6 @@ TEST(MeshReply, TrianglesAreReadOntoTheirFacesOrNotAtAll)
         EXPECT_FALSE(Exchange::ReadTriangulations(c.second.data(), c.second.size(), shape));
         EXPECT_EQ(triangles(shape), std::vector<int>(6, -1));
     }
-}
-
-// The kernel's B-rep reader reads a few bytes and steps back over them: it can do so wherever the
-// bytes lie, also where they straddle two pieces of what came from the socket.
-TEST(MeshRequest, TheReaderStepsBackAcrossThePiecesItReads)
-{
-    std::string bytes(200000, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7 + i / 251);
-    int ends[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-    std::thread writer(
-        [&]
-        {
-            Exchange::MeshRequestOut buffer(ends[0]);
-            std::ostream out(&buffer);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            ::close(ends[0]);
-        });
-    Exchange::MeshRequestIn buffer(ends[1]);
-    std::istream in(&buffer);
-    char step[9];
-    size_t wrong = 0;
-    for (size_t at = 0; at + sizeof step <= bytes.size(); ++at)
-    {
-        const std::streampos start = in.tellg();
-        in.read(step, sizeof step);
-        in.seekg(start);
-        const bool same =
-            in && static_cast<size_t>(start) == at && bytes.compare(at, sizeof step, step, sizeof step) == 0;
-        wrong += same ? 0 : 1;
-        in.get();
-        if (!in)
-            break;
-    }
-    writer.join();
-    ::close(ends[1]);
-    EXPECT_EQ(wrong, 0u);
-    EXPECT_EQ(static_cast<size_t>(in.tellg()), bytes.size() - sizeof step + 1);
 }
 
 // The save writes its file itself, without the kernel's writer's merged copy of the mesh and its
