@@ -95,6 +95,7 @@ PARTS = {
     "ZymScriptLuaObjects": "ZymScriptLua",  # the sandboxed Lua state
     "ZymVizSkpObjects": "ZymVizSkp",        # the SketchUp import plug-in's classes
     "ZymComponentObjects": "ZymComponent",  # the program's application class
+    "ZymGeomStlObjects": "ZymGeomStl",      # the STL save's mesh, its messages and the file's bytes
 }
 
 # Header-only templates and record layouts that any library may compile in without linking the
