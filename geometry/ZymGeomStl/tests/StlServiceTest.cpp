@@ -23,8 +23,8 @@
 #include <TColgp_Array2OfPnt.hxx>
 
 #include <dirent.h>
-#include <sys/socket.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -378,6 +378,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       ", and 4 edges and 1 vertex would be lost"}),
     CaseName());
 
+namespace
+{
+
 // The shape's triangles as the kernel's writer writes them in binary; empty when it fails.
 std::string KernelWritten(const TopoDS_Shape& shape, const std::string& path)
 {
@@ -396,9 +399,6 @@ std::string FirstDifference(const std::string& a, const std::string& b)
     return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
            ", first difference at byte " + std::to_string(at.first - a.begin());
 }
-
-namespace
-{
 
 // A request that `write` writes, on a thread of its own, into one end of a socket pair as the
 // designer sends it; the meshing program's side reads it from Fd().
