@@ -141,8 +141,12 @@ class MeshingPrograms
 {
 public:
     // The program allocates from many threads at once: there the kernel's thread-caching allocator
-    // meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew.
-    MeshingPrograms() : m_Program("ZymStlMesh", L"exchange file", {"MMGT_OPT=2"}) {}
+    // meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew. It meshes
+    // on every processor, and its limit of CPU time counts them all.
+    MeshingPrograms()
+        : m_Program("ZymStlMesh", L"exchange file", {"MMGT_OPT=2"}, ACheckProgram::AllProcessors)
+    {
+    }
 
     const ACheckProgram& Program() const { return m_Program; }
 
