@@ -130,8 +130,10 @@ public:
         std::future<int> result = task.get_future();
         {
             const std::lock_guard<std::mutex> lock(m_Mutex);
-            if (!m_Started)
+            // A child forked from the process (a test framework's) has none of its threads.
+            if (m_Owner != ::getpid())
             {
+                m_Tasks.clear();
                 try
                 {
                     std::thread(&Launcher::Serve, this).detach();
@@ -140,7 +142,7 @@ public:
                 {
                     return EAGAIN;
                 }
-                m_Started = true;
+                m_Owner = ::getpid();
             }
             m_Tasks.push_back(std::move(task));
         }
@@ -167,7 +169,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::deque<std::packaged_task<int()>> m_Tasks;
-    bool m_Started = false;
+    pid_t m_Owner = 0; // the process whose thread serves the tasks
 };
 
 // Waits for the end of the program, which is then gone.
