@@ -256,7 +256,9 @@ std::string ManyIgesPoints(int count)
 struct ProgramCase
 {
     std::string program;
-    std::string file; // empty: started ahead
+    // Empty: started ahead; "step" or "iges": a file of many points the test writes; else a file of
+    // the checkout.
+    std::string file;
 };
 
 std::ostream& operator<<(std::ostream& out, const ProgramCase& c)
