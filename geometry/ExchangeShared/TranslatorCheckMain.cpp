@@ -141,6 +141,7 @@ bool Translate(std::string& product)
 
 int main()
 {
+    ZymCore::ACheckProgram::TieToStarter();
     struct stat st;
     if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
         return 1;

@@ -29,11 +29,11 @@ std::shared_ptr<ATopoShape> LoadInChecker(const char* checker, const std::wstrin
         break;
     case kNoShape:
         ReportReadFailure(format, path, "the file holds no shape");
-        return MakeTopoShape(shape);
+        return std::shared_ptr<ATopoShape>();
     case kTessellated:
         ReportReadFailure(format, path,
                           "the file holds only tessellated faces, which this reader does not read");
-        return MakeTopoShape(shape);
+        return std::shared_ptr<ATopoShape>();
     case kFailed:
         ReportReadFailure(format, path, reason);
         return std::shared_ptr<ATopoShape>();

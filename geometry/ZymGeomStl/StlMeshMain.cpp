@@ -56,6 +56,7 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
 
 int main()
 {
+    ZymCore::ACheckProgram::TieToStarter();
     std::string product;
     TopoDS_Shape shape;
     if (!Mesh(product, shape))

@@ -141,8 +141,12 @@ class MeshingPrograms
 {
 public:
     // The program allocates from many threads at once: there the kernel's thread-caching allocator
-    // meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew.
-    MeshingPrograms() : m_Program("ZymStlMesh", L"exchange file", {"MMGT_OPT=2"}) {}
+    // meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew. It meshes
+    // on every processor, and its limit of CPU time counts them all.
+    MeshingPrograms()
+        : m_Program("ZymStlMesh", L"exchange file", {"MMGT_OPT=2"}, ACheckProgram::AllProcessors)
+    {
+    }
 
     const ACheckProgram& Program() const { return m_Program; }
 
@@ -315,25 +319,46 @@ public:
     bool SaveFile(const std::list<std::shared_ptr<ATopoShape>>& shapes, const std::wstring& path) override
     {
         using namespace Exchange;
-        const std::shared_ptr<ATopoShape> compound = ABrepTools::MakeCompound(shapes);
+        // An empty pointer is reported as the compound is made; a handle holding a null shape holds
+        // nothing to write.
+        std::list<std::shared_ptr<ATopoShape>> given;
+        for (const std::shared_ptr<ATopoShape>& shape : shapes)
+            if (!shape || !shape->IsNull())
+                given.push_back(shape);
+        const std::shared_ptr<ATopoShape> compound = ABrepTools::MakeCompound(given);
         if (!compound || compound->IsNull())
             return ReportWriteFailure(L"STL", path, "nothing to write");
         std::string reason, bytes;
         std::map<TopAbs_ShapeEnum, int> left;
         std::vector<StlFace> unfaithful;
         int faces = 0;
+        const auto nothingToWrite = [&]
+        {
+            reason = std::string("nothing to write: ") + kTrianglesOnly;
+            if (!left.empty())
+                reason += ", and " + CountOfKinds(left) + " would be lost";
+        };
         const bool ran = RunTranslator(
             [&]
             {
+                const TopoDS_Shape& whole = ATopoShapeImpl::GetShape(compound.get());
+                // Without a face there is nothing to mesh, and no meshing program is started.
+                if (!TopExp_Explorer(whole, TopAbs_VERTEX).More())
+                    reason = "nothing to write";
+                else if (!TopExp_Explorer(whole, TopAbs_FACE).More())
+                {
+                    left = LooseParts(whole);
+                    nothingToWrite();
+                }
+                if (!reason.empty())
+                    return;
                 StlCopy copy;
-                if (!MeshInChecker(ATopoShapeImpl::GetShape(compound.get()), copy, reason))
+                if (!MeshInChecker(whole, copy, reason))
                     return;
                 left = LeftOut(copy.shape, copy.loose);
                 if (TriangleCount(copy.shape) == 0)
                 {
-                    reason = std::string("nothing to write: ") + kTrianglesOnly;
-                    if (!left.empty())
-                        reason += ", and " + CountOfKinds(left) + " would be lost";
+                    nothingToWrite();
                     return;
                 }
                 // The faces are measured while their triangles are written.

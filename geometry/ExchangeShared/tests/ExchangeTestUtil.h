@@ -121,14 +121,13 @@ inline ShapePtr SixteenHolePlate()
     return FilletedPlate(130, 4, 26);
 }
 
-// A load that must fail: the empty pointer (or, with `nullShape`, a handle holding a null shape)
-// and exactly one error line that names the format and the file.
+// A load that must fail: the empty pointer and exactly one error line that names the format and the
+// file.
 inline ::testing::AssertionResult RefusedToRead(const ShapePtr& shape, const LogCapture& log,
-                                                const std::string& format, const std::wstring& path,
-                                                bool nullShape = false)
+                                                const std::string& format, const std::wstring& path)
 {
-    if (nullShape ? !(shape && shape->IsNull()) : static_cast<bool>(shape))
-        return ::testing::AssertionFailure() << (shape ? "a handle" : "an empty pointer") << " came back";
+    if (shape)
+        return ::testing::AssertionFailure() << "a handle came back";
     const std::string prefix =
         "Cannot read the " + format + " file " + ZymCore::AStringUtil::W2Utf8(path) + ": ";
     if (log.Messages().size() != 1 || log.Messages()[0].compare(0, prefix.size(), prefix) != 0 ||

@@ -201,6 +201,32 @@ std::string StepTessellated(const std::string& faces, const std::string& shellIt
 
 const std::string kTessellated = "the file holds only tessellated faces, which this reader does not read";
 
+// One line of an IGES file: 72 columns of `data`, the section's letter and the line's number.
+std::string IgesLine(const std::string& data, char section, int number)
+{
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "%c%7d\n", section, number);
+    return data + std::string(72 - std::min<size_t>(72, data.size()), ' ') + tail;
+}
+
+// An IGES file of one entity of the type, with the parameters given (at most 64 characters).
+std::string IgesOfOneEntity(int type, const std::string& parameters)
+{
+    char line[96];
+    std::string text =
+        IgesLine("one entity", 'S', 1) +
+        IgesLine("1H,,1H;,4Hpart,8Hpart.igs,4Hpart,4Hpart,32,38,6,308,15,4Hpart,1.,2,2HMM,1,1.,", 'G', 1) +
+        IgesLine("15H20260101.000000,1.E-06,1.,4Hpart,4Hpart,11,0,15H20260101.000000;", 'G', 2);
+    std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", type, 1, 0, 0, 0, 0, 0, 0, "00000000");
+    text += IgesLine(line, 'D', 1);
+    std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8s%8s%8s%8d", type, 0, 0, 1, 0, "", "", "", 0);
+    text += IgesLine(line, 'D', 2);
+    std::snprintf(line, sizeof line, "%-64s%8d", parameters.c_str(), 1);
+    text += IgesLine(line, 'P', 1);
+    std::snprintf(line, sizeof line, "S%7dG%7dD%7dP%7d", 1, 2, 2, 1);
+    return text + IgesLine(line, 'T', 1);
+}
+
 std::vector<HostileCase> HostileCases()
 {
     typedef UntrustedExchangeFile T;
@@ -409,6 +435,11 @@ std::vector<HostileCase> HostileCases()
     cases.push_back({"StepProductWithoutShape", &kStep,
                      [](T& t) { return t.WriteFile("no-shape.step", StepOfItems("")); },
                      "the file holds no shape"});
+    // An IGES file whose one entity, a colour, is no shape.
+    cases.push_back({"IgesColourWithoutShape", &kIges,
+                     [](T& t)
+                     { return t.WriteFile("no-shape.igs", IgesOfOneEntity(314, "314,50.,50.,50.;")); },
+                     "the file holds no shape"});
     return cases;
 }
 
@@ -424,8 +455,7 @@ TEST_P(UntrustedExchangeFile, GivesNoShapeAndALogLine)
     LogCapture log;
     const ShapePtr shape = service->LoadFile(path);
     ::unsetenv("ZYM_EXCHANGE_CHECK_SECONDS");
-    // A file whose roots transfer to nothing gives a handle holding a null shape.
-    ASSERT_TRUE(RefusedToRead(shape, log, c.format->label, path, shape && shape->IsNull()));
+    ASSERT_TRUE(RefusedToRead(shape, log, c.format->label, path));
     const std::string& line = log.Messages()[0];
     EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.reason.size())), c.reason) << line;
 }

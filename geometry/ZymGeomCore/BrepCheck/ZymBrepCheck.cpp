@@ -39,6 +39,7 @@ bool ReadInput(std::string& text)
 
 int main()
 {
+    ZymCore::ACheckProgram::TieToStarter();
     std::string text;
     if (!ReadInput(text) || text.empty())
         return 1;

@@ -8,15 +8,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -103,6 +110,68 @@ std::vector<char*> Environment(const std::vector<std::string>& settings, std::st
     return environment;
 }
 
+// Starts the programs on one thread of its own that lasts as long as the process: the system sends
+// a program the signal its tie asks for (TieToStarter) when the thread that started it ends, not
+// the process, and a program started ahead outlives the thread of the save that started it.
+class Launcher
+{
+public:
+    // Never destroyed: its thread may still wait for work while the process ends.
+    static Launcher& Instance()
+    {
+        static Launcher* const launcher = new Launcher();
+        return *launcher;
+    }
+
+    // Runs `spawn` on the launcher's thread and gives its result; EAGAIN when there is no such thread.
+    int Run(const std::function<int()>& spawn)
+    {
+        std::packaged_task<int()> task(spawn);
+        std::future<int> result = task.get_future();
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            // A child forked from the process (a test framework's) has none of its threads.
+            if (m_Owner != ::getpid())
+            {
+                m_Tasks.clear();
+                try
+                {
+                    std::thread(&Launcher::Serve, this).detach();
+                }
+                catch (const std::system_error&)
+                {
+                    return EAGAIN;
+                }
+                m_Owner = ::getpid();
+            }
+            m_Tasks.push_back(std::move(task));
+        }
+        m_Wake.notify_one();
+        return result.get();
+    }
+
+private:
+    void Serve()
+    {
+        for (;;)
+        {
+            std::packaged_task<int()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_Mutex);
+                m_Wake.wait(lock, [this] { return !m_Tasks.empty(); });
+                task = std::move(m_Tasks.front());
+                m_Tasks.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<std::packaged_task<int()>> m_Tasks;
+    pid_t m_Owner = 0; // the process whose thread serves the tasks
+};
+
 // Waits for the end of the program, which is then gone.
 void Reap(pid_t pid)
 {
@@ -114,9 +183,10 @@ void Reap(pid_t pid)
 // What the reply is read in, and the width asked of its pipe.
 const int kReplyChunk = 1 << 20;
 
-// Starts the program with `input` on its standard input and the reply's pipe on VerdictFd.
-bool Spawn(const std::string& program, const std::wstring& kind, const std::vector<std::string>& settings,
-           int input, int verdict, pid_t& pid)
+// Starts the program with `input` on its standard input, the reply's pipe on VerdictFd, the writing
+// end `tied` of its tie's pipe on TiedFd and this process's id in its environment.
+bool Spawn(const std::string& program, const std::wstring& kind, std::vector<std::string> settings, int input,
+           int verdict, int tied, pid_t& pid)
 {
     posix_spawn_file_actions_t actions;
     if (::posix_spawn_file_actions_init(&actions) != 0)
@@ -137,12 +207,16 @@ bool Spawn(const std::string& program, const std::wstring& kind, const std::vect
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_adddup2(&actions, verdict, ACheckProgram::VerdictFd);
-    ::posix_spawn_file_actions_addclosefrom_np(&actions, ACheckProgram::VerdictFd + 1);
+    ::posix_spawn_file_actions_adddup2(&actions, tied, ACheckProgram::TiedFd);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, ACheckProgram::TiedFd + 1);
 
     std::string argument0 = program, tunables;
     char* argv[] = {&argument0[0], nullptr};
+    settings.push_back(std::string(ACheckProgram::kStarterSetting) + "=" + std::to_string(::getpid()));
     std::vector<char*> environment = Environment(settings, tunables);
-    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environment.data());
+    const int error = Launcher::Instance().Run(
+        [&]
+        { return ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environment.data()); });
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (error == 0)
@@ -154,12 +228,90 @@ bool Spawn(const std::string& program, const std::wstring& kind, const std::vect
     return false;
 }
 
-// Reads the reply of the program `pid` from `answer` (closed by the call), as Run says.
-ACheckProgram::Outcome Collect(pid_t pid, int answer, std::chrono::milliseconds time,
-                               const ACheckProgram::WholeReply& whole, std::string& reply)
+// What a run tells of its program: its path, for the log, what it checks and the processors it
+// works on.
+struct Identity
 {
-    const Descriptor owned(answer);
+    std::string path;
+    const std::wstring& kind;
+    ACheckProgram::Processors processors;
+};
+
+void ReportProgram(const Identity& program, const wchar_t* what)
+{
+    ALogEvent(LOG_ERROR, L"The " + program.kind + L" checker " + AStringUtil::Utf82W(program.path) + what)
+        .Raise();
+}
+
+// Gives the program a limit of CPU time of its own: `time` and the margin, on each processor it
+// works on. The limit is hard: the system kills the program when it is spent.
+bool LimitCpu(pid_t pid, std::chrono::milliseconds time, ACheckProgram::Processors processors)
+{
+    rlim_t seconds = static_cast<rlim_t>((std::max<long long>(time.count(), 0) + 999) / 1000) +
+                     ACheckProgram::kCpuMarginSeconds;
+    cpu_set_t usable;
+    if (processors == ACheckProgram::AllProcessors && ::sched_getaffinity(0, sizeof usable, &usable) == 0)
+        seconds *= static_cast<rlim_t>(std::max(1, CPU_COUNT(&usable)));
+    const struct rlimit limit = {seconds, seconds};
+    return ::prlimit(pid, RLIMIT_CPU, &limit, nullptr) == 0;
+}
+
+enum class Tie
+{
+    Tied,   // the program confirmed it
+    Untied, // the program ended, or began its reply, without it: not a program that ties itself
+    Late    // the deadline passed, or the run's budget was spent, first
+};
+
+// Waits for the program's confirmation on `tied` that it is tied to this process. A program ties
+// itself before it does anything else: a reply on `answer` before the confirmation is an untied
+// program's.
+Tie AwaitTie(int tied, int answer, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || AKernelBudget::Interrupted())
+            return Tie::Late;
+        struct pollfd wait[2] = {{tied, POLLIN, 0}, {answer, POLLIN, 0}};
+        const int ready = ::poll(wait, 2, static_cast<int>(std::min<long long>(left.count(), 100)));
+        if (ready <= 0)
+            continue;
+        if (wait[0].revents != 0)
+        {
+            char confirmation = 0;
+            const ssize_t n = ::read(tied, &confirmation, 1);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            return n == 1 && confirmation == 1 ? Tie::Tied : Tie::Untied;
+        }
+        if (wait[1].revents != 0)
+            return Tie::Untied;
+    }
+}
+
+// Reads the reply of the program `pid` from `answer` (closed by the call), as Run says, once the
+// program has its limit of CPU time and has confirmed its tie on `tied` (closed by the call).
+ACheckProgram::Outcome Collect(const Identity& program, pid_t pid, int answer, int tied,
+                               std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole,
+                               std::string& reply)
+{
+    const Descriptor owned(answer), tie(tied);
     const auto deadline = std::chrono::steady_clock::now() + time;
+    const bool limited = LimitCpu(pid, time, program.processors);
+    const Tie tying = limited ? AwaitTie(tied, answer, deadline) : Tie::Untied;
+    if (tying != Tie::Tied)
+    {
+        // Not yet reaped, the program keeps its number, dead or alive.
+        ::kill(pid, SIGKILL);
+        Reap(pid);
+        if (tying == Tie::Late)
+            return ACheckProgram::TimedOut;
+        ReportProgram(program, limited ? L" did not tie itself to its starter: it was stopped unread"
+                                       : L" cannot be given a limit of CPU time: it was stopped");
+        return ACheckProgram::NotStarted;
+    }
     bool ended = false;
     std::vector<char> chunk(kReplyChunk);
     for (;;)
@@ -229,20 +381,41 @@ bool ReplyPipe(Descriptor& answer, Descriptor& verdict)
     return true;
 }
 
-// Starts the program `name`, beside this one, with `input` (lifted first) on its standard input and
-// the reply's pipe, whose reading end `answer` receives. False, with the outcome (NoPipe or
-// NotStarted), for a program not started.
+// The pipe on which the program confirms its tie, both ends lifted, or false.
+bool TiePipe(Descriptor& tied, Descriptor& confirmation)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    tied.Reset(fds[0]);
+    confirmation.Reset(fds[1]);
+    tied.Lift();
+    confirmation.Lift();
+    return tied.Get() >= 0 && confirmation.Get() >= 0;
+}
+
+// The path of the program `name`, beside this one.
+std::string ProgramPath(const std::string& name)
+{
+    return AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + name;
+}
+
+// The one way a program of the folder is started. Starts the program `name`, beside this one, with
+// `input` (lifted first) on its standard input, the reply's pipe, whose reading end `answer`
+// receives, and its tie's pipe, whose reading end `tied` receives: Collect reads no reply of a
+// program before it has confirmed its tie and been given its limit of CPU time. False, with the
+// outcome (NoPipe or NotStarted), for a program not started.
 bool Launch(const std::string& name, const std::wstring& kind, const std::vector<std::string>& settings,
-            Descriptor& input, Descriptor& answer, pid_t& pid, ACheckProgram::Outcome& failure)
+            Descriptor& input, Descriptor& answer, Descriptor& tied, pid_t& pid,
+            ACheckProgram::Outcome& failure)
 {
     input.Lift();
-    Descriptor verdict;
+    Descriptor verdict, confirmation;
     failure = ACheckProgram::NoPipe;
-    if (input.Get() < 0 || !ReplyPipe(answer, verdict))
+    if (input.Get() < 0 || !ReplyPipe(answer, verdict) || !TiePipe(tied, confirmation))
         return false;
     failure = ACheckProgram::NotStarted;
-    const std::string path = AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + name;
-    return Spawn(path, kind, settings, input.Get(), verdict.Get(), pid);
+    return Spawn(ProgramPath(name), kind, settings, input.Get(), verdict.Get(), confirmation.Get(), pid);
 }
 
 } // namespace
@@ -251,14 +424,15 @@ ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time
                                           std::string& reply) const
 {
     reply.clear();
-    Descriptor input(fd), answer;
+    Descriptor input(fd), answer, tied;
     pid_t pid = 0;
     Outcome failure = NotStarted;
-    const bool started = Launch(m_Name, m_Kind, m_Settings, input, answer, pid, failure);
+    const bool started = Launch(m_Name, m_Kind, m_Settings, input, answer, tied, pid, failure);
     input.Reset();
     if (!started)
         return failure;
-    return Collect(pid, answer.Release(), time, whole, reply);
+    return Collect({ProgramPath(m_Name), m_Kind, m_Processors}, pid, answer.Release(), tied.Release(), time,
+                   whole, reply);
 }
 
 ACheckProgram::Waiting::~Waiting()
@@ -267,6 +441,8 @@ ACheckProgram::Waiting::~Waiting()
         ::close(m_Input);
     if (m_Answer >= 0)
         ::close(m_Answer);
+    if (m_Tied >= 0)
+        ::close(m_Tied);
     if (m_Pid > 0)
     {
         ::kill(m_Pid, SIGKILL);
@@ -293,12 +469,12 @@ std::unique_ptr<ACheckProgram::Waiting> ACheckProgram::Start() const
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return nullptr;
-    Descriptor input(ends[0]), request(ends[1]), answer;
+    Descriptor input(ends[0]), request(ends[1]), answer, tied;
     pid_t pid = 0;
     Outcome failure = NotStarted;
-    if (!Launch(m_Name, m_Kind, m_Settings, input, answer, pid, failure))
+    if (!Launch(m_Name, m_Kind, m_Settings, input, answer, tied, pid, failure))
         return nullptr;
-    return std::unique_ptr<Waiting>(new Waiting(pid, request.Release(), answer.Release()));
+    return std::unique_ptr<Waiting>(new Waiting(pid, request.Release(), answer.Release(), tied.Release()));
 }
 
 ACheckProgram::Outcome ACheckProgram::Run(std::unique_ptr<Waiting> program, std::chrono::milliseconds time,
@@ -308,10 +484,11 @@ ACheckProgram::Outcome ACheckProgram::Run(std::unique_ptr<Waiting> program, std:
     if (!program || program->m_Pid <= 0)
         return NotStarted;
     const pid_t pid = program->m_Pid;
-    const int answer = program->m_Answer;
+    const int answer = program->m_Answer, tied = program->m_Tied;
     program->m_Pid = -1;
     program->m_Answer = -1;
-    return Collect(pid, answer, time, whole, reply);
+    program->m_Tied = -1;
+    return Collect({ProgramPath(m_Name), m_Kind, m_Processors}, pid, answer, tied, time, whole, reply);
 }
 
 } // namespace ZymCore

@@ -199,10 +199,10 @@ TEST_F(IgesService, AFileReadAfterAnotherGivesAShapeOrAFailureLine)
         const std::wstring path = AStringUtil::Utf82W(ZymTest::GoldenPath(name));
         LogCapture log;
         const ShapePtr shape = m_Service->LoadFile(path);
-        if (shape && !shape->IsNull())
+        if (shape)
             EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
         else
-            EXPECT_TRUE(RefusedToRead(shape, log, "IGES", path, static_cast<bool>(shape)));
+            EXPECT_TRUE(RefusedToRead(shape, log, "IGES", path));
     }
     // Read after them, a file written here still gives its faces.
     const ShapePtr box = RoundTrip({Box102030()}, "igs");

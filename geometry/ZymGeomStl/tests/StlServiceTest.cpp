@@ -300,20 +300,42 @@ TEST_F(StlService, EmptyPointersAreSkippedWithAnAssertion)
 }
 
 // With nothing to write, the translator would write a file without a triangle over the previous file.
-TEST_F(StlService, NothingToWriteIsAFailureThatKeepsThePreviousFile)
+// Nothing is meshed for it: the failure is its one line, and no meshing program is started.
+TEST_F(StlService, NothingToWriteIsAFailureThatKeepsThePreviousFileAndStartsNoProgram)
 {
     const std::wstring path = FreshPath("stl");
     Write(path, "previous");
-    const std::vector<std::pair<const char*, std::list<ShapePtr>>> cases = {
-        {"empty list", {}},
-        {"null shapes only", {std::make_shared<ATopoShape>()}},
-        {"no faces", {ABrepTools::MakeLine(O, X), ABrepTools::MakeVertex(Y)}}};
+    const struct
+    {
+        const char* name;
+        std::list<ShapePtr> shapes;
+        std::string reason;
+    } cases[] = {
+        {"empty list", {}, "nothing to write"},
+        {"null shapes only", {std::make_shared<ATopoShape>()}, "nothing to write"},
+        {"no faces",
+         {ABrepTools::MakeLine(O, X), ABrepTools::MakeVertex(Y)},
+         std::string("nothing to write: ") + kTrianglesOnly + ", and 1 edge and 1 vertex would be lost"}};
+    // The meshing programs that have not ended.
+    const auto programs = []
+    {
+        std::vector<pid_t> live;
+        for (const MeshingProgram& program : MeshingPrograms())
+            if (program.state != 'Z')
+                live.push_back(program.pid);
+        return live;
+    };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(c.name);
+        const std::vector<pid_t> before = programs();
         LogCapture log;
-        EXPECT_TRUE(RefusedToWrite(m_Service->SaveFile(c.second, path), log, "STL", path));
+        EXPECT_TRUE(RefusedToWrite(m_Service->SaveFile(c.shapes, path), log, "STL", path));
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{"Cannot write the STL file " +
+                                                           AStringUtil::W2Utf8(path) + ": " + c.reason});
         EXPECT_EQ(Bytes(path), "previous");
+        // A save would have taken the program waiting, if any, and started the next.
+        EXPECT_EQ(programs(), before);
     }
 }
 

@@ -2,14 +2,17 @@
 // its own, so that a file a reader crashes or hangs on only refuses that file.
 #pragma once
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,11 +27,28 @@ namespace ZymCore
 // absolute path, with no shell and no search, and nothing of this process's code runs in the child,
 // so locks that other threads hold cannot stop it. The reply comes through a pipe, which tells an
 // answer apart from every way of dying whatever the process does with its children's exit status.
+// No program outlives its starter: each ties itself to this process first (TieToStarter), and one
+// that has not is killed unused; and each carries a limit of CPU time of its own, its run's time
+// plus a margin (on each processor it works on), which ends it even when nothing stops it from outside.
 class ACheckProgram
 {
 public:
     // The descriptor on which the program writes its reply.
     static const int VerdictFd = 3;
+    // The descriptor on which the program confirms it is tied to its starter (TieToStarter).
+    static const int TiedFd = 4;
+    // The environment entry that gives the program its starter's process id.
+    static constexpr const char* kStarterSetting = "ZYM_CHECK_STARTER";
+    // The CPU time a program may take beyond its run's time, on each processor it works on: its
+    // start, and the moment between its deadline and its kill.
+    static const int kCpuMarginSeconds = 2;
+
+    // The processors a program works on at once, for its limit of CPU time.
+    enum Processors
+    {
+        OneProcessor, // it works on one thread
+        AllProcessors // it works on as many threads as this process may run at once
+    };
 
     enum Outcome
     {
@@ -44,8 +64,9 @@ public:
     // `name`: the program's file name in the program folder; `kind`: what it checks, for the log
     // ("The <kind> checker <path> is missing", "Cannot start the <kind> checker <path>"); `settings`:
     // "NAME=value" entries of the program's environment, in place of this process's own of that name.
-    ACheckProgram(const std::string& name, const std::wstring& kind, std::vector<std::string> settings = {})
-        : m_Name(name), m_Kind(kind), m_Settings(std::move(settings))
+    ACheckProgram(const std::string& name, const std::wstring& kind, std::vector<std::string> settings = {},
+                  Processors processors = OneProcessor)
+        : m_Name(name), m_Kind(kind), m_Settings(std::move(settings)), m_Processors(processors)
     {
     }
 
@@ -53,7 +74,8 @@ public:
     // says it is whole, the program closes the pipe, `time` has passed since the start or a budget in
     // force on the calling thread is spent (AKernelBudget: the run that reads is over). A program
     // stopped then is waited for; one that answered or closed the pipe is reaped on a thread of its
-    // own as it ends. `reply` holds what it wrote whatever the outcome.
+    // own as it ends. `reply` holds what it wrote whatever the outcome. A program that has not tied
+    // itself to this process by then is killed unread: NotStarted (logged).
     Outcome Run(int input, std::chrono::milliseconds time, const WholeReply& whole, std::string& reply) const;
 
     // A program started ahead of its run, waiting for its input on a socket, so that the run does not
@@ -73,21 +95,47 @@ public:
 
     private:
         friend class ACheckProgram;
-        Waiting(pid_t pid, int input, int answer) : m_Pid(pid), m_Input(input), m_Answer(answer) {}
+        Waiting(pid_t pid, int input, int answer, int tied)
+            : m_Pid(pid), m_Input(input), m_Answer(answer), m_Tied(tied)
+        {
+        }
 
         pid_t m_Pid;
         int m_Input;
         int m_Answer;
+        int m_Tied; // the reading end of the program's TiedFd
     };
 
     // Starts the program to wait for its input; null when it cannot be started (logged) or the
     // descriptors to start it with cannot be had.
     std::unique_ptr<Waiting> Start() const;
-    // As Run, for a program started ahead: its reply is read for at most `time` from now.
+    // As Run, for a program started ahead: its reply is read for at most `time` from now, and its
+    // limit of CPU time follows from `time` (a program waiting idle has none, and takes no time).
     Outcome Run(std::unique_ptr<Waiting> program, std::chrono::milliseconds time, const WholeReply& whole,
                 std::string& reply) const;
 
     // The program's own side, in this header alone so that the programs link nothing of ours.
+
+    // The first call of every program of the folder, before it reads or builds anything. Asks the
+    // system to kill the program (SIGKILL) when its starter ends, ends it at once when its starter has
+    // already gone (the request holds only for a parent alive when it is made), and confirms on
+    // TiedFd. A program not started by ACheckProgram, which has no starter to tie to, ends here.
+    static void TieToStarter()
+    {
+        const char* given = std::getenv(kStarterSetting);
+        char* end = nullptr;
+        const long starter = given ? std::strtol(given, &end, 10) : 0;
+        if (starter <= 1 || *end != '\0' || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != starter)
+            ::_exit(1);
+        const char tied = 1;
+        ssize_t written;
+        do
+            written = ::write(TiedFd, &tied, 1);
+        while (written < 0 && errno == EINTR);
+        if (written != 1)
+            ::_exit(1);
+        ::close(TiedFd);
+    }
 
     // Counts in a garbled file can ask for more memory than the machine has: caps the program's
     // address space at what it uses now plus `budget` plus `perFileByte` for each byte of the file.
@@ -144,6 +192,7 @@ private:
     std::string m_Name;
     std::wstring m_Kind;
     std::vector<std::string> m_Settings;
+    Processors m_Processors;
 };
 
 } // namespace ZymCore

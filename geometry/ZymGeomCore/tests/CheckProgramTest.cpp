@@ -1,0 +1,392 @@
+// The programs of the folder as ACheckProgram starts them: none outlives its starter, none runs past
+// its limit of CPU time when nothing stops it from outside, and none is read before it has tied
+// itself to its starter.
+#include <ZymGeomCore/ACheckProgram.h>
+
+#include <ZymCoreStr/AFileUtil.h>
+#include <ZymCoreStr/AStringUtil.h>
+#include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/TempFolder.h>
+#include <ZymTestSupport/TestFiles.h>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+using namespace ZymCore;
+using namespace std::chrono;
+
+namespace
+{
+
+std::string ProgramFolder()
+{
+    return AStringUtil::W2Utf8(AFileUtil::moduleDirectory());
+}
+
+// What the system lists of a process: its state letter ('R', 'S', 'T' stopped, 'Z' ended and not
+// reaped; 0 when it is listed no more), its parent and the CPU time it has taken.
+struct Process
+{
+    char state = 0;
+    pid_t parent = 0;
+    double cpuSeconds = 0;
+    std::string name;
+};
+
+Process Listed(pid_t pid)
+{
+    Process process;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime ..."
+    const size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+        return process;
+    process.name = line.substr(open + 1, close - open - 1);
+    std::istringstream fields(line.substr(close + 1));
+    unsigned long skipped = 0, user = 0, system = 0;
+    fields >> process.state >> process.parent;
+    for (int i = 0; i < 9; ++i)
+        fields >> skipped;
+    fields >> user >> system;
+    process.cpuSeconds = static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return process;
+}
+
+// The child of `parent` that runs the program `name`, or 0.
+pid_t ChildRunning(pid_t parent, const std::string& name)
+{
+    pid_t found = 0;
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return 0;
+    while (const dirent* entry = ::readdir(processes))
+    {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        const Process process = Listed(pid);
+        if (process.parent == parent && process.name == name)
+            found = pid;
+    }
+    ::closedir(processes);
+    return found;
+}
+
+// The program `name` that `starter` started, once it runs and has tied itself to its starter (it has
+// closed ACheckProgram::TiedFd); 0 when it has not after 30 s.
+pid_t TiedProgram(pid_t starter, const std::string& name)
+{
+    const std::string tied = "/fd/" + std::to_string(ACheckProgram::TiedFd);
+    for (const auto end = steady_clock::now() + seconds(30); steady_clock::now() < end;)
+    {
+        const pid_t pid = ChildRunning(starter, name);
+        if (pid > 0 && ::access(("/proc/" + std::to_string(pid) + tied).c_str(), F_OK) != 0)
+            return pid;
+        std::this_thread::sleep_for(microseconds(500));
+    }
+    return 0;
+}
+
+// ZymCheckStarter (CheckStarter.cpp), a child of the test, run with `arguments`; killed with its owner.
+class Starter
+{
+public:
+    explicit Starter(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> words = {ProgramFolder() + "/ZymCheckStarter"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        int said[2];
+        if (::pipe2(said, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, said[1], STDOUT_FILENO);
+        if (::posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_Pid = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(said[1]);
+        m_Said = said[0];
+    }
+    ~Starter()
+    {
+        Kill();
+        if (m_Said >= 0)
+            ::close(m_Said);
+    }
+    Starter(const Starter&) = delete;
+    Starter& operator=(const Starter&) = delete;
+
+    pid_t Pid() const { return m_Pid; }
+    // The first line the starter writes.
+    std::string FirstLine()
+    {
+        std::string line;
+        char c;
+        while (::read(m_Said, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+    void Kill()
+    {
+        if (m_Pid <= 0)
+            return;
+        ::kill(m_Pid, SIGKILL);
+        ::waitpid(m_Pid, nullptr, 0);
+        m_Pid = -1;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Said = -1;
+};
+
+// While it lives, the test adopts the orphans of the processes it starts (a program whose starter has
+// died comes to it): they can be waited for, and one still there at the end is killed.
+class Adopter
+{
+public:
+    Adopter() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Adopter()
+    {
+        for (const pid_t pid : m_Watched)
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+
+    void Watch(pid_t pid) { m_Watched.push_back(pid); }
+    // True when the adopted program `pid` has ended within `time`, killed (SIGKILL).
+    bool EndsKilled(pid_t pid, milliseconds time)
+    {
+        for (const auto end = steady_clock::now() + time; steady_clock::now() < end;)
+        {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+            {
+                m_Watched.erase(std::remove(m_Watched.begin(), m_Watched.end(), pid), m_Watched.end());
+                return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            }
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return false;
+    }
+
+private:
+    std::vector<pid_t> m_Watched;
+};
+
+// Files that keep each translator at work for a while: a reader that ends before the test can
+// freeze it shows nothing.
+std::string ManyStepPoints(int count)
+{
+    std::string text = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                       "FILE_NAME('points.step','2020-01-01T00:00:00',(''),(''),'','','');\n"
+                       "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n";
+    for (int i = 1; i <= count; ++i)
+        text += "#" + std::to_string(i) + "=CARTESIAN_POINT(''," + "(" + std::to_string(i) + ".,2.,3.));\n";
+    return text + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// One line of an IGES file: 72 columns of `data`, the section's letter and the line's number.
+std::string IgesLine(const std::string& data, char section, int number)
+{
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "%c%7d\n", section, number);
+    return data + std::string(72 - data.size(), ' ') + tail;
+}
+
+std::string ManyIgesPoints(int count)
+{
+    std::string text = IgesLine("points", 'S', 1);
+    const std::string global = "1H,,1H;,6Hzymora,10Hpoints.igs,6Hzymora,6Hzymora,32,38,6,308,15,6Hzymora,1.,"
+                               "2,2HMM,1,1.,15H20200101.000000,1.E-06,1.,6Hzymora,6Hzymora,11,0,"
+                               "15H20200101.000000;";
+    int globals = 0;
+    for (size_t at = 0; at < global.size(); at += 72)
+        text += IgesLine(global.substr(at, 72), 'G', ++globals);
+    std::string directory, parameters;
+    char line[96];
+    for (int i = 0; i < count; ++i)
+    {
+        const int entry = 2 * i + 1;
+        std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", 116, i + 1, 0, 0, 0, 0, 0, 0,
+                      "00000000");
+        directory += IgesLine(line, 'D', entry);
+        std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8s%8s%8s%8d", 116, 0, 0, 1, 0, "", "", "", 0);
+        directory += IgesLine(line, 'D', entry + 1);
+        std::snprintf(line, sizeof line, "%-64s%8d", ("116," + std::to_string(i) + ".,2.,3.,0;").c_str(),
+                      entry);
+        parameters += IgesLine(line, 'P', i + 1);
+    }
+    std::snprintf(line, sizeof line, "S%7dG%7dD%7dP%7d", 1, globals, 2 * count, count);
+    return text + directory + parameters + IgesLine(line, 'T', 1);
+}
+
+// A program of the folder and how its starter runs it: started ahead (it waits for its input) or
+// run on a file that keeps it at work.
+struct ProgramCase
+{
+    std::string program;
+    // Empty: started ahead; "step" or "iges": a file of many points the test writes; else a file of
+    // the checkout.
+    std::string file;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProgramCase& c)
+{
+    return out << c.program;
+}
+
+class CheckProgram : public ::testing::Test
+{
+protected:
+    // The starter's arguments for the case, with `time` for a run.
+    std::vector<std::string> Arguments(const ProgramCase& c, milliseconds time)
+    {
+        if (c.file.empty())
+            return {c.program, "start"};
+        std::string path = c.file;
+        if (path == "step")
+            path = Write("points.step", ManyStepPoints(100000));
+        else if (path == "iges")
+            path = Write("points.igs", ManyIgesPoints(30000));
+        else
+            path = ZymTest::SourceFolder() + "/" + path;
+        return {c.program, "run", path, std::to_string(time.count())};
+    }
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = m_Folder.File(name);
+        ZymTest::WriteFileBytes(path, std::vector<char>(text.begin(), text.end()));
+        return path;
+    }
+
+    ZymTest::TempFolder m_Folder;
+};
+
+class ProgramOfTheFolder : public CheckProgram, public ::testing::WithParamInterface<ProgramCase>
+{
+};
+
+// Found by fuzzing: an STL file that the kernel's reader sews for hours.
+const char kSewingForHours[] = "geometry/ExchangeShared/tests/golden/sewing-hang.stl";
+
+} // namespace
+
+// A program frozen from outside (SIGSTOP) never ends of itself: it is gone within two seconds of its
+// starter's death all the same. A program started ahead outlives the thread that started it.
+TEST_P(ProgramOfTheFolder, EndsWithItsStarterEvenWhenFrozen)
+{
+    const ProgramCase& c = GetParam();
+    Adopter adopter;
+    Starter starter(Arguments(c, minutes(10)));
+    ASSERT_GT(starter.Pid(), 0);
+    if (c.file.empty())
+    {
+        ASSERT_EQ(starter.FirstLine(), "started");
+    }
+    const pid_t program = TiedProgram(starter.Pid(), c.program);
+    ASSERT_GT(program, 0) << "the program did not start";
+    adopter.Watch(program);
+    ASSERT_EQ(::kill(program, SIGSTOP), 0);
+    for (int i = 0; i < 500 && Listed(program).state != 'T' && Listed(program).state != 'Z'; ++i)
+        std::this_thread::sleep_for(milliseconds(2));
+    ASSERT_EQ(Listed(program).state, 'T') << "the program ended before it could be frozen";
+    starter.Kill();
+    EXPECT_TRUE(adopter.EndsKilled(program, seconds(2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramOfTheFolder,
+                         ::testing::Values(ProgramCase{"ZymBrepCheck", ""}, ProgramCase{"ZymStlMesh", ""},
+                                           ProgramCase{"ZymStlCheck", kSewingForHours},
+                                           ProgramCase{"ZymStepCheck", "step"},
+                                           ProgramCase{"ZymIgesCheck", "iges"}),
+                         ::testing::PrintToStringParamName());
+
+// A starter that hangs (frozen here) stops its program no more: the program's own limit of CPU time,
+// its run's time and the margin, ends it.
+TEST_F(CheckProgram, AProgramWhoseStarterHangsEndsAtItsOwnLimitOfCpuTime)
+{
+    const milliseconds time(2000);
+    const double limit = 2 + ACheckProgram::kCpuMarginSeconds;
+    Adopter adopter;
+    Starter starter(Arguments({"ZymStlCheck", kSewingForHours}, time));
+    ASSERT_GT(starter.Pid(), 0);
+    const pid_t program = TiedProgram(starter.Pid(), "ZymStlCheck");
+    ASSERT_GT(program, 0) << "the program did not start";
+    adopter.Watch(program);
+    ASSERT_EQ(::kill(starter.Pid(), SIGSTOP), 0);
+    // Until it ends, or has run a second beyond its limit.
+    double taken = 0;
+    for (const auto end = steady_clock::now() + minutes(2); steady_clock::now() < end;)
+    {
+        const Process listed = Listed(program);
+        if (listed.state == 0 || listed.state == 'Z' || listed.cpuSeconds > limit + 1)
+            break;
+        taken = listed.cpuSeconds;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    const char state = Listed(program).state;
+    EXPECT_TRUE(state == 'Z' || state == 0) << "still running after " << taken << " s of CPU time";
+    EXPECT_GT(taken, limit - 1) << "it ended before its limit";
+    starter.Kill();
+    EXPECT_TRUE(adopter.EndsKilled(program, seconds(2)));
+}
+
+// A program that does not tie itself to its starter first (ZymCheckStarter run as a program) is
+// stopped, whether it has ended or stays, and its answer is not read.
+TEST_F(CheckProgram, AProgramThatDoesNotTieItselfToItsStarterIsStoppedUnread)
+{
+    for (const std::string input : {"end", "stay"})
+    {
+        SCOPED_TRACE(input);
+        const int fd = ::memfd_create("input", MFD_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+        ZymTest::LogCapture log;
+        std::string reply;
+        const auto start = steady_clock::now();
+        const ACheckProgram::Outcome outcome =
+            ACheckProgram("ZymCheckStarter", L"test")
+                .Run(
+                    fd, seconds(20), [](std::string&) { return true; }, reply);
+        EXPECT_EQ(outcome, ACheckProgram::NotStarted);
+        EXPECT_EQ(reply, "");
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"The test checker " + ProgramFolder() +
+                                                 "/ZymCheckStarter did not tie itself to its starter: it "
+                                                 "was stopped unread"}));
+        EXPECT_LT(steady_clock::now() - start, seconds(5));
+        // The program is gone, and reaped.
+        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    }
+}
