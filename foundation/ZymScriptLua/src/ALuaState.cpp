@@ -445,10 +445,10 @@ void SkipFilePrefix(std::string& text)
     {
         const std::size_t end = text.find('\n', start);
         start = end == std::string::npos ? text.size() : end + 1;
+        // A binary chunk begins where the line ends, its first byte as it is. Else the line's end, or a
+        // new one in place of its last byte, is kept.
         if (start == text.size() || text[start] != LUA_SIGNATURE[0])
-            --start; // the line's end, or a new one in place of the bytes of the line
-        if (text[start] != '\n')
-            text[start] = '\n';
+            text[--start] = '\n';
     }
     text.erase(0, start);
 }

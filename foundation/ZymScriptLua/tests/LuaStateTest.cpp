@@ -169,6 +169,24 @@ TEST(UntrustedLuaState, RefusesBinaryChunks)
             << call;
         EXPECT_EQ("nil attempt to load a binary chunk (mode is 't')", Result(state)) << call;
     }
+    // A file's skipped start (a byte-order mark, a first line of '#') leaves the chunk's first byte as
+    // it is: the file is refused as a binary one, not as text that fails to parse.
+    ZymTest::TempFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string files[] = {bytes,         bom + bytes,         "#!/usr/bin/lua\n" + bytes,
+                                 "#\n" + bytes, "#!lua\r\n" + bytes, bom + "# a line\n" + bytes};
+    int index = 0;
+    for (const std::string& text : files)
+    {
+        SCOPED_TRACE(index);
+        const std::string path = folder.File("chunk" + std::to_string(index++) + ".luac");
+        std::ofstream(path, std::ios::binary) << text;
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunFile(path));
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"attempt to load a binary chunk (mode is 't')"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
     EXPECT_EQ("nil", Evaluate(state, "rawget(_G, 'ran')"));
 }
 
