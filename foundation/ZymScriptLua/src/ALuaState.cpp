@@ -232,6 +232,8 @@ int OpenLibraries(lua_State* L)
     lua_setglobal(L, "loadstring");
     lua_pushcfunction(L, SetMetatable);
     lua_setglobal(L, "setmetatable");
+    lua_pushcfunction(L, RawSet);
+    lua_setglobal(L, "rawset");
     lua_pushcfunction(L, CollectGarbage);
     lua_setglobal(L, "collectgarbage");
     lua_pushcfunction(L, ProtectedCallWithHandler);
@@ -514,6 +516,7 @@ bool ALuaState::RunFile(const std::string& fileName)
 
 void ALuaState::GarbageCollect()
 {
+    m_Sandbox->TakeWeakKeysBeforeCollecting();
     m_Sandbox->ProtectedWithRoom(&Collect);
 }
 
@@ -576,6 +579,7 @@ bool ALuaState::DropKeptGlobals()
     Sandbox& sandbox = *m_Sandbox;
     if (!sandbox.L || sandbox.depth > 0 || sandbox.sealed == LUA_NOREF)
         return false;
+    sandbox.TakeWeakKeysBeforeCollecting();
     const std::size_t held = sandbox.Held();
     const std::size_t mark = sandbox.HighMark();
     if (held <= mark)
