@@ -356,9 +356,13 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
     if (self.stop == Stop::None)
     {
         const std::int64_t previous = self.lastCheck;
+        // Between counted instructions only: a call would pay for a look at every call, and the calls
+        // that collect look for themselves.
         if (ar->event == LUA_HOOKCOUNT)
+        {
             self.executed += std::uint64_t(self.hookCount);
-        self.LookAtMetatables();
+            self.LookAtMetatables();
+        }
         // A refused allocation unwinds without passing here; a script that caught it is stopped
         // now, as is one whose cap was lowered below what it holds.
         self.collectable = true;

@@ -204,7 +204,7 @@ struct ALuaState::Sandbox
 
     static void Hook(lua_State* L, lua_Debug* ar);
 
-    // At the hook, when a look is due: takes weak keys away from the metatables scripts gave
+    // At the count hook, when a look is due: takes weak keys away from the metatables scripts gave
     // (TakeWeakKeys), before anything the hook does may collect.
     void LookAtMetatables();
 

@@ -393,8 +393,10 @@ TEST(UntrustedLuaState, ScriptsCannotMakeWeakKeyedTables)
         {"setmetatable({}, {__mode = 'kv'})", "script:1: setmetatable: ", "nil"},
         {"setmetatable({}, {__mode = 'vk'})", "script:1: setmetatable: ", "nil"},
         {"local mt = {}\nsetmetatable({}, mt)\nrawset(mt, '__mode', 'k')", "script:3: rawset: ", "nil"},
-        {"local mt = {}\nsetmetatable({}, mt)\nmt.__mode = 'k'\ncollectgarbage()", "script:4: ", "nil"},
-        {"local mt = {}\nsetmetatable({}, mt)\nmt.__mode = 'k'\ncollectgarbage('step')", "script:4: ", "nil"},
+        {"local mt = {}\nsetmetatable({}, mt)\nmt.__mode = 'k'\ncollectgarbage()",
+         "script:4: collectgarbage: ", "nil"},
+        {"local mt = {}\nsetmetatable({}, mt)\nmt.__mode = 'k'\ncollectgarbage('step')",
+         "script:4: collectgarbage: ", "nil"},
         // Caught by the hook before the table has grown.
         {"local mt = {} local t = setmetatable({}, mt) mt.__mode = 'k' for i = 1, 1e6 do t[{}] = {} end",
          "script:1: ", "nil"},
