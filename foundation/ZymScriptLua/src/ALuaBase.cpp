@@ -84,12 +84,32 @@ int SetMetatable(lua_State* L)
         lua_rawget(L, 2);
         if (!lua_isnil(L, -1))
             return luaL_error(L, "setmetatable: a metatable with __gc is not available to scripts");
-        lua_pop(L, 1);
+        lua_pushliteral(L, "__mode");
+        lua_rawget(L, 2);
+        if (MakesKeysWeak(L, -1))
+            return luaL_error(L, "setmetatable: %s", WeakKeysRefused);
+        lua_pop(L, 2);
     }
     if (luaL_getmetafield(L, 1, "__metatable"))
         return luaL_error(L, "cannot change a protected metatable");
     lua_settop(L, 2);
+    if (type == LUA_TTABLE)
+        RememberMetatable(L, 2);
     lua_setmetatable(L, 1);
+    return 1;
+}
+
+int RawSet(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_checkany(L, 2);
+    luaL_checkany(L, 3);
+    std::size_t length = 0;
+    const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : nullptr;
+    if (key && length == 6 && std::memcmp(key, "__mode", 6) == 0 && MakesKeysWeak(L, 3))
+        return luaL_error(L, "rawset: %s", WeakKeysRefused);
+    lua_settop(L, 3);
+    lua_rawset(L, 1);
     return 1;
 }
 
@@ -100,6 +120,9 @@ int CollectGarbage(lua_State* L)
                                           "isrunning", "generational", "incremental", nullptr};
     const char* const option = options[luaL_checkoption(L, 1, "collect", options)];
     const int extra = luaL_optint(L, 2, 0);
+    // Both may end a cycle of the collector, which would walk a table of weak keys at length.
+    if ((std::strcmp(option, "collect") == 0 || std::strcmp(option, "step") == 0) && TakeWeakKeys(L) > 0)
+        return luaL_error(L, "collectgarbage: %s", WeakKeysRefused);
     if (std::strcmp(option, "collect") == 0)
     {
         lua_pushinteger(L, lua_gc(L, LUA_GCCOLLECT, extra));
@@ -228,6 +251,7 @@ int SeeAll(lua_State* L)
     if (!lua_getmetatable(L, 1))
     {
         lua_createtable(L, 0, 1);
+        RememberMetatable(L, -1);
         lua_pushvalue(L, -1);
         lua_setmetatable(L, 1);
     }

@@ -13,11 +13,17 @@ int LoadText(lua_State* L);
 
 // setmetatable for scripts: the runtime's, but a metatable with a finalizer is refused. The runtime
 // runs finalizers with hooks switched off, so no budget would reach one that loops; only the binding's
-// own objects have finalizers. Read raw, as the runtime reads it when it marks the table.
+// own objects have finalizers. Read raw, as the runtime reads it when it marks the table. A metatable
+// with weak keys is refused too (WeakKeysRefused), and the metatable is remembered, so that weak keys
+// it gains later are taken away again (TakeWeakKeys).
 int SetMetatable(lua_State* L);
 
+// rawset for scripts: the runtime's, but a __mode of weak keys is not written (WeakKeysRefused).
+int RawSet(lua_State* L);
+
 // collectgarbage for scripts: the runtime's options and answers, but only counting and collecting;
-// stopping the collector or changing its pace would outlive the run.
+// stopping the collector or changing its pace would outlive the run. Before it collects, weak keys a
+// metatable gained are taken away, with an error.
 int CollectGarbage(lua_State* L);
 
 // string.rep for scripts: an empty result comes at once. The runtime's copies an empty text once per
@@ -41,6 +47,7 @@ int PrintAsTrace(lua_State* L);
 int ProtectedCallWithHandler(lua_State* L);
 
 // package.seeall for scripts: the runtime's, but the global table takes no metatable this way either.
+// A metatable it makes is remembered as setmetatable's are.
 int SeeAll(lua_State* L);
 
 // math.random and math.randomseed for scripts, on the state's generator: the runtime's share the C

@@ -267,6 +267,8 @@ bool ALuaState::Sandbox::FitsOnceCollected(std::size_t more)
     const std::size_t native = Native();
     if (!collectable || native <= nativeAfterCollection + memoryLimit / 8)
         return false;
+    if (metatablesGiven && TakeWeakKeys(L) > 0)
+        weakKeysTaken = true;
     lua_gc(L, LUA_GCCOLLECT, 0);
     nativeAfterCollection = Native();
     // The process heap is measured again only when a measure is due: one right after a collection
@@ -354,8 +356,13 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
     if (self.stop == Stop::None)
     {
         const std::int64_t previous = self.lastCheck;
+        // Between counted instructions only: a call would pay for a look at every call, and the calls
+        // that collect look for themselves.
         if (ar->event == LUA_HOOKCOUNT)
+        {
             self.executed += std::uint64_t(self.hookCount);
+            self.LookAtMetatables();
+        }
         // A refused allocation unwinds without passing here; a script that caught it is stopped
         // now, as is one whose cap was lowered below what it holds.
         self.collectable = true;
@@ -365,6 +372,7 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
             self.Pace(self.lastCheck - previous);
     }
     self.RaiseStop();
+    self.RaiseWeakKeys();
 }
 
 int ALuaState::Sandbox::AddPosition(lua_State* L)
@@ -580,6 +588,115 @@ bool ALuaState::Sandbox::Report(int status)
 void ChargeScriptSteps(lua_State* L, std::uint64_t steps)
 {
     ALuaState::Sandbox::Of(L).Charge(steps);
+}
+
+namespace
+{
+
+// The registry's slots of the metatables scripts gave (a table of weak keys, whose values are all
+// true: no chain of keys runs through it) and of the name "__mode", kept so that a look makes no value.
+const char GivenMetatables = 0;
+const char ModeName = 0;
+
+// A look at the metatables is followed by this many times as long without one.
+constexpr std::int64_t MetatableLookSpacing = 20;
+
+} // namespace
+
+bool LuaSandbox::MakesKeysWeak(lua_State* L, int index)
+{
+    return lua_type(L, index) == LUA_TSTRING && std::strchr(lua_tostring(L, index), 'k') != nullptr;
+}
+
+void LuaSandbox::RememberMetatable(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_pushliteral(L, "__mode");
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &ModeName);
+        lua_createtable(L, 0, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
+    }
+    lua_pushvalue(L, index);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    ALuaState::Sandbox::Of(L).metatablesGiven = true;
+}
+
+int LuaSandbox::TakeWeakKeys(lua_State* L)
+{
+    if (!lua_checkstack(L, 6))
+        return 0;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &ModeName);
+    const int given = lua_gettop(L) - 1;
+    const int mode = given + 1;
+    int taken = 0;
+    if (lua_istable(L, given) && lua_type(L, mode) == LUA_TSTRING)
+    {
+        lua_pushnil(L);
+        while (lua_next(L, given))
+        {
+            lua_pop(L, 1);
+            lua_pushvalue(L, mode);
+            lua_rawget(L, -2);
+            const bool weak = MakesKeysWeak(L, -1);
+            lua_pop(L, 1);
+            if (weak)
+            {
+                lua_pushvalue(L, mode);
+                lua_pushnil(L);
+                lua_rawset(L, -3);
+                ++taken;
+            }
+        }
+    }
+    lua_settop(L, given - 1);
+    return taken;
+}
+
+void ALuaState::Sandbox::LookAtMetatables()
+{
+    if (!metatablesGiven)
+        return;
+    const std::int64_t before = PreciseNow();
+    if (before < nextMetatableLook)
+        return;
+    if (TakeWeakKeys(L) > 0)
+        weakKeysTaken = true;
+    const std::int64_t after = PreciseNow();
+    nextMetatableLook = after + MetatableLookSpacing * (after - before);
+}
+
+void ALuaState::Sandbox::RaiseWeakKeys()
+{
+    if (!weakKeysTaken)
+        return;
+    weakKeysTaken = false;
+    lua_pushstring(L, WeakKeysRefused);
+    lua_error(L);
+}
+
+void ALuaState::Sandbox::TakeWeakKeysBeforeCollecting()
+{
+    if (L && metatablesGiven && TakeWeakKeys(L) > 0)
+        weakKeysTaken = true;
+    if (depth > 0 || !weakKeysTaken)
+        return;
+    weakKeysTaken = false;
+    ALogEvent(LOG_ERROR,
+              L"Script metatables with weak keys (__mode 'k') lost them before the collection: weak "
+              L"keys are not available to scripts")
+        .Raise();
 }
 
 } // namespace ZymCore

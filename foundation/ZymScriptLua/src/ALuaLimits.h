@@ -58,6 +58,24 @@ constexpr const char* BinaryRefused = "attempt to load a binary chunk (mode is '
 // begins as a binary one ends before its first byte (ChunkReader::binary).
 const char* ReadChunk(lua_State* L, void* data, std::size_t* size);
 
+// Why no table takes weak keys: the collector walks a table of weak keys and strong values again and
+// again until a walk marks nothing new, about one link of a chain of its keys at each walk, inside an
+// allocation or a collection where no hook runs.
+constexpr const char* WeakKeysRefused = "a metatable with weak keys (__mode 'k') is not available to scripts";
+
+// Whether the value at `index`, as a metatable's __mode, makes the table's keys weak: a string that
+// holds 'k' before any zero byte, as the collector reads it.
+bool MakesKeysWeak(lua_State* L, int index);
+
+// Remembers the table at `index` as one a script gave as a metatable (setmetatable, package.seeall), so
+// that a __mode it gains by assignment later is found (TakeWeakKeys). Held weakly: it goes with its
+// last holder.
+void RememberMetatable(lua_State* L, int index);
+
+// Takes __mode away from every remembered metatable whose __mode makes keys weak; how many lost it.
+// Makes no value, so that no step of the collector comes before it is done.
+int TakeWeakKeys(lua_State* L);
+
 } // namespace LuaSandbox
 
 // Everything the allocator, the hook and the message handler share with the state. The allocator's
@@ -115,6 +133,14 @@ struct ALuaState::Sandbox
     // The registry's references to what each nested run set aside (SetAsideGlobals), innermost last;
     // LUA_NOREF where nothing was.
     std::vector<int> aside;
+    // Whether a script gave a metatable (RememberMetatable), and when the hook looks at them again
+    // (PreciseNow's clock): how many there are is the script's choice, so a look is followed by many
+    // times as long without one.
+    bool metatablesGiven = false;
+    std::int64_t nextMetatableLook = 0;
+    // Weak keys were taken away where no error could be raised: the next hook raises it, or the
+    // collection after the run says so.
+    bool weakKeysTaken = false;
 
     static Sandbox& Of(lua_State* L)
     {
@@ -177,6 +203,16 @@ struct ALuaState::Sandbox
     static void* Allocate(void* ud, void* block, std::size_t osize, std::size_t nsize);
 
     static void Hook(lua_State* L, lua_Debug* ar);
+
+    // At the count hook, when a look is due: takes weak keys away from the metatables scripts gave
+    // (TakeWeakKeys), before anything the hook does may collect.
+    void LookAtMetatables();
+
+    // Raises WeakKeysRefused when weak keys were taken away since it was last raised.
+    void RaiseWeakKeys();
+
+    // Between runs, before a collection: takes weak keys away, with a level-2 line when any were.
+    void TakeWeakKeysBeforeCollecting();
 
     // Message handler of every protected call: gives an error raised without a position (by C++
     // code, luabind's overload resolution, error(text, 0)) the line of the innermost Lua function.

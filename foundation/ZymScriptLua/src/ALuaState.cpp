@@ -232,6 +232,8 @@ int OpenLibraries(lua_State* L)
     lua_setglobal(L, "loadstring");
     lua_pushcfunction(L, SetMetatable);
     lua_setglobal(L, "setmetatable");
+    lua_pushcfunction(L, RawSet);
+    lua_setglobal(L, "rawset");
     lua_pushcfunction(L, CollectGarbage);
     lua_setglobal(L, "collectgarbage");
     lua_pushcfunction(L, ProtectedCallWithHandler);
@@ -445,10 +447,10 @@ void SkipFilePrefix(std::string& text)
     {
         const std::size_t end = text.find('\n', start);
         start = end == std::string::npos ? text.size() : end + 1;
+        // A binary chunk begins where the line ends, its first byte as it is. Else the line's end, or a
+        // new one in place of its last byte, is kept.
         if (start == text.size() || text[start] != LUA_SIGNATURE[0])
-            --start; // the line's end, or a new one in place of the bytes of the line
-        if (text[start] != '\n')
-            text[start] = '\n';
+            text[--start] = '\n';
     }
     text.erase(0, start);
 }
@@ -514,6 +516,7 @@ bool ALuaState::RunFile(const std::string& fileName)
 
 void ALuaState::GarbageCollect()
 {
+    m_Sandbox->TakeWeakKeysBeforeCollecting();
     m_Sandbox->ProtectedWithRoom(&Collect);
 }
 
@@ -576,6 +579,7 @@ bool ALuaState::DropKeptGlobals()
     Sandbox& sandbox = *m_Sandbox;
     if (!sandbox.L || sandbox.depth > 0 || sandbox.sealed == LUA_NOREF)
         return false;
+    sandbox.TakeWeakKeysBeforeCollecting();
     const std::size_t held = sandbox.Held();
     const std::size_t mark = sandbox.HighMark();
     if (held <= mark)

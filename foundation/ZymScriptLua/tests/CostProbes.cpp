@@ -24,8 +24,10 @@ std::string Trim(const std::string& text)
 
 const std::vector<std::string>& Operations()
 {
-    // Comparison and equality of long strings, concatenation, and the regrowing of a table's parts.
-    static const std::vector<std::string> operations = {"vm:<", "vm:<=", "vm:==", "vm:..", "vm:rehash"};
+    // Comparison and equality of long strings, concatenation, the regrowing of a table's parts, and the
+    // collector.
+    static const std::vector<std::string> operations = {
+        "vm:<", "vm:<=", "vm:==", "vm:..", "vm:rehash", "vm:collect"};
     return operations;
 }
 

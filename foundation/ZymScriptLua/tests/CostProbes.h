@@ -34,8 +34,8 @@ struct Probe
 // probes' heads or of the table of costs.
 std::string Trim(const std::string& text);
 
-// The runtime's own operations on long strings and large tables, measured as rows are: the names a
-// probe gives them in its "rows:" line.
+// The runtime's own operations on long strings and large tables, and its collector, measured as rows
+// are: the names a probe gives them in its "rows:" line, and the table's rows of them ("vm:collect").
 const std::vector<std::string>& Operations();
 
 // True when the row's cost grows with an input: any O(...) term but O(1), or a cost in words.

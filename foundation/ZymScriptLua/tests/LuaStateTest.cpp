@@ -169,6 +169,24 @@ TEST(UntrustedLuaState, RefusesBinaryChunks)
             << call;
         EXPECT_EQ("nil attempt to load a binary chunk (mode is 't')", Result(state)) << call;
     }
+    // A file's skipped start (a byte-order mark, a first line of '#') leaves the chunk's first byte as
+    // it is: the file is refused as a binary one, not as text that fails to parse.
+    ZymTest::TempFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string files[] = {bytes,         bom + bytes,         "#!/usr/bin/lua\n" + bytes,
+                                 "#\n" + bytes, "#!lua\r\n" + bytes, bom + "# a line\n" + bytes};
+    int index = 0;
+    for (const std::string& text : files)
+    {
+        SCOPED_TRACE(index);
+        const std::string path = folder.File("chunk" + std::to_string(index++) + ".luac");
+        std::ofstream(path, std::ios::binary) << text;
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state.RunFile(path));
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"attempt to load a binary chunk (mode is 't')"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
     EXPECT_EQ("nil", Evaluate(state, "rawget(_G, 'ran')"));
 }
 
@@ -355,6 +373,69 @@ TEST(UntrustedLuaState, ScriptsCannotFileFinalizers)
             EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
         EXPECT_EQ("alive", Evaluate(state, "'alive'"));
     }
+}
+
+// The collector walks a table with weak keys and strong values again and again, a link of a chain at
+// each pass, inside an allocation where no hook runs: a metatable whose __mode holds 'k' is refused
+// when it is set, and one that gains it later loses it again at the next check of the run (or at the
+// collection after the run), with an error.
+TEST(UntrustedLuaState, ScriptsCannotMakeWeakKeyedTables)
+{
+    struct Case
+    {
+        const char* script;
+        const char* error; // empty when the script runs
+        const char* result;
+    };
+    const char* const refused = "a metatable with weak keys (__mode 'k') is not available to scripts";
+    const Case cases[] = {
+        {"setmetatable({}, {__mode = 'k'})", "script:1: setmetatable: ", "nil"},
+        {"setmetatable({}, {__mode = 'kv'})", "script:1: setmetatable: ", "nil"},
+        {"setmetatable({}, {__mode = 'vk'})", "script:1: setmetatable: ", "nil"},
+        {"local mt = {}\nsetmetatable({}, mt)\nrawset(mt, '__mode', 'k')", "script:3: rawset: ", "nil"},
+        {"local mt = {}\nsetmetatable({}, mt)\nmt.__mode = 'k'\ncollectgarbage()",
+         "script:4: collectgarbage: ", "nil"},
+        {"local mt = {}\nsetmetatable({}, mt)\nmt.__mode = 'k'\ncollectgarbage('step')",
+         "script:4: collectgarbage: ", "nil"},
+        // Caught by the hook before the table has grown.
+        {"local mt = {} local t = setmetatable({}, mt) mt.__mode = 'k' for i = 1, 1e6 do t[{}] = {} end",
+         "script:1: ", "nil"},
+        {"local m = {} package.seeall(m) getmetatable(m).__mode = 'k' for i = 1, 1e7 do end",
+         "script:1: ", "nil"},
+        // Weak values, and a mode the runtime does not read as weak keys, stay.
+        {"local t = setmetatable({}, {__mode = 'v'}) t[1] = {} collectgarbage() result = tostring(t[1])", "",
+         "nil"},
+        {"setmetatable({}, {__mode = 'K'}) result = 'strong keys'", "", "strong keys"},
+        {"local mt = {} setmetatable({}, mt) rawset(mt, '__mode', 'v') result = mt.__mode", "", "v"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        ALuaState state;
+        state.SetTimeLimit(5);
+        ZymTest::LogCapture log;
+        EXPECT_EQ(!*c.error, state.RunString(c.script));
+        if (*c.error)
+            EXPECT_TRUE(ZymTest::LoggedExactly(log, {c.error + std::string(refused)}, LOG_ERROR))
+                << ::testing::PrintToString(log.Messages());
+        else
+            EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(c.result, Result(state));
+    }
+
+    // A metatable that gains weak keys as a run ends loses them at the collection after it: the table
+    // holds its keys, and the collection walks it once.
+    ALuaState state;
+    ASSERT_TRUE(state.RunString("local mt = {} kept = setmetatable({}, mt) kept[{}] = 1 mt.__mode = 'k'"));
+    ZymTest::LogCapture log;
+    state.GarbageCollect();
+    EXPECT_TRUE(ZymTest::LoggedExactly(log,
+                                       {"Script metatables with weak keys (__mode 'k') lost them before the "
+                                        "collection: weak keys are not available to scripts"},
+                                       LOG_ERROR))
+        << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ("nil 1",
+              Evaluate(state, "tostring(getmetatable(kept).__mode) .. ' ' .. select(2, next(kept))"));
 }
 
 TEST(UntrustedLuaState, ErrorsCarryTheirLine)

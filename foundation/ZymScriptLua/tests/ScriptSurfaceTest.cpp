@@ -13,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -71,7 +72,8 @@ TEST(ScriptSurface, EveryReachableFunctionHasARow)
 }
 
 // Rows of functions gone from the state are stale. The bit32 library is listed ahead of its opening:
-// its rows are held to this check once the state has the library.
+// its rows are held to this check once the state has the library. A row of the runtime's own work
+// ("vm:collect") names an operation of the probes.
 TEST(ScriptSurface, EveryRowNamesAReachableFunction)
 {
     ZymCore::ALuaState* state = ScriptLuaTest::LuaState();
@@ -91,7 +93,10 @@ TEST(ScriptSurface, EveryRowNamesAReachableFunction)
     std::vector<std::string> stale;
     for (const Row& row : ReadTable(TablePath(), errors))
     {
-        const bool known = row.isClass ? classes.count(row.name) != 0 : reachable.count(row.name) != 0;
+        const bool known = row.isClass ? classes.count(row.name) != 0
+                                       : reachable.count(row.name) != 0 ||
+                                             std::count(CostProbes::Operations().begin(),
+                                                        CostProbes::Operations().end(), row.name) != 0;
         if (!known && !(row.name.compare(0, 6, "bit32.") == 0 && !bitsOpened))
             stale.push_back(std::to_string(row.line) + ": " + row.name);
     }
@@ -189,8 +194,8 @@ TEST(ScriptSurface, ARowWhoseCostGrowsWithoutAProbeFailsTheCheck)
     const std::vector<CostProbes::Probe> probes = {
         CostProbes::ParseProbe("upper", "-- Upper case.\n-- rows: string.upper\n-- ends: done\nx = 1\n",
                                errors),
-        CostProbes::ParseProbe("runtime", "-- rows: vm:.. vm:< vm:<= vm:== vm:rehash\n-- ends: stopped\n",
-                               errors),
+        CostProbes::ParseProbe(
+            "runtime", "-- rows: vm:.. vm:< vm:<= vm:== vm:rehash vm:collect\n-- ends: stopped\n", errors),
         CostProbes::ParseProbe("stale", "-- rows: string.gone\n-- ends: refused too long\n", errors)};
     EXPECT_TRUE(errors.empty()) << Missing(errors);
     EXPECT_EQ(CostProbes::Ends::Refused, probes[2].ends);

@@ -1,6 +1,7 @@
 // The probes of the table of costs through the loaded plug-in: each makes one input of a row (or of the
 // runtime's own operations) large at little cost and hands it over; the run ends near its limits, the
-// way its probe says, and the next ordinary script gives its shape.
+// way its probe says, and the next ordinary script gives its shape. Beside them, the chains of weak keys
+// a run keeps, which every later collection would walk.
 #include "CostProbes.h"
 #include "PeakHeap.h"
 #include "ScriptLuaTestUtil.h"
@@ -198,3 +199,93 @@ INSTANTIATE_TEST_SUITE_P(Probes, UntrustedCostProbes, ::testing::ValuesIn(Probes
                                      c = '_';
                              return name;
                          });
+
+namespace
+{
+
+// A chain of `links` tables in random order, each the weak key of the next in `t`, and `setup` (Lua
+// that makes `mt` and `t`, t's metatable mt) and `after` around it; the chain is kept in a global.
+std::string WeakChain(int links, const std::string& setup, const std::string& after)
+{
+    return "local n, keys = " + std::to_string(links) +
+           ", {}\n"
+           "for i = 1, n do keys[i] = {} end\n"
+           "for i = n, 2, -1 do local j = math.random(i) keys[i], keys[j] = keys[j], keys[i] end\n" +
+           setup +
+           "\n"
+           "for i = 1, n - 1 do t[keys[i]] = keys[i + 1] end\n"
+           "CHAIN = {keys[1], t}\n" +
+           after;
+}
+
+} // namespace
+
+// The collector walks a table of weak keys and strong values until nothing changes, about a link of a
+// chain at each walk, inside an allocation where no hook runs: the run passed its clock many times
+// over, and the chain it kept made the collection after every later run as long. Each way a metatable
+// can hold weak keys ends the run near its clock, within the cap, and the next ordinary script, with
+// the chain still kept, runs as quickly as ever.
+TEST(UntrustedRuntimeWork, AKeptChainOfWeakKeysLeavesLaterRunsAsQuick)
+{
+    struct Row
+    {
+        const char* name;
+        std::string script;
+    };
+    const int links = 30000;
+    const Row rows[] = {
+        {"weak keys as the metatable is set",
+         WeakChain(links, "local mt = {__mode = 'k'} local t = setmetatable({}, mt)", "")},
+        {"weak keys given after setmetatable",
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt) mt.__mode = 'k'", "")},
+        {"weak keys given by rawset",
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt) rawset(mt, '__mode', 'k')", "")},
+        {"weak keys given once the chain is made",
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt)",
+                   "mt.__mode = 'k' collectgarbage()")},
+        {"weak keys given as the run ends",
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt)", "mt.__mode = 'k'")},
+    };
+    const double seconds = 1.0;
+    const std::size_t cap = 64 * MiB;
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    lua_State* L = state->GetState();
+    const std::set<std::string>& globals = SystemGlobals(L);
+    Limits limits(*state, seconds, cap);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        {
+            PeakHeap peak;
+            LogCapture log;
+            const auto start = std::chrono::steady_clock::now();
+            RunScript(Element(), row.script);
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(took, seconds + kMargin);
+            const std::string line = FirstError(log);
+            EXPECT_NE(std::string::npos, line.find("weak keys (__mode 'k')")) << line;
+            const std::size_t growth = peak.Growth();
+            EXPECT_LT(growth, cap * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
+        }
+        {
+            LogCapture log;
+            const auto element = Element();
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(RunScript(element,
+                                  "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), "
+                                  "Vector3(10, 10, 10)))"));
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(took, seconds);
+            EXPECT_EQ("", FirstError(log));
+            ASSERT_EQ(1, element->m_pReturnShapes->GetSize());
+            const auto box = element->m_pReturnShapes->GetShapes().front();
+            ASSERT_TRUE(box);
+            EXPECT_NEAR(10, box->GetBBox().getMaximum().x - box->GetBBox().getMinimum().x, 1e-6);
+        }
+        DropGlobalsBut(L, globals);
+        state->GarbageCollect();
+    }
+}

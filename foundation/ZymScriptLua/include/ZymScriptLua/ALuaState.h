@@ -18,7 +18,12 @@ namespace ZymCore
 // take text only), and the table, string, math, bit32 and package libraries; no io, os, debug or
 // coroutine. Every chunk is text: precompiled code is refused, as the runtime does not verify it.
 // Scripts cannot file finalizers (setmetatable refuses __gc, and Lua classes are not offered): the
-// runtime runs them with no hook, out of reach of every limit. The global table takes no metatable
+// runtime runs them with no hook, out of reach of every limit. No table has weak keys: the collector
+// walks a table of weak keys and strong values once for each link of a chain of them, where no hook
+// runs. setmetatable refuses a __mode holding 'k' and rawset writes none; weak keys that a metatable a
+// script gave gains by assignment are taken away at the run's next look (collectgarbage, the hook
+// between instructions), with an error, or before the collections between runs (GarbageCollect,
+// DropKeptGlobals), with a line. The global table takes no metatable
 // (package.seeall refuses it too), and collectgarbage only counts and collects. xpcall calls its
 // message handler once the failed call has unwound, as an ordinary call under the run's limits; a
 // stop passes by the handler. math.random draws from the state's own generator, seeded afresh before
