@@ -1,0 +1,585 @@
+// The Lua state's limits: capped allocator, instruction, time and heap budget, and the bounded runs with
+// their error lines.
+#include "ALuaLimits.h"
+
+#include "ALuaOverload.h"
+#include "ALuaPattern.h"
+
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AStringUtil.h>
+
+#include <lauxlib.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <malloc.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYM_HEAP_OF_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYM_HEAP_OF_SANITIZER 1
+#endif
+#if defined(ZYM_HEAP_OF_SANITIZER)
+// The sanitizer runtime's count of the bytes its allocator hands out (its interface header does not
+// come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// One instruction can cost the length of the strings it compares (a comparison, an equality) or makes (a
+// concatenation), or a part of the size of a table it regrows: at most about the size of the largest
+// block the state holds. While the state holds blocks of LongBlock bytes or more, the interval is at
+// most HookInterval * LongBlock / (their weight: a string's bytes, and a table's or any other block's
+// bytes / OtherBlockShare, as regrowing a table reads its array a few bytes a nanosecond and a script
+// that holds a large table must not pay for a hook at every instruction), applied as soon as such a
+// block is made. An interval's instructions then read about HookInterval * LongBlock bytes of strings
+// at most. Beside that, the interval shrinks to one instruction once the time between two checks of the
+// limits reaches LongInterval (nanoseconds), and doubles back while it stays shorter.
+constexpr std::size_t LongBlock = std::size_t(64) << 10;
+constexpr std::size_t OtherBlockShare = 16;
+constexpr std::int64_t LongInterval = 2000000;
+// The process heap is measured at most this often (nanoseconds), and a measure is followed by this many
+// times as long without one: it walks the allocator's lists of free blocks, which a heap of a million
+// of them makes longer than the interval.
+constexpr std::int64_t HeapCheckInterval = 5000000;
+constexpr std::int64_t HeapCheckSpacing = 20;
+// A chunk reaches the parser in pieces of at most this many bytes, with the run's limits asked between
+// two: constants that collide in the runtime's string hash make a parse grow with their number squared.
+constexpr std::size_t LoadPiece = 1024;
+
+// A clock of a few milliseconds' resolution that costs next to nothing to read, in nanoseconds.
+std::int64_t CoarseNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::int64_t PreciseNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Bytes the process has allocated on its heap, of every library and thread.
+std::size_t HeapInUse()
+{
+#if defined(ZYM_HEAP_OF_SANITIZER)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// True when the message starts with "<chunk>:<digits>:".
+bool HasPosition(const char* message, const std::string& position)
+{
+    const std::size_t colon = position.rfind(':', position.size() - 2);
+    if (colon == std::string::npos || std::strncmp(message, position.c_str(), colon + 1) != 0)
+        return false;
+    const char* p = message + colon + 1;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return p != digits && *p == ':';
+}
+
+} // namespace
+
+namespace LuaSandbox
+{
+
+std::string FormatNumber(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string InnermostPosition(lua_State* L, int level)
+{
+    lua_Debug ar;
+    for (; lua_getstack(L, level, &ar); ++level)
+    {
+        if (!lua_getinfo(L, "Sl", &ar) || ar.currentline <= 0)
+            continue;
+        char text[LUA_IDSIZE + 32];
+        std::snprintf(text, sizeof text, "%s:%d:", ar.short_src, ar.currentline);
+        return text;
+    }
+    return std::string();
+}
+
+const char* ReadChunk(lua_State* L, void* data, std::size_t* size)
+{
+    ChunkReader& reader = *static_cast<ChunkReader*>(data);
+    *size = 0;
+    ChargeScriptSteps(L, 0);
+    if (reader.left == 0 && reader.function)
+    {
+        // As the runtime's load calls a reader function.
+        luaL_checkstack(L, 2, "too many nested functions");
+        lua_pushvalue(L, reader.function);
+        lua_call(L, 0, 1);
+        if (lua_isnil(L, -1))
+        {
+            lua_pop(L, 1);
+            return nullptr;
+        }
+        if (!lua_isstring(L, -1))
+            luaL_error(L, "reader function must return a string");
+        lua_replace(L, reader.slot);
+        reader.text = lua_tolstring(L, reader.slot, &reader.left);
+    }
+    if (reader.left == 0)
+        return nullptr;
+    if (!reader.started)
+    {
+        reader.started = true;
+        reader.binary = reader.text[0] == LUA_SIGNATURE[0];
+    }
+    if (reader.binary)
+        return nullptr;
+    const char* piece = reader.text;
+    *size = std::min(reader.left, LoadPiece);
+    reader.text += *size;
+    reader.left -= *size;
+    return piece;
+}
+
+} // namespace LuaSandbox
+
+using namespace LuaSandbox;
+
+std::string ALuaState::Sandbox::StopMessage() const
+{
+    switch (stop)
+    {
+    case Stop::Instructions:
+        return "Script stopped: it ran more than " + std::to_string(stoppedInstructions) + " instructions";
+    case Stop::Time:
+        return "Script stopped: it ran longer than " + FormatNumber(stoppedTime) + " s";
+    case Stop::Memory:
+        return "Script stopped: it needed more than " + FormatNumber(double(stoppedLimit) / (1 << 20)) +
+               " MiB";
+    case Stop::None:
+        break;
+    }
+    return std::string();
+}
+
+void ALuaState::Sandbox::Trip(Stop kind)
+{
+    if (depth == 0 || stop != Stop::None)
+        return;
+    stop = kind;
+    stoppedLimit = memoryLimit;
+    stoppedTime = timeLimit;
+    stoppedInstructions = instructionLimit;
+    stopPosition = InnermostPosition(L, 0);
+    hookCount = 1;
+    lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT, 1);
+}
+
+void ALuaState::Sandbox::Check()
+{
+    const std::int64_t now = CoarseNow();
+    lastCheck = now;
+    if (Held() > memoryLimit && !FitsOnceCollected(0))
+        Trip(Stop::Memory);
+    else if (executed > instructionLimit)
+        Trip(Stop::Instructions);
+    else if (double(now - started) > timeLimit * 1e9)
+        Trip(Stop::Time);
+    else if (now >= nextHeapCheck)
+    {
+        MeasureHeap();
+        if (HeapGrowth() > memoryLimit && !FitsOnceCollected(0))
+            Trip(Stop::Memory);
+    }
+}
+
+int ALuaState::Sandbox::HookIntervalCap() const
+{
+    if (longBlockWeight <= LongBlock)
+        return HookInterval;
+    return int(std::max<std::uint64_t>(1, std::uint64_t(HookInterval) * LongBlock / longBlockWeight));
+}
+
+bool ALuaState::Sandbox::SetHookCount(int count)
+{
+    if (count == hookCount || depth == 0 || stop != Stop::None || lua_gethook(L) != &Sandbox::Hook)
+        return false;
+    hookCount = count;
+    lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, count);
+    return true;
+}
+
+void ALuaState::Sandbox::Pace(std::int64_t elapsed)
+{
+    SetHookCount(elapsed >= LongInterval ? 1 : std::min(hookCount * 2, HookIntervalCap()));
+}
+
+void ALuaState::Sandbox::MovedBlock(void* block, std::size_t old, void* moved, std::size_t size, bool string)
+{
+    if (block && old >= LongBlock)
+    {
+        const auto kept = longBlocks.find(block);
+        if (kept != longBlocks.end())
+        {
+            longBlockWeight -= kept->second;
+            longBlocks.erase(kept);
+        }
+    }
+    if (!moved || size < LongBlock)
+        return;
+    const std::size_t weight = string ? size : size / OtherBlockShare;
+    try
+    {
+        longBlocks.emplace(moved, weight);
+    }
+    catch (...)
+    {
+        return; // no room to keep it: the interval stays as the hook sets it
+    }
+    longBlockWeight += weight;
+    const int count = hookCount;
+    if (size > old && HookIntervalCap() < count && SetHookCount(HookIntervalCap()))
+        executed += std::uint64_t(count);
+}
+
+bool ALuaState::Sandbox::FitsOnceCollected(std::size_t more)
+{
+    const std::size_t native = Native();
+    if (!collectable || native <= nativeAfterCollection + memoryLimit / 8)
+        return false;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    nativeAfterCollection = Native();
+    // The process heap is measured again only when a measure is due: one right after a collection
+    // that freed much walks a long list of free blocks. Until then what the state holds decides.
+    std::size_t used = Held();
+    if (PreciseNow() >= nextHeapCheck)
+    {
+        MeasureHeap();
+        used = std::max(used, HeapGrowth());
+    }
+    return used <= memoryLimit && more <= memoryLimit - used;
+}
+
+void ALuaState::Sandbox::MeasureHeap()
+{
+    const std::int64_t before = PreciseNow();
+    heap = HeapInUse();
+    const std::int64_t after = PreciseNow();
+    nextHeapCheck = after + std::max(HeapCheckInterval, HeapCheckSpacing * (after - before));
+}
+
+void ALuaState::Sandbox::RaiseStop()
+{
+    if (stop == Stop::None)
+        return;
+    lua_pushstring(L, StopMessage().c_str());
+    lua_error(L);
+}
+
+void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std::size_t nsize)
+{
+    Sandbox& self = *static_cast<Sandbox*>(ud);
+    // Without a block, osize tells the kind of object, not a size.
+    const std::size_t old = block ? osize : 0;
+    if (nsize == 0)
+    {
+        if (old >= LongBlock)
+            self.MovedBlock(block, old, nullptr, 0, false);
+        std::free(block);
+        self.inUse -= old;
+        return nullptr;
+    }
+    if (nsize > old)
+    {
+        // A refused request is asked again once the runtime has collected what no script holds; any
+        // other request next means it raised the error without collecting.
+        const bool retry = self.refused.pending && self.refused.block == block &&
+                           self.refused.osize == osize && self.refused.nsize == nsize;
+        if (self.refused.pending && !retry)
+            self.Trip(Stop::Memory);
+        self.refused.pending = false;
+        // Native memory is held to the cap by the hook, not here: a collection that would free it
+        // must be able to call the finalizers that do.
+        const std::size_t growth = nsize - old;
+        if (self.inUse > self.memoryLimit || growth > self.memoryLimit - self.inUse)
+        {
+            // The first refusal is no stop yet: the garbage of a script that holds half the cap may
+            // fill the rest before the collector's pace reaches it.
+            if (self.L && retry)
+                self.Trip(Stop::Memory);
+            else if (self.L)
+                self.refused = {true, block, osize, nsize};
+            return nullptr;
+        }
+    }
+    void* moved = std::realloc(block, nsize);
+    if (!moved)
+        return nsize <= old ? block : nullptr; // the runtime relies on shrinking never failing
+    self.inUse = self.inUse - old + nsize;
+    if (old >= LongBlock || nsize >= LongBlock)
+        // Without a block, osize tells the kind of the new object.
+        self.MovedBlock(block, old, moved, nsize, !block && (osize & 0x0F) == LUA_TSTRING);
+    return moved;
+}
+
+void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
+{
+    Sandbox& self = Of(L);
+    // A refusal not asked again: the runtime raised the error, which a script may have caught.
+    if (self.refused.pending)
+    {
+        self.refused.pending = false;
+        self.Trip(Stop::Memory);
+    }
+    if (self.stop == Stop::None)
+    {
+        const std::int64_t previous = self.lastCheck;
+        if (ar->event == LUA_HOOKCOUNT)
+            self.executed += std::uint64_t(self.hookCount);
+        // A refused allocation unwinds without passing here; a script that caught it is stopped
+        // now, as is one whose cap was lowered below what it holds.
+        self.collectable = true;
+        self.Check();
+        self.collectable = false;
+        if (ar->event == LUA_HOOKCOUNT)
+            self.Pace(self.lastCheck - previous);
+    }
+    self.RaiseStop();
+}
+
+int ALuaState::Sandbox::AddPosition(lua_State* L)
+{
+    Sandbox& self = Of(L);
+    if (self.stop != Stop::None)
+    {
+        // The stop reaches each enclosing run here, at the line where that run is stopped.
+        const std::string position = InnermostPosition(L, 1);
+        if (!position.empty())
+            self.stopPosition = position;
+        return 1;
+    }
+    if (lua_type(L, 1) != LUA_TSTRING)
+        return 1;
+    // The binding's list of C++ signatures becomes one line that names the types.
+    if (PushOverloadMismatch(L, 1, 1))
+        lua_replace(L, 1);
+    const std::string position = InnermostPosition(L, 1);
+    const char* message = lua_tostring(L, 1);
+    if (position.empty() || HasPosition(message, position))
+        return 1;
+    lua_pushfstring(L, "%s %s", position.c_str(), message);
+    return 1;
+}
+
+void ALuaState::Sandbox::Enter()
+{
+    if (depth++ > 0)
+        return;
+    Restart();
+    MeasureHeap();
+    heapAtStart = heap;
+    Reseed();
+    RestoreSystem();
+    locale_t current = uselocale(nullptr);
+    if (locale_t copy = duplocale(current))
+    {
+        classicLocale = newlocale(LC_NUMERIC_MASK | LC_COLLATE_MASK, "C", copy);
+        if (classicLocale)
+            previousLocale = uselocale(classicLocale);
+        else
+            freelocale(copy);
+    }
+}
+
+void ALuaState::Sandbox::Leave()
+{
+    if (--depth > 0)
+        return;
+    Restart();
+    RestoreLocale();
+}
+
+void ALuaState::Sandbox::RestoreLocale()
+{
+    if (!classicLocale)
+        return;
+    uselocale(previousLocale);
+    freelocale(classicLocale);
+    classicLocale = nullptr;
+}
+
+void ALuaState::Sandbox::Restart()
+{
+    stop = Stop::None;
+    nativeAfterCollection = 0;
+    refused.pending = false;
+    stopPosition.clear();
+    executed = 0;
+    started = CoarseNow();
+    lastCheck = started;
+    hookCount = std::min(HookInterval, HookIntervalCap());
+    lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, hookCount);
+    // A script may have stopped the collector; the next one starts with it running.
+    lua_gc(L, LUA_GCRESTART, 0);
+}
+
+bool ALuaState::Sandbox::IsSpent()
+{
+    if (depth == 0)
+        return false;
+    if (stop == Stop::None)
+        Check();
+    return stop != Stop::None;
+}
+
+bool ALuaState::Sandbox::Afford(std::size_t bytes)
+{
+    if (depth == 0)
+        return true;
+    if (stop != Stop::None)
+        return false;
+    if (PreciseNow() >= nextHeapCheck)
+        MeasureHeap();
+    const std::size_t used = std::max(Held(), HeapGrowth());
+    if (used <= memoryLimit && bytes <= memoryLimit - used)
+        return true;
+    collectable = true;
+    const bool fits = FitsOnceCollected(bytes);
+    collectable = false;
+    if (fits)
+        return true;
+    Trip(Stop::Memory);
+    return false;
+}
+
+bool ALuaState::Sandbox::Unbounded(lua_CFunction function)
+{
+    const lua_Hook hook = lua_gethook(L);
+    const int mask = lua_gethookmask(L);
+    const int count = lua_gethookcount(L);
+    lua_sethook(L, nullptr, 0, 0);
+    const std::size_t limit = memoryLimit;
+    memoryLimit = std::max(limit, inUse + (std::size_t(1) << 20));
+    const int base = lua_gettop(L);
+    bool done = lua_checkstack(L, 1);
+    if (done)
+    {
+        lua_pushcfunction(L, function);
+        done = lua_pcall(L, 0, 0, 0) == LUA_OK;
+        if (!done)
+            ALogEvent(LOG_ERROR, L"The script globals could not be put back: " +
+                                     AStringUtil::Utf82W(lua_tostring(L, -1) ? lua_tostring(L, -1) : ""))
+                .Raise();
+    }
+    lua_settop(L, base);
+    memoryLimit = limit;
+    lua_sethook(L, hook, mask, count);
+    return done;
+}
+
+void ALuaState::Sandbox::Charge(std::uint64_t steps)
+{
+    if (depth == 0)
+        return;
+    if (stop == Stop::None)
+    {
+        executed += steps;
+        Check();
+    }
+    RaiseStop();
+}
+
+bool ALuaState::Sandbox::Protected(lua_CFunction function, void* argument)
+{
+    Enter();
+    const int base = lua_gettop(L);
+    bool done = false;
+    if (lua_checkstack(L, 3))
+    {
+        lua_pushcfunction(L, &Sandbox::AddPosition);
+        lua_pushcfunction(L, function);
+        lua_pushlightuserdata(L, argument);
+        done = Report(lua_pcall(L, 1, 0, base + 1));
+    }
+    lua_settop(L, base);
+    Leave();
+    return done;
+}
+
+bool ALuaState::Sandbox::ProtectedWithRoom(lua_CFunction function)
+{
+    const std::size_t limit = memoryLimit;
+    memoryLimit = std::max(limit, inUse + (std::size_t(1) << 20));
+    const bool done = Protected(function, nullptr);
+    memoryLimit = limit;
+    return done;
+}
+
+bool ALuaState::Sandbox::Run(const char* text, std::size_t size, const std::string& chunkName)
+{
+    Enter();
+    const int base = lua_gettop(L);
+    bool done = false;
+    if (lua_checkstack(L, 2))
+    {
+        lua_pushcfunction(L, &Sandbox::AddPosition);
+        ChunkReader reader;
+        reader.text = text;
+        reader.left = size;
+        int status = lua_load(L, &ReadChunk, &reader, chunkName.c_str(), "t");
+        if (reader.binary)
+        {
+            lua_pop(L, 1);
+            lua_pushstring(L, BinaryRefused);
+            status = LUA_ERRSYNTAX;
+        }
+        if (status == LUA_OK)
+            status = lua_pcall(L, 0, 0, base + 1);
+        done = Report(status);
+    }
+    lua_settop(L, base);
+    Leave();
+    return done;
+}
+
+bool ALuaState::Sandbox::Report(int status)
+{
+    if (status == LUA_OK)
+        return true;
+    std::string message;
+    if (stop != Stop::None)
+        message = (stopPosition.empty() ? std::string() : stopPosition + " ") + StopMessage();
+    else if (lua_type(L, -1) == LUA_TSTRING)
+        message = lua_tostring(L, -1);
+    else
+        message = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+    ALogEvent(LOG_ERROR, AStringUtil::Utf82W(message)).Raise();
+    return false;
+}
+
+void ChargeScriptSteps(lua_State* L, std::uint64_t steps)
+{
+    ALuaState::Sandbox::Of(L).Charge(steps);
+}
+
+} // namespace ZymCore

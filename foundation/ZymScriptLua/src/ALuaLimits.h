@@ -1,0 +1,257 @@
+// The Lua state's sandbox: what its limits, its set-up and its replaced base functions share.
+#pragma once
+
+#include <ZymScriptLua/ALuaState.h>
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <locale.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ZymCore
+{
+
+namespace LuaSandbox
+{
+
+// The hook runs every this many instructions until a limit trips, then at every instruction. It runs at
+// every call too, so that a run of long library calls meets the clock.
+constexpr int HookInterval = 1000;
+
+enum class Stop
+{
+    None,
+    Instructions,
+    Time,
+    Memory
+};
+
+// The number as "%g" writes it.
+std::string FormatNumber(double value);
+
+// "<chunk>:<line>:" of the innermost Lua function on the stack, from `level` outwards; empty when no
+// Lua function runs. Reads the stack only: it allocates nothing, so the allocator may call it.
+std::string InnermostPosition(lua_State* L, int level);
+
+// A text chunk, or the pieces a script's reader function returns, handed to the parser a piece at a time.
+struct ChunkReader
+{
+    const char* text = nullptr; // what is left of the current piece
+    std::size_t left = 0;
+    int function = 0; // stack index of the reader function; 0 for a text
+    int slot = 0;     // stack index that keeps the function's last piece alive
+    bool started = false;
+    // The chunk began as a binary one: the parser saw it end there, and what it made is refused.
+    bool binary = false;
+};
+
+// Why a chunk that begins as a binary one is refused, whatever mode was asked for: the runtime does not
+// verify precompiled code.
+constexpr const char* BinaryRefused = "attempt to load a binary chunk (mode is 't')";
+
+// lua_Reader: asks the run's limits before every piece, so a stop reaches a long parse. A chunk that
+// begins as a binary one ends before its first byte (ChunkReader::binary).
+const char* ReadChunk(lua_State* L, void* data, std::size_t* size);
+
+} // namespace LuaSandbox
+
+// Everything the allocator, the hook and the message handler share with the state. The allocator's
+// user data, so that every callback reaches it from the lua_State.
+struct ALuaState::Sandbox
+{
+    lua_State* L = nullptr;
+
+    std::size_t inUse = 0;
+    // The blocks of LongBlock bytes or more the state holds, with their weights (HookInterval), and the
+    // sum of those.
+    std::unordered_map<void*, std::size_t> longBlocks;
+    std::size_t longBlockWeight = 0;
+    std::function<std::size_t()> nativeMeter;
+    // What the state held once the system had filled it (SealGlobals).
+    std::size_t systemHeld = 0;
+    std::size_t memoryLimit = DefaultMemoryLimit;
+    std::uint64_t instructionLimit = DefaultInstructionLimit;
+    double timeLimit = DefaultTimeLimit;
+
+    // Of the outermost run.
+    int depth = 0;
+    std::uint64_t executed = 0;
+    std::int64_t started = 0;
+    // The count hook's interval now (Pace), and when the limits were last checked (CoarseNow's clock).
+    int hookCount = LuaSandbox::HookInterval;
+    std::int64_t lastCheck = 0;
+    std::size_t heapAtStart = 0;
+    // The process heap at its last measure, and when the next one is due (PreciseNow's clock).
+    std::size_t heap = 0;
+    std::int64_t nextHeapCheck = 0;
+    LuaSandbox::Stop stop = LuaSandbox::Stop::None;
+    std::string stopPosition; // where the run was when the limit tripped
+    std::size_t stoppedLimit = 0;
+    // The last request the allocator refused, while the runtime may still ask it again (Allocate).
+    struct Refusal
+    {
+        bool pending = false;
+        void* block = nullptr;
+        std::size_t osize = 0;
+        std::size_t nsize = 0;
+    } refused;
+    // The hook or a call of the script runs on the state's thread: it may collect (FitsOnceCollected).
+    bool collectable = false;
+    std::size_t nativeAfterCollection = 0;
+    double stoppedTime = 0;
+    std::uint64_t stoppedInstructions = 0;
+    locale_t previousLocale = nullptr;
+    locale_t classicLocale = nullptr;
+    // The registry's reference to what the system put in the state (SealGlobals); none before.
+    int sealed = LUA_NOREF;
+    bool closing = false;
+    // math.random's generator (splitmix64), seeded afresh by each outermost run.
+    std::uint64_t random = 0;
+    // The registry's references to what each nested run set aside (SetAsideGlobals), innermost last;
+    // LUA_NOREF where nothing was.
+    std::vector<int> aside;
+
+    static Sandbox& Of(lua_State* L)
+    {
+        void* ud = nullptr;
+        lua_getallocf(L, &ud);
+        return *static_cast<Sandbox*>(ud);
+    }
+
+    std::size_t Native() const { return nativeMeter ? nativeMeter() : 0; }
+    // The Lua heap and the native memory of the objects the state holds.
+    std::size_t Held() const { return inUse + Native(); }
+    std::size_t HighMark() const { return systemHeld + memoryLimit / 4; }
+
+    std::string StopMessage() const;
+
+    // Records the first limit a run passes and makes the hook raise the stop at every instruction.
+    void Trip(LuaSandbox::Stop kind);
+
+    // Trips the first limit the run has passed. The process heap counts what the API allocates for
+    // the script (lists, shapes) beside the Lua heap: its growth since the run began is held to the
+    // same cap.
+    void Check();
+
+    // The longest interval the long blocks held allow (LongBlock).
+    int HookIntervalCap() const;
+
+    // Sets the count hook's interval, while a run goes unstopped under its own hook; false when it
+    // does not.
+    bool SetHookCount(int count);
+
+    // After an interval of count hooks that took `elapsed`: one instruction when it ran long, else twice
+    // as many up to the cap.
+    void Pace(std::int64_t elapsed);
+
+    // From the allocator: `block` of `old` bytes became `moved` of `size` bytes (either may be null), a
+    // string when `string`. Keeps the long blocks; a new or grown one shortens the interval at once, as
+    // the instructions of this interval still to run may read it. The interval then starts afresh: the
+    // one cut short counts whole.
+    void MovedBlock(void* block, std::size_t old, void* moved, std::size_t size, bool string);
+
+    // Whether what the state holds, and `more`, fit the cap once the objects no script holds are
+    // collected. The native memory of a dropped shape is freed by its finalizer, which only a collection
+    // runs, and the collector paces itself by the Lua heap alone: without this a script that makes and
+    // drops shapes would be stopped for what it let go. A collection comes only once native memory has
+    // grown by an eighth of the cap since the last one, so that a script holding nearly the cap does not
+    // collect at every call. Only on the state's own thread: between instructions, or in a call of the
+    // script that asks whether it can afford more.
+    bool FitsOnceCollected(std::size_t more);
+
+    // Measures the process heap. Its cost depends on the heap's shape: the next measure is due only
+    // once many times what this one took has passed, so measures take a bounded share of a run.
+    void MeasureHeap();
+
+    // What the process heap grew by since the run began, at the last measure.
+    std::size_t HeapGrowth() const { return heap > heapAtStart ? heap - heapAtStart : 0; }
+
+    // Raises the stop as a Lua error when a limit has tripped; returns otherwise.
+    void RaiseStop();
+
+    static void* Allocate(void* ud, void* block, std::size_t osize, std::size_t nsize);
+
+    static void Hook(lua_State* L, lua_Debug* ar);
+
+    // Message handler of every protected call: gives an error raised without a position (by C++
+    // code, luabind's overload resolution, error(text, 0)) the line of the innermost Lua function.
+    static int AddPosition(lua_State* L);
+
+    // The outermost run starts a fresh budget, writes numbers with a decimal point and compares strings
+    // byte by byte (the "C" collation): a component's results do not hang on its user's locale, and a
+    // comparison costs no more than the bytes it reads. The budget of what follows it, until the next
+    // run, starts afresh too.
+    void Enter();
+
+    // From the kernel's entropy, or failing that the clock: no earlier script chose it.
+    void Reseed();
+
+    std::uint64_t NextRandom();
+
+    void Leave();
+
+    void RestoreLocale();
+
+    void Restart();
+
+    // Puts back what the system provides (SealGlobals), protected: the run before may have replaced
+    // or removed any of it. Globals of other names stay as scripts left them.
+    void RestoreSystem();
+
+    // The snapshot is {globals = {name = value}, tables = {[table] = its fields}}: the global table
+    // gets the system's names back, every other table its own fields and no metatable.
+    static int Restore(lua_State* L);
+
+    // Long native work inside a run asks here whether the run has passed a limit.
+    bool IsSpent();
+
+    // Whether `bytes` more fit in the run's cap, beside what the state holds and what the process heap
+    // grew by since the run began.
+    bool Afford(std::size_t bytes);
+
+    // Removes every global the system did not put in the state, then collects.
+    static int DropGlobals(lua_State* L);
+
+    // Copies the fields of the table at `table` into a new table left on the stack.
+    static void CopyFields(lua_State* L, int table);
+
+    // Gives the table at `table` the fields of the table at `copy` and no others.
+    static void Refill(lua_State* L, int table, int copy);
+
+    // Sets aside {globals = the global table's fields, tables = {[system table] = its fields},
+    // metatables = {[system table] = its metatable}}, then leaves the system's globals alone in the
+    // global table.
+    static int SetAside(lua_State* L);
+
+    // Puts back what the innermost SetAside set aside, and lets the reference go.
+    static int PutBack(lua_State* L);
+
+    // Calls `function` protected, with no hook and a little room past the memory cap: what it does
+    // must be done even in a run that is stopped.
+    bool Unbounded(lua_CFunction function);
+
+    // Charged by the pattern matcher: its steps count as instructions.
+    void Charge(std::uint64_t steps);
+
+    // Calls `function` with `argument` as light user data, protected and bounded like a run. On
+    // failure posts the error line and returns false.
+    bool Protected(lua_CFunction function, void* argument);
+
+    // For work that only frees (collecting, dropping globals): the call, the finalizers it runs and the
+    // restoring of the system's globals around it need a little room in a heap that may be full to its
+    // cap, which a run that stopped there leaves.
+    bool ProtectedWithRoom(lua_CFunction function);
+
+    // Loads and runs a text chunk, bounded; on failure posts the error line and returns false.
+    bool Run(const char* text, std::size_t size, const std::string& chunkName);
+
+    // One level-2 log event for a failed status; the error value is on the top of the stack.
+    bool Report(int status);
+};
+
+} // namespace ZymCore
