@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <locale.h>
 #include <memory>
@@ -1003,5 +1004,54 @@ TEST(UntrustedLuaState, SortsChargeWhatTheirComparisonsRead)
                 << ::testing::PrintToString(log.Messages());
         else
             EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+    }
+}
+
+// Ordinary code runs as fast while the state holds long strings or a large table as without: one
+// instruction reads at most a few of them, and the clock reaches a run of long instructions wherever it
+// is. The loop's best processor time of several, alternating with a state that holds nothing (the
+// thread's own time, which other work on a loaded machine adds little to); a comparison that other work
+// still spoiled is made again, a few times at most.
+TEST(UntrustedLuaState, LoopsRunAsFastWhileLongBlocksAreHeld)
+{
+    struct Case
+    {
+        const char* held;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"one string of 32 MiB", "held = ('x'):rep(2 ^ 20):rep(32)"},
+        {"160 strings of 100 KB", "held = {} for i = 1, 160 do held[i] = ('x'):rep(1e5) .. i end"},
+        {"a table of eight million numbers", "held = {} for i = 1, 2 ^ 23 do held[i] = i end"},
+    };
+    const std::string loop = "x = 0 for i = 1, 3e5 do x = x + i end";
+    const auto timed = [&](ALuaState& state)
+    {
+        const auto now = []
+        {
+            timespec time;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+            return double(time.tv_sec) + 1e-9 * double(time.tv_nsec);
+        };
+        const double start = now();
+        EXPECT_TRUE(state.RunString(loop));
+        return now() - start;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.held);
+        ALuaState holding, empty;
+        ASSERT_TRUE(holding.RunString(c.script));
+        double with = 0, without = 0;
+        for (int attempt = 0; attempt < 3 && !(with > 0 && with < 1.2 * without); ++attempt)
+        {
+            with = without = 1e9;
+            for (int i = 0; i < 15; ++i)
+            {
+                without = std::min(without, timed(empty));
+                with = std::min(with, timed(holding));
+            }
+        }
+        EXPECT_LT(with, 1.2 * without) << with << " s against " << without << " s";
     }
 }
