@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -35,8 +34,8 @@ public:
     ALuaClock(const ALuaClock&) = delete;
     ALuaClock& operator=(const ALuaClock&) = delete;
 
-    // A run begins with `seconds` to go; none is kept when the time is not finite and positive below a
-    // year (0 or less is up at once).
+    // A run begins with `seconds` to go: up at once for 0 or less, never for a year or more or for no
+    // number.
     void Start(double seconds);
     // The run ended: nothing arms the hook for it once this returns.
     void Stop();
