@@ -395,7 +395,10 @@ bool PrintPerCall()
     const double bare = TimeLoop(state, "local d = bare(v, w)", true);
     const double constructor = TimeLoop(state, "local c = Vector3(1, 2, 3)", true);
     const double unhooked = TimeLoop(state, "", false);
-    if (empty < 0 || method < 0 || bare < 0 || constructor < 0 || unhooked < 0)
+    // Ordinary code pays nothing for long strings the state holds.
+    const double held = state.RunString("held = ('x'):rep(2 ^ 20):rep(32)") ? TimeLoop(state, "", true) : -1;
+    state.RunString("held = nil");
+    if (empty < 0 || method < 0 || bare < 0 || constructor < 0 || unhooked < 0 || held < 0)
     {
         std::fprintf(stderr, "a per-call loop failed\n");
         return false;
@@ -409,6 +412,9 @@ bool PrintPerCall()
     std::printf("  method / bare               %7.2f\n", (method - empty) / (bare - empty));
     std::printf("  hook: empty loop %.1f ns per turn with it, %.1f ns without (%.2f)\n", empty * ns,
                 unhooked * ns, empty / unhooked);
+    std::printf("  long strings: empty loop %.1f ns per turn with 32 MiB held, %.1f ns without (%.2f)   "
+                "goal <= 1.20\n",
+                held * ns, empty * ns, held / empty);
     return true;
 }
 

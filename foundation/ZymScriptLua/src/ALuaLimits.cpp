@@ -38,18 +38,6 @@ namespace ZymCore
 namespace
 {
 
-// One instruction can cost the length of the strings it compares (a comparison, an equality) or makes (a
-// concatenation), or a part of the size of a table it regrows: at most about the size of the largest
-// block the state holds. While the state holds blocks of LongBlock bytes or more, the interval is at
-// most HookInterval * LongBlock / (their weight: a string's bytes, and a table's or any other block's
-// bytes / OtherBlockShare, as regrowing a table reads its array a few bytes a nanosecond and a script
-// that holds a large table must not pay for a hook at every instruction), applied as soon as such a
-// block is made. An interval's instructions then read about HookInterval * LongBlock bytes of strings
-// at most. Beside that, the interval shrinks to one instruction once the time between two checks of the
-// limits reaches LongInterval (nanoseconds), and doubles back while it stays shorter.
-constexpr std::size_t LongBlock = std::size_t(64) << 10;
-constexpr std::size_t OtherBlockShare = 16;
-constexpr std::int64_t LongInterval = 2000000;
 // The process heap is measured at most this often (nanoseconds), and a measure is followed by this many
 // times as long without one: it walks the allocator's lists of free blocks, which a heap of a million
 // of them makes longer than the interval.
@@ -192,18 +180,17 @@ void ALuaState::Sandbox::Trip(Stop kind)
     stoppedInstructions = instructionLimit;
     stopPosition = InnermostPosition(L, 0);
     hookCount = 1;
-    lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT, 1);
+    SetHook(&Sandbox::Hook, LUA_MASKCOUNT, 1);
 }
 
 void ALuaState::Sandbox::Check()
 {
     const std::int64_t now = CoarseNow();
-    lastCheck = now;
     if (Held() > memoryLimit && !FitsOnceCollected(0))
         Trip(Stop::Memory);
     else if (executed > instructionLimit)
         Trip(Stop::Instructions);
-    else if (double(now - started) > timeLimit * 1e9)
+    else if ((clock && clock->Expired()) || double(now - started) > timeLimit * 1e9)
         Trip(Stop::Time);
     else if (now >= nextHeapCheck)
     {
@@ -213,53 +200,12 @@ void ALuaState::Sandbox::Check()
     }
 }
 
-int ALuaState::Sandbox::HookIntervalCap() const
+void ALuaState::Sandbox::SetHook(lua_Hook hook, int mask, int count)
 {
-    if (longBlockWeight <= LongBlock)
-        return HookInterval;
-    return int(std::max<std::uint64_t>(1, std::uint64_t(HookInterval) * LongBlock / longBlockWeight));
-}
-
-bool ALuaState::Sandbox::SetHookCount(int count)
-{
-    if (count == hookCount || depth == 0 || stop != Stop::None || lua_gethook(L) != &Sandbox::Hook)
-        return false;
-    hookCount = count;
-    lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, count);
-    return true;
-}
-
-void ALuaState::Sandbox::Pace(std::int64_t elapsed)
-{
-    SetHookCount(elapsed >= LongInterval ? 1 : std::min(hookCount * 2, HookIntervalCap()));
-}
-
-void ALuaState::Sandbox::MovedBlock(void* block, std::size_t old, void* moved, std::size_t size, bool string)
-{
-    if (block && old >= LongBlock)
-    {
-        const auto kept = longBlocks.find(block);
-        if (kept != longBlocks.end())
-        {
-            longBlockWeight -= kept->second;
-            longBlocks.erase(kept);
-        }
-    }
-    if (!moved || size < LongBlock)
-        return;
-    const std::size_t weight = string ? size : size / OtherBlockShare;
-    try
-    {
-        longBlocks.emplace(moved, weight);
-    }
-    catch (...)
-    {
-        return; // no room to keep it: the interval stays as the hook sets it
-    }
-    longBlockWeight += weight;
-    const int count = hookCount;
-    if (size > old && HookIntervalCap() < count && SetHookCount(HookIntervalCap()))
-        executed += std::uint64_t(count);
+    if (clock)
+        clock->SetHook(hook, mask, count);
+    else
+        lua_sethook(L, hook, mask, count);
 }
 
 bool ALuaState::Sandbox::FitsOnceCollected(std::size_t more)
@@ -305,8 +251,6 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
     const std::size_t old = block ? osize : 0;
     if (nsize == 0)
     {
-        if (old >= LongBlock)
-            self.MovedBlock(block, old, nullptr, 0, false);
         std::free(block);
         self.inUse -= old;
         return nullptr;
@@ -338,9 +282,6 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
     if (!moved)
         return nsize <= old ? block : nullptr; // the runtime relies on shrinking never failing
     self.inUse = self.inUse - old + nsize;
-    if (old >= LongBlock || nsize >= LongBlock)
-        // Without a block, osize tells the kind of the new object.
-        self.MovedBlock(block, old, moved, nsize, !block && (osize & 0x0F) == LUA_TSTRING);
     return moved;
 }
 
@@ -355,7 +296,6 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
     }
     if (self.stop == Stop::None)
     {
-        const std::int64_t previous = self.lastCheck;
         // Between counted instructions only: a call would pay for a look at every call, and the calls
         // that collect look for themselves.
         if (ar->event == LUA_HOOKCOUNT)
@@ -368,8 +308,6 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
         self.collectable = true;
         self.Check();
         self.collectable = false;
-        if (ar->event == LUA_HOOKCOUNT)
-            self.Pace(self.lastCheck - previous);
     }
     self.RaiseStop();
     self.RaiseWeakKeys();
@@ -417,12 +355,17 @@ void ALuaState::Sandbox::Enter()
         else
             freelocale(copy);
     }
+    // Last, so that the time limit reaches none of the work above.
+    if (clock)
+        clock->Start(timeLimit);
 }
 
 void ALuaState::Sandbox::Leave()
 {
     if (--depth > 0)
         return;
+    if (clock)
+        clock->Stop();
     Restart();
     RestoreLocale();
 }
@@ -444,9 +387,8 @@ void ALuaState::Sandbox::Restart()
     stopPosition.clear();
     executed = 0;
     started = CoarseNow();
-    lastCheck = started;
-    hookCount = std::min(HookInterval, HookIntervalCap());
-    lua_sethook(L, &Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, hookCount);
+    hookCount = HookInterval;
+    SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, hookCount);
     // A script may have stopped the collector; the next one starts with it running.
     lua_gc(L, LUA_GCRESTART, 0);
 }
@@ -482,10 +424,18 @@ bool ALuaState::Sandbox::Afford(std::size_t bytes)
 
 bool ALuaState::Sandbox::Unbounded(lua_CFunction function)
 {
-    const lua_Hook hook = lua_gethook(L);
-    const int mask = lua_gethookmask(L);
-    const int count = lua_gethookcount(L);
-    lua_sethook(L, nullptr, 0, 0);
+    // The clock's thread arms no hook while it is held off.
+    lua_Hook hook = nullptr;
+    int mask = 0, count = 0;
+    if (clock)
+        clock->Hold();
+    else
+    {
+        hook = lua_gethook(L);
+        mask = lua_gethookmask(L);
+        count = lua_gethookcount(L);
+        lua_sethook(L, nullptr, 0, 0);
+    }
     const std::size_t limit = memoryLimit;
     memoryLimit = std::max(limit, inUse + (std::size_t(1) << 20));
     const int base = lua_gettop(L);
@@ -501,8 +451,18 @@ bool ALuaState::Sandbox::Unbounded(lua_CFunction function)
     }
     lua_settop(L, base);
     memoryLimit = limit;
-    lua_sethook(L, hook, mask, count);
+    if (clock)
+        clock->Release();
+    else
+        lua_sethook(L, hook, mask, count);
     return done;
+}
+
+void ALuaState::Sandbox::SetTimeLimit(double seconds)
+{
+    timeLimit = seconds;
+    if (depth > 0 && clock)
+        clock->Start(seconds - double(CoarseNow() - started) * 1e-9);
 }
 
 void ALuaState::Sandbox::Charge(std::uint64_t steps)

@@ -1,6 +1,8 @@
 // The Lua state's sandbox: what its limits, its set-up and its replaced base functions share.
 #pragma once
 
+#include "ALuaClock.h"
+
 #include <ZymScriptLua/ALuaState.h>
 
 #include <lua.hpp>
@@ -9,8 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <locale.h>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace ZymCore
@@ -20,7 +22,9 @@ namespace LuaSandbox
 {
 
 // The hook runs every this many instructions until a limit trips, then at every instruction. It runs at
-// every call too, so that a run of long library calls meets the clock.
+// every call too, so that a run of long library calls meets the clock, and the clock's thread has it run
+// at the next instruction once the time is up (ALuaClock): one instruction may compare two long strings
+// or walk a chain of long keys, and a thousand of them would pass the clock by minutes.
 constexpr int HookInterval = 1000;
 
 enum class Stop
@@ -85,10 +89,9 @@ struct ALuaState::Sandbox
     lua_State* L = nullptr;
 
     std::size_t inUse = 0;
-    // The blocks of LongBlock bytes or more the state holds, with their weights (HookInterval), and the
-    // sum of those.
-    std::unordered_map<void*, std::size_t> longBlocks;
-    std::size_t longBlockWeight = 0;
+    // Keeps the time limit of the runs, and sets the hook for the state's thread; none when its thread
+    // could not be started.
+    std::unique_ptr<ALuaClock> clock;
     std::function<std::size_t()> nativeMeter;
     // What the state held once the system had filled it (SealGlobals).
     std::size_t systemHeld = 0;
@@ -100,9 +103,8 @@ struct ALuaState::Sandbox
     int depth = 0;
     std::uint64_t executed = 0;
     std::int64_t started = 0;
-    // The count hook's interval now (Pace), and when the limits were last checked (CoarseNow's clock).
+    // The count hook's interval now.
     int hookCount = LuaSandbox::HookInterval;
-    std::int64_t lastCheck = 0;
     std::size_t heapAtStart = 0;
     // The process heap at its last measure, and when the next one is due (PreciseNow's clock).
     std::size_t heap = 0;
@@ -164,22 +166,8 @@ struct ALuaState::Sandbox
     // same cap.
     void Check();
 
-    // The longest interval the long blocks held allow (LongBlock).
-    int HookIntervalCap() const;
-
-    // Sets the count hook's interval, while a run goes unstopped under its own hook; false when it
-    // does not.
-    bool SetHookCount(int count);
-
-    // After an interval of count hooks that took `elapsed`: one instruction when it ran long, else twice
-    // as many up to the cap.
-    void Pace(std::int64_t elapsed);
-
-    // From the allocator: `block` of `old` bytes became `moved` of `size` bytes (either may be null), a
-    // string when `string`. Keeps the long blocks; a new or grown one shortens the interval at once, as
-    // the instructions of this interval still to run may read it. The interval then starts afresh: the
-    // one cut short counts whole.
-    void MovedBlock(void* block, std::size_t old, void* moved, std::size_t size, bool string);
+    // Sets the state's hook, through the clock, which sets it from its own thread too.
+    void SetHook(lua_Hook hook, int mask, int count);
 
     // Whether what the state holds, and `more`, fit the cap once the objects no script holds are
     // collected. The native memory of a dropped shape is freed by its finalizer, which only a collection
@@ -273,6 +261,9 @@ struct ALuaState::Sandbox
 
     // Charged by the pattern matcher: its steps count as instructions.
     void Charge(std::uint64_t steps);
+
+    // Inside a run, the run's clock runs to the new limit from the run's start.
+    void SetTimeLimit(double seconds);
 
     // Calls `function` with `argument` as light user data, protected and bounded like a run. On
     // failure posts the error line and returns false.

@@ -10,7 +10,9 @@
 #include <lauxlib.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace ZymCore
 {
@@ -20,8 +22,8 @@ namespace
 
 // Steps made between two charges to the budget.
 constexpr std::uint64_t ChargeEvery = 4096;
-// A comparison of two strings costs one step for this many of their bytes besides its own: the
-// runtime compares them with strcoll, whose work grows with their length.
+// A comparison of two strings costs one step for this many of the bytes it reads besides its own: the
+// runtime compares them with strcoll, which reads both up to the first byte where they differ.
 constexpr std::size_t BytesPerStep = 16;
 // The runtime's quicksort makes fewer than 5 n log2 n comparisons on every table of up to 2^24
 // elements that is not crafted against it (a table rising, then falling is the worst known, near
@@ -45,7 +47,7 @@ struct Sorter
             --comparisonsLeft;
         ++steps;
         if (lua_type(L, a) == LUA_TSTRING && lua_type(L, b) == LUA_TSTRING && lua_isnil(L, 2))
-            steps += (lua_rawlen(L, a) + lua_rawlen(L, b)) / BytesPerStep;
+            steps += 2 * (SharedPrefix(a, b) + 1) / BytesPerStep;
         if (steps >= ChargeEvery)
             Settle();
         if (!lua_isnil(L, 2))
@@ -59,6 +61,23 @@ struct Sorter
             return less;
         }
         return lua_compare(L, a, b, LUA_OPLT);
+    }
+
+    // The bytes two strings at these stack indices have in common from their start: what comparing them
+    // reads of each, but one byte.
+    std::size_t SharedPrefix(int a, int b)
+    {
+        std::size_t lengthA = 0, lengthB = 0;
+        const char* textA = lua_tolstring(L, a, &lengthA);
+        const char* textB = lua_tolstring(L, b, &lengthB);
+        const std::size_t length = std::min(lengthA, lengthB);
+        constexpr std::size_t Block = 64;
+        std::size_t shared = 0;
+        while (length - shared >= Block && std::memcmp(textA + shared, textB + shared, Block) == 0)
+            shared += Block;
+        while (shared < length && textA[shared] == textB[shared])
+            ++shared;
+        return shared;
     }
 
     void Settle()

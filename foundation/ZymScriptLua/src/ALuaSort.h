@@ -7,7 +7,7 @@ namespace ZymCore
 {
 
 // table.sort for scripts: the runtime's quicksort, with its results and error texts, whose every
-// comparison is charged to the running script (a comparison of strings by their length) and which
+// comparison is charged to the running script (a comparison of strings by the bytes it reads) and which
 // sorts what is left by heap sort once the sort has made many times n log n comparisons, so that no
 // input makes it quadratic while every table that is not crafted sorts as the runtime sorts it.
 int SortTable(lua_State* L);

@@ -463,6 +463,18 @@ ALuaState::ALuaState() : m_Sandbox(std::make_unique<Sandbox>())
     if (!L)
         return;
     m_Sandbox->L = L;
+    try
+    {
+        m_Sandbox->clock = std::make_unique<ALuaClock>(L, &Sandbox::Hook);
+    }
+    catch (const std::exception& failure)
+    {
+        ALogEvent(LOG_ERROR, AStringUtil::Utf82W(std::string("The script clock could not be started (") +
+                                                 failure.what() +
+                                                 "): runs meet their time limit only at calls and every "
+                                                 "thousand instructions"))
+            .Raise();
+    }
     m_Sandbox->Protected(&OpenLibraries, nullptr);
 }
 
@@ -470,6 +482,8 @@ ALuaState::~ALuaState()
 {
     if (!m_Sandbox->L)
         return;
+    // The clock's thread ends before the state does: it may set the state's hook until then.
+    m_Sandbox->clock.reset();
     // Finalizers run while the state closes; the runtime drops their errors.
     m_Sandbox->closing = true;
     m_Sandbox->Enter();
@@ -622,7 +636,7 @@ void ALuaState::SetInstructionLimit(std::uint64_t instructions)
 
 void ALuaState::SetTimeLimit(double seconds)
 {
-    m_Sandbox->timeLimit = seconds;
+    m_Sandbox->SetTimeLimit(seconds);
 }
 
 std::size_t ALuaState::GetMemoryLimit() const

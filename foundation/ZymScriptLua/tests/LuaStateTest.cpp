@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <locale.h>
 #include <memory>
@@ -1035,4 +1036,103 @@ TEST(UntrustedLuaState, LongSortsAndLoadsMeetTheLimits)
     EXPECT_EQ(
         "1 2 3",
         Evaluate(state, "(function() local t = {3, 1, 2} table.sort(t) return table.concat(t, ' ') end)()"));
+}
+
+// A sort in the default order charges a comparison of two strings by what it reads, their common prefix
+// and a byte, as the same sort by an order function of '<' is charged: distinct long strings sort within
+// a budget that charging their whole lengths exceeds, strings that share long prefixes still stop it, and
+// every order is the one '<' gives.
+TEST(UntrustedLuaState, SortsChargeWhatTheirComparisonsRead)
+{
+    // 4,000 strings of 2 KB: about 55,000 comparisons.
+    const std::string distinct =
+        "local t = {}\n"
+        "for i = 1, 4000 do t[i] = ('%08d'):format(i * 7919 % 4001) .. ('x'):rep(2040) end\n";
+    const std::string prefixed =
+        "local t = {}\n"
+        "for i = 1, 4000 do t[i] = ('x'):rep(2040) .. ('%08d'):format(i * 7919 % 4001) end\n";
+    // Zero bytes, bytes past 127, prefixes of one another, the empty string, long shared prefixes.
+    const std::string awkward =
+        "local t = {'a\\0b', 'a', 'a\\0', '\\255', '\\128x', 'ab', '', 'a\\1', 'b', "
+        "('y'):rep(100) .. 'a', ('y'):rep(100), ('y'):rep(100) .. '\\0', 'B', '\\127'}\n"
+        "for i = 1, 200 do t[#t + 1] = ('y'):rep(i % 7) .. string.char(i * 37 % 256) end\n";
+    const std::string same = "local u = {} for i = 1, #t do u[i] = t[i] end\n"
+                             "table.sort(u, function(a, b) return a < b end)\n"
+                             "table.sort(t)\n"
+                             "for i = 1, #t do assert(t[i] == u[i], 'not the order of <') end\n"
+                             "for i = 2, #t do assert(not (t[i] < t[i - 1])) end\n";
+    struct Case
+    {
+        std::string script;
+        const char* expected; // the stop, or none
+    };
+    const Case cases[] = {
+        {distinct + "table.sort(t)", nullptr},
+        {distinct + "table.sort(t, function(a, b) return a < b end)", nullptr},
+        {distinct + same, nullptr},
+        {awkward + same, nullptr},
+        {prefixed + "table.sort(t)", "script:3: Script stopped: it ran more than 3000000 instructions"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        ALuaState state;
+        state.SetInstructionLimit(3000000);
+        ZymTest::LogCapture log;
+        EXPECT_EQ(c.expected == nullptr, state.RunString(c.script));
+        if (c.expected)
+            EXPECT_TRUE(ZymTest::LoggedExactly(log, {c.expected}, LOG_ERROR))
+                << ::testing::PrintToString(log.Messages());
+        else
+            EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+    }
+}
+
+// Ordinary code runs as fast while the state holds long strings or a large table as without: one
+// instruction reads at most a few of them, and the clock reaches a run of long instructions wherever it
+// is. The loop's best processor time of several, alternating with a state that holds nothing (the
+// thread's own time, which other work on a loaded machine adds little to); a comparison that other work
+// still spoiled is made again, a few times at most.
+TEST(UntrustedLuaState, LoopsRunAsFastWhileLongBlocksAreHeld)
+{
+    struct Case
+    {
+        const char* held;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"one string of 32 MiB", "held = ('x'):rep(2 ^ 20):rep(32)"},
+        {"160 strings of 100 KB", "held = {} for i = 1, 160 do held[i] = ('x'):rep(1e5) .. i end"},
+        {"a table of eight million numbers", "held = {} for i = 1, 2 ^ 23 do held[i] = i end"},
+    };
+    const std::string loop = "x = 0 for i = 1, 3e5 do x = x + i end";
+    const auto timed = [&](ALuaState& state)
+    {
+        const auto now = []
+        {
+            timespec time;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+            return double(time.tv_sec) + 1e-9 * double(time.tv_nsec);
+        };
+        const double start = now();
+        EXPECT_TRUE(state.RunString(loop));
+        return now() - start;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.held);
+        ALuaState holding, empty;
+        ASSERT_TRUE(holding.RunString(c.script));
+        double with = 0, without = 0;
+        for (int attempt = 0; attempt < 3 && !(with > 0 && with < 1.2 * without); ++attempt)
+        {
+            with = without = 1e9;
+            for (int i = 0; i < 15; ++i)
+            {
+                without = std::min(without, timed(empty));
+                with = std::min(with, timed(holding));
+            }
+        }
+        EXPECT_LT(with, 1.2 * without) << with << " s against " << without << " s";
+    }
 }

@@ -31,10 +31,10 @@ namespace ZymCore
 //
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
-// the limit, raised again at every instruction so that a script's pcall cannot swallow it. The clock
-// is read at every call as well, and more often than every thousand instructions while the state holds
-// long strings or large tables, or once an interval of them ran long (one instruction can compare or
-// join megabytes, or regrow a table of millions of entries).
+// the limit, raised again at every instruction so that a script's pcall cannot swallow it. The limits
+// are asked every thousand instructions and at every call, and once the time is up a thread of the
+// state's own has them asked at the next instruction: one instruction can compare or join megabytes,
+// or walk a chain of long keys, and a run of such instructions is stopped after the one it is in.
 // The pattern functions of the string library count their steps and the bytes they read as
 // instructions, table.sort, table.insert and table.remove their steps, a chunk reaches the parser in
 // pieces with the limits asked between two, and the memory cap holds the Lua heap with the native
@@ -47,7 +47,7 @@ namespace ZymCore
 //
 // Failures are reported as one level-2 log event "<chunk>:<line>: <message>", where the chunk is
 // "script" for text and the file name for a file, and the operation returns false. Not thread-safe:
-// one thread uses a state.
+// one thread uses a state (its clock's thread only sets its hook, as a signal handler may).
 class ALuaState
 {
 public:

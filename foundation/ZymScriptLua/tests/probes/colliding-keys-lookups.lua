@@ -1,15 +1,16 @@
--- A table of 8,000 keys of 64 bytes that differ only in bytes the runtime's string hash skips, so that
--- all fall in one chain: its keys walked, read and set again and again.
+-- Four keys of 32 MiB that collide in the runtime's string hash and differ only near their end, set by
+-- rawset, then walked by next with a rawget of a fifth such key at each step, again and again: each
+-- call reads whole the keys before its own in the chain, the rawget all four.
 -- rows: next rawget rawset
 -- ends: stopped
--- clock: 0.5
-local t, keys, hex, pad = {}, {}, '0123456789abcdef', string.rep('a', 58)
-for k = 0, 7999 do
-  local d, v = {}, k
-  for j = 1, 4 do local r = v % 16 d[j] = hex:sub(r + 1, r + 1) v = (v - r) / 16 end
-  keys[k + 1] = 'a' .. d[1] .. d[2] .. 'a' .. d[3] .. d[4] .. pad
-end
-for k = 1, #keys do rawset(t, keys[k], k) end
-for i = 1, 1e9 do
-  for k, v in next, t do rawget(t, k) rawset(t, k, v) end
+-- clock: 0.75
+-- cap: 256
+-- Windows of 32 MiB of x^M .. 'ab' .. x^9, each with 'ab' at another place before its last byte.
+local text, t = ('x'):rep(2 ^ 20):rep(32) .. 'ab' .. ('x'):rep(9), {}
+for j = 4, 7 do rawset(t, text:sub(j, j + 2 ^ 25 - 1), j) end
+local absent = text:sub(8, 2 ^ 25 + 7)
+text = nil
+local next, rawget = next, rawget
+while true do
+  for k in next, t do rawget(t, absent) end
 end
