@@ -1,6 +1,7 @@
 // StlMesh: the deflection from the shape's tight box, the mesher under a deadline, what the designer and its
 // meshing program send each other, the area check, and the binary file of the triangles.
 #include "StlMesh.h"
+#include "../ExchangeShared/OriginatingSystem.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRep_Builder.hxx>
@@ -565,8 +566,6 @@ std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces)
 namespace
 {
 
-// The header the kernel's writer gives its binary files, padded with zeros to 80 bytes.
-const char kWriterHeader[] = "STL Exported by OpenCASCADE [www.opencascade.com]";
 const size_t kStlHeaderSize = 84; // the header and the count of triangles
 const size_t kStlFacetSize = 50;  // the normal and 3 corners in 32-bit floats, a 16-bit attribute
 
@@ -611,7 +610,7 @@ std::string BinaryStl(const TopoDS_Shape& meshed)
     if (triangles == 0 || triangles > static_cast<uint64_t>(std::numeric_limits<int>::max()))
         return std::string();
     std::string bytes(kStlHeaderSize + kStlFacetSize * triangles, '\0');
-    std::memcpy(&bytes[0], kWriterHeader, sizeof kWriterHeader - 1);
+    std::memcpy(&bytes[0], kOriginatingSystem, sizeof kOriginatingSystem - 1);
     const uint32_t count = static_cast<uint32_t>(triangles);
     std::memcpy(&bytes[80], &count, 4);
     // Each face has its place in the file: the faces are written in parallel.

@@ -138,10 +138,11 @@ std::string DescribeFaces(const std::vector<StlFace>& unfaithful);
 std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
 
 // The binary STL file of the triangles of the meshed shape's faces, byte for byte as the kernel's
-// writer (StlAPI_Writer in binary mode) writes it: its header, each face the shape's explorer meets
-// in turn with its location applied and its triangles turned when it is reversed, the normals as
-// that writer computes them. Made in memory, to be committed whole, without the writer's merged
-// copy of every node and its own file. Empty when no face has a triangle, or when the triangles are
+// writer (StlAPI_Writer in binary mode) writes it after its header: each face the shape's explorer
+// meets in turn with its location applied and its triangles turned when it is reversed, the normals
+// as that writer computes them. The header (80 bytes) names this program (kOriginatingSystem, padded
+// with zeros) where that writer names its vendor. Made in memory, to be committed whole, without the writer's
+// merged copy of every node and its own file. Empty when no face has a triangle, or when the triangles are
 // more than that writer counts (INT_MAX).
 std::string BinaryStl(const TopoDS_Shape& meshed);
 

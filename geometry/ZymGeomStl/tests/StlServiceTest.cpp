@@ -392,6 +392,19 @@ std::string KernelWritten(const TopoDS_Shape& shape, const std::string& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The kernel writer's file with the header this program writes in place of the writer's, which names
+// the writer's vendor: the program's name padded with zeros to 80 bytes.
+std::string WithProgramHeader(std::string kernel)
+{
+    static const char kProgram[] = "Zymora Component Designer 2012";
+    if (kernel.size() >= 80)
+    {
+        std::fill(kernel.begin(), kernel.begin() + 80, '\0');
+        std::copy(kProgram, kProgram + sizeof kProgram - 1, kernel.begin());
+    }
+    return kernel;
+}
+
 // Where two files first differ, for a failure's message.
 std::string FirstDifference(const std::string& a, const std::string& b)
 {
@@ -545,9 +558,9 @@ TEST(MeshReply, TrianglesAreReadOntoTheirFacesOrNotAtAll)
 }
 
 // The save writes its file itself, without the kernel's writer's merged copy of the mesh and its
-// file: the bytes are those of the kernel's writer, for placed, turned and mirrored faces, a face met
-// twice, and faces without triangles among those with.
-TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwn)
+// file: after a header naming this program, the bytes are those of the kernel's writer, for placed,
+// turned and mirrored faces, a face met twice, and faces without triangles among those with.
+TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwnAfterAHeaderNamingThisProgram)
 {
     const auto meshed = [](TopoDS_Shape shape)
     {
@@ -580,13 +593,15 @@ TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwn)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.first);
-        const std::string kernel = KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl")));
+        const std::string kernel =
+            WithProgramHeader(KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl"))));
         const std::string own = Exchange::BinaryStl(c.second);
         EXPECT_TRUE(own == kernel) << FirstDifference(own, kernel);
     }
 }
 
-// The service meshes as the kernel's mesher does at the save's deflection, and writes the same file.
+// The service meshes as the kernel's mesher does at the save's deflection, and writes the same file after its
+// header, which names this program.
 TEST_F(StlService, ASaveWritesWhatTheKernelsMesherAndWriterWriteAtItsDeflection)
 {
     const ShapePtr plate = SixteenHolePlate();
@@ -596,7 +611,7 @@ TEST_F(StlService, ASaveWritesWhatTheKernelsMesherAndWriterWriteAtItsDeflection)
     const TopoDS_Shape copy = BRepBuilderAPI_Copy(Occ(plate), Standard_False, Standard_False).Shape();
     BRepMesh_IncrementalMesh(copy, Exchange::StlDeflection(copy), Standard_False,
                              Exchange::kStlAngularDeflection, Standard_True);
-    const std::string kernel = KernelWritten(copy, AStringUtil::W2Utf8(FreshPath("stl")));
+    const std::string kernel = WithProgramHeader(KernelWritten(copy, AStringUtil::W2Utf8(FreshPath("stl"))));
     const std::string saved = Bytes(path);
     EXPECT_TRUE(saved == kernel) << FirstDifference(saved, kernel);
 }
