@@ -41,8 +41,17 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
     }
     try
     {
-        const MeshOutcome outcome = MeshForStl(shape, deflection, time);
-        product.assign(1, static_cast<char>(outcome == MeshOutcome::kMeshed ? kAllMeshed : kMeshOutOfTime));
+        double meshed = deflection;
+        const MeshOutcome outcome = MeshForStlWithin(shape, deflection, time, meshed);
+        if (outcome != MeshOutcome::kMeshed)
+            product.assign(1, static_cast<char>(kMeshOutOfTime));
+        else if (meshed == deflection)
+            product.assign(1, static_cast<char>(kAllMeshed));
+        else
+        {
+            product.assign(1, static_cast<char>(kMeshedCoarser));
+            product.append(reinterpret_cast<const char*>(&meshed), sizeof meshed);
+        }
         WriteTriangulations(product, shape);
     }
     catch (...)

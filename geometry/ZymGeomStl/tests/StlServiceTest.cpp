@@ -106,10 +106,9 @@ TopoDS_Face DiscOnHugeSurface(double radius)
     return BRepBuilderAPI_MakeFace(dome, BRepBuilderAPI_MakeWire(edge), Standard_True);
 }
 
-// A coil spring: a circle of radius 1 swept along 30 turns of a helix of radius 10 and pitch 3.
-TopoDS_Shape Spring()
+// A coil spring: a circle of radius 1 swept along turns of a helix of the radius and pitch.
+TopoDS_Shape Spring(double turns = 30, double pitch = 3, double radius = 10)
 {
-    const double turns = 30, pitch = 3, radius = 10;
     const Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), radius);
     const gp_Lin2d line(gp_Pnt2d(0, 0), gp_Dir2d(2 * M_PI, pitch));
     const Handle(Geom2d_TrimmedCurve) segment =
@@ -652,8 +651,9 @@ TEST_F(StlService, AFaceMeshedShortOfItsAreaIsNamed)
     EXPECT_EQ(log.Messages()[0].back(), '%') << log.Messages()[0];
 }
 
-// A mesh that outlasts its time fails the save with a line naming the faces it could not mesh; the
-// previous file stays. The time is cut short for the test: a save has 30 s.
+// A mesh that outlasts its time, at the save's deflection and at every coarser one tried, fails the
+// save with a line naming the faces it could not mesh; the previous file stays. The time is cut short
+// for the test: a save has 30 s.
 TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
 {
     const ShapePtr spring = Wrap(Spring());
@@ -668,10 +668,57 @@ TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
         "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": meshing at a deflection of ";
     const std::string& line = log.Messages().back();
     EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
-    EXPECT_NE(line.find(" takes longer than 0.01 s: face"), std::string::npos) << line;
+    EXPECT_NE(line.find(" takes longer than 0.01 s, even 30 times coarser: face"), std::string::npos) << line;
     const std::string end = " of 3 could not be meshed";
     EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
     EXPECT_EQ(Bytes(path), "previous");
+}
+
+// A spring whose mesh at the save's deflection takes some 3 s, and a third of a second 3 times coarser:
+// given 5 s, the save meshes it coarser and writes the file, with a line saying how much coarser than
+// asked. The file holds the spring's triangles.
+TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
+{
+    const TopoDS_Shape spring = Spring(12, 4, 30);
+    const std::wstring path = FreshPath("stl");
+    Write(path, "previous");
+    const ScopedVariable time("ZYM_STL_MESH_SECONDS", "5");
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, path)) << log.Messages().back();
+    ASSERT_GE(log.Messages().size(), 1u);
+    const std::string& line = log.Messages()[0];
+    const std::string prefix =
+        "The STL file " + AStringUtil::W2Utf8(path) + " is coarser than asked: a deflection of ";
+    // On a busy machine only a far coarser mesh may fit, which misses the area of thin faces: a line names
+    // them.
+    const std::string missed = "The STL file " + AStringUtil::W2Utf8(path) + " does not cover the area of ";
+    for (size_t i = 1; i < log.Messages().size(); ++i)
+        EXPECT_EQ(log.Messages()[i].substr(0, missed.size()), missed) << log.Messages()[i];
+    EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
+    const std::string end = "), since a finer mesh takes longer than its share of 5 s";
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
+    const size_t times = line.find(" times)");
+    ASSERT_NE(times, std::string::npos) << line;
+    const std::string factor = line.substr(line.rfind('(', times) + 1, times - line.rfind('(', times) - 1);
+    EXPECT_TRUE(factor == "3" || factor == "10" || factor == "30") << line;
+    // The area of the file's facets, read from its bytes.
+    const std::string bytes = Bytes(path);
+    ASSERT_GT(bytes.size(), 84u);
+    ASSERT_EQ((bytes.size() - 84) % 50, 0u);
+    double area = 0;
+    for (size_t at = 84 + 12; at < bytes.size(); at += 50)
+    {
+        float corners[9];
+        std::memcpy(corners, &bytes[at], sizeof corners);
+        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
+            r(corners[6], corners[7], corners[8]);
+        area += 0.5 * ((q - p) ^ (r - p)).Modulus();
+    }
+    const double own = ContentsOf(spring).area;
+    if (log.Messages().size() == 1)
+    {
+        EXPECT_NEAR(area, own, 0.05 * own);
+    }
 }
 
 // A save in a run meshes within the run's budget too: once that is spent, the save fails, naming
