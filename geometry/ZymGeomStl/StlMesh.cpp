@@ -24,8 +24,11 @@
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_IndexedMapOfLocation.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp.hxx>
@@ -43,6 +46,7 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <type_traits>
 
 namespace ZymCore
 {
@@ -262,9 +266,50 @@ MeshOutcome MeshForStlWithin(const TopoDS_Shape& shape, double deflection, std::
     return outcome;
 }
 
+namespace
+{
+
+static_assert(std::is_trivially_copyable<gp_Trsf>::value, "a placement is sent as its bytes");
+
+// The distinct faces of the shape, where the shape first places each, in the order they are met.
+std::vector<TopoDS_Shape> DistinctFaces(const TopoDS_Shape& shape)
+{
+    std::vector<TopoDS_Shape> faces;
+    TopTools_MapOfShape met;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+        if (met.Add(face.Current().Located(TopLoc_Location())))
+            faces.push_back(face.Current());
+    return faces;
+}
+
+template <class T> void Put(std::ostream& out, const T& value)
+{
+    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T> bool Get(std::istream& in, T& value)
+{
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof value));
+}
+
+} // namespace
+
 void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape)
 {
     BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
+    // The placements, each once, and for each distinct face the number of its own (0: none).
+    const std::vector<TopoDS_Shape> faces = DistinctFaces(shape);
+    TopLoc_IndexedMapOfLocation placements;
+    std::vector<int32_t> numbers;
+    numbers.reserve(faces.size());
+    for (const TopoDS_Shape& face : faces)
+        numbers.push_back(face.Location().IsIdentity() ? 0 : placements.Add(face.Location()));
+    Put(out, static_cast<uint32_t>(placements.Extent()));
+    for (int i = 1; i <= placements.Extent(); ++i)
+        Put(out, placements(i).Transformation());
+    Put(out, static_cast<uint32_t>(numbers.size()));
+    out.write(reinterpret_cast<const char*>(numbers.data()),
+              static_cast<std::streamsize>(numbers.size() * sizeof(int32_t)));
 }
 
 void WriteMeshTail(std::ostream& out, double deflection, std::chrono::milliseconds time)
@@ -274,10 +319,35 @@ void WriteMeshTail(std::ostream& out, double deflection, std::chrono::millisecon
     out.write(reinterpret_cast<const char*>(&milliseconds), sizeof milliseconds);
 }
 
-bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
+bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, TopoDS_Shape& faces, double& deflection,
                      std::chrono::milliseconds& time)
 {
     BinTools::Read(shape, in);
+    const std::vector<TopoDS_Shape> distinct = DistinctFaces(shape);
+    uint32_t count = 0;
+    if (!Get(in, count) || count > distinct.size())
+        return false;
+    std::vector<TopLoc_Location> placements(1);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        gp_Trsf placement;
+        if (!Get(in, placement))
+            return false;
+        placements.push_back(TopLoc_Location(placement));
+    }
+    if (!Get(in, count) || count != distinct.size())
+        return false;
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const TopoDS_Shape& face : distinct)
+    {
+        int32_t number = -1;
+        if (!Get(in, number) || number < 0 || static_cast<size_t>(number) >= placements.size())
+            return false;
+        builder.Add(compound, face.Located(placements[static_cast<size_t>(number)]));
+    }
+    faces = compound;
     int64_t milliseconds = 0;
     in.read(reinterpret_cast<char*>(&deflection), sizeof deflection);
     in.read(reinterpret_cast<char*>(&milliseconds), sizeof milliseconds);

@@ -55,12 +55,21 @@ MeshOutcome MeshForStlWithin(const TopoDS_Shape& shape, double deflection, std::
                              double& meshed);
 
 // What the designer sends the checking program ZymStlMesh on its standard input: the shape, without
-// triangles, in the kernel's binary B-rep form, then the tail (the deflection and the time the program
-// may mesh). The program reads the shape as the designer writes it and measures the deflection.
+// triangles, in the kernel's binary B-rep form, and the placements of its faces; then the tail (the
+// deflection and the time the program may mesh). The program reads the shape as the designer writes
+// it and measures the deflection.
+//
+// The kernel's mesher meshes each distinct face once, where the shape first places it, and the file
+// places that one mesh wherever the shape holds the face. The binary form makes each placement again
+// from its matrix, which rounds it otherwise, and a mesh made under a placement rounded otherwise can
+// take the other diagonal of a square of equal angles: the placements (the first of each distinct
+// face) go along exactly as the designer holds them.
 void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape);
 void WriteMeshTail(std::ostream& out, double deflection, std::chrono::milliseconds time);
-// False for a request that cannot be read.
-bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
+// False for a request that cannot be read. `faces`: what the program meshes, a compound of the
+// distinct faces of the shape, each under the placement sent for it (faces under one placement share
+// it, and so the edges between them); their triangles are those of the shape's faces.
+bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, TopoDS_Shape& faces, double& deflection,
                      std::chrono::milliseconds& time);
 
 // The stream buffers of the request: the designer's writes its bytes to the program's socket in

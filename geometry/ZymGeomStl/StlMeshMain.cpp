@@ -24,6 +24,7 @@ using namespace ZymCore::Exchange;
 // The product; false for a request that cannot be read. The shape read, meshed, is the caller's.
 bool Mesh(std::string& product, TopoDS_Shape& shape)
 {
+    TopoDS_Shape faces;
     double deflection = 0;
     std::chrono::milliseconds time(0);
     try
@@ -32,7 +33,7 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
         MeshRequestIn buffer(STDIN_FILENO);
         std::istream stream(&buffer);
         stream.imbue(std::locale::classic());
-        if (!ReadMeshRequest(stream, shape, deflection, time))
+        if (!ReadMeshRequest(stream, shape, faces, deflection, time))
             return false;
     }
     catch (...)
@@ -42,7 +43,7 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
     try
     {
         double meshed = deflection;
-        const MeshOutcome outcome = MeshForStlWithin(shape, deflection, time, meshed);
+        const MeshOutcome outcome = MeshForStlWithin(faces, deflection, time, meshed);
         if (outcome != MeshOutcome::kMeshed)
             product.assign(1, static_cast<char>(kMeshOutOfTime));
         else if (meshed == deflection)

@@ -11,6 +11,7 @@
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepTools.hxx>
 #include <GCE2d_MakeSegment.hxx>
 #include <Geom2d_Circle.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -464,10 +465,10 @@ TEST(MeshRequest, TheShapeIsReadAsItIsWritten)
     ASSERT_GE(sent.Fd(), 0);
     Exchange::MeshRequestIn buffer(sent.Fd());
     std::istream in(&buffer);
-    TopoDS_Shape shape;
+    TopoDS_Shape shape, faces;
     double deflection = 0;
     std::chrono::milliseconds time(0);
-    ASSERT_TRUE(Exchange::ReadMeshRequest(in, shape, deflection, time));
+    ASSERT_TRUE(Exchange::ReadMeshRequest(in, shape, faces, deflection, time));
     EXPECT_EQ(deflection, 0.25);
     EXPECT_EQ(time.count(), 1234);
     EXPECT_EQ(CountOf(Wrap(shape), TopAbs_FACE), CountOf(plate, TopAbs_FACE));
@@ -599,20 +600,44 @@ TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwnAfterAHeaderNamingThisPr
     }
 }
 
-// The service meshes as the kernel's mesher does at the save's deflection, and writes the same file after its
-// header, which names this program.
+// The service meshes as the kernel's mesher does at the save's deflection, on the shapes as given, and
+// writes the same file after its header, which names this program: also for a solid placed by a turn,
+// and for one solid placed eight times, which the mesher meshes once, where it is first placed. (The
+// claim stops at surfaces and curves on tilted axes: the meshing program reads them again from the
+// kernel's binary form, which normalises their directions, and a mesh can then take the other
+// diagonal of a square of equal angles.)
 TEST_F(StlService, ASaveWritesWhatTheKernelsMesherAndWriterWriteAtItsDeflection)
 {
-    const ShapePtr plate = SixteenHolePlate();
-    ASSERT_TRUE(plate);
-    const std::wstring path = FreshPath("stl");
-    ASSERT_TRUE(m_Service->SaveFile({plate}, path));
-    const TopoDS_Shape copy = BRepBuilderAPI_Copy(Occ(plate), Standard_False, Standard_False).Shape();
-    BRepMesh_IncrementalMesh(copy, Exchange::StlDeflection(copy), Standard_False,
-                             Exchange::kStlAngularDeflection, Standard_True);
-    const std::string kernel = WithProgramHeader(KernelWritten(copy, AStringUtil::W2Utf8(FreshPath("stl"))));
-    const std::string saved = Bytes(path);
-    EXPECT_TRUE(saved == kernel) << FirstDifference(saved, kernel);
+    const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp::DZ()), 5, 20).Shape();
+    const auto placed = [&](int i)
+    {
+        gp_Trsf turn, shift;
+        turn.SetRotation(gp_Ax1(gp::Origin(), gp_Dir(0.3, 0.1, 1)), 0.7 * (i + 1));
+        shift.SetTranslation(gp_Vec(30.1 * (i % 4), 41.7 * (i / 4), 3.3 * i));
+        return cylinder.Moved(TopLoc_Location(shift * turn));
+    };
+    BRep_Builder builder;
+    TopoDS_Compound eight;
+    builder.MakeCompound(eight);
+    for (int i = 0; i < 8; ++i)
+        builder.Add(eight, placed(i));
+    const std::vector<std::pair<const char*, TopoDS_Shape>> cases = {{"holed plate", Occ(SixteenHolePlate())},
+                                                                     {"a turned solid", placed(0)},
+                                                                     {"eight placed solids", eight}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        const std::wstring path = FreshPath("stl");
+        ASSERT_TRUE(m_Service->SaveFile({Wrap(c.second)}, path));
+        // The cases share the cylinder: the mesher would keep what an earlier case made of it.
+        BRepTools::Clean(c.second, Standard_True);
+        BRepMesh_IncrementalMesh(c.second, Exchange::StlDeflection(c.second), Standard_False,
+                                 Exchange::kStlAngularDeflection, Standard_True);
+        const std::string kernel =
+            WithProgramHeader(KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl"))));
+        const std::string saved = Bytes(path);
+        EXPECT_TRUE(saved == kernel) << FirstDifference(saved, kernel);
+    }
 }
 
 // The deflection comes from the face as trimmed: a small disc on a dome a thousand times its size
