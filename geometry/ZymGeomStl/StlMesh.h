@@ -145,7 +145,8 @@ struct StlFace
 
 // The own area of each distinct face of the shape, in the order the faces are first met; NaN for a
 // face whose area cannot be measured. It takes an integration over each surface, which needs no
-// triangles: the save measures its copy while the mesher runs.
+// triangles: the save measures its copy while the mesher runs. The integration is a sum of its own,
+// within some 0.2 % of the area: the kernel's own, far more precise, took longer than the mesh.
 std::vector<double> FaceAreas(const TopoDS_Shape& shape);
 
 // The faces of the meshed shape whose triangles do not cover their area (`areas`, FaceAreas of the

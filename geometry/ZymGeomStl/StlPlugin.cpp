@@ -162,9 +162,10 @@ struct StlCopy
 };
 
 // The meshing programs of the saves. Each save hands its request to a program started ahead, by the
-// save before, and starts the next save's: the program takes as long to start as a part takes to be
-// sent, and only the first save of a session waits for it. The program still waiting is stopped
-// with the plug-in.
+// save before, and starts the next save's once its own has answered: the program takes as long to
+// start as a small part takes to be meshed, and loading it meanwhile would take that time from the
+// mesher. Only the first save of a session waits for a program to start. The program still waiting
+// is stopped with the plug-in.
 class MeshingPrograms
 {
 public:
@@ -185,13 +186,21 @@ public:
         }
         if (!program || !program->Alive())
             program = m_Program.Start();
-        if (!program)
-            return program;
+        return program;
+    }
+
+    // Starts the next save's program, unless one waits already.
+    void StartNext()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Next)
+                return;
+        }
         std::unique_ptr<ACheckProgram::Waiting> next = m_Program.Start();
         const std::lock_guard<std::mutex> lock(m_Mutex);
         if (!m_Next)
             m_Next = std::move(next);
-        return program;
     }
 
 private:
@@ -282,6 +291,7 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
     const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
     const bool answered =
         AnswersInChecker(Meshers().Program(), std::move(program), deadline, reason, product);
+    Meshers().StartNext();
     request.get();
     if (!failure.empty() || !(deflection > 0))
     {

@@ -11,6 +11,9 @@
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepTools.hxx>
 #include <GCE2d_MakeSegment.hxx>
 #include <Geom2d_Circle.hxx>
@@ -697,6 +700,43 @@ TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
     const std::string end = " of 3 could not be meshed";
     EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
     EXPECT_EQ(Bytes(path), "previous");
+}
+
+// The check of each face's area measures it by a sum of its own, far cheaper than the kernel's
+// integration: it stays within 0.5 % of the kernel's most precise integration on planes with holes,
+// seams, poles, faces on surfaces far larger than themselves, spline sweeps of many knots, and faces
+// placed by a turn or reversed.
+TEST(StlFaceAreas, AreWithinAHalfPercentOfTheKernelsPreciseIntegration)
+{
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 0)), 0.7);
+    const TopoDS_Shape cylinder =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0.2, 0.3, 1)), 5, 20);
+    const std::vector<std::pair<const char*, TopoDS_Shape>> cases = {
+        {"box", Occ(Box102030())},
+        {"holed and filleted plate", Occ(SixteenHolePlate())},
+        {"cylinder on a tilted axis", cylinder},
+        {"sphere", BRepPrimAPI_MakeSphere(gp_Pnt(5, 5, 5), 7).Shape()},
+        {"torus", BRepPrimAPI_MakeTorus(20, 3).Shape()},
+        {"cone", BRepPrimAPI_MakeCone(5, 1, 10).Shape()},
+        {"disc on a dome a thousand times its size", DiscOnHugeSurface(5)},
+        {"spring", Spring(3)},
+        {"turned and reversed", cylinder.Moved(TopLoc_Location(turn)).Reversed()}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(c.second, TopAbs_FACE, faces);
+        const std::vector<double> areas = Exchange::FaceAreas(c.second);
+        ASSERT_EQ(areas.size(), static_cast<size_t>(faces.Extent()));
+        for (int i = 1; i <= faces.Extent(); ++i)
+        {
+            GProp_GProps precise;
+            BRepGProp::SurfaceProperties(faces(i), precise, 1e-7);
+            EXPECT_NEAR(areas[static_cast<size_t>(i - 1)], precise.Mass(), 0.005 * precise.Mass())
+                << "face " << i;
+        }
+    }
 }
 
 // A spring whose mesh at the save's deflection takes some 3 s, and a third of a second 3 times coarser:
