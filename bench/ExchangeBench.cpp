@@ -1,6 +1,6 @@
-// ExchangeBench: the 144-hole filleted plate exported through the service "Stl" (its mesher in a
-// program of its own process under a time limit, the shape's and the triangles' round trip, and the
-// check of each face's area in triangles, included) next to the mesher and the
+// ExchangeBench: a small B-spline hull and the 144-hole filleted plate exported through the service
+// "Stl" (its mesher in a program of its own process under a time limit, the shape's and the triangles'
+// round trip, and the check of each face's area in triangles, included) next to the mesher and the
 // binary STL writer called directly at the same deflection, and read from STEP and IGES files through
 // the services "Step" and "Iges" next to the kernel's readers called directly, in the same run; the
 // ratios are printed at the end.
@@ -19,9 +19,14 @@
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Bnd_Box.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
@@ -29,6 +34,7 @@
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <StlAPI_Writer.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 
 #include <benchmark/benchmark.h>
@@ -59,6 +65,45 @@ enum Road
     kService = 0,
     kDirect = 1
 };
+
+// The parts the STL benchmark saves.
+enum Part
+{
+    kHull = 0, // small: 18 faces, 16 of them B-spline, some two thousand triangles
+    kPlate = 1 // large: the 144-hole plate, some hundred thousand triangles
+};
+
+// A closed hull lofted through 12 sections of 16 spline edges each, a rounded rectangle that swells
+// and turns along its length: 16 B-spline faces between two planar ends.
+ShapePtr Hull()
+{
+    BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False);
+    for (int section = 0; section < 12; ++section)
+    {
+        const double z = 10.0 * section, a = 20 + 8 * std::sin(0.5 * section),
+                     b = 10 + 3 * std::cos(0.7 * section);
+        BRepBuilderAPI_MakeWire wire;
+        for (int edge = 0; edge < 16; ++edge)
+        {
+            TColgp_Array1OfPnt points(1, 9);
+            for (int i = 0; i < 9; ++i)
+            {
+                const double t = 2 * M_PI * (edge + i / 8.0) / 16, c = std::cos(t), d = std::sin(t);
+                points(i + 1) =
+                    gp_Pnt(a * std::copysign(std::pow(std::fabs(c), 0.6), c),
+                           b * std::copysign(std::pow(std::fabs(d), 0.6), d), z + 0.5 * std::sin(3 * t));
+            }
+            wire.Add(BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(points).Curve()));
+        }
+        loft.AddWire(wire.Wire());
+    }
+    loft.Build();
+    if (!loft.IsDone())
+        return ShapePtr();
+    auto hull = std::make_shared<ATopoShape>();
+    ATopoShapeImpl::SetShape(hull.get(), loft.Shape());
+    return hull;
+}
 
 // The plate of side 10 (n + 1) and thickness 5 with n x n holes of radius 3 at a pitch of 10, every
 // edge rounded 0.5.
@@ -114,20 +159,21 @@ double TrianglesOf(const std::string& file)
 
 void BM_StlExport(benchmark::State& state)
 {
-    const Road road = static_cast<Road>(state.range(0));
-    const ShapePtr& plate = Plate();
+    const Part part = static_cast<Part>(state.range(0));
+    const Road road = static_cast<Road>(state.range(1));
+    static const ShapePtr hull = Hull();
+    const ShapePtr& plate = part == kHull ? hull : Plate();
     const std::shared_ptr<ABrepFileService> service = StlService();
     if (!plate || !service)
     {
-        state.SkipWithError(plate ? "the plug-in ZymGeomStl cannot be loaded"
-                                  : "the plate could not be made");
+        state.SkipWithError(plate ? "the plug-in ZymGeomStl cannot be loaded" : "the part could not be made");
         return;
     }
     const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(plate.get());
-    // The plate's box is as tight as the service's: both roads mesh at the same deflection, and write
-    // as many triangles.
+    // The box of the faces as trimmed, as tight as the service's: both roads mesh at the same
+    // deflection, and write as many triangles.
     Bnd_Box box;
-    BRepBndLib::Add(shape, box);
+    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
     const double deflection = 0.001 * std::sqrt(box.SquareExtent());
     const std::string file = AStringUtil::W2Utf8(AFileUtil::tempDirectory()) + "zym-exchange-bench." +
                              std::to_string(::getpid()) + (road == kService ? ".service.stl" : ".direct.stl");
@@ -291,10 +337,11 @@ void BM_Read(benchmark::State& state)
 
 // The mesher runs in parallel, so real time is what counts. Run with --benchmark_repetitions=3 (or
 // more) on a busy machine: the ratio takes the medians. Both roads write into the temporary folder.
+// The goal is real time at most 1.10 times the floor's and 20 ms: the save's fixed costs (the program,
+// the shape's and the triangles' way to it and back) outweigh a small part's mesh.
 BENCHMARK(BM_StlExport)
-    ->Arg(kService)
-    ->Arg(kDirect)
-    ->ArgName("road")
+    ->ArgsProduct({{kHull, kPlate}, {kService, kDirect}})
+    ->ArgNames({"part", "road"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -322,6 +369,16 @@ public:
         RatioReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
+            if (!run.error_occurred && NameOf(run).rfind("BM_StlExport", 0) == 0)
+            {
+                if (run.run_type == Run::RT_Iteration && !m_RealMedians.count(NameOf(run)))
+                    m_Real[NameOf(run)] = run.GetAdjustedRealTime();
+                else if (run.aggregate_name == "median")
+                {
+                    m_Real[NameOf(run)] = run.GetAdjustedRealTime();
+                    m_RealMedians.insert(NameOf(run));
+                }
+            }
             const auto counter = run.counters.find("cpu_ms_all");
             if (run.error_occurred || counter == run.counters.end())
                 continue;
@@ -354,9 +411,31 @@ public:
         }
     }
 
+    // The STL saves' real time beyond 1.10 times the floor's, in milliseconds (goal: at most 20).
+    void PrintStlExcess() const
+    {
+        for (const auto& entry : m_Real)
+        {
+            const size_t at = entry.first.find("/road:0");
+            if (at == std::string::npos)
+                continue;
+            std::string twin = entry.first;
+            twin.replace(at, 7, "/road:1");
+            const auto floor = m_Real.find(twin);
+            if (floor == m_Real.end())
+                continue;
+            std::string label = entry.first;
+            label.erase(at, 7);
+            std::printf(
+                "%-32s real %.1f ms, floor %.1f ms: %.1f ms beyond 1.10 times the floor (goal: at most "
+                "20)\n",
+                label.c_str(), entry.second, floor->second, entry.second - 1.10 * floor->second);
+        }
+    }
+
 private:
-    std::map<std::string, double> m_Processor;
-    std::set<std::string> m_Medians;
+    std::map<std::string, double> m_Processor, m_Real;
+    std::set<std::string> m_Medians, m_RealMedians;
 };
 
 } // namespace
@@ -368,11 +447,12 @@ int main(int argc, char** argv)
         return 1;
     ExchangeReporter reporter(
         "STL export through the service / mesher and writer called directly (goal: real "
-        "at most 1.10); STEP (format:0) and IGES (format:1) read through the service / "
+        "at most 1.10 and 20 ms); STEP (format:0) and IGES (format:1) read through the service / "
         "the kernel's reader called directly (goal: real at most 1.25)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     reporter.PrintProcessorRatios();
+    reporter.PrintStlExcess();
     for (const Format format : {kStep, kIges})
         if (!PlateFile(format).empty())
             std::filesystem::remove(PlateFile(format));

@@ -2,6 +2,8 @@
 // translator, written files committed whole, classic number rules and the services' reports.
 #pragma once
 
+#include "OriginatingSystem.h"
+
 #include <ZymGeomCore/ATopoShape.h>
 
 #include <TopAbs_ShapeEnum.hxx>
@@ -21,9 +23,6 @@ namespace ZymCore
 {
 namespace Exchange
 {
-
-// The system that writes the exchange files, as their headers name it: the program and its version.
-const char kOriginatingSystem[] = "Zymora Component Designer 2012";
 
 // The file name of a path, as a written file's header names it: the text after its last '/'.
 std::string HeaderFileName(const std::wstring& path);

@@ -1,32 +1,45 @@
 // StlMesh: the deflection from the shape's tight box, the mesher under a deadline, what the designer and its
 // meshing program send each other, the area check, and the binary file of the triangles.
 #include "StlMesh.h"
+#include "../ExchangeShared/OriginatingSystem.h"
 
-#include <BRepAdaptor_Surface.hxx>
-#include <BRep_Builder.hxx>
+#include <Adaptor3d_Curve.hxx>
 #include <BinTools.hxx>
+#include <Bnd_Box.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepGProp.hxx>
 #include <BRepMesh_Context.hxx>
 #include <BRepMesh_FaceDiscret.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepMesh_MeshAlgoFactory.hxx>
-#include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
+#include <BRepTools.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <gp.hxx>
 #include <IMeshTools_MeshAlgo.hxx>
 #include <IMeshTools_MeshAlgoFactory.hxx>
+#include <math.hxx>
+#include <math_Vector.hxx>
 #include <Message_ProgressIndicator.hxx>
 #include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopLoc_IndexedMapOfLocation.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
-#include <gp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,7 +53,9 @@
 #include <cstring>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <ostream>
+#include <type_traits>
 
 namespace ZymCore
 {
@@ -179,7 +194,7 @@ double StlDeflection(const TopoDS_Shape& shape)
     TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
     const int parts = edges.Extent() + faces.Extent();
-    const int runs = std::max(1, std::min(parts / 16, 64));
+    const int runs = std::max(1, std::min(parts / 4, 64));
     std::vector<Bnd_Box> boxes(static_cast<size_t>(runs));
     OSD_Parallel::For(0, runs,
                       [&](int run)
@@ -238,9 +253,72 @@ MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono
     return deadline.Stopped() ? MeshOutcome::kOutOfTime : MeshOutcome::kMeshed;
 }
 
+MeshOutcome MeshForStlWithin(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
+                             double& meshed)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    const auto left = [&end]
+    {
+        return std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          end - std::chrono::steady_clock::now()));
+    };
+    meshed = deflection;
+    MeshOutcome outcome = MeshForStl(shape, deflection, left() / 2);
+    const size_t tries = sizeof kStlCoarser / sizeof kStlCoarser[0];
+    for (size_t i = 0; outcome == MeshOutcome::kOutOfTime && i < tries; ++i)
+    {
+        // A mesh cut short leaves triangulations the mesher would keep as they are.
+        BRepTools::Clean(shape, Standard_True);
+        meshed = deflection * kStlCoarser[i];
+        outcome = MeshForStl(shape, meshed, i + 1 == tries ? left() : left() * 2 / 3);
+    }
+    return outcome;
+}
+
+namespace
+{
+
+static_assert(std::is_trivially_copyable<gp_Trsf>::value, "a placement is sent as its bytes");
+
+// The distinct faces of the shape, where the shape first places each, in the order they are met.
+std::vector<TopoDS_Shape> DistinctFaces(const TopoDS_Shape& shape)
+{
+    std::vector<TopoDS_Shape> faces;
+    TopTools_MapOfShape met;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+        if (met.Add(face.Current().Located(TopLoc_Location())))
+            faces.push_back(face.Current());
+    return faces;
+}
+
+template <class T> void Put(std::ostream& out, const T& value)
+{
+    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T> bool Get(std::istream& in, T& value)
+{
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof value));
+}
+
+} // namespace
+
 void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape)
 {
     BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
+    // The placements, each once, and for each distinct face the number of its own (0: none).
+    const std::vector<TopoDS_Shape> faces = DistinctFaces(shape);
+    TopLoc_IndexedMapOfLocation placements;
+    std::vector<int32_t> numbers;
+    numbers.reserve(faces.size());
+    for (const TopoDS_Shape& face : faces)
+        numbers.push_back(face.Location().IsIdentity() ? 0 : placements.Add(face.Location()));
+    Put(out, static_cast<uint32_t>(placements.Extent()));
+    for (int i = 1; i <= placements.Extent(); ++i)
+        Put(out, placements(i).Transformation());
+    Put(out, static_cast<uint32_t>(numbers.size()));
+    out.write(reinterpret_cast<const char*>(numbers.data()),
+              static_cast<std::streamsize>(numbers.size() * sizeof(int32_t)));
 }
 
 void WriteMeshTail(std::ostream& out, double deflection, std::chrono::milliseconds time)
@@ -250,10 +328,35 @@ void WriteMeshTail(std::ostream& out, double deflection, std::chrono::millisecon
     out.write(reinterpret_cast<const char*>(&milliseconds), sizeof milliseconds);
 }
 
-bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
+bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, TopoDS_Shape& faces, double& deflection,
                      std::chrono::milliseconds& time)
 {
     BinTools::Read(shape, in);
+    const std::vector<TopoDS_Shape> distinct = DistinctFaces(shape);
+    uint32_t count = 0;
+    if (!Get(in, count) || count > distinct.size())
+        return false;
+    std::vector<TopLoc_Location> placements(1);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        gp_Trsf placement;
+        if (!Get(in, placement))
+            return false;
+        placements.push_back(TopLoc_Location(placement));
+    }
+    if (!Get(in, count) || count != distinct.size())
+        return false;
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (const TopoDS_Shape& face : distinct)
+    {
+        int32_t number = -1;
+        if (!Get(in, number) || number < 0 || static_cast<size_t>(number) >= placements.size())
+            return false;
+        builder.Add(compound, face.Located(placements[static_cast<size_t>(number)]));
+    }
+    faces = compound;
     int64_t milliseconds = 0;
     in.read(reinterpret_cast<char*>(&deflection), sizeof deflection);
     in.read(reinterpret_cast<char*>(&milliseconds), sizeof milliseconds);
@@ -494,6 +597,231 @@ bool ReadTriangulations(const char* bytes, size_t size, const TopoDS_Shape& shap
     return true;
 }
 
+namespace
+{
+
+// The area of a face is taken over its parameters by Green's theorem: along its boundary, of the
+// integral in u of |Su x Sv| from a fixed u to the boundary's, times dv. Each is a Gauss-Legendre sum
+// of kAreaPoints points on pieces between the knots of the surface and of the boundary's curves, at
+// most kAreaPieces pieces a sum: within some 0.2 % of the area on spline faces of hundreds of knots,
+// far closer on others, at a small share of the work of the kernel's own integration, whose orders
+// grow with the knots for a precision that a check of 5 % does not need.
+const int kAreaPoints = 6;
+const int kAreaPieces = 16;
+
+struct AreaRule
+{
+    double x[kAreaPoints], w[kAreaPoints];
+};
+
+const AreaRule& Rule()
+{
+    static const AreaRule rule = []
+    {
+        AreaRule made;
+        math_Vector points(1, kAreaPoints), weights(1, kAreaPoints);
+        math::GaussPoints(kAreaPoints, points);
+        math::GaussWeights(kAreaPoints, weights);
+        for (int i = 0; i < kAreaPoints; ++i)
+        {
+            made.x[i] = points(i + 1);
+            made.w[i] = weights(i + 1);
+        }
+        return made;
+    }();
+    return rule;
+}
+
+// The knots strictly between a and b (either way round), in the order from a to b.
+void AddKnotsBetween(const TColStd_Array1OfReal* knots, double a, double b, std::vector<double>& to)
+{
+    if (!knots)
+        return;
+    const double low = std::min(a, b), high = std::max(a, b);
+    const double margin = 1e-12 * (std::fabs(low) + std::fabs(high) + 1);
+    const size_t first = to.size();
+    for (int i = knots->Lower(); i <= knots->Upper(); ++i)
+        if ((*knots)(i) > low + margin && (*knots)(i) < high - margin)
+            to.push_back((*knots)(i));
+    if (a > b)
+        std::reverse(to.begin() + static_cast<std::ptrdiff_t>(first), to.end());
+}
+
+// The bounds of the pieces, at most kAreaPieces of them: every so many of the bounds given.
+void Thin(std::vector<double>& bounds)
+{
+    const size_t pieces = bounds.size() - 1;
+    if (pieces <= static_cast<size_t>(kAreaPieces))
+        return;
+    std::vector<double> kept;
+    for (size_t k = 0; k <= static_cast<size_t>(kAreaPieces); ++k)
+        kept.push_back(bounds[k * pieces / kAreaPieces]);
+    bounds.swap(kept);
+}
+
+// The Gauss-Legendre sum of f over the pieces between the bounds.
+template <class F> double Integral(const std::vector<double>& bounds, F&& f)
+{
+    const AreaRule& rule = Rule();
+    double sum = 0;
+    for (size_t p = 0; p + 1 < bounds.size(); ++p)
+    {
+        const double middle = 0.5 * (bounds[p] + bounds[p + 1]), half = 0.5 * (bounds[p + 1] - bounds[p]);
+        if (half == 0)
+            continue;
+        for (int i = 0; i < kAreaPoints; ++i)
+            sum += rule.w[i] * half * f(middle + half * rule.x[i]);
+    }
+    return sum;
+}
+
+// The knots of a spline, or null.
+std::unique_ptr<TColStd_Array1OfReal> KnotsOf(const Handle(Geom_BSplineSurface) & surface, bool u)
+{
+    if (surface.IsNull())
+        return nullptr;
+    std::unique_ptr<TColStd_Array1OfReal> knots(
+        new TColStd_Array1OfReal(1, u ? surface->NbUKnots() : surface->NbVKnots()));
+    if (u)
+        surface->UKnots(*knots);
+    else
+        surface->VKnots(*knots);
+    return knots;
+}
+
+std::unique_ptr<TColStd_Array1OfReal> KnotsOf(const Handle(Geom2d_BSplineCurve) & curve)
+{
+    if (curve.IsNull())
+        return nullptr;
+    std::unique_ptr<TColStd_Array1OfReal> knots(new TColStd_Array1OfReal(1, curve->NbKnots()));
+    curve->Knots(*knots);
+    return knots;
+}
+
+std::unique_ptr<TColStd_Array1OfReal> KnotsOf(const Handle(Geom_BSplineCurve) & curve)
+{
+    if (curve.IsNull())
+        return nullptr;
+    std::unique_ptr<TColStd_Array1OfReal> knots(new TColStd_Array1OfReal(1, curve->NbKnots()));
+    curve->Knots(*knots);
+    return knots;
+}
+
+// The face's own area; NaN when it cannot be measured (an edge without its curve on the face, a
+// surface without bounds).
+double FaceArea(const TopoDS_Face& given)
+{
+    const TopoDS_Face face = TopoDS::Face(given.Oriented(TopAbs_FORWARD));
+    const BRepAdaptor_Surface surface(face, Standard_False);
+    // The surface's knots in each direction, where its spans meet.
+    std::unique_ptr<TColStd_Array1OfReal> uKnots, vKnots;
+    if (surface.GetType() == GeomAbs_BSplineSurface)
+    {
+        uKnots = KnotsOf(surface.BSpline(), true);
+        vKnots = KnotsOf(surface.BSpline(), false);
+    }
+    else if (surface.GetType() == GeomAbs_SurfaceOfRevolution &&
+             surface.BasisCurve()->GetType() == GeomAbs_BSplineCurve)
+        vKnots = KnotsOf(surface.BasisCurve()->BSpline());
+    else if (surface.GetType() == GeomAbs_SurfaceOfExtrusion &&
+             surface.BasisCurve()->GetType() == GeomAbs_BSplineCurve)
+        uKnots = KnotsOf(surface.BasisCurve()->BSpline());
+
+    bool started = false;
+    double u0 = 0;
+    // The integral along one curve of the boundary, from `first` to `last`.
+    const auto along = [&](const Geom2dAdaptor_Curve& curve, double first, double last)
+    {
+        if (!started)
+        {
+            u0 = curve.Value(first).X();
+            started = true;
+        }
+        std::vector<double> corners = {first};
+        if (curve.GetType() == GeomAbs_BSplineCurve)
+        {
+            const std::unique_ptr<TColStd_Array1OfReal> knots = KnotsOf(curve.BSpline());
+            AddKnotsBetween(knots.get(), first, last, corners);
+        }
+        else if (curve.GetType() != GeomAbs_Line)
+            for (int k = 1; k < 4; ++k)
+                corners.push_back(first + (last - first) * k / 4);
+        corners.push_back(last);
+        // A piece that crosses spans of the surface in v is split evenly, a part for each.
+        std::vector<double> bounds = {first};
+        for (size_t p = 0; p + 1 < corners.size(); ++p)
+        {
+            std::vector<double> crossed;
+            AddKnotsBetween(vKnots.get(), curve.Value(corners[p]).Y(), curve.Value(corners[p + 1]).Y(),
+                            crossed);
+            const size_t parts = std::min<size_t>(crossed.size() + 1, kAreaPieces);
+            for (size_t k = 1; k < parts; ++k)
+                bounds.push_back(corners[p] + (corners[p + 1] - corners[p]) * static_cast<double>(k) / parts);
+            bounds.push_back(corners[p + 1]);
+        }
+        Thin(bounds);
+        return Integral(bounds,
+                        [&](double t)
+                        {
+                            gp_Pnt2d uv;
+                            gp_Vec2d d;
+                            curve.D1(t, uv, d);
+                            if (d.Y() == 0)
+                                return 0.0;
+                            std::vector<double> inner = {u0};
+                            AddKnotsBetween(uKnots.get(), u0, uv.X(), inner);
+                            inner.push_back(uv.X());
+                            Thin(inner);
+                            const double v = uv.Y();
+                            return d.Y() * Integral(inner,
+                                                    [&](double u)
+                                                    {
+                                                        gp_Pnt point;
+                                                        gp_Vec du, dv;
+                                                        surface.D1(u, v, point, du, dv);
+                                                        return du.Crossed(dv).Magnitude();
+                                                    });
+                        });
+    };
+
+    double area = 0;
+    bool bounded = false;
+    for (TopExp_Explorer edge(face, TopAbs_EDGE); edge.More(); edge.Next())
+    {
+        bounded = true;
+        double first = 0, last = 0;
+        const Handle(Geom2d_Curve) curve =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(edge.Current()), face, first, last);
+        if (curve.IsNull())
+            return std::numeric_limits<double>::quiet_NaN();
+        const Geom2dAdaptor_Curve adaptor(curve, first, last);
+        // A reversed edge runs from the end of its curve to its start.
+        area += edge.Current().Orientation() == TopAbs_REVERSED ? along(adaptor, last, first)
+                                                                : along(adaptor, first, last);
+    }
+    if (!bounded)
+    {
+        // A face without edges is its surface whole: the boundary of its parameters' rectangle.
+        const double u1 = surface.FirstUParameter(), u2 = surface.LastUParameter();
+        const double v1 = surface.FirstVParameter(), v2 = surface.LastVParameter();
+        if (Precision::IsInfinite(u1) || Precision::IsInfinite(u2) || Precision::IsInfinite(v1) ||
+            Precision::IsInfinite(v2))
+            return std::numeric_limits<double>::quiet_NaN();
+        const gp_Pnt2d corners[5] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}, {u1, v1}};
+        for (int k = 0; k < 4; ++k)
+        {
+            const double length = corners[k].Distance(corners[k + 1]);
+            if (length > 0)
+                area += along(Geom2dAdaptor_Curve(new Geom2d_Line(
+                                  corners[k], gp_Dir2d(gp_Vec2d(corners[k], corners[k + 1])))),
+                              0, length);
+        }
+    }
+    return std::fabs(area);
+}
+
+} // namespace
+
 std::vector<double> FaceAreas(const TopoDS_Shape& shape)
 {
     TopTools_IndexedMapOfShape map;
@@ -504,9 +832,7 @@ std::vector<double> FaceAreas(const TopoDS_Shape& shape)
                       {
                           try
                           {
-                              GProp_GProps properties;
-                              BRepGProp::SurfaceProperties(TopoDS::Face(map(i + 1)), properties);
-                              areas[static_cast<size_t>(i)] = properties.Mass();
+                              areas[static_cast<size_t>(i)] = FaceArea(TopoDS::Face(map(i + 1)));
                           }
                           catch (const Standard_Failure&)
                           {
@@ -565,8 +891,6 @@ std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces)
 namespace
 {
 
-// The header the kernel's writer gives its binary files, padded with zeros to 80 bytes.
-const char kWriterHeader[] = "STL Exported by OpenCASCADE [www.opencascade.com]";
 const size_t kStlHeaderSize = 84; // the header and the count of triangles
 const size_t kStlFacetSize = 50;  // the normal and 3 corners in 32-bit floats, a 16-bit attribute
 
@@ -611,7 +935,7 @@ std::string BinaryStl(const TopoDS_Shape& meshed)
     if (triangles == 0 || triangles > static_cast<uint64_t>(std::numeric_limits<int>::max()))
         return std::string();
     std::string bytes(kStlHeaderSize + kStlFacetSize * triangles, '\0');
-    std::memcpy(&bytes[0], kWriterHeader, sizeof kWriterHeader - 1);
+    std::memcpy(&bytes[0], kOriginatingSystem, sizeof kOriginatingSystem - 1);
     const uint32_t count = static_cast<uint32_t>(triangles);
     std::memcpy(&bytes[80], &count, 4);
     // Each face has its place in the file: the faces are written in parallel.

@@ -41,13 +41,35 @@ enum class MeshOutcome
 // short leaves faces with partial or no triangulations. kMeshed or kOutOfTime.
 MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time);
 
+// The deflections a mesh is made at once the asked one has taken too long, as multiples of the asked
+// one, in turn. The mesher spends much of its time on a spline surface's knots whatever the deflection:
+// a mesh some 3 times coarser takes a third to a half of the time, and coarser ones gain little more.
+const double kStlCoarser[] = {3, 10, 30};
+
+// Meshes the shape's faces in place at the deflection within `time`: the asked deflection has half of
+// it; when that runs out, the faces are meshed again from nothing at each deflection of kStlCoarser in
+// turn, each with two thirds of the time left and the last with all of it, until one mesh is made
+// whole. `meshed` receives the deflection of the last mesh tried. kMeshed, or kOutOfTime when even the
+// last was cut short.
+MeshOutcome MeshForStlWithin(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
+                             double& meshed);
+
 // What the designer sends the checking program ZymStlMesh on its standard input: the shape, without
-// triangles, in the kernel's binary B-rep form, then the tail (the deflection and the time the program
-// may mesh). The program reads the shape as the designer writes it and measures the deflection.
+// triangles, in the kernel's binary B-rep form, and the placements of its faces; then the tail (the
+// deflection and the time the program may mesh). The program reads the shape as the designer writes
+// it and measures the deflection.
+//
+// The kernel's mesher meshes each distinct face once, where the shape first places it, and the file
+// places that one mesh wherever the shape holds the face. The binary form makes each placement again
+// from its matrix, which rounds it otherwise, and a mesh made under a placement rounded otherwise can
+// take the other diagonal of a square of equal angles: the placements (the first of each distinct
+// face) go along exactly as the designer holds them.
 void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape);
 void WriteMeshTail(std::ostream& out, double deflection, std::chrono::milliseconds time);
-// False for a request that cannot be read.
-bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, double& deflection,
+// False for a request that cannot be read. `faces`: what the program meshes, a compound of the
+// distinct faces of the shape, each under the placement sent for it (faces under one placement share
+// it, and so the edges between them); their triangles are those of the shape's faces.
+bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, TopoDS_Shape& faces, double& deflection,
                      std::chrono::milliseconds& time);
 
 // The stream buffers of the request: the designer's writes its bytes to the program's socket in
@@ -92,12 +114,15 @@ private:
 };
 
 // The first byte of the program's product. After kAllMeshed and kMeshOutOfTime come the triangles of
-// the shape's distinct faces (WriteTriangulations), after kMeshFailed the reason.
+// the shape's distinct faces (WriteTriangulations), after kMeshFailed the reason, after kMeshedCoarser
+// the deflection the faces were meshed at (8 bytes, in this machine's own byte order) and then their
+// triangles. kMeshOutOfTime: even the coarsest mesh (MeshForStlWithin) was cut short.
 enum MeshReply : unsigned char
 {
     kAllMeshed = 0,
     kMeshOutOfTime = 1,
-    kMeshFailed = 2
+    kMeshFailed = 2,
+    kMeshedCoarser = 3 // meshed whole, coarser than asked
 };
 
 // Appends the nodes and triangles of each distinct face of the meshed shape, in the order the
@@ -120,7 +145,8 @@ struct StlFace
 
 // The own area of each distinct face of the shape, in the order the faces are first met; NaN for a
 // face whose area cannot be measured. It takes an integration over each surface, which needs no
-// triangles: the save measures its copy while the mesher runs.
+// triangles: the save measures its copy while the mesher runs. The integration is a sum of its own,
+// within some 0.2 % of the area: the kernel's own, far more precise, took longer than the mesh.
 std::vector<double> FaceAreas(const TopoDS_Shape& shape);
 
 // The faces of the meshed shape whose triangles do not cover their area (`areas`, FaceAreas of the
@@ -138,10 +164,11 @@ std::string DescribeFaces(const std::vector<StlFace>& unfaithful);
 std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
 
 // The binary STL file of the triangles of the meshed shape's faces, byte for byte as the kernel's
-// writer (StlAPI_Writer in binary mode) writes it: its header, each face the shape's explorer meets
-// in turn with its location applied and its triangles turned when it is reversed, the normals as
-// that writer computes them. Made in memory, to be committed whole, without the writer's merged
-// copy of every node and its own file. Empty when no face has a triangle, or when the triangles are
+// writer (StlAPI_Writer in binary mode) writes it after its header: each face the shape's explorer
+// meets in turn with its location applied and its triangles turned when it is reversed, the normals
+// as that writer computes them. The header (80 bytes) names this program (kOriginatingSystem, padded
+// with zeros) where that writer names its vendor. Made in memory, to be committed whole, without the writer's
+// merged copy of every node and its own file. Empty when no face has a triangle, or when the triangles are
 // more than that writer counts (INT_MAX).
 std::string BinaryStl(const TopoDS_Shape& meshed);
 

@@ -24,6 +24,7 @@ using namespace ZymCore::Exchange;
 // The product; false for a request that cannot be read. The shape read, meshed, is the caller's.
 bool Mesh(std::string& product, TopoDS_Shape& shape)
 {
+    TopoDS_Shape faces;
     double deflection = 0;
     std::chrono::milliseconds time(0);
     try
@@ -32,7 +33,7 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
         MeshRequestIn buffer(STDIN_FILENO);
         std::istream stream(&buffer);
         stream.imbue(std::locale::classic());
-        if (!ReadMeshRequest(stream, shape, deflection, time))
+        if (!ReadMeshRequest(stream, shape, faces, deflection, time))
             return false;
     }
     catch (...)
@@ -41,8 +42,17 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
     }
     try
     {
-        const MeshOutcome outcome = MeshForStl(shape, deflection, time);
-        product.assign(1, static_cast<char>(outcome == MeshOutcome::kMeshed ? kAllMeshed : kMeshOutOfTime));
+        double meshed = deflection;
+        const MeshOutcome outcome = MeshForStlWithin(faces, deflection, time, meshed);
+        if (outcome != MeshOutcome::kMeshed)
+            product.assign(1, static_cast<char>(kMeshOutOfTime));
+        else if (meshed == deflection)
+            product.assign(1, static_cast<char>(kAllMeshed));
+        else
+        {
+            product.assign(1, static_cast<char>(kMeshedCoarser));
+            product.append(reinterpret_cast<const char*>(&meshed), sizeof meshed);
+        }
         WriteTriangulations(product, shape);
     }
     catch (...)

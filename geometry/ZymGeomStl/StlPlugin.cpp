@@ -24,7 +24,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <locale>
 #include <memory>
@@ -96,6 +98,29 @@ std::string OutOfTime(double deflection, std::chrono::milliseconds time)
     return text;
 }
 
+// ", even 100 times coarser": what a mesh cut short at every deflection tried was also tried at.
+std::string CoarsestToo()
+{
+    using namespace Exchange;
+    char text[48];
+    std::snprintf(text, sizeof text, ", even %g times coarser",
+                  kStlCoarser[sizeof kStlCoarser / sizeof kStlCoarser[0] - 1]);
+    return text;
+}
+
+// "The STL file <path> is coarser than asked: a deflection of 0.303 in place of 0.101 (3 times), since
+// a finer mesh takes longer than its share of 30 s"
+std::wstring CoarserLine(const std::wstring& path, double asked, double meshed,
+                         std::chrono::milliseconds time)
+{
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  " is coarser than asked: a deflection of %.3g in place of %.3g (%g times), since a finer "
+                  "mesh takes longer than its share of %g s",
+                  meshed, asked, std::round(meshed / asked), static_cast<double>(time.count()) / 1000);
+    return L"The STL file " + path + AStringUtil::Utf82W(text);
+}
+
 const char kRunLimit[] = "the run's limit was reached while meshing";
 
 // Why a save whose mesher was stopped fails, naming the faces left without a faithful mesh (every
@@ -109,7 +134,8 @@ std::string UnmeshedReason(const TopoDS_Shape& meshed, const std::vector<double>
     if (unmeshed.empty())
         for (int i = 1; i <= faces; ++i)
             unmeshed.push_back({i, 0, 0});
-    return (outcome == MeshOutcome::kOutOfTime ? OutOfTime(deflection, time) : std::string(kRunLimit)) +
+    return (outcome == MeshOutcome::kOutOfTime ? OutOfTime(deflection, time) + CoarsestToo()
+                                               : std::string(kRunLimit)) +
            ": " + NumberFaces(unmeshed, faces) + " could not be meshed";
 }
 
@@ -131,12 +157,15 @@ struct StlCopy
     TopoDS_Shape shape;                    // the topology of the shapes, meshed in place
     std::vector<double> areas;             // Exchange::FaceAreas of the shape
     std::map<TopAbs_ShapeEnum, int> loose; // LooseParts of the shape
+    double asked = 0;                      // the deflection asked of the mesh
+    double meshed = 0;                     // the deflection of the mesh made: coarser when it took too long
 };
 
 // The meshing programs of the saves. Each save hands its request to a program started ahead, by the
-// save before, and starts the next save's: the program takes as long to start as a part takes to be
-// sent, and only the first save of a session waits for it. The program still waiting is stopped
-// with the plug-in.
+// save before, and starts the next save's once its own has answered: the program takes as long to
+// start as a small part takes to be meshed, and loading it meanwhile would take that time from the
+// mesher. Only the first save of a session waits for a program to start. The program still waiting
+// is stopped with the plug-in.
 class MeshingPrograms
 {
 public:
@@ -161,13 +190,21 @@ public:
         }
         if (!program || !program->Alive())
             program = m_Program.Start();
-        if (!program)
-            return program;
+        return program;
+    }
+
+    // Starts the next save's program, unless one waits already.
+    void StartNext()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Next)
+                return;
+        }
         std::unique_ptr<ACheckProgram::Waiting> next = m_Program.Start();
         const std::lock_guard<std::mutex> lock(m_Mutex);
         if (!m_Next)
             m_Next = std::move(next);
-        return program;
     }
 
 private:
@@ -258,6 +295,7 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
     const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
     const bool answered =
         AnswersInChecker(Meshers().Program(), std::move(program), deadline, reason, product);
+    Meshers().StartNext();
     request.get();
     if (!failure.empty() || !(deflection > 0))
     {
@@ -283,8 +321,16 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
         reason = product.substr(1);
         return false;
     }
-    if ((kind != kAllMeshed && kind != kMeshOutOfTime) ||
-        !ReadTriangulations(product.data() + 1, product.size() - 1, copy.shape))
+    copy.asked = copy.meshed = deflection;
+    size_t triangles = 1;
+    if (kind == kMeshedCoarser && product.size() >= 1 + sizeof copy.meshed)
+    {
+        std::memcpy(&copy.meshed, product.data() + 1, sizeof copy.meshed);
+        triangles += sizeof copy.meshed;
+    }
+    if ((kind != kAllMeshed && kind != kMeshOutOfTime && kind != kMeshedCoarser) ||
+        !(copy.meshed >= deflection && std::isfinite(copy.meshed)) ||
+        !ReadTriangulations(product.data() + triangles, product.size() - triangles, copy.shape))
     {
         reason = "its mesher sent back what cannot be read";
         return false;
@@ -303,9 +349,11 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
 // topology, so the shapes given keep the triangulations they have. What has no triangles (edges,
 // vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
 // parts fails. The mesher runs in a process of its own for at most StlMeshTime() and within the
-// budgets in force on the calling thread (a save in a script run ends with the run): a save it
-// cannot finish fails, naming the faces it could not mesh when it stopped in time. Faces whose
-// triangles fall short of their area, or go beyond it, are named in a log line.
+// budgets in force on the calling thread (a save in a script run ends with the run). A mesh that
+// takes too long at the save's deflection is made coarser within that time (MeshForStlWithin), and
+// the file is written from it with a line saying by how much; a save that no mesh tried fits fails,
+// naming the faces not meshed when the mesher stopped in time. Faces whose triangles fall short of
+// their area, or go beyond it, are named in a log line.
 class ABrepFileServiceStl : public ABrepFileService
 {
 public:
@@ -338,6 +386,7 @@ public:
             if (!left.empty())
                 reason += ", and " + CountOfKinds(left) + " would be lost";
         };
+        double asked = 0, meshed = 0;
         const bool ran = RunTranslator(
             [&]
             {
@@ -355,6 +404,8 @@ public:
                 StlCopy copy;
                 if (!MeshInChecker(whole, copy, reason))
                     return;
+                asked = copy.asked;
+                meshed = copy.meshed;
                 left = LeftOut(copy.shape, copy.loose);
                 if (TriangleCount(copy.shape) == 0)
                 {
@@ -375,6 +426,8 @@ public:
             return ReportWriteFailure(L"STL", path, reason);
         if (!CommitFile(path, bytes, reason))
             return ReportWriteFailure(L"STL", path, reason);
+        if (meshed > asked)
+            ALogEvent(LOG_ERROR, CoarserLine(path, asked, meshed, StlMeshTime())).Raise();
         if (!left.empty())
             ALogEvent(LOG_ERROR, L"The STL file " + path + L" leaves out " +
                                      AStringUtil::Utf82W(CountOfKinds(left)) + L": " +

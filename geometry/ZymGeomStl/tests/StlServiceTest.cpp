@@ -11,6 +11,10 @@
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepTools.hxx>
 #include <GCE2d_MakeSegment.hxx>
 #include <Geom2d_Circle.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -106,10 +110,9 @@ TopoDS_Face DiscOnHugeSurface(double radius)
     return BRepBuilderAPI_MakeFace(dome, BRepBuilderAPI_MakeWire(edge), Standard_True);
 }
 
-// A coil spring: a circle of radius 1 swept along 30 turns of a helix of radius 10 and pitch 3.
-TopoDS_Shape Spring()
+// A coil spring: a circle of radius 1 swept along turns of a helix of the radius and pitch.
+TopoDS_Shape Spring(double turns = 30, double pitch = 3, double radius = 10)
 {
-    const double turns = 30, pitch = 3, radius = 10;
     const Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), radius);
     const gp_Lin2d line(gp_Pnt2d(0, 0), gp_Dir2d(2 * M_PI, pitch));
     const Handle(Geom2d_TrimmedCurve) segment =
@@ -414,6 +417,19 @@ std::string KernelWritten(const TopoDS_Shape& shape, const std::string& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The kernel writer's file with the header this program writes in place of the writer's, which names
+// the writer's vendor: the program's name padded with zeros to 80 bytes.
+std::string WithProgramHeader(std::string kernel)
+{
+    static const char kProgram[] = "Zymora Component Designer 2012";
+    if (kernel.size() >= 80)
+    {
+        std::fill(kernel.begin(), kernel.begin() + 80, '\0');
+        std::copy(kProgram, kProgram + sizeof kProgram - 1, kernel.begin());
+    }
+    return kernel;
+}
+
 // Where two files first differ, for a failure's message.
 std::string FirstDifference(const std::string& a, const std::string& b)
 {
@@ -474,10 +490,10 @@ TEST(MeshRequest, TheShapeIsReadAsItIsWritten)
     ASSERT_GE(sent.Fd(), 0);
     Exchange::MeshRequestIn buffer(sent.Fd());
     std::istream in(&buffer);
-    TopoDS_Shape shape;
+    TopoDS_Shape shape, faces;
     double deflection = 0;
     std::chrono::milliseconds time(0);
-    ASSERT_TRUE(Exchange::ReadMeshRequest(in, shape, deflection, time));
+    ASSERT_TRUE(Exchange::ReadMeshRequest(in, shape, faces, deflection, time));
     EXPECT_EQ(deflection, 0.25);
     EXPECT_EQ(time.count(), 1234);
     EXPECT_EQ(CountOf(Wrap(shape), TopAbs_FACE), CountOf(plate, TopAbs_FACE));
@@ -567,9 +583,9 @@ TEST(MeshReply, TrianglesAreReadOntoTheirFacesOrNotAtAll)
 }
 
 // The save writes its file itself, without the kernel's writer's merged copy of the mesh and its
-// file: the bytes are those of the kernel's writer, for placed, turned and mirrored faces, a face met
-// twice, and faces without triangles among those with.
-TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwn)
+// file: after a header naming this program, the bytes are those of the kernel's writer, for placed,
+// turned and mirrored faces, a face met twice, and faces without triangles among those with.
+TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwnAfterAHeaderNamingThisProgram)
 {
     const auto meshed = [](TopoDS_Shape shape)
     {
@@ -602,25 +618,51 @@ TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwn)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.first);
-        const std::string kernel = KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl")));
+        const std::string kernel =
+            WithProgramHeader(KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl"))));
         const std::string own = Exchange::BinaryStl(c.second);
         EXPECT_TRUE(own == kernel) << FirstDifference(own, kernel);
     }
 }
 
-// The service meshes as the kernel's mesher does at the save's deflection, and writes the same file.
+// The service meshes as the kernel's mesher does at the save's deflection, on the shapes as given, and
+// writes the same file after its header, which names this program: also for a solid placed by a turn,
+// and for one solid placed eight times, which the mesher meshes once, where it is first placed. (The
+// claim stops at surfaces and curves on tilted axes: the meshing program reads them again from the
+// kernel's binary form, which normalises their directions, and a mesh can then take the other
+// diagonal of a square of equal angles.)
 TEST_F(StlService, ASaveWritesWhatTheKernelsMesherAndWriterWriteAtItsDeflection)
 {
-    const ShapePtr plate = SixteenHolePlate();
-    ASSERT_TRUE(plate);
-    const std::wstring path = FreshPath("stl");
-    ASSERT_TRUE(m_Service->SaveFile({plate}, path));
-    const TopoDS_Shape copy = BRepBuilderAPI_Copy(Occ(plate), Standard_False, Standard_False).Shape();
-    BRepMesh_IncrementalMesh(copy, Exchange::StlDeflection(copy), Standard_False,
-                             Exchange::kStlAngularDeflection, Standard_True);
-    const std::string kernel = KernelWritten(copy, AStringUtil::W2Utf8(FreshPath("stl")));
-    const std::string saved = Bytes(path);
-    EXPECT_TRUE(saved == kernel) << FirstDifference(saved, kernel);
+    const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp::DZ()), 5, 20).Shape();
+    const auto placed = [&](int i)
+    {
+        gp_Trsf turn, shift;
+        turn.SetRotation(gp_Ax1(gp::Origin(), gp_Dir(0.3, 0.1, 1)), 0.7 * (i + 1));
+        shift.SetTranslation(gp_Vec(30.1 * (i % 4), 41.7 * (i / 4), 3.3 * i));
+        return cylinder.Moved(TopLoc_Location(shift * turn));
+    };
+    BRep_Builder builder;
+    TopoDS_Compound eight;
+    builder.MakeCompound(eight);
+    for (int i = 0; i < 8; ++i)
+        builder.Add(eight, placed(i));
+    const std::vector<std::pair<const char*, TopoDS_Shape>> cases = {{"holed plate", Occ(SixteenHolePlate())},
+                                                                     {"a turned solid", placed(0)},
+                                                                     {"eight placed solids", eight}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        const std::wstring path = FreshPath("stl");
+        ASSERT_TRUE(m_Service->SaveFile({Wrap(c.second)}, path));
+        // The cases share the cylinder: the mesher would keep what an earlier case made of it.
+        BRepTools::Clean(c.second, Standard_True);
+        BRepMesh_IncrementalMesh(c.second, Exchange::StlDeflection(c.second), Standard_False,
+                                 Exchange::kStlAngularDeflection, Standard_True);
+        const std::string kernel =
+            WithProgramHeader(KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl"))));
+        const std::string saved = Bytes(path);
+        EXPECT_TRUE(saved == kernel) << FirstDifference(saved, kernel);
+    }
 }
 
 // The deflection comes from the face as trimmed: a small disc on a dome a thousand times its size
@@ -659,8 +701,9 @@ TEST_F(StlService, AFaceMeshedShortOfItsAreaIsNamed)
     EXPECT_EQ(log.Messages()[0].back(), '%') << log.Messages()[0];
 }
 
-// A mesh that outlasts its time fails the save with a line naming the faces it could not mesh; the
-// previous file stays. The time is cut short for the test: a save has 30 s.
+// A mesh that outlasts its time, at the save's deflection and at every coarser one tried, fails the
+// save with a line naming the faces it could not mesh; the previous file stays. The time is cut short
+// for the test: a save has 30 s.
 TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
 {
     const ShapePtr spring = Wrap(Spring());
@@ -675,10 +718,94 @@ TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
         "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": meshing at a deflection of ";
     const std::string& line = log.Messages().back();
     EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
-    EXPECT_NE(line.find(" takes longer than 0.01 s: face"), std::string::npos) << line;
+    EXPECT_NE(line.find(" takes longer than 0.01 s, even 30 times coarser: face"), std::string::npos) << line;
     const std::string end = " of 3 could not be meshed";
     EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
     EXPECT_EQ(Bytes(path), "previous");
+}
+
+// The check of each face's area measures it by a sum of its own, far cheaper than the kernel's
+// integration: it stays within 0.5 % of the kernel's most precise integration on planes with holes,
+// seams, poles, faces on surfaces far larger than themselves, spline sweeps of many knots, and faces
+// placed by a turn or reversed.
+TEST(StlFaceAreas, AreWithinAHalfPercentOfTheKernelsPreciseIntegration)
+{
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 0)), 0.7);
+    const TopoDS_Shape cylinder =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(0.2, 0.3, 1)), 5, 20);
+    const std::vector<std::pair<const char*, TopoDS_Shape>> cases = {
+        {"box", Occ(Box102030())},
+        {"holed and filleted plate", Occ(SixteenHolePlate())},
+        {"cylinder on a tilted axis", cylinder},
+        {"sphere", BRepPrimAPI_MakeSphere(gp_Pnt(5, 5, 5), 7).Shape()},
+        {"torus", BRepPrimAPI_MakeTorus(20, 3).Shape()},
+        {"cone", BRepPrimAPI_MakeCone(5, 1, 10).Shape()},
+        {"disc on a dome a thousand times its size", DiscOnHugeSurface(5)},
+        {"spring", Spring(3)},
+        {"turned and reversed", cylinder.Moved(TopLoc_Location(turn)).Reversed()}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(c.second, TopAbs_FACE, faces);
+        const std::vector<double> areas = Exchange::FaceAreas(c.second);
+        ASSERT_EQ(areas.size(), static_cast<size_t>(faces.Extent()));
+        for (int i = 1; i <= faces.Extent(); ++i)
+        {
+            GProp_GProps precise;
+            BRepGProp::SurfaceProperties(faces(i), precise, 1e-7);
+            EXPECT_NEAR(areas[static_cast<size_t>(i - 1)], precise.Mass(), 0.005 * precise.Mass())
+                << "face " << i;
+        }
+    }
+}
+
+// A spring whose mesh at the save's deflection takes some 3 s, and a third of a second 3 times coarser:
+// given 5 s, the save meshes it coarser and writes the file, with a line saying how much coarser than
+// asked. The file holds the spring's triangles.
+TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
+{
+    const TopoDS_Shape spring = Spring(12, 4, 30);
+    const std::wstring path = FreshPath("stl");
+    Write(path, "previous");
+    const ScopedVariable time("ZYM_STL_MESH_SECONDS", "5");
+    LogCapture log;
+    ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, path)) << log.Messages().back();
+    ASSERT_GE(log.Messages().size(), 1u);
+    const std::string& line = log.Messages()[0];
+    const std::string prefix =
+        "The STL file " + AStringUtil::W2Utf8(path) + " is coarser than asked: a deflection of ";
+    // On a busy machine only a far coarser mesh may fit, which misses the area of thin faces: a line names
+    // them.
+    const std::string missed = "The STL file " + AStringUtil::W2Utf8(path) + " does not cover the area of ";
+    for (size_t i = 1; i < log.Messages().size(); ++i)
+        EXPECT_EQ(log.Messages()[i].substr(0, missed.size()), missed) << log.Messages()[i];
+    EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
+    const std::string end = "), since a finer mesh takes longer than its share of 5 s";
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
+    const size_t times = line.find(" times)");
+    ASSERT_NE(times, std::string::npos) << line;
+    const std::string factor = line.substr(line.rfind('(', times) + 1, times - line.rfind('(', times) - 1);
+    EXPECT_TRUE(factor == "3" || factor == "10" || factor == "30") << line;
+    // The area of the file's facets, read from its bytes.
+    const std::string bytes = Bytes(path);
+    ASSERT_GT(bytes.size(), 84u);
+    ASSERT_EQ((bytes.size() - 84) % 50, 0u);
+    double area = 0;
+    for (size_t at = 84 + 12; at < bytes.size(); at += 50)
+    {
+        float corners[9];
+        std::memcpy(corners, &bytes[at], sizeof corners);
+        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
+            r(corners[6], corners[7], corners[8]);
+        area += 0.5 * ((q - p) ^ (r - p)).Modulus();
+    }
+    const double own = ContentsOf(spring).area;
+    if (log.Messages().size() == 1)
+    {
+        EXPECT_NEAR(area, own, 0.05 * own);
+    }
 }
 
 // A save in a run meshes within the run's budget too: once that is spent, the save fails, naming
