@@ -33,6 +33,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -767,9 +769,24 @@ TEST(StlFaceAreas, AreWithinAHalfPercentOfTheKernelsPreciseIntegration)
 TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
 {
     const TopoDS_Shape spring = Spring(12, 4, 30);
+    // The spring's mesh at the asked deflection, timed on this machine with time to spare. The save's
+    // time is then set so that the asked deflection's half of it is well short of that, whatever the
+    // machine's speed, and the coarser meshes, a few times quicker, fit in the rest.
+    double fine = 0;
+    {
+        const ScopedVariable time("ZYM_STL_MESH_SECONDS", "120");
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, FreshPath("stl"))) << log.Messages().back();
+        fine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (const std::string& line : log.Messages())
+            ASSERT_EQ(line.find("coarser than asked"), std::string::npos) << line;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", std::round(1.2 * fine * 1000) / 1000);
     const std::wstring path = FreshPath("stl");
     Write(path, "previous");
-    const ScopedVariable time("ZYM_STL_MESH_SECONDS", "5");
+    const ScopedVariable time("ZYM_STL_MESH_SECONDS", seconds);
     LogCapture log;
     ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, path)) << log.Messages().back();
     ASSERT_GE(log.Messages().size(), 1u);
@@ -782,7 +799,8 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
     for (size_t i = 1; i < log.Messages().size(); ++i)
         EXPECT_EQ(log.Messages()[i].substr(0, missed.size()), missed) << log.Messages()[i];
     EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
-    const std::string end = "), since a finer mesh takes longer than its share of 5 s";
+    const std::string end =
+        std::string("), since a finer mesh takes longer than its share of ") + seconds + " s";
     EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
     const size_t times = line.find(" times)");
     ASSERT_NE(times, std::string::npos) << line;
