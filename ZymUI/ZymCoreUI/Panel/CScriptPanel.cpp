@@ -204,7 +204,7 @@ struct CScriptPanel::Run
 
 const wxString CScriptPanel::RunFailedText = "Run failed: ";
 const wxString CScriptPanel::NoShapeText = "Run ended: the script returned no shape";
-const wxString CScriptPanel::LastGoodModelText = " (the view shows the model of the last good run)";
+const wxString CScriptPanel::LastGoodModelText = " (showing the last good run)";
 
 CScriptPanel::CScriptPanel()
     : m_pEditor(nullptr), m_pToolBar(nullptr), m_pEvents(nullptr), m_ElementId(-1), m_Loading(false),
