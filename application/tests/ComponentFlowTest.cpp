@@ -66,6 +66,17 @@ using ZymProgramTest::Command;
 using ZymProgramTest::Frame;
 using ZymProgramTest::RunUntil;
 using ZymProgramTest::Settle;
+
+// The status bar's outcome of the last run, without the mark that the view shows the model of the
+// last good run (the regeneration outcome tests look at that).
+std::string RunOutcome(const wxStatusBar& status)
+{
+    std::string text = status.GetStatusText(0).utf8_string();
+    const std::string mark = CScriptPanel::LastGoodModelText.utf8_string();
+    if (text.size() > mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0)
+        text.erase(text.size() - mark.size());
+    return text;
+}
 using ZymProgramTest::TabTitles;
 
 // The STL plug-in, which the test program's plug-in list leaves out, loaded as the program loads it.
@@ -242,7 +253,7 @@ TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatus
     EXPECT_EQ(traces, std::vector<std::string>{"script:3: Attempt to call nil object in "
                                                "Zymora::API::TopoShape::IsNull (after the failure above)"});
     EXPECT_EQ(output->GetTabs()->GetCurrentPage(), output->GetMessageList());
-    EXPECT_EQ(status->GetStatusText(0).utf8_string(), "Run failed: " + lines.front());
+    EXPECT_EQ(RunOutcome(*status), "Run failed: " + lines.front());
 
     // A good run gives the status bar its text back.
     Editor().SetText(kWideBox);
@@ -260,7 +271,7 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
     ASSERT_NE(output, nullptr);
     wxStatusBar* status = Frame().GetStatusBar();
     ASSERT_NE(status, nullptr);
-    const auto statusText = [status] { return status->GetStatusText(0).utf8_string(); };
+    const auto statusText = [status] { return RunOutcome(*status); };
     ASSERT_EQ(statusText(), "Ready");
     const std::string noShape = "Run ended: the script returned no shape";
 
@@ -427,7 +438,7 @@ TEST_F(ComponentFlow, TheStatusBarNamesTheOperationOrParameterThatFailed)
         std::vector<std::string> lines;
         for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
             lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
-        EXPECT_EQ(status->GetStatusText(0).utf8_string(), c.second) << ::testing::PrintToString(lines);
+        EXPECT_EQ(RunOutcome(*status), c.second) << ::testing::PrintToString(lines);
         for (const std::string& line : lines)
             EXPECT_EQ(line.find("Attempt to call nil object"), std::string::npos) << line;
         // No shape of the failed run reached the model: it is the last good run's box.

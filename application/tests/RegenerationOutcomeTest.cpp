@@ -110,6 +110,16 @@ protected:
         return Output().GetMessageList()->GetCount();
     }
 
+    // The status text without the mark of a view that shows the model of the last good run.
+    static std::string WithoutLastGoodMark(std::string status)
+    {
+        const std::string mark = CScriptPanel::LastGoodModelText.utf8_string();
+        if (status.size() > mark.size() &&
+            status.compare(status.size() - mark.size(), mark.size(), mark) == 0)
+            status.erase(status.size() - mark.size());
+        return status;
+    }
+
     // The regeneration that began when the list held `before` lines failed as a run fails: the status
     // bar names its first error, which is the first new line, listed once, selected and in sight in
     // the message list, which is in front; none of the follow-on lines of a missing model is listed.
@@ -118,7 +128,8 @@ protected:
         const std::vector<std::string> lines = MessagesFrom(before);
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.front().find(error), std::string::npos) << ::testing::PrintToString(lines);
-        EXPECT_EQ(StatusText(), "Run failed: " + lines.front()) << ::testing::PrintToString(lines);
+        EXPECT_EQ(WithoutLastGoodMark(StatusText()), "Run failed: " + lines.front())
+            << ::testing::PrintToString(lines);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [&error](const std::string& line)
                                 { return line.find(error) != std::string::npos; }),
@@ -273,6 +284,47 @@ TEST_F(RegenerationOutcome, OpeningAComponentWhoseScriptFailsReportsTheFailureAs
     }
 }
 
+// The trace tab shows the last run of the document in front: a run that prints nothing empties it, a
+// new component shows its own run's (none), and the earlier document's line comes back with its tab.
+TEST_F(RegenerationOutcome, TheTraceTabShowsTheFrontDocumentsLastRun)
+{
+    const auto trace = []
+    {
+        return Output().GetTraceList()->GetCount() == 0 ? std::string("(empty)")
+                                                        : Output().GetTraceList()->GetString(0).utf8_string();
+    };
+    Editor().SetText(Box(250) + "Trace('first line')\n");
+    PressF5();
+    EXPECT_EQ(trace(), "first line");
+    Editor().SetText(Box(200));
+    PressF5();
+    EXPECT_EQ(trace(), "(empty)");
+    Editor().SetText(Box(150) + "Trace('second line')\n");
+    PressF5();
+    ASSERT_EQ(trace(), "second line");
+    const std::string first = ActiveTab();
+
+    Command(wxID_NEW);
+    Settle(5);
+    ASSERT_NE(ActiveTab(), first);
+    EXPECT_EQ(trace(), "(empty)");
+    Editor().SetText(Box(100) + "Trace('new line')\n");
+    PressF5();
+    EXPECT_EQ(trace(), "new line");
+
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    const std::vector<std::string> titles = TabTitles();
+    tabs->SetSelection(
+        static_cast<std::size_t>(std::find(titles.begin(), titles.end(), first) - titles.begin()));
+    Settle(5);
+    ASSERT_EQ(ActiveTab(), first);
+    EXPECT_EQ(trace(), "second line");
+    tabs->SetSelection(0);
+    Settle(5);
+    ASSERT_EQ(ActiveTab(), "Help");
+    EXPECT_EQ(trace(), "(empty)");
+}
+
 // The file keeps the script run last and the text typed after it: an open builds the first, shows the
 // second and says that what is shown has not been run, until Run builds it.
 TEST_F(RegenerationOutcome, AScriptSavedWithoutRunningIsShownAsNotRunUntilRun)
@@ -374,6 +426,61 @@ TEST_F(RegenerationOutcome, APropertyEditUndoneAndRedoneReportsEachRun)
     ASSERT_TRUE(simulator.Char('z', wxMOD_CONTROL));
     EXPECT_TRUE(RunUntil([] { return StatusText() == kReady; })) << StatusText();
     EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
+}
+
+// An edit undone back to the values saved leaves the document as saved: no '*' on its tab, until redo
+// makes the edit again; a change undo does not record (the script's text) keeps the '*'.
+TEST_F(RegenerationOutcome, UndoBackToTheSavedValuesLeavesTheDocumentUnmodified)
+{
+    RunABoxAsWideAsItsWidthParameter();
+    const std::string saved = m_Files.File("undone.zcmp");
+    m_pFileDialog->paths.push_back(std::filesystem::path(saved).wstring());
+    Command(wxID_SAVE);
+    Settle(5);
+    ASSERT_FALSE(Document()->IsModified());
+    ASSERT_EQ(ActiveTab(), "undone.zcmp");
+
+    AuParameterGridCtrl* grid = Properties().GetGrid();
+    wxPGProperty* width = grid->GetPropertyByLabel("Width");
+    ASSERT_NE(width, nullptr);
+    ASSERT_TRUE(grid->SelectProperty(width, true));
+    auto* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(text, nullptr);
+    text->SetValue("150");
+    EXPECT_TRUE(grid->CommitChangesFromEditor());
+    Settle(5);
+    ASSERT_NEAR(Width(), 150, 1e-6);
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_NE(ActiveTab(), "undone.zcmp");
+
+    wxWindow* canvas = View()->GetCanvas();
+    wxUIActionSimulator keys;
+    const auto press = [canvas, &keys](char key)
+    {
+        Frame().Raise();
+        canvas->SetFocus();
+        Settle();
+        ASSERT_EQ(wxWindow::FindFocus(), canvas);
+        ASSERT_TRUE(keys.Char(key, wxMOD_CONTROL));
+        Settle(10);
+    };
+    press('z');
+    EXPECT_NEAR(Width(), 120, 1e-6);
+    EXPECT_FALSE(Document()->IsModified());
+    EXPECT_EQ(ActiveTab(), "undone.zcmp");
+    press('y');
+    EXPECT_NEAR(Width(), 150, 1e-6);
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_NE(ActiveTab(), "undone.zcmp");
+
+    // The script's text changed as well: undoing the edit leaves a document that differs from the file.
+    Editor().AppendText("-- more\n");
+    Settle(3);
+    press('z');
+    EXPECT_NEAR(Width(), 120, 1e-6);
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_NE(ActiveTab(), "undone.zcmp");
+    m_pPrompts->choiceAnswers.assign(2, 1);
 }
 
 // Records what the frame shows while the message box is up, then answers as the scripted service does.
@@ -559,16 +666,20 @@ TEST_F(RegenerationOutcome, AFailedOpenSaysWhyInTheUsersTermsOnce)
         file << "tests of the part\n";
     }
     const std::string cut = m_Files.File("cut.zcmp");
-    ASSERT_TRUE(
-        ZymTest::WriteFileBytes(cut, std::vector<char>(whole.begin(), whole.begin() + whole.size() * 2 / 3)));
+    const std::size_t cutSize = whole.size() * 2 / 3;
+    ASSERT_TRUE(ZymTest::WriteFileBytes(
+        cut, std::vector<char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cutSize))));
 
     struct Case
     {
         std::string path;
         std::string why;
     };
+    // The cut file's bytes are counted as the user counts them: its size, of at least as many as the
+    // record cut short needs, never more than the whole file had.
     const Case cases[] = {{text, "it is not a component file\\."},
-                          {cut, "it is cut short: it ends after [0-9]+ of [0-9]+ bytes\\."}};
+                          {cut, "it is cut short: it ends after " + std::to_string(cutSize) +
+                                    " of at least ([0-9]+) bytes\\."}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
@@ -583,7 +694,14 @@ TEST_F(RegenerationOutcome, AFailedOpenSaysWhyInTheUsersTermsOnce)
         const std::string told = wxString(m_pPrompts->asked[0]).utf8_string();
         const std::string lead = "Failed to load document \"" + c.path + "\": ";
         ASSERT_EQ(told.rfind(lead, 0), 0u) << told;
-        EXPECT_TRUE(std::regex_match(told.substr(lead.size()), std::regex(c.why))) << told;
+        std::smatch match;
+        const std::string why = told.substr(lead.size());
+        EXPECT_TRUE(std::regex_match(why, match, std::regex(c.why))) << told;
+        if (match.size() > 1)
+        {
+            EXPECT_GT(std::stoull(match[1].str()), cutSize) << told;
+            EXPECT_LE(std::stoull(match[1].str()), whole.size()) << told;
+        }
         EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{told});
         EXPECT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
     }
@@ -719,38 +837,70 @@ TEST_F(ExportOutcome, AnExportAfterAFailedRunSaysTheFileHoldsTheLastGoodModel)
     EXPECT_NEAR(StlWidth(good), 180, 1e-3);
     EXPECT_TRUE(MessagesFrom(after).empty()) << ::testing::PrintToString(MessagesFrom(after));
     EXPECT_EQ(StatusText(), kReady);
-
-    // A run whose check failed but whose script went on to return a shape holds the model of that run:
-    // the file is that model, and the export claims no other.
-    Editor().SetText(Box(-1) + "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
-                               "Vector3(120,100,100)))\n");
-    PressF5();
-    const std::string failed = StatusText();
-    ASSERT_EQ(failed.rfind("Run failed: ", 0), 0u) << failed;
-    const unsigned int partial = LeaveOutputAsAUserMay();
-    const std::string own = m_Files.File("own.stl");
-    ASSERT_TRUE(ExportStl(own));
-    EXPECT_NEAR(StlWidth(own), 120, 1e-3);
-    EXPECT_TRUE(MessagesFrom(partial).empty()) << ::testing::PrintToString(MessagesFrom(partial));
-    EXPECT_EQ(StatusText(), failed);
 }
 
-// A run that returns no shape leaves the model of the run before it, which an export writes and names;
-// a component opened with a script that fails has no model, and an export says so and writes nothing.
-TEST_F(ExportOutcome, AnExportNamesAModelOfAnEarlierRunAndSaysWhenThereIsNone)
+// Every way a run fails, each after a good run and followed by a script that goes on to build another
+// box and declare success: the status says the run failed and that the view shows the last good run's
+// model, the element keeps that model, and an export writes it and says so.
+TEST_F(ExportOutcome, ARunThatPostedAFailureIsFailedEverywhere)
 {
+    const std::string rest = "theReturn:AddShape(BrepTools():MakeBox(Vector3(0,0,0), Vector3(0,0,1), "
+                             "Vector3(120,100,100)))\n"
+                             "theContext:Succeed()\n";
+    const struct
+    {
+        const char* way;
+        std::string script;
+    } ways[] = {
+        {"an argument check", Box(-1) + rest},
+        {"a kernel operation", "local line = BrepTools():MakeLine(Vector3(1,2,3), Vector3(1,2,3))\n" + rest},
+        {"a missing parameter", "local width = theParameterSet:FindParameter('Width'):AsDouble()\n" + rest},
+        {"a Lua error", rest + "error('stop here')\n"},
+        {"Failed()", "theContext:Failed()\n" + rest},
+        {"a limit", rest + "local big = string.rep('x', 300 * 1024 * 1024)\n"},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        Editor().SetText(Box(250));
+        PressF5();
+        ASSERT_EQ(StatusText(), kReady);
+        ASSERT_NEAR(Width(), 250, 1e-6);
+
+        Editor().SetText(way.script);
+        PressF5();
+        const std::string status = StatusText();
+        EXPECT_EQ(status.rfind("Run failed: ", 0), 0u) << status;
+        EXPECT_NE(WithoutLastGoodMark(status), status) << status;
+        EXPECT_NEAR(Width(), 250, 1e-6);
+
+        const unsigned int before = LeaveOutputAsAUserMay();
+        const std::string stl = m_Files.File("failed.stl");
+        ASSERT_TRUE(ExportStl(stl)) << ::testing::PrintToString(m_pPrompts->asked);
+        EXPECT_NEAR(StlWidth(stl), 250, 1e-3);
+        EXPECT_EQ(
+            MessagesFrom(before),
+            std::vector<std::string>{"The last run failed: the file holds the model of the last good run"});
+    }
+}
+
+// A good run that returns no shape leaves an empty model, which an export does not write; a component
+// opened with a script that fails has no model either: each time an export says so and writes nothing.
+TEST_F(ExportOutcome, AnExportSaysWhenThereIsNoModel)
+{
+    const std::string told = "Nothing was exported: the component has no model";
     Editor().SetText(Box(250));
     PressF5();
     Editor().SetText("local x = 1\n");
     PressF5();
     ASSERT_EQ(StatusText(), CScriptPanel::NoShapeText.utf8_string());
+    EXPECT_TRUE(Element()->GetTopoShapes().empty());
     unsigned int before = FillOutputAsAUserMay();
-    const std::string earlier = m_Files.File("earlier.stl");
-    ASSERT_TRUE(ExportStl(earlier)) << ::testing::PrintToString(m_pPrompts->asked);
-    EXPECT_NEAR(StlWidth(earlier), 250, 1e-3);
-    const std::string named = "The last run returned no shape: the file holds the model of an earlier run";
-    EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{named});
-    EXPECT_EQ(StatusText(), named);
+    const std::string empty = m_Files.File("empty.stl");
+    ASSERT_TRUE(ExportStl(empty)) << ::testing::PrintToString(m_pPrompts->asked);
+    EXPECT_FALSE(std::filesystem::exists(empty));
+    EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{told});
+    EXPECT_EQ(StatusText(), told);
     ExpectFirstNewLineShown(before);
 
     const std::string failing = m_Files.File("failing.zcmp");
@@ -767,7 +917,6 @@ TEST_F(ExportOutcome, AnExportNamesAModelOfAnEarlierRunAndSaysWhenThereIsNone)
     const std::string nothing = m_Files.File("nothing.stl");
     ASSERT_TRUE(ExportStl(nothing)) << ::testing::PrintToString(m_pPrompts->asked);
     EXPECT_FALSE(std::filesystem::exists(nothing));
-    const std::string told = "Nothing was exported: the component has no model";
     EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{told});
     EXPECT_EQ(StatusText(), told);
     ExpectFirstNewLineShown(before);

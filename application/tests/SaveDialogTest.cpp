@@ -1,18 +1,36 @@
-// Saving through the toolkit's own file dialog and opening the file again, and the file commands with the
-// Help page in front.
+// Saving through the toolkit's own file dialog and opening the file again, the name every dialog that
+// saves writes for what a person typed, and the file commands with the Help page in front.
 #include "ProgramTestKit.h"
 
+#include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ADllObject.h>
 #include <ZymCoreService/AFileDialogService.h>
+#include <ZymDataCore/AAssemblyElement.h>
 #include <ZymDataUI/AuDocument.h>
+#include <ZymDataUI/AuParameterManagerDlg.h>
+#include <ZymDataUI/AuProceduralElementEditorDlg.h>
+#include <ZymDataUI/AuScriptEditorCtrl.h>
+#include <ZymDataView/ACommandRoute.h>
+#include <ZymDataView/AExportCommand.h>
+#include <ZymDataView/AView.h>
+#include <ZymGeomCore/ABrepFileServiceManager.h>
 #include <ZymTestSupport/TempFolder.h>
+#include <ZymUICore/ACommandIds.h>
 #include <ZymUICore/AuFileDialogService.h>
+#include <ZymUICore/AuModalService.h>
 
 #include <wx/aui/auibook.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
+#include <wx/tokenzr.h>
 
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +45,16 @@ using ZymProgramTest::Frame;
 using ZymProgramTest::Settle;
 using ZymProgramTest::TabTitles;
 using ZymUITest::RealFileDialogDriver;
+
+// The names of the files in the folder.
+std::vector<std::string> FilesIn(const ZymTest::TempFolder& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 // The program with the file dialog a user meets, starting in a folder of the test's own.
 class SaveDialog : public ZymProgramTest::StartedProgram
@@ -43,14 +71,7 @@ protected:
         ZymCore::AFileDialogService::SetService(service);
     }
 
-    // The files in the test's folder.
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(m_Folder.Path()))
-            files.push_back(entry.path().filename().string());
-        return files;
-    }
+    std::vector<std::string> Files() const { return FilesIn(m_Folder); }
 
     ZymTest::TempFolder m_Folder;
 };
@@ -103,6 +124,226 @@ TEST_F(SaveDialog, ANewComponentSavedUnderTheProposedNameOpensAgain)
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetFilename().utf8_string(), path);
     EXPECT_EQ(Script().GetEditor()->GetText().ToStdWstring(), script);
+}
+
+// Names typed into Save As, through the toolkit's own dialog: the file written carries the component's
+// extension unless the name already ends with it, in any case; it is the recent list's first entry, and
+// File Open lists it under its filter and opens it.
+TEST_F(SaveDialog, ANameTypedWithAPointGetsTheExtensionAndOpensAgain)
+{
+    const struct
+    {
+        const char* typed;
+        const char* written;
+    } rows[] = {{"v1.2", "v1.2.zcmp"},
+                {"part.stl", "part.stl.zcmp"},
+                {"plate.zcmp.bak", "plate.zcmp.bak.zcmp"},
+                {"Upper.ZCMP", "Upper.ZCMP"}};
+    wxFileHistory* history = App()->GetDocManager()->GetFileHistory();
+    RealFileDialogDriver driver;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.typed);
+        const std::string path = m_Folder.File(row.written);
+        driver.Queue(
+            [&row](wxFileDialog& dialog)
+            {
+                if (!RealFileDialogDriver::Ready(dialog))
+                    return false;
+                if (RealFileDialogDriver::CurrentName(dialog) != row.typed)
+                    RealFileDialogDriver::Type(dialog, row.typed);
+                return RealFileDialogDriver::Press(dialog, true);
+            });
+        Command(wxID_SAVEAS);
+        Settle(5);
+        ASSERT_TRUE(driver.Done());
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << ::testing::PrintToString(Files());
+        EXPECT_EQ(ActiveTab(), row.written);
+        ASSERT_GT(history->GetCount(), 0u);
+        EXPECT_EQ(history->GetHistoryFile(0).utf8_string(), path);
+
+        Command(wxID_CLOSE);
+        Settle(5);
+        ASSERT_EQ(TabTitles(), (std::vector<std::string>{"Help"}));
+        bool listed = false;
+        driver.Queue(
+            [&](wxFileDialog& dialog)
+            {
+                listed = RealFileDialogDriver::Lists(dialog, row.written);
+                if (!listed || !std::filesystem::exists(path))
+                    return RealFileDialogDriver::Press(dialog, false);
+                return RealFileDialogDriver::Select(dialog, path) &&
+                       RealFileDialogDriver::Press(dialog, true);
+            });
+        Command(wxID_OPEN);
+        Settle(5);
+        ASSERT_TRUE(driver.Done());
+        EXPECT_TRUE(listed);
+        ASSERT_EQ(TabTitles(), (std::vector<std::string>{"Help", row.written}));
+        ASSERT_NE(Document(), nullptr);
+        EXPECT_EQ(Document()->GetFilename().utf8_string(), path);
+    }
+}
+
+// The program with the file dialog answered by the test as a person types a name, and the exchange
+// plug-ins loaded.
+class EverySaveDialog : public ZymProgramTest::StartedProgram
+{
+protected:
+    void SetUp() override
+    {
+        StartedProgram::SetUp();
+        if (SetUpStopped())
+            return;
+        ASSERT_TRUE(m_Folder.IsMade());
+        ZymCore::ADllManager& plugins = ZymCore::ADllManager::Instance();
+        for (const wchar_t* plugin : {L"ZymGeomStl", L"ZymGeomStep", L"ZymGeomIges"})
+        {
+            if (!plugins.FindDll(plugin))
+                plugins.RegisterDll(
+                    std::make_shared<ZymCore::ADllObject>(std::wstring(plugin) + L".dll", plugin));
+            plugins.LoadDll(plugin);
+        }
+    }
+
+    void TearDown() override
+    {
+        StartedProgram::TearDown();
+        ZymCore::AuModalService::SetService(nullptr);
+    }
+
+    static ZymCore::AViewContext* Context() { return View()->GetView()->GetViewContext().get(); }
+
+    // Runs the dialog's own window (the parameter manager, the element editor) with `drive` in place of
+    // its modal loop, then Cancel.
+    static void Driving(const std::function<void(wxDialog&)>& drive)
+    {
+        auto modal = std::make_shared<ZymUITest::ScriptedModalService>();
+        modal->drive = drive;
+        ZymCore::AuModalService::SetService(modal);
+    }
+
+    ZymTest::TempFolder m_Folder;
+};
+
+// Whether the filter's first entry (the format's own, which the matching open dialog shows first)
+// lists a file of the name, as the toolkit's dialog matches it (its globs are shell patterns).
+bool FirstFilterLists(const std::wstring& filter, const std::string& name)
+{
+    wxStringTokenizer fields(ZymCore::AuFileDialogService::ToWxFilter(filter), "|");
+    fields.GetNextToken();
+    wxStringTokenizer globs(fields.GetNextToken(), ";");
+    while (globs.HasMoreTokens())
+        if (::fnmatch(globs.GetNextToken().utf8_str(), name.c_str(), 0) == 0)
+            return true;
+    return false;
+}
+
+// Every dialog that saves, answered with names as a person types them: the file written carries the
+// format's extension unless the name already ends with it (or its other spelling) in any case, and the
+// format's own filter lists it.
+TEST_F(EverySaveDialog, WritesTheTypedNameWithTheFormatsExtension)
+{
+    const auto parameters = []
+    {
+        Driving(
+            [](wxDialog& dialog)
+            {
+                if (auto* manager = dynamic_cast<ZymCore::AuParameterManagerDlg*>(&dialog))
+                    manager->OnExport();
+            });
+        wxCommandEvent tool(wxEVT_TOOL, CScriptPanel::ID_PARAMETERS);
+        Script().ProcessWindowEvent(tool);
+    };
+    const auto script = []
+    {
+        Driving(
+            [](wxDialog& dialog)
+            {
+                if (auto* editor = dynamic_cast<AuProceduralElementEditorDlg*>(&dialog))
+                {
+                    editor->GetScriptEditor()->SetText("return 1");
+                    editor->OnSaveAs();
+                }
+            });
+        ZymCore::ACommandRoute::Instance().ExecuteCommand(ZymCore::ACommandIds::NewProceduralElem,
+                                                          View()->GetView()->GetViewContext());
+    };
+    const auto assembly = []
+    {
+        const ZymCore::AObjectId id =
+            Document()->GetDocument()->AddElement(std::make_shared<ZymCore::AAssemblyElement>(), true);
+        ZymCore::ExportAssemblyElement(Context(), id);
+    };
+    const struct
+    {
+        const char* dialog;
+        std::string extension;
+        std::function<void()> save;
+        // A name that ends with the format's other spelling of its extension; none when it has one.
+        std::string otherSpelling;
+    } dialogs[] = {
+        {"Component", "zcmp", [] { Command(wxID_SAVEAS); }, ""},
+        {"Parameters", "zparam", parameters, ""},
+        {"Stl", "stl", [] { ZymCore::ExportTopoElement(L"Stl", Context(), Element()->GetId()); }, ""},
+        {"Step", "step", [] { ZymCore::ExportTopoElement(L"Step", Context(), Element()->GetId()); },
+         "bolt.STP"},
+        {"Iges", "iges", [] { ZymCore::ExportTopoElement(L"Iges", Context(), Element()->GetId()); },
+         "bolt.igs"},
+        {"Model", "zsmm", [] { ZymCore::ExportProceduralElement(Context(), Element()->GetId()); }, ""},
+        {"Assembly", "zsam", assembly, ""},
+        {"Script", "lua", script, ""},
+    };
+    for (const auto& dialog : dialogs)
+    {
+        std::string upper = dialog.extension;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // What is typed, and the name written: the extension appended unless the name ends with it.
+        std::vector<std::pair<std::string, std::string>> names = {
+            {"v1.2", "v1.2." + dialog.extension},
+            {"bolt.v2", "bolt.v2." + dialog.extension},
+            {"part.stl", dialog.extension == "stl" ? "part.stl" : "part.stl." + dialog.extension},
+            {"plate." + dialog.extension + ".bak", "plate." + dialog.extension + ".bak." + dialog.extension},
+            {"Upper." + upper, "Upper." + upper}};
+        if (!dialog.otherSpelling.empty())
+            names.push_back({dialog.otherSpelling, dialog.otherSpelling});
+        for (const auto& name : names)
+        {
+            SCOPED_TRACE(std::string(dialog.dialog) + " " + name.first);
+            const std::size_t asked = m_pFileDialog->asked.size();
+            m_pFileDialog->paths.assign(1, m_Folder.WFile(name.first));
+            dialog.save();
+            Settle(3);
+            ASSERT_EQ(m_pFileDialog->asked.size(), asked + 1);
+            EXPECT_TRUE(m_pFileDialog->paths.empty());
+            EXPECT_EQ(m_pFileDialog->asked.back().mode, ZymCore::AFileDialogService::Save);
+            EXPECT_TRUE(std::filesystem::is_regular_file(m_Folder.File(name.second)))
+                << ::testing::PrintToString(FilesIn(m_Folder));
+            EXPECT_TRUE(FirstFilterLists(m_pFileDialog->asked.back().filter, name.second))
+                << ZymCore::AuFileDialogService::ToWxFilter(m_pFileDialog->asked.back().filter);
+        }
+    }
+    EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
+}
+
+// Save Parameters proposes the component's name, as an export does, not a fixed one.
+TEST_F(EverySaveDialog, ParametersAreProposedUnderTheComponentsName)
+{
+    const std::string title = ActiveTab();
+    ASSERT_FALSE(title.empty());
+    Driving(
+        [](wxDialog& dialog)
+        {
+            if (auto* manager = dynamic_cast<ZymCore::AuParameterManagerDlg*>(&dialog))
+                manager->OnExport();
+        });
+    wxCommandEvent tool(wxEVT_TOOL, CScriptPanel::ID_PARAMETERS);
+    Script().ProcessWindowEvent(tool);
+    Settle(3);
+    ASSERT_EQ(m_pFileDialog->asked.size(), 1u);
+    EXPECT_EQ(ZymCore::AFileDialogService::ProposedName(m_pFileDialog->asked[0]),
+              wxString::FromUTF8(title + ".zparam").ToStdWstring());
 }
 
 // With the Help page in front the File commands that would save or print a document are greyed in the

@@ -1,5 +1,7 @@
 // Script contracts: contents, contexts, the service registry, and running through a plug-in.
 #include <ZymCoreService/ADllManager.h>
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AStringUtil.h>
 #include <ZymCoreData/AParameterScriptContext.h>
 #include <ZymCoreData/AScriptContent.h>
 #include <ZymCoreData/AScriptEngine.h>
@@ -7,6 +9,10 @@
 #include "DataTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace ZymCore;
 using ZymTest::LogCapture;
@@ -41,6 +47,42 @@ public:
         return std::make_shared<Engine>(runs);
     }
     int runs = 0;
+};
+
+// An in-process service whose engines do what the script text names, then declare the run good (as a
+// script calling theContext:Succeed() last does): "error" and "check" post a failure line of their level,
+// "trace" a trace line, "elsewhere" an error line on another thread, "declared" declares the run failed
+// instead, "stop" ends the run in error.
+class VerdictService : public AScriptService
+{
+public:
+    VerdictService() { SetName(L"Verdict"); }
+    std::shared_ptr<AScriptEngine> CreateEngine() override
+    {
+        struct Engine : AScriptEngine
+        {
+            bool Execute(const std::shared_ptr<AScriptContext>& context) override
+            {
+                const std::wstring& text = context->m_pContent->m_Content;
+                if (text == L"error")
+                    ALogEvent(LOG_ERROR, L"script:1: failed").Raise();
+                else if (text == L"check")
+                    ALogEvent(LOG_CRITICAL, L"script:1: MakeBox: a check failed").Raise();
+                else if (text == L"trace")
+                    ALogEvent(LOG_TRACE, L"traced").Raise();
+                else if (text == L"elsewhere")
+                    std::thread([] { ALogEvent(LOG_ERROR, L"another thread's line").Raise(); }).join();
+                else if (text == L"stop")
+                {
+                    ALogEvent(LOG_ERROR, L"script:1: stop here").Raise();
+                    return false;
+                }
+                context->m_bResult = text != L"declared";
+                return true;
+            }
+        };
+        return std::make_shared<Engine>();
+    }
 };
 
 // Files services for one test and removes them after it.
@@ -94,6 +136,57 @@ TEST_F(ScriptRegistry, RunWithoutContentFailsBeforeAskingTheRegistry)
     EXPECT_FALSE(AScriptEngine::Run(std::shared_ptr<AScriptContext>()));
     EXPECT_TRUE(LoggedExactly(log, {"Content is NULL!", "Content is NULL!"}));
     EXPECT_FALSE(AScriptEngine::Create(L"Nothing"));
+}
+
+// A component's run.
+class ElementRun : public AScriptContext
+{
+public:
+    ContextType GetType() const override { return ELEMENT_CONTEXT; }
+};
+
+// Run decides a run's outcome once for every caller: a run that posted an error or a failed check on its
+// own thread failed whatever the script declared afterwards, and a run declared failed without a line
+// of its own is told in one.
+TEST(ScriptOutcome, ARunThatPostedAFailureIsFailedWhateverTheScriptDeclares)
+{
+    ASSERT_TRUE(AScriptServiceManager::Instance().AddObject(std::make_shared<VerdictService>()));
+    const struct
+    {
+        const wchar_t* script;
+        bool component;
+        bool ran;
+        bool good;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {L"good", true, true, true, {}},
+        {L"trace", true, true, true, {"traced"}},
+        {L"elsewhere", true, true, true, {"another thread's line"}},
+        {L"error", true, true, false, {"script:1: failed"}},
+        {L"check", true, true, false, {"script:1: MakeBox: a check failed"}},
+        {L"declared", true, true, false, {"the script declared its run failed"}},
+        {L"stop", true, false, false, {"script:1: stop here"}},
+        {L"check", false, true, false, {"script:1: MakeBox: a check failed"}},
+        // A parameter script's veto.
+        {L"declared", false, true, false, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(AStringUtil::w2a(c.script) + (c.component ? " component" : " parameter"));
+        std::shared_ptr<AScriptContext> context = ContextFor(L"Verdict", c.script);
+        if (c.component)
+        {
+            const std::shared_ptr<AScriptContent> content = context->m_pContent;
+            context = std::make_shared<ElementRun>();
+            context->m_pContent = content;
+        }
+        context->m_bResult = false;
+        LogCapture log;
+        EXPECT_EQ(AScriptEngine::Run(context), c.ran);
+        EXPECT_EQ(c.ran && context->m_bResult, c.good);
+        EXPECT_EQ(log.Messages(), c.lines);
+    }
+    AScriptServiceManager::Instance().RemoveObject(L"Verdict");
 }
 
 TEST(ScriptContent, ValidityNeedsALanguageAndAFileOrAText)

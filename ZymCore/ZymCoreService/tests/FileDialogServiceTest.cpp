@@ -60,7 +60,8 @@ TEST(FileDialogService, AnswersOfTheServiceAndItsLifeWhileShown)
     request.filter = L"A (*.a)|*.a||";
     std::wstring path;
     EXPECT_TRUE(AFileDialogService::Ask(request, path));
-    EXPECT_EQ(L"/tmp/Bolt", path);
+    // A save answer is completed with the format's extension, whichever service gave it.
+    EXPECT_EQ(L"/tmp/Bolt.model", path);
     EXPECT_EQ(L"model Bolt A (*.a)|*.a||", seen);
     EXPECT_EQ(nullptr, AFileDialogService::GetService());
 }

@@ -4,7 +4,6 @@
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/COutputWnd.h>
-#include <ZymCoreUI/CScriptPanel.h>
 #include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuProductManager.h>
 #include <ZymDataUI/AuProductType.h>
@@ -38,16 +37,12 @@ std::wstring CurrentTitle()
 }
 
 // What the file written holds when the element's shapes are not those of the last regeneration of the
-// document in front; empty when they are.
+// document in front, which failed; empty when they are.
 std::wstring EarlierModel()
 {
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     const auto* document = dynamic_cast<AuDocument*>(manager ? manager->GetCurrentDocument() : nullptr);
-    if (!document || !document->HoldsAnEarlierModel())
-        return std::wstring();
-    const std::wstring failed = CScriptPanel::RunFailedText.ToStdWstring();
-    return document->GetRunOutcome().compare(0, failed.size(), failed) == 0 ? LastGoodRunText
-                                                                            : EarlierRunText;
+    return document && document->HoldsAnEarlierModel() ? LastGoodRunText : std::wstring();
 }
 
 // For the length of one export: whatever it logs (a failure, or a part of the model the file leaves
@@ -101,8 +96,6 @@ private:
 } // namespace
 
 const wchar_t* const LastGoodRunText = L"The last run failed: the file holds the model of the last good run";
-const wchar_t* const EarlierRunText =
-    L"The last run returned no shape: the file holds the model of an earlier run";
 const wchar_t* const NoModelText = L"Nothing was exported: the component has no model";
 
 bool ExportActiveTopoElement(const std::wstring& serviceName, AViewContext* context)

@@ -131,10 +131,7 @@ void COutputWnd::AddMessage(int level, const wxString& message)
     if (!m_pTraceList || !m_pMessageList)
         return;
     if (level == ZymCore::LOG_TRACE)
-    {
-        m_pTraceList->Clear();
-        m_pTraceList->Append(message);
-    }
+        SetTrace(message);
     else if (m_RunDepth > 0)
     {
         if (!m_FollowsOn || !m_FollowsOn(level, message))
@@ -143,7 +140,34 @@ void COutputWnd::AddMessage(int level, const wxString& message)
     else
     {
         m_pMessageList->Append(message);
+        DropOldestMessages();
     }
+}
+
+void COutputWnd::DropOldestMessages()
+{
+    const unsigned int count = m_pMessageList->GetCount();
+    if (count <= MaxMessages)
+        return;
+    // Deleted from the front as one change, so that the list is laid out once.
+    m_pMessageList->Freeze();
+    for (unsigned int i = count - MaxMessages; i > 0; --i)
+        m_pMessageList->Delete(0);
+    m_pMessageList->Thaw();
+}
+
+void COutputWnd::SetTrace(const wxString& line)
+{
+    if (!m_pTraceList)
+        return;
+    m_pTraceList->Clear();
+    if (!line.empty())
+        m_pTraceList->Append(line);
+}
+
+wxString COutputWnd::GetTrace() const
+{
+    return m_pTraceList && m_pTraceList->GetCount() > 0 ? m_pTraceList->GetString(0) : wxString();
 }
 
 void COutputWnd::BeginRun(const FollowOn& followsOn)
@@ -161,15 +185,22 @@ void COutputWnd::EndRun(bool anyLineTold)
     held.swap(m_Held);
     if (!m_pMessageList)
         return;
-    const unsigned int first = m_pMessageList->GetCount();
+
     // The script's errors, then the failed checks, then the rest, each in the order they came.
     const auto rank = [](const HeldMessage& message) {
         return message.level == ZymCore::LOG_ERROR ? 0 : message.level == ZymCore::LOG_CRITICAL ? 1 : 2;
     };
     std::stable_sort(held.begin(), held.end(),
                      [&rank](const HeldMessage& a, const HeldMessage& b) { return rank(a) < rank(b); });
+    // A run that said more than the list keeps shows its first lines, its errors first among them.
+    if (held.size() > MaxMessages)
+        held.resize(MaxMessages);
     for (const HeldMessage& message : held)
         m_pMessageList->Append(message.text);
+    DropOldestMessages();
+    // Where the run's lines begin, now that the oldest lines may have gone.
+    const unsigned int count = m_pMessageList->GetCount();
+    const unsigned int first = count > held.size() ? count - static_cast<unsigned int>(held.size()) : 0;
     const bool failed = !held.empty() && (anyLineTold || rank(held.front()) < 2);
     if (!failed)
         return;

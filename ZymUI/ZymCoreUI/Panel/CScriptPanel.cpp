@@ -105,11 +105,11 @@ public:
     // The component's script ran to its end this run and returned no shape.
     bool ReturnedNoShape() { return ScriptEnded() && Component()->GetReturnShapes()->GetSize() == 0; }
 
-    // The run failed, or returned no shape, and the component kept the shapes it had: those of an
-    // earlier run, which the view no longer shows.
+    // The run failed and the component kept the shapes it had: those of the last good run, which the
+    // view goes on showing.
     bool KeptAnEarlierModel()
     {
-        return (!FirstError().empty() || ReturnedNoShape()) && !m_ModelBefore.empty() && Component() &&
+        return !FirstError().empty() && !m_ModelBefore.empty() && Component() &&
                Component()->GetTopoShapes() == m_ModelBefore;
     }
 
@@ -204,6 +204,7 @@ struct CScriptPanel::Run
 
 const wxString CScriptPanel::RunFailedText = "Run failed: ";
 const wxString CScriptPanel::NoShapeText = "Run ended: the script returned no shape";
+const wxString CScriptPanel::LastGoodModelText = " (showing the last good run)";
 
 CScriptPanel::CScriptPanel()
     : m_pEditor(nullptr), m_pToolBar(nullptr), m_pEvents(nullptr), m_ElementId(-1), m_Loading(false),
@@ -351,6 +352,7 @@ void CScriptPanel::OnActiveNewView()
     if (m_pEditor)
         m_pEditor->Enable(m_pCurrentView != nullptr);
     ShowRunOutcome();
+    ShowRunTrace();
     if (!m_pCurrentView)
     {
         SetEditorText(std::wstring());
@@ -420,8 +422,24 @@ void CScriptPanel::BeginRun(ZymCore::AuDocument* document, bool asked)
     }
     if (!document)
         return;
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
-    m_pRun.reset(new Run(frame ? frame->GetOutputWnd() : nullptr, document, asked));
+    COutputWnd* output = OutputWnd();
+    m_pRun.reset(new Run(output, document, asked));
+    // A run's trace replaces the last one's, also with nothing when it prints nothing.
+    if (output)
+        output->SetTrace(wxString());
+}
+
+COutputWnd* CScriptPanel::OutputWnd() const
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(const_cast<CScriptPanel*>(this)));
+    return frame ? frame->GetOutputWnd() : nullptr;
+}
+
+void CScriptPanel::ShowRunTrace()
+{
+    const ZymCore::AuDocument* document = CurrentDocument();
+    if (COutputWnd* output = OutputWnd())
+        output->SetTrace(document ? wxString(document->GetRunTrace()) : wxString());
 }
 
 void CScriptPanel::EndRun()
@@ -438,17 +456,25 @@ void CScriptPanel::EndRun()
         run->capture->Drop();
     // The output pane shows the run's messages now.
     run->capture.reset();
-    if (unread)
-        return;
     RunRecord& record = run->record;
-    if (!run->asked && !record.Ran())
+    const bool counted = !unread && (run->asked || record.Ran());
+    // The trace tab shows the last run of the document in front: this one's trace is kept with its
+    // document, and a regeneration that was no run leaves the document's last trace.
+    if (counted)
+        if (COutputWnd* output = OutputWnd())
+            run->document->SetRunTrace(output->GetTrace().ToStdWstring());
+    ShowRunTrace();
+    if (!counted)
         return;
     // A regeneration the user did not ask for (a property edit, undo, redo) ran the script last run,
     // not the one the editor shows: when they differ, saying "Ready" would pass the first for the second.
     const auto* component = dynamic_cast<const ZymCore::AuEditDocument*>(run->document);
-    run->document->SetHoldsAnEarlierModel(record.KeptAnEarlierModel());
+    const bool earlier = record.KeptAnEarlierModel();
+    run->document->SetHoldsAnEarlierModel(earlier);
     if (!record.FirstError().empty())
-        run->document->SetRunOutcome((RunFailedText + record.FirstError().BeforeFirst('\n')).ToStdWstring());
+        run->document->SetRunOutcome((RunFailedText + record.FirstError().BeforeFirst('\n') +
+                                      (earlier ? LastGoodModelText : wxString()))
+                                         .ToStdWstring());
     else if (!run->asked && component && !component->IsScriptTextRun())
         run->document->SetRunOutcome(ZymCore::AuEditDocument::NotRunText);
     else if (record.ReturnedNoShape())

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace
@@ -82,6 +83,45 @@ TEST(OutputWnd, TraceReplacesItsLineAndOtherLevelsAccumulate)
     EXPECT_EQ(Lines(*window.pane->GetTraceList()), std::vector<std::string>{"third trace"});
     EXPECT_EQ(Lines(*window.pane->GetMessageList()),
               (std::vector<std::string>{"script error: line 3", "Editor is NULL!"}));
+}
+
+// A long session's lines: the message list keeps the latest MaxMessages, whether they come one by one or
+// as the lines of runs, and a run's first error stays selected in view.
+TEST(OutputWnd, TheMessageListKeepsTheLatestLines)
+{
+    ZYM_REQUIRE_WX();
+    OutputFrame window(AUISettings::OutputPanel);
+    ASSERT_TRUE(window.created);
+    wxListBox& list = *window.pane->GetMessageList();
+    const unsigned int max = COutputWnd::MaxMessages;
+    for (unsigned int i = 0; i < max + 5; ++i)
+        ALogEvent(ZymCore::LOG_ERROR, L"line " + std::to_wstring(i)).Raise();
+    ASSERT_EQ(list.GetCount(), max);
+    EXPECT_EQ(list.GetString(0), "line 5");
+    EXPECT_EQ(list.GetString(max - 1), wxString::Format("line %u", max + 4));
+
+    for (int run = 0; run < 3; ++run)
+    {
+        window.pane->BeginRun();
+        ALogEvent(ZymCore::LOG_CRITICAL, wxString::Format("check of run %d", run).ToStdWstring()).Raise();
+        ALogEvent(ZymCore::LOG_ERROR, wxString::Format("error of run %d", run).ToStdWstring()).Raise();
+        window.pane->EndRun();
+    }
+    ASSERT_EQ(list.GetCount(), max);
+    EXPECT_EQ(list.GetString(0), "line 11");
+    EXPECT_EQ(list.GetString(max - 2), "error of run 2");
+    EXPECT_EQ(list.GetString(max - 1), "check of run 2");
+    EXPECT_EQ(list.GetSelection(), static_cast<int>(max - 2));
+
+    // A run that says more than the list keeps shows its error first.
+    window.pane->BeginRun();
+    for (unsigned int i = 0; i < max + 10; ++i)
+        ALogEvent(ZymCore::LOG_CRITICAL, L"check " + std::to_wstring(i)).Raise();
+    ALogEvent(ZymCore::LOG_ERROR, L"the error").Raise();
+    window.pane->EndRun();
+    ASSERT_EQ(list.GetCount(), max);
+    EXPECT_EQ(list.GetString(0), "the error");
+    EXPECT_EQ(list.GetSelection(), 0);
 }
 
 TEST(OutputWnd, PaneOutsideTheModeHearsNothingEvenWhenShown)

@@ -60,11 +60,15 @@ std::set<std::wstring>& ChosenPaths()
     return s_Paths;
 }
 
+// Scripts are saved as Lua files, which the open dialog lists first; it offers every other file too, as
+// a script may have been written under any name.
 AFileDialogService::Request FileRequest(AFileDialogService::Mode mode, const std::wstring& initialName)
 {
     AFileDialogService::Request request;
     request.mode = mode;
     request.initialName = initialName;
+    request.defaultExtension = L"lua";
+    request.filter = L"Lua Script (*.lua)|*.lua|All Files (*.*)|*.*||";
     return request;
 }
 

@@ -18,6 +18,8 @@
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/ARegenDocumentEvent.h>
 #include <ZymDataCore/ARemoveElementEvent.h>
+#include <ZymDataCore/AUndoItem.h>
+#include <ZymDataCore/AUndoManager.h>
 #include <ZymDataCore/AUndoSetter.h>
 #include <ZymDataCore/AUpdateDocumentEvent.h>
 #include <ZymDataCore/AUpdateElementEvent.h>
@@ -102,24 +104,57 @@ bool StartsWith(const std::wstring& text, const std::wstring& lead)
     return text.compare(0, lead.size(), lead) == 0;
 }
 
+// The number a text of digits holds; false for any other text or a number past 64 bits.
+bool ReadCount(const std::wstring& text, uint64_t& count)
+{
+    if (text.empty() || text.size() > 19 || text.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return false;
+    count = std::stoull(text);
+    return true;
+}
+
+// "it is cut short: it ends after N of at least M bytes", N being the file's size and M that size with
+// the bytes a record missed (`needed` of which `present` were there): the user counts the file's bytes,
+// not those of a record inside it.
+std::wstring CutShort(const std::wstring& present, const std::wstring& needed, uint64_t fileSize)
+{
+    uint64_t there = 0, wanted = 0;
+    if (!ReadCount(present, there) || !ReadCount(needed, wanted) || wanted < there)
+        return L"it is cut short";
+    return L"it is cut short: it ends after " + std::to_wstring(fileSize) + L" of at least " +
+           std::to_wstring(fileSize + (wanted - there)) + L" bytes";
+}
+
 // Why the file was refused, in a user's terms, from the reader's report ("Cannot load <what>:
-// <reason>"): a record that ends before its bytes do is a file cut short; lengths no component file
-// holds (every text file's first four bytes make one) or a file the reader refused without a word are
-// no component file; compressed bytes that do not unpack are damage. Any other reason as the reader
-// gave it.
-std::wstring LoadFailure(const std::wstring& report)
+// <reason>") and the file's size: a record that ends before its bytes do is a file cut short; lengths no
+// component file holds (every text file's first four bytes make one) or a file the reader refused
+// without a word are no component file; compressed bytes that do not unpack are damage. Any other
+// reason as the reader gave it.
+std::wstring LoadFailure(const std::wstring& report, uint64_t fileSize)
 {
     const std::wstring lead = L"Cannot load ";
     const std::wstring::size_type colon = report.find(L": ");
     const std::wstring reason =
         StartsWith(report, lead) && colon != std::wstring::npos ? report.substr(colon + 2) : report;
     const std::wstring cut = L"it is cut short";
+    // "the archive ends after D of C bytes": D of a record's C bytes were there.
     const std::wstring endsAfter = L"the archive ends after ";
+    const std::wstring of = L" of ";
+    const std::wstring bytes = L" bytes";
     if (StartsWith(reason, endsAfter))
-        return cut + L": it ends after " + reason.substr(endsAfter.size());
+    {
+        const std::wstring counts = reason.substr(endsAfter.size());
+        const std::wstring::size_type at = counts.find(of);
+        if (at == std::wstring::npos || counts.size() < at + of.size() + bytes.size() ||
+            counts.compare(counts.size() - bytes.size(), bytes.size(), bytes) != 0)
+            return cut;
+        return CutShort(counts.substr(0, at),
+                        counts.substr(at + of.size(), counts.size() - bytes.size() - at - of.size()),
+                        fileSize);
+    }
     if (StartsWith(reason, L"the archive ends") || StartsWith(reason, L"the file is shorter than"))
         return cut;
-    // "the compressed length N exceeds the M bytes present": it ends after M of the N bytes.
+    // "the compressed length N exceeds the M bytes present": M of N bytes were there.
     const std::wstring packed = L"the compressed length ";
     const std::wstring exceeds = L" exceeds the ";
     const std::wstring present = L" bytes present";
@@ -129,8 +164,7 @@ std::wstring LoadFailure(const std::wstring& report)
     {
         const std::wstring needed = reason.substr(packed.size(), at - packed.size());
         const std::wstring::size_type from = at + exceeds.size();
-        return cut + L": it ends after " + reason.substr(from, reason.size() - present.size() - from) +
-               L" of " + needed + L" bytes";
+        return CutShort(reason.substr(from, reason.size() - present.size() - from), needed, fileSize);
     }
     if (reason.empty() || (reason.find(L" length ") != std::wstring::npos &&
                            (reason.find(L" is out of range") != std::wstring::npos ||
@@ -171,8 +205,68 @@ AuDocument::~AuDocument()
 
 void AuDocument::MarkModified(ADocument* document)
 {
-    if (document == m_pDocument.get() && !m_IgnoreChanges)
-        Modify(true);
+    if (document != m_pDocument.get() || m_IgnoreChanges)
+        return;
+    m_InCoreChange = true;
+    Modify(true);
+    m_InCoreChange = false;
+    // An undo or redo raises its events before its step has moved between the lists, an edit before
+    // its transaction is filed: the lists are looked at once every event of the change was handled. A
+    // change that left them as they were was not recorded, and undo cannot take it back.
+    if (m_CheckQueued)
+        return;
+    m_CheckQueued = true;
+    CallAfter(
+        [this, saves = m_Saves]
+        {
+            m_CheckQueued = false;
+            // The changes looked for were saved meanwhile.
+            if (saves != m_Saves)
+                return;
+            const UndoMark mark = CurrentUndoMark();
+            if (mark == m_LastMark)
+                m_ChangedOffRecord = true;
+            m_LastMark = mark;
+            if (IsModified() && AtSavedState())
+                wxDocument::Modify(false);
+        });
+}
+
+AuDocument::UndoMark AuDocument::CurrentUndoMark() const
+{
+    UndoMark mark;
+    if (const AUndoManager* undo = m_pDocument ? m_pDocument->GetUndoManager() : nullptr)
+    {
+        mark.undoSteps = undo->GetUndoList().size();
+        mark.lastUndo = undo->GetUndoList().empty() ? nullptr : undo->GetUndoList().back().get();
+        mark.redoSteps = undo->GetRedoList().size();
+        mark.lastRedo = undo->GetRedoList().empty() ? nullptr : undo->GetRedoList().back().get();
+    }
+    return mark;
+}
+
+void AuDocument::Modify(bool modified)
+{
+    if (!modified)
+    {
+        const AUndoManager* undo = m_pDocument ? m_pDocument->GetUndoManager() : nullptr;
+        m_pSavedStep = undo && !undo->GetUndoList().empty() ? undo->GetUndoList().back() : nullptr;
+        m_SavedSteps = undo ? undo->GetUndoList().size() : 0;
+        m_ChangedOffRecord = false;
+        m_LastMark = CurrentUndoMark();
+        ++m_Saves;
+    }
+    else if (!m_InCoreChange)
+        m_ChangedOffRecord = true;
+    wxDocument::Modify(modified);
+}
+
+bool AuDocument::AtSavedState() const
+{
+    const AUndoManager* undo = m_pDocument ? m_pDocument->GetUndoManager() : nullptr;
+    if (!undo || m_ChangedOffRecord || undo->GetUndoList().size() != m_SavedSteps)
+        return false;
+    return (undo->GetUndoList().empty() ? nullptr : undo->GetUndoList().back()) == m_pSavedStep;
 }
 
 bool AuDocument::OnNewDocument()
@@ -268,7 +362,8 @@ bool AuDocument::SaveAs()
         return false;
     SetTitle(wxFileNameFromPath(file));
     SetFilename(file, true);
-    if (GetDocumentManager() && docTemplate->FileMatchesTemplate(file))
+    if (GetDocumentManager() &&
+        (AuDocManager::IsFileOf(*docTemplate, file) || docTemplate->FileMatchesTemplate(file)))
         GetDocumentManager()->AddFileToHistory(file);
     return true;
 }
@@ -355,6 +450,7 @@ bool AuDocument::DoOpenDocument(const wxString& file)
     std::wstring why, reason;
     const FirstError watch(why);
     bool loaded = false;
+    uint64_t fileSize = 0;
     m_ReadFailure.clear();
     {
         // What the read says is what this regeneration said, the ids and text after the core record
@@ -366,6 +462,7 @@ bool AuDocument::DoOpenDocument(const wxString& file)
             why = OpenFailure(errno);
         else
         {
+            fileSize = in.Remaining();
             try
             {
                 AFileArchive archive(&in, AFileArchive::load);
@@ -381,7 +478,7 @@ bool AuDocument::DoOpenDocument(const wxString& file)
         // Known before the regeneration ends, so that its report leaves the reader's lines to this one.
         if (!loaded)
         {
-            reason = LoadFailure(why);
+            reason = LoadFailure(why, fileSize);
             m_ReadFailure = L"Failed to load document \"" + path + L"\": " + reason + L".";
         }
     }

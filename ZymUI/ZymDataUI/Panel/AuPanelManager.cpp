@@ -1,5 +1,6 @@
 // AuPanelManager: broadcasts to the registered panels and the panels' requests to the product type.
 #include <ZymDataUI/ALaunchDataDlg.h>
+#include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuPanelManager.h>
 #include <ZymDataUI/AuPanelView.h>
 #include <ZymDataUI/AuProductManager.h>
@@ -13,6 +14,9 @@
 #include <ZymDataView/AViewContext.h>
 #include <ZymUICore/AUISettings.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
+
+#include <wx/docview.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <vector>
@@ -80,6 +84,31 @@ void AuPanelManager::OnParameterChanged(AuPropertyContext& context)
     AuProductManager::Instance().GetCurrentProduct()->OnChangeParameters(context);
 }
 
+namespace
+{
+
+// The title of the open document holding the core document, without its extension ("Bracket" for
+// Bracket.zcmp, a new document's own name for one never saved); empty when none holds it.
+std::wstring DocumentTitle(const ADocument* core)
+{
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager || !core)
+        return std::wstring();
+    for (wxDocument* document : manager->GetDocumentsVector())
+    {
+        const auto* held = dynamic_cast<AuDocument*>(document);
+        if (!held || held->GetDocument() != core)
+            continue;
+        const wxString title = held->GetUserReadableName();
+        const wxString extension = wxFileName(title).GetExt();
+        return (extension.empty() ? title : title.Left(title.length() - extension.length() - 1))
+            .ToStdWstring();
+    }
+    return std::wstring();
+}
+
+} // namespace
+
 int AuPanelManager::OnCallPropertyGridDlg(AuPropertyContext& context)
 {
     long id = context.m_ElementId;
@@ -96,7 +125,9 @@ int AuPanelManager::OnCallPropertyGridDlg(AuPropertyContext& context)
     // The element's own set takes the dialog's changes on OK; the element takes the values at its
     // next regeneration.
     bool changed = false;
-    const int result = ALaunchDataDlg::ParameterManager(element->GetParameters(), nullptr, &changed);
+    const int result = ALaunchDataDlg::ParameterManager(
+        element->GetParameters(), nullptr, &changed,
+        DocumentTitle(context.m_ViewContext ? context.m_ViewContext->GetDocument() : nullptr));
     AuParameterGridCtrl* grid = dynamic_cast<AuParameterGridCtrl*>(context.m_GridCtrl);
     if (result == 1 && grid != nullptr)
     {

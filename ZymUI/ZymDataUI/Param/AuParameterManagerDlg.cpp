@@ -35,12 +35,13 @@ const wchar_t kCaption[] = L"Parameter Manager";
 
 // The file dialog of both directions: the parameter-set format, initial name "Parameter".
 AFileDialogService::Request FileRequest(AFileDialogService::Mode mode,
-                                        const AParameterItemSetSerializer& serializer)
+                                        const AParameterItemSetSerializer& serializer,
+                                        const std::wstring& name = std::wstring())
 {
     AFileDialogService::Request request;
     request.mode = mode;
     request.defaultExtension = L"zparam";
-    request.initialName = L"Parameter";
+    request.initialName = name.empty() ? std::wstring(L"Parameter") : name;
     request.filter = serializer.GetFileFilter();
     return request;
 }
@@ -256,7 +257,7 @@ void AuParameterManagerDlg::OnExport()
 {
     const AParameterItemSetSerializer serializer;
     std::wstring path;
-    if (!AFileDialogService::Ask(FileRequest(AFileDialogService::Save, serializer), path))
+    if (!AFileDialogService::Ask(FileRequest(AFileDialogService::Save, serializer, m_ProposedName), path))
         return;
     bool saved = false;
     try
@@ -325,13 +326,14 @@ void AuParameterManagerDlg::OnImport()
 }
 
 int ALaunchDataDlg::ParameterManager(const std::shared_ptr<AParameterItemSet>& set, wxWindow* parent,
-                                     bool* changed)
+                                     bool* changed, const std::wstring& name)
 {
     if (changed != nullptr)
         *changed = false;
     ASwitchRes resources(DataUIResourceHandle());
     const std::shared_ptr<AParameterItemSet> copy = set ? std::make_shared<AParameterItemSet>(*set) : nullptr;
     AuParameterManagerDlg dialog(copy, parent);
+    dialog.SetProposedName(name);
     if (!dialog.OnInitDialog() || AuModalService::Run(dialog) != wxID_OK)
         return 2;
     const std::shared_ptr<AParameterItemSet>& edited = dialog.m_pParameterSet;

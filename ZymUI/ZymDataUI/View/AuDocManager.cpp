@@ -8,6 +8,21 @@ namespace ZymCore
 
 AuDocManager::AuDocManager() : wxDocManager(0, true) {}
 
+bool AuDocManager::IsFileOf(const wxDocTemplate& docTemplate, const wxString& path)
+{
+    const std::wstring file = path.ToStdWstring();
+    const std::wstring extension = docTemplate.GetDefaultExtension().ToStdWstring();
+    return !extension.empty() && AFileDialogService::WithDefaultExtension(file, extension) == file;
+}
+
+wxDocTemplate* AuDocManager::FindTemplateForPath(const wxString& path)
+{
+    for (wxDocTemplate* docTemplate : GetTemplatesVector())
+        if (docTemplate->IsVisible() && IsFileOf(*docTemplate, path))
+            return docTemplate;
+    return wxDocManager::FindTemplateForPath(path);
+}
+
 std::wstring AuDocManager::MakeFilter(wxDocTemplate** templates, int noTemplates)
 {
     std::wstring filter;
@@ -43,7 +58,8 @@ wxDocTemplate* AuDocManager::SelectDocumentPath(wxDocTemplate** templates, int n
     path = wxString(chosen);
     for (int i = 0; i < noTemplates; ++i)
     {
-        if (templates[i]->IsVisible() && templates[i]->FileMatchesTemplate(path))
+        if (templates[i]->IsVisible() &&
+            (IsFileOf(*templates[i], path) || templates[i]->FileMatchesTemplate(path)))
             return templates[i];
     }
     return first;

@@ -469,7 +469,7 @@ TEST_F(ViewTest, AFileThatCannotBeReadOpensNoViewAndLeavesTheOpenDocumentAlone)
     ASSERT_EQ(prompt->asked.size(), 1u);
     // The message names the file and why it was refused, which the log alone told before.
     EXPECT_EQ(prompt->asked[0], L"Failed to load document \"" + folder.WFile("bad.zcmp") +
-                                    L"\": it is cut short: it ends after 1 of 64 bytes.");
+                                    L"\": it is cut short: it ends after 9 of at least 72 bytes.");
     EXPECT_EQ(manager->GetCurrentDocument(), document);
 }
 

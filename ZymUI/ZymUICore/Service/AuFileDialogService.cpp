@@ -20,9 +20,6 @@ namespace
 // The settings entry of the folder last used.
 const char kLastFolderKey[] = "/LastFolder";
 
-// The spellings of one format's extension: a file of the format may carry any of them.
-const std::vector<std::vector<std::wstring>> kSpellings = {{L"iges", L"igs"}, {L"step", L"stp"}};
-
 bool IsAsciiLetter(wchar_t c)
 {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
@@ -61,7 +58,8 @@ std::wstring AnyCasePattern(const std::wstring& pattern)
         const std::wstring::size_type semicolon = pattern.find(L';', start);
         const std::wstring::size_type end = semicolon == std::wstring::npos ? pattern.size() : semicolon;
         const std::wstring glob = pattern.substr(start, end - start);
-        std::wstring extension = glob.size() > 2 && glob.compare(0, 2, L"*.") == 0 ? glob.substr(2) : L"";
+        const std::wstring extension =
+            glob.size() > 2 && glob.compare(0, 2, L"*.") == 0 ? glob.substr(2) : L"";
         const bool plain =
             !extension.empty() &&
             std::all_of(extension.begin(), extension.end(),
@@ -73,16 +71,7 @@ std::wstring AnyCasePattern(const std::wstring& pattern)
         }
         else
         {
-            for (wchar_t& c : extension)
-                if (c >= L'A' && c <= L'Z')
-                    c = wchar_t(c - L'A' + L'a');
-            std::vector<std::wstring> spellings = {extension};
-            for (const std::vector<std::wstring>& format : kSpellings)
-                if (std::find(format.begin(), format.end(), extension) != format.end())
-                    for (const std::wstring& spelling : format)
-                        if (spelling != extension)
-                            spellings.push_back(spelling);
-            for (const std::wstring& spelling : spellings)
+            for (const std::wstring& spelling : AFileDialogService::Spellings(extension))
                 add(AnyCaseGlob(spelling));
         }
         if (semicolon == std::wstring::npos)
@@ -247,9 +236,10 @@ bool AuFileDialogService::Show(const Request& request, std::wstring& path)
     std::wstring chosen = dialog.GetPath().ToStdWstring();
     if (request.mode == Save)
     {
+        // The name Ask completes the answer to: the dialog asked about the name as typed, and the
+        // completed name is a different file.
         const std::wstring completed =
             WithDefaultExtension(WithPlainExtension(chosen), request.defaultExtension);
-        // The dialog asked about the name as typed; the completed name is a different file.
         if (completed != chosen && wxFileName::FileExists(completed))
         {
             wxMessageDialog ask(m_pParent, wxString::Format(_("%s already exists. Replace it?"), completed),

@@ -377,7 +377,7 @@ class ExtensionTest : public ::testing::TestWithParam<ExtensionCase>
 {
 };
 
-TEST_P(ExtensionTest, IsAddedOnlyToANameWithoutOne)
+TEST_P(ExtensionTest, IsAddedUnlessTheNameEndsWithIt)
 {
     EXPECT_EQ(AuFileDialogService::WithDefaultExtension(GetParam().path, GetParam().extension),
               GetParam().completed);
@@ -386,7 +386,16 @@ TEST_P(ExtensionTest, IsAddedOnlyToANameWithoutOne)
 INSTANTIATE_TEST_SUITE_P(
     Names, ExtensionTest,
     ::testing::Values(ExtensionCase{"Bare", L"/tmp/valve", L"zsmm", L"/tmp/valve.zsmm"},
-                      ExtensionCase{"HasOne", L"/tmp/valve.step", L"zsmm", L"/tmp/valve.step"},
+                      ExtensionCase{"AnotherExtension", L"/tmp/valve.step", L"zsmm", L"/tmp/valve.step.zsmm"},
+                      ExtensionCase{"VersionNumber", L"/tmp/v1.2", L"zcmp", L"/tmp/v1.2.zcmp"},
+                      ExtensionCase{"ItsOwn", L"/tmp/part.zcmp", L"zcmp", L"/tmp/part.zcmp"},
+                      ExtensionCase{"ItsOwnInAnyCase", L"/tmp/Upper.ZCMP", L"zcmp", L"/tmp/Upper.ZCMP"},
+                      ExtensionCase{"ItsOwnInside", L"/tmp/plate.zcmp.bak", L"zcmp",
+                                    L"/tmp/plate.zcmp.bak.zcmp"},
+                      ExtensionCase{"OtherSpelling", L"/tmp/bolt.STP", L"step", L"/tmp/bolt.STP"},
+                      ExtensionCase{"OtherFormatsSpelling", L"/tmp/bolt.stp", L"iges", L"/tmp/bolt.stp.iges"},
+                      ExtensionCase{"OnlyTheExtension", L"/tmp/.zcmp", L"zcmp", L"/tmp/.zcmp.zcmp"},
+                      ExtensionCase{"Folder", L"/tmp/", L"zcmp", L"/tmp/"},
                       ExtensionCase{"PointInFolder", L"/tmp/v1.0/valve", L"zsmm", L"/tmp/v1.0/valve.zsmm"},
                       ExtensionCase{"Hidden", L"/tmp/.valve", L"zsmm", L"/tmp/.valve.zsmm"},
                       ExtensionCase{"TrailingPoint", L"/tmp/valve.", L"zsmm", L"/tmp/valve.zsmm"},

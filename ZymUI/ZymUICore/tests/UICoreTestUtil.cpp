@@ -219,7 +219,7 @@ bool ScriptedFileDialogService::Show(const Request& request, std::wstring& path)
     path = paths.front();
     paths.pop_front();
     if (!path.empty() && path.back() == L'/' && request.mode != Folder)
-        path = WithDefaultExtension(path + ProposedName(request), request.defaultExtension);
+        path += ProposedName(request);
     return true;
 }
 

@@ -81,7 +81,8 @@ public:
 // Answers file dialogs with queued paths (cancelled when empty) and records the requests. With
 // `modalLoop`, each dialog first runs an event loop for a moment, as a real modal dialog does. A queued
 // path ending in '/' is a folder where the user keeps the name a save dialog proposes: it answers that
-// folder and AFileDialogService::ProposedName, completed as the program's dialog completes a name.
+// folder and AFileDialogService::ProposedName. Any other path is the name as the user typed it, which
+// AFileDialogService::Ask completes as it completes every service's answer.
 class ScriptedFileDialogService : public ZymCore::AFileDialogService
 {
 public:

@@ -13,6 +13,7 @@
 #include <ZymDataCore/ARegenHint.h>
 #include <ZymDataCore/AReturnShapes.h>
 #include <ZymDataCore/AReturnShapesCache.h>
+#include <ZymVizData/AGroupEntity.h>
 #include <ZymVizData/AGroupSceneNode.h>
 #include <ZymVizGeom/ATopoShapeConvert.h>
 
@@ -144,13 +145,13 @@ std::shared_ptr<AEntity> AProceduralElement::CreateEntity(AModelContext&)
 
     // An engine that dropped the returned shapes returned nothing.
     m_pReturnShapes = context->m_pReturnShapes ? context->m_pReturnShapes : std::make_shared<AReturnShapes>();
-    std::shared_ptr<AEntity> entity;
-    if (m_pReturnShapes->GetSize() > 0)
-    {
-        entity = ATopoShapeConvert::Convert(m_pReturnShapes->GetShapes(), kDeflection);
-        m_pReturnShapes->SetEntity(entity);
-        m_TopoShapes = m_pReturnShapes->GetShapes();
-    }
+    // A good run that returned no shape has an empty model: an empty group, which the view shows as
+    // nothing, where a missing entity would leave the model of an earlier run on view.
+    m_TopoShapes = m_pReturnShapes->GetShapes();
+    const std::shared_ptr<AEntity> entity = m_pReturnShapes->GetSize() > 0
+                                                ? ATopoShapeConvert::Convert(m_TopoShapes, kDeflection)
+                                                : std::make_shared<AGroupEntity>();
+    m_pReturnShapes->SetEntity(entity);
     if (useCache)
     {
         m_pReturnShapes->SetName(GetTypeGuid());

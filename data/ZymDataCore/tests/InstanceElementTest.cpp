@@ -749,7 +749,7 @@ const GeometryFailure kGeometryFailures[] = {
     {"NoEntity",
      [](ProceduralPlaced& p) { p.type->GetGeometryScript()->m_Content = L"fail"; },
      ARegenHint::Geometry | ARegenHint::Style,
-     {"Entity is NULL!", "Scene Node is NULL!"}},
+     {"the script declared its run failed", "Entity is NULL!", "Scene Node is NULL!"}},
     // The type's regeneration failed and said so: its instance shows nothing and says nothing more.
     {"TypeRegenerationFailed",
      [](ProceduralPlaced& p)

@@ -128,7 +128,8 @@ const RunCase kRuns[] = {
      3,
      0,
      {"----", "F---", "----"}},
-    {"NoShapeOneAnnotation", kTestLanguage, L"annotation", {}, {}, -1, 1, 0, 1, {}},
+    // A good run without shapes has an empty model: no face, no shape of the run before.
+    {"NoShapeOneAnnotation", kTestLanguage, L"annotation", {}, {}, 0, 0, 0, 1, {}},
     {"NoLanguage", L"", L"box 0", {"Geometry Script content is invalid!"}, {LOG_CRITICAL}, -1, 1, -1, 0, {}},
     {"NoFileAndNoText",
      kTestLanguage,
@@ -170,7 +171,16 @@ const RunCase kRuns[] = {
      -1,
      0,
      {}},
-    {"ScriptReportsFailure", kTestLanguage, L"box 0; box 100; fail", {}, {}, -1, 1, -1, 0, {}},
+    {"ScriptReportsFailure",
+     kTestLanguage,
+     L"box 0; box 100; fail",
+     {"the script declared its run failed"},
+     {LOG_CRITICAL},
+     -1,
+     1,
+     -1,
+     0,
+     {}},
 };
 
 class ProceduralRun : public ::testing::TestWithParam<RunCase>

@@ -334,7 +334,7 @@ struct AssemblyScriptCase
     int runs;
     double movedTo; // the x of every instance afterwards
     bool grouped;
-    std::vector<std::string> logged; // the last one, when there is one, at level 2
+    std::vector<std::string> logged; // the last one, when there is one, a failure (level 2 or 3)
 };
 
 class AssemblyScript : public ::testing::TestWithParam<AssemblyScriptCase>
@@ -357,7 +357,7 @@ TEST_P(AssemblyScript, RunsOnTheInstancesAndGroupsThemWhateverItsResult)
     EXPECT_TRUE(LoggedExactly(log, c.logged));
     if (!c.logged.empty())
     {
-        EXPECT_EQ(log.Levels().back(), LOG_ERROR);
+        EXPECT_GE(log.Levels().back(), LOG_ERROR);
     }
     EXPECT_EQ(scripts.Runs(), c.runs);
     for (const auto& instance : a.instances)
@@ -371,7 +371,14 @@ TEST_P(AssemblyScript, RunsOnTheInstancesAndGroupsThemWhateverItsResult)
 
 const AssemblyScriptCase kAssemblyScripts[] = {
     {"Moves", true, kTestLanguage, L"move 5", 1, 5, true, {}},
-    {"ReportsFailure", true, kTestLanguage, L"move 5; fail", 1, 5, true, {}},
+    {"ReportsFailure",
+     true,
+     kTestLanguage,
+     L"move 5; fail",
+     1,
+     5,
+     true,
+     {"the script declared its run failed"}},
     {"FailsToRun", true, kTestLanguage, L"move 5; explode", 1, 5, true, {"Faild to run assembly script!"}},
     {"EmptyScript", true, kTestLanguage, L"", 0, 0, true, {}},
     {"NoIds", false, kTestLanguage, L"move 5", 0, 0, false, {}},

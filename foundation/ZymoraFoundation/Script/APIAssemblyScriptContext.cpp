@@ -43,8 +43,8 @@ AssemblyScriptContext::~AssemblyScriptContext() {}
 void AssemblyScriptContext::Succeed()
 {
     ZymCore::AAssemblyScriptContext* context = Live(m_pImpl, m_Lease);
-    if (API_HELD(context, "AssemblyScriptContext::Succeed"))
-        context->m_bResult = true;
+    // A run starts succeeded: Succeed() affirms that, and never lifts a Failed().
+    static_cast<void>(API_HELD(context, "AssemblyScriptContext::Succeed"));
 }
 
 void AssemblyScriptContext::Failed()

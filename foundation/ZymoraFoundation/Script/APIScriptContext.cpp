@@ -30,8 +30,8 @@ ScriptContext::~ScriptContext() {}
 void ScriptContext::Succeed()
 {
     ZymCore::AScriptContext* context = Live();
-    if (API_HELD(context, "ScriptContext::Succeed"))
-        context->m_bResult = true;
+    // A run starts succeeded: Succeed() affirms that, and never lifts a Failed().
+    static_cast<void>(API_HELD(context, "ScriptContext::Succeed"));
 }
 
 void ScriptContext::Failed()

@@ -327,15 +327,17 @@ TEST(InstanceElementTest, StylesLiveInTheNodesSlots)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-TEST(ScriptContextTest, LastVerdictWinsAndLookUpsMissSilently)
+TEST(ScriptContextTest, AFailedVerdictStandsAndLookUpsMissSilently)
 {
     auto element = std::make_shared<ZymCore::AElementScriptContext>();
     ScriptContext context(element);
+    context.Succeed();
+    EXPECT_TRUE(element->m_bResult);
     context.Failed();
     EXPECT_FALSE(element->m_bResult);
     context.Failed();
     context.Succeed();
-    EXPECT_TRUE(element->m_bResult);
+    EXPECT_FALSE(element->m_bResult);
 
     Assembly a;
     auto core = std::make_shared<ZymCore::AAssemblyScriptContext>();
@@ -345,6 +347,7 @@ TEST(ScriptContextTest, LastVerdictWinsAndLookUpsMissSilently)
     AssemblyScriptContext assembly(core);
     assembly.Succeed();
     assembly.Failed();
+    assembly.Succeed();
     EXPECT_FALSE(core->m_bResult);
 
     LogCapture log;

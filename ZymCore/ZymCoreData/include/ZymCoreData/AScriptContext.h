@@ -28,7 +28,8 @@ public:
 
     virtual ContextType GetType() const = 0;
 
-    // The script's own verdict, set through the scripting interface; read by the caller after a run.
+    // The script's own verdict, set through the scripting interface; after AScriptEngine::Run, the
+    // run's outcome (false too when the run posted a failure), which every caller reads.
     bool m_bResult;
     int m_Tag;
     std::shared_ptr<AScriptContent> m_pContent;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZymCore
 {
@@ -22,7 +23,8 @@ public:
 
     // What the dialog asks. The filter is pairs of description and pattern separated by "|" and
     // ended by "||" ("Iges Files (*.Iges)|*.Iges||"); a pattern may list several globs separated by
-    // ";". The default extension has no point and is added to a typed name that has none.
+    // ";". The default extension has no point; a save dialog's answer always ends with it (see
+    // WithDefaultExtension), so that the file written is one the matching open dialog lists.
     struct Request
     {
         Mode mode = Open;
@@ -46,15 +48,22 @@ public:
     // Replaces the registered service; an empty pointer leaves none.
     static void SetService(const std::shared_ptr<AFileDialogService>& service);
     // Shows the registered service's dialog. Without a service asserts "File dialog service is
-    // NULL!" and answers as a cancelled dialog.
+    // NULL!" and answers as a cancelled dialog. A save dialog's answer comes completed by
+    // WithDefaultExtension, whichever service gave it.
     static bool Ask(const Request& request, std::wstring& path);
 
-    // The name a save dialog proposes for the request: the file name of its initial name, with
-    // ".defaultExtension" when it has no extension; the plain extension, whatever globs the filter
-    // matches it with. A service that answers for a user who keeps the proposal answers this name.
+    // The name a save dialog proposes for the request: the file name of its initial name completed by
+    // WithDefaultExtension; the plain extension, whatever globs the filter matches it with. A service
+    // that answers for a user who keeps the proposal answers this name.
     static std::wstring ProposedName(const Request& request);
-    // The path with ".extension" added when its file name has no extension (and there is one to add).
+    // The path with ".extension" added unless its file name already ends with it, or with another
+    // spelling of the same format's extension (Spellings), in any case: "v1.2" and "part.stl" become
+    // "v1.2.zcmp" and "part.stl.zcmp", "Upper.ZCMP" stays. A name ending in a point gets the extension
+    // without another one; nothing is added without an extension.
     static std::wstring WithDefaultExtension(const std::wstring& path, const std::wstring& extension);
+    // The spellings a file of the extension's format may carry, in lower case, the extension's own
+    // first: "step" gives "step" and "stp".
+    static std::vector<std::wstring> Spellings(const std::wstring& extension);
 };
 
 } // namespace ZymCore

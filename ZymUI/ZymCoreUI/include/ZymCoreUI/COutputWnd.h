@@ -54,8 +54,15 @@ public:
     COutputList* GetTraceList() const { return m_pTraceList; }
     COutputList* GetMessageList() const { return m_pMessageList; }
 
+    // The second list keeps the latest lines: each regeneration that fails adds its own, and a
+    // session of thousands would otherwise hold them all.
+    static constexpr unsigned int MaxMessages = 1000;
+
     // Shows one message as the observer does, on the UI thread.
     void AddMessage(int level, const wxString& message);
+    // The trace tab's line: set (an empty line empties the tab) and read.
+    void SetTrace(const wxString& line);
+    wxString GetTrace() const;
 
     // Whether a message of the level, arriving now, follows on from the run's failure; such a line is
     // left out of the list.
@@ -78,6 +85,8 @@ private:
     };
 
     void OnSize(wxSizeEvent& event);
+    // Deletes the oldest lines of the second list past MaxMessages.
+    void DropOldestMessages();
 
     wxNotebook* m_pTabs;
     COutputList* m_pTraceList;

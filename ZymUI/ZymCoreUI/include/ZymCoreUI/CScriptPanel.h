@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class COutputWnd;
 class wxChoice;
 class wxStyledTextCtrl;
 
@@ -60,7 +61,8 @@ public:
     bool SaveScriptText();
     // Run: copy, regenerate, repaint at once. Nothing without a current view and document. The output
     // pane shows the run's messages once it ended, its first error first. A run that logged an error
-    // (level 2 or 3) failed: the frame's status bar says RunFailedText and that error's first line; a
+    // (level 2 or 3) failed: the frame's status bar says RunFailedText and that error's first line,
+    // followed by LastGoodModelText when the view goes on showing the model of the last good run; a
     // run that ended cleanly with no shape says NoShapeText; any other run says "Ready". The status
     // bar always speaks of the last run of the document in front ("Ready" without one).
     void OnRunScript();
@@ -78,6 +80,7 @@ public:
 
     static const wxString RunFailedText;
     static const wxString NoShapeText;
+    static const wxString LastGoodModelText;
 
     wxStyledTextCtrl* GetEditor() const { return m_pEditor; }
     ZymCore::AuPanelToolBar* GetToolBar() const { return m_pToolBar; }
@@ -109,6 +112,10 @@ private:
     void OnSave();
     // The frame's status text for the current document's last run.
     void ShowRunOutcome();
+    // The output pane's trace tab for the current document's last run (empty without one).
+    void ShowRunTrace();
+    // The frame's output pane; null outside a frame.
+    COutputWnd* OutputWnd() const;
     void BeginRun(ZymCore::AuDocument* document, bool asked);
     void EndRun();
 

@@ -9,10 +9,8 @@ namespace ZymCore
 class AViewContext;
 
 // What an export says beside what the writer says: the file holds the model of the last good run
-// (after a failed one) or of an earlier run (after one that returned no shape); the element had no
-// shapes to write.
+// (after a failed one); the element had no shapes to write.
 extern const wchar_t* const LastGoodRunText;
-extern const wchar_t* const EarlierRunText;
 extern const wchar_t* const NoModelText;
 
 // Each asks the current product type for the element it works on (GetCurrentTypeElement) and hands
@@ -23,9 +21,9 @@ extern const wchar_t* const NoModelText;
 // line selected and in view, the status bar saying that line.
 
 // Writes the element's shapes through the B-rep file service of the name ("Stl", "Iges", "Step").
-// After a regeneration of the document in front that failed, or returned no shape, the element keeps
-// the shapes it had: a file written then is followed by LastGoodRunText, or EarlierRunText. An element
-// without shapes writes nothing (NoModelText).
+// After a regeneration of the document in front that failed, the element keeps the shapes of the last
+// good run: a file written then is followed by LastGoodRunText. An element without shapes (none run
+// good yet, or the last run returned none) writes nothing (NoModelText).
 bool ExportActiveTopoElement(const std::wstring& serviceName, AViewContext* context);
 // Writes the element as a packed model file.
 bool ExportActiveSmartModel(AViewContext* context);

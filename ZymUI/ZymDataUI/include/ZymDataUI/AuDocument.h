@@ -5,6 +5,7 @@
 
 #include <wx/docview.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ namespace ZymCore
 
 class ADocument;
 class AFileArchive;
+class AUndoItem;
 
 // The file holds the core document's compressed XML record (L, C, the C bytes); AuEditDocument adds
 // its fields after it. Saving writes a temporary file beside the target and moves it over the target
@@ -53,6 +55,11 @@ public:
     bool OnSaveModified() override;
     // Asks the file dialog service for the path (the template's filter and extension), then saves.
     bool SaveAs() override;
+    // Modified false marks the document's saved state (its undo list as it stands); modified true
+    // outside the core document's events (the script text) is a change undo cannot take back. Once
+    // the events of an undo or redo are handled, a document whose undo list stands where it was saved,
+    // with no such change since, is unmodified again.
+    void Modify(bool modified) override;
     // An open through the doc manager (no wxDOC_NEW) reads the file first; false when it cannot be read
     // (told as a failed open), and no view is made. Then the template's view.
     bool OnCreate(const wxString& path, long flags) override;
@@ -66,8 +73,11 @@ public:
     // when it ended well or none ran.
     const std::wstring& GetRunOutcome() const { return m_RunOutcome; }
     void SetRunOutcome(const std::wstring& outcome) { m_RunOutcome = outcome; }
+    // The trace line the document's last regeneration printed; empty when it printed none.
+    const std::wstring& GetRunTrace() const { return m_RunTrace; }
+    void SetRunTrace(const std::wstring& trace) { m_RunTrace = trace; }
     // Whether the shapes the document holds are those of an earlier regeneration than its last one,
-    // which failed or returned no shape and left them as they were.
+    // which failed and left them as they were: the last good run's.
     bool HoldsAnEarlierModel() const { return m_EarlierModel; }
     void SetHoldsAnEarlierModel(bool earlier) { m_EarlierModel = earlier; }
     // Set while the regeneration of a read that failed ends: the one line that tells the user why
@@ -116,9 +126,39 @@ private:
     // Each AuView binds itself to the core document once it was made new or read.
     void InitialUpdateViews();
 
+    // Where the undo and redo lists stand: their lengths and last steps.
+    struct UndoMark
+    {
+        std::size_t undoSteps = 0;
+        const AUndoItem* lastUndo = nullptr;
+        std::size_t redoSteps = 0;
+        const AUndoItem* lastRedo = nullptr;
+        bool operator==(const UndoMark& other) const
+        {
+            return undoSteps == other.undoSteps && lastUndo == other.lastUndo &&
+                   redoSteps == other.redoSteps && lastRedo == other.lastRedo;
+        }
+    };
+    UndoMark CurrentUndoMark() const;
+    // Whether the document is as it was saved: its undo list ends with the step it ended with then,
+    // and nothing undo does not record changed since.
+    bool AtSavedState() const;
+
     std::unique_ptr<ADocument> m_pDocument;
     std::vector<AEventHandle> m_Observers;
+    // The saved state: the last undo step then (null with none), the number of steps, and whether a
+    // change undo does not record came since.
+    std::shared_ptr<AUndoItem> m_pSavedStep;
+    std::size_t m_SavedSteps = 0;
+    bool m_ChangedOffRecord = false;
+    bool m_InCoreChange = false;
+    bool m_CheckQueued = false;
+    // Counts the times the document was marked unmodified (saved, read, made new).
+    unsigned int m_Saves = 0;
+    // The lists as the last look at them found them: core changes that leave them so were not recorded.
+    UndoMark m_LastMark;
     std::wstring m_RunOutcome;
+    std::wstring m_RunTrace;
     std::wstring m_ReadFailure;
     bool m_EarlierModel = false;
     // The file OnCreate read, which the doc manager's open that follows does not read again.

@@ -39,6 +39,10 @@ public:
 
     AuParameterManagerDlg(const SetPtr& set, wxWindow* parent);
 
+    // The name an export proposes for its file (without extension): the component's; "Parameter"
+    // when empty.
+    void SetProposedName(const std::wstring& name) { m_ProposedName = name; }
+
     // Builds the grids and the toolbar; false when the toolbar cannot be made.
     bool OnInitDialog();
 
@@ -64,6 +68,7 @@ private:
     AuParameterGridCtrl* m_pParameterGrid;
     AuParameterGridCtrl* m_pDefinitionGrid;
     wxToolBar* m_pToolBar;
+    std::wstring m_ProposedName;
 };
 
 } // namespace ZymCore

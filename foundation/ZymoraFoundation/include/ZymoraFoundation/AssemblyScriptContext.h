@@ -22,7 +22,7 @@ namespace API
 // Not a ScriptContext: the two wrap different core classes. A wrapper whose run or document has ended
 // (a script kept it in a global) answers as an empty one: the nil-object message and the neutral
 // result. The instances and elements it finds hold its run's lease: they answer as empty ones too once
-// that run has ended.
+// that run has ended. As with ScriptContext, Failed() stands: a later Succeed() does not lift it.
 class AssemblyScriptContext : public APIObject<std::shared_ptr<ZymCore::AAssemblyScriptContext>>
 {
 public:

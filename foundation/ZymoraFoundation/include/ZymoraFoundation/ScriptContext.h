@@ -16,7 +16,8 @@ namespace Zymora
 namespace API
 {
 
-// The verdict stays in the core context after the run; the last call wins. A context published
+// The verdict stays in the core context after the run. Failed() stands: a later Succeed() does not
+// lift it, as a run that failed is failed whatever the script declares after it. A context published
 // for a run answers like an empty one once that run has ended.
 class ScriptContext : public APIObject<std::shared_ptr<ZymCore::AScriptContext>>
 {
