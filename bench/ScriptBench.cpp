@@ -55,16 +55,23 @@ namespace
 {
 
 // The component script of the plate: the holes cut at once by their compound, then every edge rounded.
+// The plate and each hole pass through MakeSolid, as a script makes a solid of a shell before a cut: the
+// script pays for the check of their shells, which the toolkit's road does without.
 const char* const kPlateScript = R"(
 local b = BrepTools()
 local up = Vector3(0,0,1)
+local function solid(shape)
+  local shells = TopoShapeList()
+  shells:Add(shape)
+  return b:MakeSolid(shells)
+end
 local outline = Vector3List()
 outline:Add(Vector3(0,0,0)) outline:Add(Vector3(100,0,0)) outline:Add(Vector3(100,100,0)) outline:Add(Vector3(0,100,0))
-local plate = b:Extrude(b:MakeFace(b:MakePolygon(outline)), 5, up)
+local plate = solid(b:Extrude(b:MakeFace(b:MakePolygon(outline)), 5, up))
 local holes = TopoShapeList()
 for i = 0, 7 do for j = 0, 7 do
   local disc = b:MakeFace(b:MakeCircle(Vector3(6.25+12.5*i, 6.25+12.5*j, -1), 2.5, up))
-  holes:Add(b:Extrude(disc, 7, up))
+  holes:Add(solid(b:Extrude(disc, 7, up)))
 end end
 theReturn:AddShape(b:Fillet(b:BooleanCut(plate, b:MakeCompound(holes)), 0.5))
 )";

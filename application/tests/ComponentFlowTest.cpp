@@ -244,7 +244,7 @@ TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatus
     EXPECT_EQ(lines.front().find("script:4:"), 0u) << ::testing::PrintToString(lines);
     EXPECT_NE(lines.front().find("arithmetic on a nil value"), std::string::npos) << lines.front();
     EXPECT_EQ(count("arithmetic on a nil value"), 1) << ::testing::PrintToString(lines);
-    EXPECT_EQ(count("Input shape number is 0"), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(count("MakeCompound: Input shape number is 0"), 1) << ::testing::PrintToString(lines);
     // The null shape used afterwards follows from the failed call: a trace line at its script line.
     EXPECT_EQ(count("TopoShape::IsNull"), 0) << ::testing::PrintToString(lines);
     std::vector<std::string> traces;
@@ -288,14 +288,14 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
         {"negative size",
          "local aBrepTool=BrepTools();\n"
          "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(-5,100,100)))\n",
-         "Run failed: script:2: Size should be greater than 0", true},
+         "Run failed: script:2: MakeBox: Size should be greater than 0", true},
         {"good", kWideBox, "Ready", false},
         {"no shape", "local aBrepTool=BrepTools();\n", noShape, false},
         {"nil shape used",
          "local aBrepTool=BrepTools();\n"
          "local none = aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(0,100,100))\n"
          "local empty = none:IsNull()\n",
-         "Run failed: script:2: Size should be greater than 0", true},
+         "Run failed: script:2: MakeBox: Size should be greater than 0", true},
         {"good again", kWideBox, "Ready", false}};
     // Earlier messages, more than the list shows at once.
     for (int i = 0; i < 60; ++i)
@@ -338,7 +338,7 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
     ASSERT_EQ(statusText(), "Ready");
     AuParameterGridCtrl* grid = Properties().GetGrid();
     for (const auto& edit :
-         {std::make_pair("-5", std::string("Run failed: script:3: Size should be greater than 0")),
+         {std::make_pair("-5", std::string("Run failed: script:3: MakeBox: Size should be greater than 0")),
           std::make_pair("90", std::string("Ready"))})
     {
         SCOPED_TRACE(edit.first);

@@ -376,7 +376,7 @@ TEST_F(RegenerationOutcome, APropertyEditUndoneAndRedoneReportsEachRun)
     RunABoxAsWideAsItsWidthParameter();
     ASSERT_NEAR(Width(), 120, 1e-6);
     ASSERT_EQ(StatusText(), kReady);
-    const std::string error = "Size should be greater than 0";
+    const std::string error = "MakeBox: Size should be greater than 0";
 
     // The edit.
     AuParameterGridCtrl* grid = Properties().GetGrid();

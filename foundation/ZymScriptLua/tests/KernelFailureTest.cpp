@@ -1,6 +1,6 @@
-// Kernel operations that cannot build their shape, and parameters a component does not have, as a
-// component's script meets them: one error line at the script line that asked, and a result the
-// script can test.
+// Kernel operations that cannot build their shape or refuse their arguments, and parameters a component
+// does not have, as a component's script meets them: one error line at the script line that asked,
+// naming the operation, and a result the script can test.
 #include "ScriptLuaTestUtil.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -78,7 +78,44 @@ TEST(KernelFailure, AFailedOperationIsOneLineAndANullShapeTheScriptTests)
         {"a sweep of an open profile",
          "local shape = tools:Sweep(tools:MakeLine(Vector3(0, 0, 0), Vector3(1, 0, 0)),\n"
          "                          tools:MakeLine(Vector3(0, 0, 0), Vector3(0, 0, 10)))\n",
-         "script:2: Sweep: the kernel could not build the shape"},
+         "script:2: Sweep: the profile sweeps no solid along the path (an open one never does)"},
+        {"a sweep of a solid",
+         "local box = tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, 1))\n"
+         "local shape = tools:Sweep(box, tools:MakeLine(Vector3(0, 0, 0), Vector3(0, 0, 10)))\n",
+         "script:3: Sweep: the profile must be a face, a wire or an edge"},
+        {"a sweep along a face",
+         "local disc = tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 0), 1, Vector3(0, 0, 1)))\n"
+         "local shape = tools:Sweep(tools:MakeCircle(Vector3(0, 0, 0), 1, Vector3(0, 0, 1)), disc)\n",
+         "script:3: Sweep: the path must be a wire or an edge"},
+        {"a face of an open wire",
+         "local corner = Vector3List()\n"
+         "corner:Add(Vector3(0, 0, 0)) corner:Add(Vector3(10, 0, 0)) corner:Add(Vector3(10, 10, 0))\n"
+         "local shape = tools:MakeFace(tools:MakePolyline(corner))\n",
+         "script:4: MakeFace: the kernel could not build the shape"},
+        {"a solid loft through open sections",
+         "local low, high = Vector3List(), Vector3List()\n"
+         "low:Add(Vector3(0, 0, 0)) low:Add(Vector3(1, 0, 0)) low:Add(Vector3(1, 1, 0))\n"
+         "high:Add(Vector3(0, 0, 5)) high:Add(Vector3(1, 0, 5)) high:Add(Vector3(1, 1, 5))\n"
+         "local sections = TopoShapeList()\n"
+         "sections:Add(tools:MakePolyline(low)) sections:Add(tools:MakePolyline(high))\n"
+         "local shape = tools:MakeLoft(sections, true)\n",
+         "script:7: MakeLoft: the kernel could not build the shape"},
+        {"a solid of one face",
+         "local faces = TopoShapeList()\n"
+         "faces:Add(tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 0), 5, Vector3(0, 0, 1))))\n"
+         "local shape = tools:MakeSolid(faces)\n",
+         "script:4: MakeSolid: the shells do not close"},
+        {"a solid of an open swept tube",
+         "local shells = TopoShapeList()\n"
+         "shells:Add(tools:Extrude(tools:MakeCircle(Vector3(0, 0, 0), 5, Vector3(0, 0, 1)), 10,\n"
+         "                         Vector3(0, 0, 1)))\n"
+         "local shape = tools:MakeSolid(shells)\n",
+         "script:5: MakeSolid: the shells do not close"},
+        {"a solid of a wire",
+         "local wires = TopoShapeList()\n"
+         "wires:Add(tools:MakeCircle(Vector3(0, 0, 0), 5, Vector3(0, 0, 1)))\n"
+         "local shape = tools:MakeSolid(wires)\n",
+         "script:4: MakeSolid: the list holds no face, shell or solid"},
     };
     for (const Case& c : cases)
     {
@@ -95,6 +132,58 @@ TEST(KernelFailure, AFailedOperationIsOneLineAndANullShapeTheScriptTests)
         EXPECT_EQ(std::vector<std::string>{c.error}, errors);
         EXPECT_EQ(std::vector<std::string>{"handled"}, traces);
     }
+}
+
+// An operation's refused argument is named with the operation, as its kernel failures are: a component
+// whose own parameter is called Size cannot take "Size should be greater than 0" for a word on it.
+TEST(KernelFailure, ARefusedArgumentNamesItsOperation)
+{
+    ASSERT_TRUE(LuaState());
+    const std::pair<const char*, std::string> cases[] = {
+        {"tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(-5, 10, 10))",
+         "MakeBox: Size should be greater than 0"},
+        {"tools:MakeBox(Vector3(0, 0, 0), Vector3(10, 0, 0), 0, 3)",
+         "MakeBox: Width and height should greater than 0"},
+        {"tools:MakeSphere(Vector3(0, 0, 0), 0)", "MakeSphere: Radius should be greater than 0!"},
+        {"tools:MakeCylinder(Vector3(0, 0, 0), Vector3(0, 0, 1), 5, -1, 360)",
+         "MakeCylinder: Radius and Height should be greater than 0"},
+        {"tools:MakeCone(Vector3(0, 0, 0), Vector3(0, 0, 1), 0, 10, 2, 360)",
+         "MakeCone: Radius and Height should be greater than 0"},
+        {"tools:MakeRoad(Vector3(0, 0, 0), Vector3(10, 0, 0), 0, 1, 2, true)",
+         "MakeRoad: Invalid parameters!"},
+        {"tools:MakeWire(TopoShapeList())", "MakeWire: Input edges number is 0!"},
+        {"tools:MakeSolid(TopoShapeList())", "MakeSolid: Input face/shell number is 0"},
+        {"tools:MakeLoft(TopoShapeList(), true)", "MakeLoft: Input is 0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        std::vector<std::string> errors, traces;
+        RunComponent(std::string("local tools = BrepTools()\n") + "local shape = " + c.first +
+                         "\n"
+                         "if shape:IsNull() then Trace('handled') end\n",
+                     errors, traces);
+        EXPECT_EQ(std::vector<std::string>{"script:2: " + c.second}, errors);
+        // The refused call's result is an empty wrapper, whose IsNull follows from the failure above.
+        ASSERT_FALSE(traces.empty());
+        EXPECT_EQ(traces.back(), "handled");
+    }
+}
+
+// A face swept along a path is a solid, as a closed wire's sweep is: the script goes on with it.
+TEST(KernelFailure, AFaceSweepsIntoASolid)
+{
+    ASSERT_TRUE(LuaState());
+    std::vector<std::string> errors, traces;
+    RunComponent("local tools = BrepTools()\n"
+                 "local disc = tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 0), 2, Vector3(0, 0, 1)))\n"
+                 "local rod = tools:Sweep(disc, tools:MakeLine(Vector3(0, 0, 0), Vector3(0, 0, 10)))\n"
+                 "local cut = tools:BooleanCut(tools:MakeBox(Vector3(-5, -5, 2), Vector3(0, 0, 1),\n"
+                 "                                           Vector3(10, 10, 5)), rod)\n"
+                 "Trace(tostring(rod:IsNull()) .. ' ' .. tostring(cut:IsNull()))\n",
+                 errors, traces);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    EXPECT_EQ(std::vector<std::string>{"false false"}, traces);
 }
 
 // A parameter the component does not have is named at the line that reads it; asking whether it

@@ -220,7 +220,7 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
          "local tools = BrepTools()\n"
          "local box = tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(-5, 100, 100))\n"
          "theReturn:AddShape(box)\n",
-         "script:2: Size should be greater than 0",
+         "script:2: MakeBox: Size should be greater than 0",
          LOG_CRITICAL,
          {"script:3: "}},
         {"an integer read as a number",

@@ -56,6 +56,15 @@ void ScriptCallSite::Report(const std::string& message, const char* source, int 
 namespace Detail
 {
 
+namespace
+{
+// The one form of an operation's failure line, whatever found the failure.
+std::string Failure(const char* operation, const char* why)
+{
+    return std::string(operation) + ": " + why;
+}
+} // namespace
+
 bool CheckHeld(bool held, const char* method, const char* source, int line)
 {
     if (!held)
@@ -71,6 +80,13 @@ bool Check(bool ok, const std::string& message, const char* source, int line)
     return ok;
 }
 
+bool CheckArgument(bool ok, const char* operation, const char* message, const char* source, int line)
+{
+    if (!ok)
+        ScriptCallSite::Report(Failure(operation, message), source, line);
+    return ok;
+}
+
 TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* operation, const char* why,
                 const char* source, int line)
 {
@@ -78,9 +94,8 @@ TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* 
         return TopoShape(result);
     // A run stopped at its limit says so in its own error.
     if (!ZymCore::AKernelBudget::Interrupted())
-        ScriptCallSite::Report(std::string(operation) + ": " +
-                                   (why ? why : "the kernel could not build the shape"),
-                               source, line);
+        ScriptCallSite::Report(Failure(operation, why ? why : "the kernel could not build the shape"), source,
+                               line);
     return TopoShape(std::make_shared<ZymCore::ATopoShape>());
 }
 

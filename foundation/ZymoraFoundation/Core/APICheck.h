@@ -33,6 +33,11 @@ template <class Ptr> Ptr Live(const Ptr& element)
 // ScriptCallSite); gives ok.
 bool Check(bool ok, const std::string& message, const char* source, int line);
 
+// Check for the arguments of an operation: posts "<operation>: <message>", so that a failed argument
+// check names its operation as the operation's kernel failure does (Built), and no reader takes the
+// message for one about a parameter of the component of the same name ("Size").
+bool CheckArgument(bool ok, const char* operation, const char* message, const char* source, int line);
+
 // The shape a kernel operation made, as the script receives it. A failed operation (no shape, or a
 // null one) posts "<operation>: <why>" as a failed check does, why being the reason given or else "the
 // kernel could not build the shape", and gives a wrapper around a null shape, which IsNull answers
@@ -78,6 +83,9 @@ inline Vector3 FromCore(const AMath::Vector3& v)
 // Used inside an operation of a file that defines kSource: `if (!API_HELD(m_pImpl, "Class::Method"))`.
 #define API_HELD(ptr, method) ::Zymora::API::Detail::CheckHeld((ptr) != nullptr, method, kSource, __LINE__)
 #define API_CHECK(ok, message) ::Zymora::API::Detail::Check(ok, message, kSource, __LINE__)
+// The argument check of an operation: `if (!API_ARGUMENT(radius > 0.0, "MakeSphere", "Radius ..."))`.
+#define API_ARGUMENT(ok, operation, message)                                                                 \
+    ::Zymora::API::Detail::CheckArgument(ok, operation, message, kSource, __LINE__)
 // The one way a kernel operation hands its result back: `return API_BUILT(result, "BooleanCut", nullptr);`.
 #define API_BUILT(result, operation, why)                                                                    \
     ::Zymora::API::Detail::Built(result, operation, why, kSource, __LINE__)

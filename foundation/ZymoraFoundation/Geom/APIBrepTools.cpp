@@ -48,6 +48,15 @@ bool NoneNull(const TopoShape& a, const TopoShape& b)
     return !a.IsNull() && !b.IsNull();
 }
 
+// True when an element of the list is of a kind from `first` to `last` (kinds numbered as the kernel's).
+bool AnyOf(const TopoShapeList& shapes, ZymCore::TopoShapeType first, ZymCore::TopoShapeType last)
+{
+    for (const std::shared_ptr<ZymCore::ATopoShape>& shape : shapes.GetImpl())
+        if (shape && shape->GetShapeType() >= first && shape->GetShapeType() <= last)
+            return true;
+    return false;
+}
+
 // The curves and meshes through points: nothing for fewer than 2, the line for exactly 2.
 template <class Make> TopoShape ThroughPoints(const char* operation, const Vector3List& points, Make make)
 {
@@ -67,7 +76,7 @@ bool NotSolid(const TopoShape& shape)
 
 TopoShape Boolean(const TopoShape& a, const TopoShape& b, ZymCore::ABooleanOp op, const char* operation)
 {
-    if (!API_CHECK(NoneNull(a, b), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(a, b), operation, "Input is NULL!"))
         return TopoShape();
     const std::shared_ptr<ZymCore::ATopoShape> result = AFeatureTools::Boolean(a.GetImpl(), b.GetImpl(), op);
     // The kernel refuses to mix a solid with a shell or face (what MakeCylinder and MakeCone give).
@@ -148,49 +157,53 @@ TopoShape BrepTools::MakeMeshShell(const Vector3List& points)
 
 TopoShape BrepTools::MakeWire(const TopoShapeList& edges)
 {
-    if (!API_CHECK(edges.Size() != 0, "Input edges number is 0!"))
+    if (!API_ARGUMENT(edges.Size() != 0, "MakeWire", "Input edges number is 0!"))
         return TopoShape();
     return API_BUILT(ABrepTools::MakeWire(edges.GetImpl()), "MakeWire", nullptr);
 }
 
 TopoShape BrepTools::MakeFace(const TopoShape& wire)
 {
-    if (!API_CHECK(NoneNull(wire), "Input wire is NULL!"))
+    if (!API_ARGUMENT(NoneNull(wire), "MakeFace", "Input wire is NULL!"))
         return TopoShape();
     return API_BUILT(ABrepTools::MakeFace(wire.GetImpl()), "MakeFace", nullptr);
 }
 
 TopoShape BrepTools::MakeShell(const TopoShapeList& faces)
 {
-    if (!API_CHECK(faces.Size() != 0, "Input face number is 0"))
+    if (!API_ARGUMENT(faces.Size() != 0, "MakeShell", "Input face number is 0"))
         return TopoShape();
     return API_BUILT(ABrepTools::MakeShell(faces.GetImpl()), "MakeShell", nullptr);
 }
 
 TopoShape BrepTools::MakeSolid(const TopoShapeList& facesOrShells)
 {
-    if (!API_CHECK(facesOrShells.Size() != 0, "Input face/shell number is 0"))
+    if (!API_ARGUMENT(facesOrShells.Size() != 0, "MakeSolid", "Input face/shell number is 0"))
         return TopoShape();
-    return API_BUILT(ABrepTools::MakeSolid(facesOrShells.GetImpl()), "MakeSolid", nullptr);
+    return API_BUILT(ABrepTools::MakeSolid(facesOrShells.GetImpl()), "MakeSolid",
+                     AnyOf(facesOrShells, ZymCore::TOPO_SOLID, ZymCore::TOPO_FACE)
+                         ? "the shells do not close"
+                         : "the list holds no face, shell or solid");
 }
 
 TopoShape BrepTools::MakeCompound(const TopoShapeList& shapes)
 {
-    if (!API_CHECK(shapes.Size() != 0, "Input shape number is 0"))
+    if (!API_ARGUMENT(shapes.Size() != 0, "MakeCompound", "Input shape number is 0"))
         return TopoShape();
     return API_BUILT(ABrepTools::MakeCompound(shapes.GetImpl()), "MakeCompound", nullptr);
 }
 
 TopoShape BrepTools::MakeSphere(const Vector3& centre, double radius)
 {
-    if (!API_CHECK(radius > 0.0, "Radius should be greater than 0!"))
+    if (!API_ARGUMENT(radius > 0.0, "MakeSphere", "Radius should be greater than 0!"))
         return TopoShape();
     return API_BUILT(ABrepTools::MakeSphere(ToCore(centre), radius), "MakeSphere", nullptr);
 }
 
 TopoShape BrepTools::MakeBox(const Vector3& origin, const Vector3& direction, const Vector3& size)
 {
-    if (!API_CHECK(size.x > 0.0 && size.y > 0.0 && size.z != 0.0, "Size should be greater than 0"))
+    if (!API_ARGUMENT(size.x > 0.0 && size.y > 0.0 && size.z != 0.0, "MakeBox",
+                      "Size should be greater than 0"))
         return TopoShape();
     return API_BUILT(ABrepTools::MakeBox(ToCore(origin), ToCore(direction), ToCore(size)), "MakeBox",
                      nullptr);
@@ -198,7 +211,7 @@ TopoShape BrepTools::MakeBox(const Vector3& origin, const Vector3& direction, co
 
 TopoShape BrepTools::MakeBox(const Vector3& start, const Vector3& end, double width, double height)
 {
-    if (!API_CHECK(width != 0.0 && height != 0.0, "Width and height should greater than 0"))
+    if (!API_ARGUMENT(width != 0.0 && height != 0.0, "MakeBox", "Width and height should greater than 0"))
         return TopoShape();
     return API_BUILT(ABrepToolsEx::MakeBox(ToCore(start), ToCore(end), width, height), "MakeBox", nullptr);
 }
@@ -206,7 +219,8 @@ TopoShape BrepTools::MakeBox(const Vector3& start, const Vector3& end, double wi
 TopoShape BrepTools::MakeCylinder(const Vector3& base, const Vector3& axis, double radius, double height,
                                   double angle)
 {
-    if (!API_CHECK(radius > 0.0 && height > 0.0, "Radius and Height should be greater than 0"))
+    if (!API_ARGUMENT(radius > 0.0 && height > 0.0, "MakeCylinder",
+                      "Radius and Height should be greater than 0"))
         return TopoShape();
     return API_BUILT(ABrepTools::MakeCylinder(ToCore(base), ToCore(axis), radius, height, angle),
                      "MakeCylinder", nullptr);
@@ -215,7 +229,8 @@ TopoShape BrepTools::MakeCylinder(const Vector3& base, const Vector3& axis, doub
 TopoShape BrepTools::MakeCone(const Vector3& base, const Vector3& axis, double baseRadius, double height,
                               double topRadius, double angle)
 {
-    if (!API_CHECK(baseRadius > 0.0 && height > 0.0, "Radius and Height should be greater than 0"))
+    if (!API_ARGUMENT(baseRadius > 0.0 && height > 0.0, "MakeCone",
+                      "Radius and Height should be greater than 0"))
         return TopoShape();
     return API_BUILT(ABrepTools::MakeCone(ToCore(base), ToCore(axis), baseRadius, height, topRadius, angle),
                      "MakeCone", nullptr);
@@ -238,14 +253,14 @@ TopoShape BrepTools::BooleanCommon(const TopoShape& a, const TopoShape& b)
 
 TopoShape BrepTools::SurfaceSection(const TopoShape& a, const TopoShape& b)
 {
-    if (!API_CHECK(NoneNull(a, b), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(a, b), "SurfaceSection", "Input is NULL!"))
         return TopoShape();
     return API_BUILT(AFeatureTools::SurfaceSection(a.GetImpl(), b.GetImpl()), "SurfaceSection", nullptr);
 }
 
 TopoShape BrepTools::Extrude(const TopoShape& shape, double length, const Vector3& direction)
 {
-    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(shape), "Extrude", "Input is NULL!"))
         return TopoShape();
     return API_BUILT(AFeatureTools::Extrude(shape.GetImpl(), length, ToCore(direction)), "Extrude", nullptr);
 }
@@ -253,7 +268,7 @@ TopoShape BrepTools::Extrude(const TopoShape& shape, double length, const Vector
 TopoShape BrepTools::Revol(const TopoShape& shape, const Vector3& point, const Vector3& direction,
                            double angle)
 {
-    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(shape), "Revol", "Input is NULL!"))
         return TopoShape();
     return API_BUILT(AFeatureTools::Revol(shape.GetImpl(), ToCore(point), ToCore(direction), angle), "Revol",
                      nullptr);
@@ -261,7 +276,7 @@ TopoShape BrepTools::Revol(const TopoShape& shape, const Vector3& point, const V
 
 TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
 {
-    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(shape), "Fillet", "Input is NULL!"))
         return TopoShape();
     // Wires, edges and vertices have no corners the kernel rounds.
     const bool rounds = shape.GetImpl()->GetShapeType() <= ZymCore::TOPO_FACE;
@@ -272,7 +287,7 @@ TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
 
 TopoShape BrepTools::Chamfer(const TopoShape& shape, double first, double second)
 {
-    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(shape), "Chamfer", "Input is NULL!"))
         return TopoShape();
     return API_BUILT(AFeatureTools::Chamfer(shape.GetImpl(), first, second), "Chamfer",
                      "the kernel could not bevel the shape by those distances");
@@ -280,26 +295,35 @@ TopoShape BrepTools::Chamfer(const TopoShape& shape, double first, double second
 
 TopoShape BrepTools::MakeLoft(const TopoShapeList& sections, bool solid)
 {
-    if (!API_CHECK(sections.Size() != 0, "Input is 0"))
+    if (!API_ARGUMENT(sections.Size() != 0, "MakeLoft", "Input is 0"))
         return TopoShape();
     return API_BUILT(AFeatureTools::MakeLoft(sections.GetImpl(), solid), "MakeLoft", nullptr);
 }
 
 TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
 {
-    if (!API_CHECK(NoneNull(profile, path), "Section or path is NULL"))
+    if (!API_ARGUMENT(NoneNull(profile, path), "Sweep", "Section or path is NULL"))
         return TopoShape();
     ZymCore::APipeShellParam param;
     ZymCore::APipeShellParam::SectionProfile section;
     section.m_Profile = profile.GetImpl();
     param.AddProfile(section);
     param.m_Spine = path.GetImpl();
-    return API_BUILT(AFeatureTools::MakePipeShell(param), "Sweep", nullptr);
+    const ZymCore::TopoShapeType along = path.GetImpl()->GetShapeType();
+    const ZymCore::TopoShapeType kind = profile.GetImpl()->GetShapeType();
+    const char* why = "the profile sweeps no solid along the path (an open one never does)";
+    if (along != ZymCore::TOPO_WIRE && along != ZymCore::TOPO_EDGE)
+        why = "the path must be a wire or an edge";
+    else if (kind < ZymCore::TOPO_FACE || kind > ZymCore::TOPO_EDGE)
+        why = "the profile must be a face, a wire or an edge";
+    else if (kind == ZymCore::TOPO_FACE)
+        why = "the kernel could not sweep the face along the path";
+    return API_BUILT(AFeatureTools::MakePipeShell(param), "Sweep", why);
 }
 
 TopoShape BrepTools::MakeMirror(const TopoShape& shape, const Vector3& point, const Vector3& normal)
 {
-    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(shape), "MakeMirror", "Input is NULL!"))
         return TopoShape();
     return API_BUILT(AFeatureTools::MakeMirrorPlane(shape.GetImpl(), ToCore(point), ToCore(normal)),
                      "MakeMirror", nullptr);
@@ -307,21 +331,21 @@ TopoShape BrepTools::MakeMirror(const TopoShape& shape, const Vector3& point, co
 
 TopoShape BrepTools::Translate(const TopoShape& shape, const Vector3& offset)
 {
-    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(shape), "Translate", "Input is NULL!"))
         return TopoShape();
     return API_BUILT(AFeatureTools::Translate(shape.GetImpl(), ToCore(offset)), "Translate", nullptr);
 }
 
 TopoShape BrepTools::Scale(const TopoShape& shape, const Vector3& centre, double factor)
 {
-    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(shape), "Scale", "Input is NULL!"))
         return TopoShape();
     return API_BUILT(AFeatureTools::Scale(shape.GetImpl(), ToCore(centre), factor), "Scale", nullptr);
 }
 
 TopoShape BrepTools::Rotation(const TopoShape& shape, const Vector3& axis, double angle)
 {
-    if (!API_CHECK(NoneNull(shape), "Input is NULL!"))
+    if (!API_ARGUMENT(NoneNull(shape), "Rotation", "Input is NULL!"))
         return TopoShape();
     const AMath::Quaternion rotation(AMath::Radian(angle * AMath::Math::fDeg2Rad), ToCore(axis));
     return API_BUILT(AFeatureTools::Rotation(shape.GetImpl(), rotation), "Rotation", nullptr);
@@ -330,7 +354,7 @@ TopoShape BrepTools::Rotation(const TopoShape& shape, const Vector3& axis, doubl
 TopoShape BrepTools::MakeRoad(const Vector3& start, const Vector3& end, double width, double sideHeight,
                               double crownHeight, bool solid)
 {
-    if (!API_CHECK(width != 0.0 && crownHeight != 0.0, "Invalid parameters!"))
+    if (!API_ARGUMENT(width != 0.0 && crownHeight != 0.0, "MakeRoad", "Invalid parameters!"))
         return TopoShape();
     return API_BUILT(
         ABrepToolsEx::MakeRoad(ToCore(start), ToCore(end), width, sideHeight, crownHeight, solid), "MakeRoad",

@@ -130,6 +130,10 @@ std::vector<BuildCase> BuildCases()
         {"Sweep",
          [](BrepTools& b) { return b.Sweep(b.MakeCircle(O, 1, Z), b.MakeLine(O, Vector3(0, 0, 10))); },
          TOPO_SOLID, Vector3(-1, -1, 0), Vector3(1, 1, 10), 1e-3},
+        {"Sweep of a face",
+         [](BrepTools& b)
+         { return b.Sweep(b.MakeFace(b.MakeCircle(O, 1, Z)), b.MakeLine(O, Vector3(0, 0, 10))); },
+         TOPO_SOLID, Vector3(-1, -1, 0), Vector3(1, 1, 10), 1e-3},
         {"MakeMirror",
          [](BrepTools& b) { return b.MakeMirror(b.MakeLine(Vector3(1, 1, 0), Vector3(2, 1, 0)), O, X); },
          TOPO_EDGE, Vector3(-2, 1, 0), Vector3(-1, 1, 0), 1e-3},
@@ -297,7 +301,13 @@ TEST(BrepToolsTest, KernelFailuresGiveANullShape)
         {"sweep of an open profile",
          [](BrepTools& b)
          { return b.Sweep(b.MakeLine(O, Vector3(1, 0, 0)), b.MakeLine(O, Vector3(0, 0, 10))); },
-         "Sweep" + kernel},
+         "Sweep: the profile sweeps no solid along the path (an open one never does)"},
+        {"solid of one face",
+         [](BrepTools& b) { return b.MakeSolid(Shapes({b.MakeFace(b.MakeCircle(O, 5, Z))})); },
+         "MakeSolid: the shells do not close"},
+        {"solid of an open tube",
+         [](BrepTools& b) { return b.MakeSolid(Shapes({b.Extrude(b.MakeCircle(O, 5, Z), 10, Z)})); },
+         "MakeSolid: the shells do not close"},
         {"fillet of a wire",
          [](BrepTools& b) {
              return b.Fillet(b.MakePolygon(Points({O, Vector3(10, 0, 0), Vector3(0, 10, 0)})), 1);

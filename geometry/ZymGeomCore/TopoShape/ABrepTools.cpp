@@ -289,8 +289,9 @@ ShapePtr ABrepTools::MakeFace(ShapePtr wire)
     return RunGuarded<ShapePtr>(
         [&]
         {
+            // The builder makes a face of an open wire without a complaint.
             BRepBuilderAPI_MakeFace face(TopoDS::Wire(*s), Standard_False);
-            return face.IsDone() ? MakeTopoShape(face.Shape()) : ShapePtr();
+            return face.IsDone() ? MakeCheckedShape(face.Shape(), CHECK_BOUNDS) : ShapePtr();
         });
 }
 
@@ -361,6 +362,12 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
         [&]
         {
             BRepBuilderAPI_MakeSolid solid;
+            // The faces bound the solid together, as one shell: it closes when they share their edges.
+            BRepPrim_Builder builder;
+            TopoDS_Shell faces;
+            builder.MakeShell(faces);
+            bool anyFace = false;
+            bool anyShell = false;
             for (const ShapePtr& element : shapes)
             {
                 const TopoDS_Shape* s = ShapeOf(element);
@@ -369,26 +376,30 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
                 switch (s->ShapeType())
                 {
                 case TopAbs_FACE:
-                {
-                    BRepPrim_Builder builder;
-                    TopoDS_Shell shell;
-                    builder.MakeShell(shell);
-                    builder.AddShellFace(shell, TopoDS::Face(*s));
-                    solid.Add(shell);
+                    builder.AddShellFace(faces, TopoDS::Face(*s));
+                    anyFace = true;
                     break;
-                }
                 case TopAbs_SHELL:
                     solid.Add(TopoDS::Shell(*s));
+                    anyShell = true;
                     break;
                 case TopAbs_SOLID:
                     for (TopExp_Explorer shells(*s, TopAbs_SHELL, TopAbs_SHAPE); shells.More(); shells.Next())
+                    {
                         solid.Add(TopoDS::Shell(shells.Current()));
+                        anyShell = true;
+                    }
                     break;
                 default:
                     break;
                 }
             }
-            return solid.IsDone() ? MakeTopoShape(solid.Solid()) : ShapePtr();
+            if (anyFace)
+                solid.Add(faces);
+            // The builder makes a solid of no shell, and of shells that do not close, without a complaint.
+            if ((!anyFace && !anyShell) || !solid.IsDone())
+                return ShapePtr();
+            return MakeCheckedShape(solid.Solid(), CHECK_SHELLS);
         });
 }
 

@@ -12,8 +12,6 @@
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
-#include <BRepCheck_Face.hxx>
-#include <BRepCheck_Shell.hxx>
 #include <BRepLib.hxx>
 #include <Geom_Plane.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -24,6 +22,7 @@
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepFilletAPI_MakeFillet2d.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -102,36 +101,6 @@ TopoDS_Shape WithPlanarCurves(const TopoDS_Shape& shape)
     return copy;
 }
 
-// A rounding or bevel that the kernel reports done can still be wrong when the radius or distance is
-// too large for the shape: faces crossing each other, turned inside out, bulging out of the input. The
-// kernel's checker finds those in the faces' wires (crossing, misplaced or misoriented) and in the
-// shells (a solid's open, any misoriented), and such a result is a failure. The checker's other checks
-// (each vertex and edge, each edge on each face) are left out: on a rounded plate of 64 holes they
-// take a tenth of the rounding's time, these a thirtieth.
-ShapePtr Checked(const TopoDS_Shape& result)
-{
-    for (TopExp_Explorer face(result, TopAbs_FACE); face.More(); face.Next())
-    {
-        const Handle(BRepCheck_Face) check = new BRepCheck_Face(TopoDS::Face(face.Current()));
-        if (check->IntersectWires() != BRepCheck_NoError || check->ClassifyWires() != BRepCheck_NoError ||
-            check->OrientationOfWires() != BRepCheck_NoError)
-            return ShapePtr();
-    }
-    TopTools_IndexedMapOfShape closedShells;
-    for (TopExp_Explorer solid(result, TopAbs_SOLID); solid.More(); solid.Next())
-        TopExp::MapShapes(solid.Current(), TopAbs_SHELL, closedShells);
-    TopTools_IndexedMapOfShape shells;
-    TopExp::MapShapes(result, TopAbs_SHELL, shells);
-    for (int i = 1; i <= shells.Extent(); ++i)
-    {
-        const Handle(BRepCheck_Shell) check = new BRepCheck_Shell(TopoDS::Shell(shells(i)));
-        if ((closedShells.Contains(shells(i)) && check->Closed() != BRepCheck_NoError) ||
-            check->Orientation() != BRepCheck_NoError)
-            return ShapePtr();
-    }
-    return MakeTopoShape(result);
-}
-
 ShapePtr Fillet2d(const TopoDS_Face& face, double radius)
 {
     TopTools_IndexedMapOfShape vertices;
@@ -152,7 +121,7 @@ ShapePtr Fillet2d(const TopoDS_Face& face, double radius)
     fillet.Build();
     if (fillet.Status() != ChFi2d_IsDone)
         return ShapePtr();
-    return Checked(fillet.Shape());
+    return MakeCheckedShape(fillet.Shape());
 }
 
 ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
@@ -174,7 +143,7 @@ ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
     fillet.Build(progress->Start());
     if (!fillet.IsDone() || progress->Stopped())
         return ShapePtr();
-    return Checked(fillet.Shape());
+    return MakeCheckedShape(fillet.Shape());
 }
 
 // What sweeping one edge costs the kernel (its face, surface, side edges and vertices), at the least.
@@ -318,7 +287,7 @@ ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
             chamfer.Build(progress->Start());
             if (!chamfer.IsDone() || progress->Stopped())
                 return ShapePtr();
-            return Checked(chamfer.Shape());
+            return MakeCheckedShape(chamfer.Shape());
         });
 }
 
@@ -364,7 +333,7 @@ ShapePtr AFeatureTools::MakeLoft(const std::list<ShapePtr>& sections, bool solid
             loft.Build(progress->Start());
             if (!loft.IsDone() || progress->Stopped())
                 return ShapePtr();
-            return MakeTopoShape(loft.Shape());
+            return MakeCheckedShape(loft.Shape());
         });
 }
 
@@ -387,6 +356,20 @@ ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
                         profileEdges += EdgesOf(*section);
                 if (!AffordsSweep(profileEdges, EdgesOf(path)))
                     return ShapePtr();
+            }
+            // The pipe shell sweeps wires only; one face, holes and all, is swept by the kernel's pipe,
+            // which takes that one profile in the default orientation (mode 0, Frenet) at its own place.
+            const TopoDS_Shape* first =
+                param.m_Profiles.empty() ? nullptr : ShapeOf(param.m_Profiles.front().m_Profile);
+            if (first && first->ShapeType() == TopAbs_FACE)
+            {
+                if (param.m_Profiles.size() != 1 || param.m_Mode != 0 ||
+                    param.m_Profiles.front().m_UseLocation)
+                    return ShapePtr();
+                BRepOffsetAPI_MakePipe pipe(path, *first, GeomFill_IsFrenet);
+                if (!pipe.IsDone() || AKernelBudget::Interrupted())
+                    return ShapePtr();
+                return MakeCheckedShape(pipe.Shape());
             }
             BRepOffsetAPI_MakePipeShell pipe(path);
             const bool needsAuxiliary = param.m_Mode == 3 || param.m_Mode == 4;
@@ -447,7 +430,7 @@ ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
             pipe.Build(progress->Start());
             if (!pipe.IsDone() || progress->Stopped() || !pipe.MakeSolid())
                 return ShapePtr();
-            return MakeTopoShape(pipe.Shape());
+            return MakeCheckedShape(pipe.Shape());
         });
 }
 

@@ -8,6 +8,7 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Edge.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Circle.hxx>
@@ -219,6 +220,10 @@ const FailureCase kFailureCases[] = {
     {"FaceOfNoShape", [] { return ABrepTools::MakeFace(ShapePtr()); }, {}},
     {"FaceOfANullShape", [] { return ABrepTools::MakeFace(std::make_shared<ATopoShape>()); }, {}},
     {"FaceOfAnOpenWire", [] { return ABrepTools::MakeFace(ABrepTools::MakePolyline(kSplinePoints, 4)); }, {}},
+    // The kernel's builder makes this face and its checker refuses it.
+    {"FaceOfAnOpenWireInAPlane",
+     [] { return ABrepTools::MakeFace(ABrepTools::MakePolyline(kTriangle, 3)); },
+     {}},
 };
 
 class RefusedInput : public ::testing::TestWithParam<FailureCase>
@@ -353,16 +358,53 @@ TEST(BrepToolsLists, ShellCollectsFacesOnlyAndSilently)
     EXPECT_EQ(CountOf(empty, TopAbs_FACE), 0);
 }
 
-TEST(BrepToolsLists, SolidMakesOneShellPerFaceAndTakesTheShellsOfSolids)
+// A solid is what its shells close: the faces of the list are gathered into one shell, the shells of
+// a solid are taken as they are, and shells that leave the solid open fail, as does a list without
+// anything to bound a solid.
+TEST(BrepToolsLists, SolidIsMadeOnlyOfShellsThatClose)
 {
     const ShapePtr box = ABrepTools::MakeBox(O, Z, Vector3(1, 1, 1));
-    const ShapePtr solid =
-        ABrepTools::MakeSolid(List({SquareFace(1), SquareFace(2), ABrepTools::MakeLine(O, X), box}));
-    ASSERT_TRUE(solid);
-    EXPECT_EQ(solid->GetShapeType(), TOPO_SOLID);
-    EXPECT_EQ(CountOf(solid, TopAbs_SHELL), 3);
-    EXPECT_EQ(CountOf(solid, TopAbs_FACE), 8);
-    EXPECT_NE(solid, box);
+    std::list<ShapePtr> boxFaces;
+    for (TopExp_Explorer face(Occ(box), TopAbs_FACE); face.More(); face.Next())
+        boxFaces.push_back(Wrap(face.Current()));
+    std::list<ShapePtr> boxAndFaces = boxFaces;
+    boxAndFaces.push_back(ABrepTools::MakeLine(O, X));
+    const ShapePtr tube =
+        Wrap(BRepPrimAPI_MakePrism(Occ(ABrepTools::MakeCircle(O, 1, Z)), gp_Vec(0, 0, 5)).Shape());
+    struct Case
+    {
+        const char* name;
+        std::list<ShapePtr> shapes;
+        // 0 when the list bounds no solid.
+        int shells, faces;
+    };
+    const Case cases[] = {
+        {"the faces of a box, and a line left out", boxAndFaces, 1, 6},
+        {"a box", List({box}), 1, 6},
+        {"a cylinder's closed shell", List({ABrepTools::MakeCylinder(O, Z, 1, 2, 360)}), 1, 3},
+        {"one face", List({SquareFace(1)}), 0, 0},
+        {"two faces apart", List({SquareFace(1), SquareFace(2)}), 0, 0},
+        {"a box and a face", List({box, SquareFace(2)}), 0, 0},
+        {"an open tube", List({tube}), 0, 0},
+        {"a line", List({ABrepTools::MakeLine(O, X)}), 0, 0},
+        {"nothing", {}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const ShapePtr solid = ABrepTools::MakeSolid(c.shapes);
+        EXPECT_TRUE(log.Messages().empty());
+        if (c.shells == 0)
+        {
+            EXPECT_EQ(solid, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(IsValidShape(solid, TOPO_SOLID));
+        EXPECT_EQ(CountOf(solid, TopAbs_SHELL), c.shells);
+        EXPECT_EQ(CountOf(solid, TopAbs_FACE), c.faces);
+        EXPECT_GT(VolumeOf(solid), 0.0);
+    }
 }
 
 TEST(BrepToolsLists, CompoundSkipsElementsWithoutAShapeAfterReportingThem)

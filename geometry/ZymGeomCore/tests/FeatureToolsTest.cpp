@@ -229,6 +229,16 @@ const FailureCase kFailureCases[] = {
      {}},
     {"LoftOfOneSection", [] { return AFeatureTools::MakeLoft(List({CircleAt(0, 1)}), true); }, {}},
     {"LoftOfNothing", [] { return AFeatureTools::MakeLoft({}, false); }, {}},
+    // The kernel's loft makes a "solid" of open sections that its checker refuses.
+    {"SolidLoftOfOpenSections",
+     []
+     {
+         const Vector3 low[] = {O, Vector3(1, 0, 0), Vector3(1, 1, 0)};
+         const Vector3 high[] = {Vector3(0, 0, 5), Vector3(1, 0, 5), Vector3(1, 1, 5)};
+         return AFeatureTools::MakeLoft(
+             List({ABrepTools::MakePolyline(low, 3), ABrepTools::MakePolyline(high, 3)}), true);
+     },
+     {}},
     {"LoftLeftWithOneSection",
      [] {
          return AFeatureTools::MakeLoft(List({CircleAt(0, 1), ShapePtr()}), true);
@@ -534,6 +544,65 @@ TEST(FeaturePipeShell, FollowsACurvedPath)
     EXPECT_TRUE(HasVolume(pipe, kPi * 4 * (kPi / 2 * 20), 0.05));
     // The box of a swept surface is bounded by its control points, hence the loose tolerance.
     EXPECT_TRUE(HasBox(pipe, Vector3(0, 0, -2), Vector3(22, 22, 2), 2.0));
+}
+
+// A face is swept whole, its holes with it, into a solid; the pipe takes it alone and in the default
+// orientation only.
+TEST(FeaturePipeShell, SweepsAFaceWithItsHolesIntoASolid)
+{
+    const ShapePtr disc = ABrepTools::MakeFace(CircleAt(0, 2));
+    BRepBuilderAPI_MakeFace holed(TopoDS::Face(Occ(disc)));
+    holed.Add(TopoDS::Wire(Occ(CircleAt(0, 1)).Reversed()));
+    const ShapePtr ring = Wrap(holed.Shape());
+    struct Case
+    {
+        const char* name;
+        std::function<void(APipeShellParam&)> adjust;
+        // 0 when the sweep fails.
+        double volume;
+    };
+    const Case cases[] = {
+        {"a disc", [&](APipeShellParam& p) { p.m_Profiles.front().m_Profile = disc; }, kPi * 4 * 20},
+        {"a ring", [&](APipeShellParam& p) { p.m_Profiles.front().m_Profile = ring; }, kPi * 3 * 20},
+        {"a disc in a fixed frame",
+         [&](APipeShellParam& p)
+         {
+             p.m_Mode = 1;
+             p.m_Direction = Z;
+             p.m_Profiles.front().m_Profile = disc;
+         },
+         0},
+        {"a disc placed on the path",
+         [&](APipeShellParam& p)
+         {
+             p.m_Profiles.front().m_Profile = disc;
+             p.m_Profiles.front().m_UseLocation = true;
+         },
+         0},
+        {"a disc after a circle",
+         [&](APipeShellParam& p)
+         {
+             APipeShellParam::SectionProfile face;
+             face.m_Profile = disc;
+             p.AddProfile(face);
+         },
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const ShapePtr pipe = Pipe(0, c.adjust);
+        EXPECT_TRUE(log.Messages().empty());
+        if (c.volume == 0)
+        {
+            EXPECT_EQ(pipe, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(IsValidShape(pipe, TOPO_SOLID));
+        EXPECT_TRUE(HasVolume(pipe, c.volume, 1e-3));
+        EXPECT_TRUE(HasBox(pipe, Vector3(-2, -2, 0), Vector3(2, 2, 20), 1e-3));
+    }
 }
 
 TEST(FeatureParam, ADefaultProfileHasNoShapeAndNoFlags)

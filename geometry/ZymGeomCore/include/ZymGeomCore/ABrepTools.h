@@ -68,7 +68,8 @@ public:
     // A wire of the edges and wires in list order; each given edge and wire first gets the
     // tolerance 1e-05 on itself (the caller's shapes keep it). Other kinds report "Invalid Shape!".
     static std::shared_ptr<ATopoShape> MakeWire(const std::list<std::shared_ptr<ATopoShape>>& shapes);
-    // A face bounded by the wire, on the surface the kernel finds for it.
+    // A face bounded by the wire, on the surface the kernel finds for it. A wire that is open fails
+    // silently.
     static std::shared_ptr<ATopoShape> MakeFace(std::shared_ptr<ATopoShape> wire);
     // A solid sphere; a radius not greater than 0 reports "Invalid Radius!".
     static std::shared_ptr<ATopoShape> MakeSphere(const AMath::Vector3& centre, double radius);
@@ -86,8 +87,9 @@ public:
     static std::shared_ptr<ATopoShape> MakePolygon(const AMath::Vector3* points, int count);
     // A shell that collects the faces of the list as they are (not sewn); other kinds are skipped.
     static std::shared_ptr<ATopoShape> MakeShell(const std::list<std::shared_ptr<ATopoShape>>& shapes);
-    // A solid bounded by the shells of the list: each face becomes a one-face shell, a solid
-    // gives its shells; other kinds are skipped.
+    // A solid bounded by the shells of the list: the faces are gathered into one shell, a solid
+    // gives its shells; other kinds are skipped. A list without a face, shell or solid, and shells
+    // that do not close (or that the kernel's checker finds invalid), fail silently.
     static std::shared_ptr<ATopoShape> MakeSolid(const std::list<std::shared_ptr<ATopoShape>>& shapes);
     // A closed shell (not a solid) of a cylinder along the axis from the base centre. An angle
     // strictly between 0 and 360 degrees makes a sector from the frame's X axis, any other the

@@ -58,13 +58,16 @@ public:
     // A smooth (not ruled) loft through the wires and edges of the list in order: a shell, or with
     // solid set a solid closed by the first and last sections. An element without a shape reports
     // "NULL Shape", one of another kind "Not Edge or Wire!"; both are skipped. Fewer than 2
-    // elements, or fewer than 2 sections left after skipping, fail silently.
+    // elements, fewer than 2 sections left after skipping, and a result that the kernel's checker
+    // finds invalid, fail silently.
     static std::shared_ptr<ATopoShape> MakeLoft(const std::list<std::shared_ptr<ATopoShape>>& sections,
                                                 bool solid);
-    // The solid swept by the profiles along the path. A missing auxiliary shape in modes 3 and 4,
-    // an empty profile list and a profile without a shape are reported with an empty message (the
-    // last is skipped). A path that is neither edge nor wire, and a sweep that does not close into
-    // a solid (an open profile), fail silently.
+    // The solid swept by the profiles along the path: closed wires and edges, or one face (its holes
+    // swept too), which only mode 0 sweeps and only at its own place. A missing auxiliary shape in
+    // modes 3 and 4, an empty profile list and a profile without a shape are reported with an empty
+    // message (the last is skipped). A path that is neither edge nor wire, a sweep that does not close
+    // into a solid (an open profile), a face among several profiles or in another mode, and a result
+    // that the kernel's checker finds invalid, fail silently.
     static std::shared_ptr<ATopoShape> MakePipeShell(const APipeShellParam& param);
     // A wire of the edges where the two shapes meet; no section, or edges that do not form one
     // wire, fail silently.
