@@ -48,7 +48,8 @@ bool AScriptEngine::Run(const std::shared_ptr<AScriptContext>& context)
         });
     const bool ran = engine->Execute(context);
     watch.handle.Disconnect();
-    if (watch.failed)
+    // A run the engine could not finish is failed too, whatever the script had declared before.
+    if (watch.failed || !ran)
         context->m_bResult = false;
     // A run the script declared failed (theContext:Failed()) without a line of its own is told as
     // every failed run is: in a line of the log. A parameter script's false verdict is no failure but

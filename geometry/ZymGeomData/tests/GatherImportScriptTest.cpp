@@ -273,7 +273,13 @@ const std::vector<ScriptFailureCase> kScriptFailures = {
       "Failed to create Geometry"},
      {LOG_CRITICAL, LOG_CRITICAL, LOG_ERROR, LOG_ERROR},
      0},
-    {"ScriptReportsFailure", kLanguage, L"cube;fail", false, {"Failed to create Geometry"}, {LOG_ERROR}, 1},
+    {"ScriptReportsFailure",
+     kLanguage,
+     L"cube;fail",
+     false,
+     {"the script declared its run failed", "Failed to create Geometry"},
+     {LOG_CRITICAL, LOG_ERROR},
+     1},
     {"NoShapes", kLanguage, L"nothing", false, {"Failed to create Geometry"}, {LOG_ERROR}, 1},
     {"OnlyEmptyPointers", kLanguage, L"empty;empty", false, {"Failed to create Geometry"}, {LOG_ERROR}, 1},
     {"RunFailed",
@@ -290,8 +296,14 @@ const std::vector<ScriptFailureCase> kScriptFailures = {
      {"Please check the script!", "Failed to create Geometry"},
      {LOG_ERROR, LOG_ERROR},
      1},
-    // A failed run that left shapes and did not report failure still yields them.
-    {"RunFailedWithShapes", kLanguage, L"cube;error", true, {"Please check the script!"}, {LOG_ERROR}, 1},
+    // A failed run is failed whatever shapes it left: the previous output stays.
+    {"RunFailedWithShapes",
+     kLanguage,
+     L"cube;error",
+     false,
+     {"Please check the script!", "Failed to create Geometry"},
+     {LOG_ERROR, LOG_ERROR},
+     1},
 };
 
 class ScriptSourceFailure : public ScriptSourceTest, public ::testing::WithParamInterface<ScriptFailureCase>
