@@ -308,7 +308,11 @@ void ALuaState::Sandbox::RaiseStop()
 {
     if (stop == Stop::None)
         return;
-    lua_pushstring(L, StopMessage().c_str());
+    // Pushing the message may itself be refused at the cap, which unwinds past this frame without
+    // destructors: no string of ours may be alive then. The run's line is made from the stop anyway.
+    char message[128];
+    std::snprintf(message, sizeof message, "%s", StopMessage().c_str());
+    lua_pushstring(L, message);
     lua_error(L);
 }
 
@@ -492,6 +496,11 @@ bool ALuaState::Sandbox::Afford(std::size_t bytes)
 {
     if (depth == 0)
         return true;
+    if (stop != Stop::None)
+        return false;
+    // An allocation of the call itself went past the cap: collect before it counts against the call.
+    if (overdrawn)
+        Overdrawn();
     if (stop != Stop::None)
         return false;
     if (PreciseNow() >= nextHeapCheck)
