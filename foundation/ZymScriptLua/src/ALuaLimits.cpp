@@ -754,8 +754,8 @@ void ALuaState::Sandbox::Overdrawn()
 void ALuaState::Sandbox::CycleEnded()
 {
     const std::size_t room = memoryLimit > inUse ? memoryLimit - inUse : 0;
-    nextCycle = inUse + std::min(inUse, room / 4);
-    finishCycle = inUse + room / 2;
+    nextCycle = inUse + std::min(inUse, room / 2);
+    finishCycle = inUse + room / 4 * 3;
 }
 
 void ALuaState::Sandbox::RaiseWeakKeys()

@@ -222,7 +222,7 @@ struct ALuaState::Sandbox
     void Overdrawn();
 
     // A cycle of the collector ended: the next waits until the heap has grown by what it holds now, or
-    // by a quarter of the room left under the cap, if less, and is finished at once at half that room.
+    // by half the room left under the cap, if less, and is finished at once at three quarters of it.
     void CycleEnded();
 
     // Raises WeakKeysRefused when weak keys were taken away since it was last raised.
