@@ -12,6 +12,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,12 @@ constexpr std::int64_t HeapCheckSpacing = 20;
 // A chunk reaches the parser in pieces of at most this many bytes, with the run's limits asked between
 // two: constants that collide in the runtime's string hash make a parse grow with their number squared.
 constexpr std::size_t LoadPiece = 1024;
+// The hook steps the collector once this many bytes were allocated since its last step, or, while
+// scripts hold many metatables, once LookBytes for each (up to a quarter of the room under the cap):
+// a step looks at every one of them first, which costs about as much as the collector's work on
+// that many bytes.
+constexpr std::size_t StepBytes = std::size_t(64) << 10;
+constexpr std::size_t LookBytes = 1024;
 
 // A clock of a few milliseconds' resolution that costs next to nothing to read, in nanoseconds.
 std::int64_t CoarseNow()
@@ -84,6 +91,12 @@ bool HasPosition(const char* message, const std::string& position)
     while (*p >= '0' && *p <= '9')
         ++p;
     return p != digits && *p == ':';
+}
+
+int CollectFully(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
 }
 
 } // namespace
@@ -216,6 +229,7 @@ bool ALuaState::Sandbox::FitsOnceCollected(std::size_t more)
     if (metatablesGiven && TakeWeakKeys(L) > 0)
         weakKeysTaken = true;
     lua_gc(L, LUA_GCCOLLECT, 0);
+    CycleEnded();
     nativeAfterCollection = Native();
     // The process heap is measured again only when a measure is due: one right after a collection
     // that freed much walks a long list of free blocks. Until then what the state holds decides.
@@ -240,7 +254,11 @@ void ALuaState::Sandbox::RaiseStop()
 {
     if (stop == Stop::None)
         return;
-    lua_pushstring(L, StopMessage().c_str());
+    // Pushing the message may itself be refused at the cap, which unwinds past this frame without
+    // destructors: no string of ours may be alive then. The run's line is made from the stop anyway.
+    char message[128];
+    std::snprintf(message, sizeof message, "%s", StopMessage().c_str());
+    lua_pushstring(L, message);
     lua_error(L);
 }
 
@@ -257,43 +275,51 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
     }
     if (nsize > old)
     {
-        // A refused request is asked again once the runtime has collected what no script holds; any
-        // other request next means it raised the error without collecting.
-        const bool retry = self.refused.pending && self.refused.block == block &&
-                           self.refused.osize == osize && self.refused.nsize == nsize;
-        if (self.refused.pending && !retry)
-            self.Trip(Stop::Memory);
-        self.refused.pending = false;
         // Native memory is held to the cap by the hook, not here: a collection that would free it
         // must be able to call the finalizers that do.
         const std::size_t growth = nsize - old;
         if (self.inUse > self.memoryLimit || growth > self.memoryLimit - self.inUse)
         {
-            // The first refusal is no stop yet: the garbage of a script that holds half the cap may
-            // fill the rest before the collector's pace reaches it.
-            if (self.L && retry)
-                self.Trip(Stop::Memory);
-            else if (self.L)
-                self.refused = {true, block, osize, nsize};
-            return nullptr;
+            // With its collector stopped the runtime does not collect and ask again: garbage the
+            // hook's pace has not reached yet may hold the difference. Up to half the cap beyond it
+            // the request is granted, and the next instruction's hook collects, then stops the run
+            // if the heap is still over the cap (Overdrawn).
+            const std::size_t ceiling = self.memoryLimit + self.memoryLimit / 2;
+            if (self.L && self.depth > 0 && self.stop == Stop::None && self.inUse <= ceiling &&
+                growth <= ceiling - self.inUse)
+            {
+                self.overdrawn = true;
+                // The check comes at the next instruction, not at the end of the interval; the
+                // instructions counted so far are counted now.
+                if (self.hookCount != 1 && lua_gethook(self.L) == &Sandbox::Hook)
+                {
+                    self.executed += std::uint64_t(self.hookCount);
+                    self.hookCount = 1;
+                    self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
+                }
+            }
+            else
+            {
+                if (self.L)
+                    self.Trip(Stop::Memory);
+                return nullptr;
+            }
         }
     }
     void* moved = std::realloc(block, nsize);
     if (!moved)
         return nsize <= old ? block : nullptr; // the runtime relies on shrinking never failing
     self.inUse = self.inUse - old + nsize;
+    if (nsize > old)
+        self.allocatedSinceStep += nsize - old;
     return moved;
 }
 
 void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
 {
     Sandbox& self = Of(L);
-    // A refusal not asked again: the runtime raised the error, which a script may have caught.
-    if (self.refused.pending)
-    {
-        self.refused.pending = false;
-        self.Trip(Stop::Memory);
-    }
+    if (self.overdrawn)
+        self.Overdrawn();
     if (self.stop == Stop::None)
     {
         // Between counted instructions only: a call would pay for a look at every call, and the calls
@@ -303,11 +329,17 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
             self.executed += std::uint64_t(self.hookCount);
             self.LookAtMetatables();
         }
-        // A refused allocation unwinds without passing here; a script that caught it is stopped
-        // now, as is one whose cap was lowered below what it holds.
+        self.StepCollector();
+        // A script whose cap was lowered below what it holds is stopped now.
         self.collectable = true;
         self.Check();
         self.collectable = false;
+        // An overdraft armed the hook at every instruction; once it is collected the interval is back.
+        if (self.stop == Stop::None && self.hookCount != HookInterval)
+        {
+            self.hookCount = HookInterval;
+            self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, HookInterval);
+        }
     }
     self.RaiseStop();
     self.RaiseWeakKeys();
@@ -339,6 +371,13 @@ int ALuaState::Sandbox::AddPosition(lua_State* L)
 
 void ALuaState::Sandbox::Enter()
 {
+    if (depth == 0 && L && inUse > memoryLimit)
+    {
+        // What the run before left over the cap, the runtime no longer collects when an allocation is
+        // refused.
+        TakeWeakKeysBeforeCollecting();
+        Unbounded(&CollectFully);
+    }
     if (depth++ > 0)
         return;
     Restart();
@@ -382,15 +421,19 @@ void ALuaState::Sandbox::RestoreLocale()
 void ALuaState::Sandbox::Restart()
 {
     stop = Stop::None;
+    overdrawn = false;
     nativeAfterCollection = 0;
-    refused.pending = false;
     stopPosition.clear();
     executed = 0;
     started = CoarseNow();
     hookCount = HookInterval;
     SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, hookCount);
-    // A script may have stopped the collector; the next one starts with it running.
-    lua_gc(L, LUA_GCRESTART, 0);
+    // Stopped, so that it runs only where weak keys were just taken away: in the hook (StepCollector)
+    // and in the collections that take them first. Stopped, the runtime neither steps it in an
+    // allocation nor collects fully when one is refused.
+    lua_gc(L, LUA_GCSTOP, 0);
+    allocatedSinceStep = 0;
+    CycleEnded();
 }
 
 bool ALuaState::Sandbox::IsSpent()
@@ -406,6 +449,11 @@ bool ALuaState::Sandbox::Afford(std::size_t bytes)
 {
     if (depth == 0)
         return true;
+    if (stop != Stop::None)
+        return false;
+    // An allocation of the call itself went past the cap: collect before it counts against the call.
+    if (overdrawn)
+        Overdrawn();
     if (stop != Stop::None)
         return false;
     if (PreciseNow() >= nextHeapCheck)
@@ -592,8 +640,10 @@ void LuaSandbox::RememberMetatable(lua_State* L, int index)
     ALuaState::Sandbox::Of(L).metatablesGiven = true;
 }
 
-int LuaSandbox::TakeWeakKeys(lua_State* L)
+int LuaSandbox::TakeWeakKeys(lua_State* L, std::size_t* looked)
 {
+    if (looked)
+        *looked = 0;
     if (!lua_checkstack(L, 6))
         return 0;
     lua_rawgetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
@@ -607,6 +657,8 @@ int LuaSandbox::TakeWeakKeys(lua_State* L)
         while (lua_next(L, given))
         {
             lua_pop(L, 1);
+            if (looked)
+                ++*looked;
             lua_pushvalue(L, mode);
             lua_rawget(L, -2);
             const bool weak = MakesKeysWeak(L, -1);
@@ -635,6 +687,46 @@ void ALuaState::Sandbox::LookAtMetatables()
         weakKeysTaken = true;
     const std::int64_t after = PreciseNow();
     nextMetatableLook = after + MetatableLookSpacing * (after - before);
+}
+
+void ALuaState::Sandbox::StepCollector()
+{
+    if (allocatedSinceStep < std::max(stepBytes, StepBytes))
+        return;
+    const std::size_t allocated = allocatedSinceStep;
+    allocatedSinceStep = 0;
+    if (inUse < nextCycle)
+        return;
+    std::size_t looked = 0;
+    if (metatablesGiven && TakeWeakKeys(L, &looked) > 0)
+        weakKeysTaken = true;
+    const std::size_t room = memoryLimit > inUse ? memoryLimit - inUse : 0;
+    stepBytes = std::min(looked * LookBytes, room / 4);
+    if (inUse >= finishCycle)
+    {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        CycleEnded();
+    }
+    else if (lua_gc(L, LUA_GCSTEP, int(std::min<std::size_t>(allocated >> 10, INT_MAX))))
+        CycleEnded();
+}
+
+void ALuaState::Sandbox::Overdrawn()
+{
+    overdrawn = false;
+    if (metatablesGiven && TakeWeakKeys(L) > 0)
+        weakKeysTaken = true;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    CycleEnded();
+    if (inUse > memoryLimit)
+        Trip(Stop::Memory);
+}
+
+void ALuaState::Sandbox::CycleEnded()
+{
+    const std::size_t room = memoryLimit > inUse ? memoryLimit - inUse : 0;
+    nextCycle = inUse + std::min(inUse, room / 2);
+    finishCycle = inUse + room / 4 * 3;
 }
 
 void ALuaState::Sandbox::RaiseWeakKeys()

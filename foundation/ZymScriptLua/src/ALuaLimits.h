@@ -77,8 +77,9 @@ bool MakesKeysWeak(lua_State* L, int index);
 void RememberMetatable(lua_State* L, int index);
 
 // Takes __mode away from every remembered metatable whose __mode makes keys weak; how many lost it.
-// Makes no value, so that no step of the collector comes before it is done.
-int TakeWeakKeys(lua_State* L);
+// `looked`, when given, receives how many metatables it looked at. Makes no value, so that no step of
+// the collector comes before it is done.
+int TakeWeakKeys(lua_State* L, std::size_t* looked = nullptr);
 
 } // namespace LuaSandbox
 
@@ -112,14 +113,6 @@ struct ALuaState::Sandbox
     LuaSandbox::Stop stop = LuaSandbox::Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
     std::size_t stoppedLimit = 0;
-    // The last request the allocator refused, while the runtime may still ask it again (Allocate).
-    struct Refusal
-    {
-        bool pending = false;
-        void* block = nullptr;
-        std::size_t osize = 0;
-        std::size_t nsize = 0;
-    } refused;
     // The hook or a call of the script runs on the state's thread: it may collect (FitsOnceCollected).
     bool collectable = false;
     std::size_t nativeAfterCollection = 0;
@@ -143,6 +136,17 @@ struct ALuaState::Sandbox
     // Weak keys were taken away where no error could be raised: the next hook raises it, or the
     // collection after the run says so.
     bool weakKeysTaken = false;
+    // The runtime's own collector stays stopped: it would step inside any allocation, and collect
+    // fully inside a refused one, where a table that just gained weak keys may be walked at length.
+    // The hook steps it instead (StepCollector), right after taking weak keys away: bytes allocated
+    // since its last step, how many call for the next one, the heap below which it waits before the
+    // next cycle, and the heap at which a cycle running late is finished at once, short of the cap.
+    std::size_t allocatedSinceStep = 0;
+    std::size_t stepBytes = 0;
+    std::size_t nextCycle = 0;
+    std::size_t finishCycle = 0;
+    // The allocator granted a request beyond the cap (Allocate): the next hook collects.
+    bool overdrawn = false;
 
     static Sandbox& Of(lua_State* L)
     {
@@ -193,8 +197,21 @@ struct ALuaState::Sandbox
     static void Hook(lua_State* L, lua_Debug* ar);
 
     // At the count hook, when a look is due: takes weak keys away from the metatables scripts gave
-    // (TakeWeakKeys), before anything the hook does may collect.
+    // (TakeWeakKeys), so that a script that gave them learns it soon, even one that allocates nothing.
     void LookAtMetatables();
+
+    // At the hook, once enough was allocated: takes weak keys away, then steps the collector in
+    // proportion to what was allocated, as the runtime's own pace would, or collects fully when the
+    // cycle would not end before the cap.
+    void StepCollector();
+
+    // The heap went past the cap, within half of it beyond: takes weak keys away, collects, and trips
+    // the memory limit if the heap is still over the cap.
+    void Overdrawn();
+
+    // A cycle of the collector ended: the next waits until the heap has grown by what it holds now, or
+    // by half the room left under the cap, if less, and is finished at once at three quarters of it.
+    void CycleEnded();
 
     // Raises WeakKeysRefused when weak keys were taken away since it was last raised.
     void RaiseWeakKeys();

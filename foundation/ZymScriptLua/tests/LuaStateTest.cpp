@@ -237,6 +237,39 @@ TEST(UntrustedLuaState, GarbageIsCollectedBeforeTheMemoryCapStops)
     EXPECT_EQ("true", Evaluate(state, "survived"));
 }
 
+// Scripts that hold a part of the cap and make garbage many times its size, in instructions or inside
+// library calls, run to their end: the collector keeps up with them, and garbage it has not reached
+// yet when an allocation passes the cap is collected before the cap stops them.
+TEST(UntrustedLuaState, ScriptsThatChurnGarbageRunToTheirEnd)
+{
+    struct Case
+    {
+        std::size_t cap;
+        const char* script;
+    };
+    const std::size_t MiB = std::size_t(1) << 20;
+    const Case cases[] = {
+        {256 * MiB, "local s\nfor i = 1, 20 do s = string.rep('0123456789', 5e6) end"},
+        {256 * MiB, "local s = string.rep('a', 6e7)\nfor i = 1, 20 do local t = s .. 'b' end"},
+        {16 * MiB, "local s\nfor i = 1, 2000 do s = string.rep('0123456789', 1e5) .. i end"},
+        {4 * MiB, "for i = 1, 3e5 do local t = {i, i, i, i} end"},
+        {8 * MiB,
+         "local keep = {}\nfor i = 1, 2e4 do keep[i] = {i} end\nfor i = 1, 3e5 do local t = {i} end"},
+        {8 * MiB, "local parts = {}\nfor i = 1, 100 do parts[i] = string.rep('y', 1e4) end\n"
+                  "for i = 1, 300 do local s = table.concat(parts) end"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        ALuaState state;
+        state.SetMemoryLimit(c.cap);
+        ZymTest::LogCapture log;
+        EXPECT_TRUE(state.RunString(std::string(c.script) + "\nsurvived = true"));
+        EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ("true", Evaluate(state, "survived"));
+    }
+}
+
 TEST(UntrustedLuaState, InstructionAndTimeBudgets)
 {
     struct Case

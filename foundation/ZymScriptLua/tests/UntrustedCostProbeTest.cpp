@@ -224,27 +224,40 @@ std::string WeakChain(int links, const std::string& setup, const std::string& af
 // chain at each walk, inside an allocation where no hook runs: the run passed its clock many times
 // over, and the chain it kept made the collection after every later run as long. Each way a metatable
 // can hold weak keys ends the run near its clock, within the cap, and the next ordinary script, with
-// the chain still kept, runs as quickly as ever.
+// the chain still kept, runs as quickly as ever. A script that gives the weak keys back after every
+// error, and allocates while it has them, is no exception: it meets its clock.
 TEST(UntrustedRuntimeWork, AKeptChainOfWeakKeysLeavesLaterRunsAsQuick)
 {
     struct Row
     {
         const char* name;
         std::string script;
+        const char* ends; // what the run's first error line says
     };
     const int links = 30000;
+    const char* const refused = "weak keys (__mode 'k')";
     const Row rows[] = {
         {"weak keys as the metatable is set",
-         WeakChain(links, "local mt = {__mode = 'k'} local t = setmetatable({}, mt)", "")},
+         WeakChain(links, "local mt = {__mode = 'k'} local t = setmetatable({}, mt)", ""), refused},
         {"weak keys given after setmetatable",
-         WeakChain(links, "local mt = {} local t = setmetatable({}, mt) mt.__mode = 'k'", "")},
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt) mt.__mode = 'k'", ""), refused},
         {"weak keys given by rawset",
-         WeakChain(links, "local mt = {} local t = setmetatable({}, mt) rawset(mt, '__mode', 'k')", "")},
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt) rawset(mt, '__mode', 'k')", ""),
+         refused},
         {"weak keys given once the chain is made",
-         WeakChain(links, "local mt = {} local t = setmetatable({}, mt)",
-                   "mt.__mode = 'k' collectgarbage()")},
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt)", "mt.__mode = 'k' collectgarbage()"),
+         refused},
         {"weak keys given as the run ends",
-         WeakChain(links, "local mt = {} local t = setmetatable({}, mt)", "mt.__mode = 'k'")},
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt)", "mt.__mode = 'k'"), refused},
+        {"weak keys given again after every error, while the script allocates",
+         WeakChain(links, "local mt = {} local t = setmetatable({}, mt)",
+                   "local k1, k2 = keys[1], keys[2]\n"
+                   "keys = nil\n"
+                   "collectgarbage()\n"
+                   "while true do\n"
+                   "  pcall(function() mt.__mode = 'k' t[k1] = k2 local x while true do x = {} end end)\n"
+                   "end"),
+         "Script stopped: it ran longer than 1 s"},
     };
     const double seconds = 1.0;
     const std::size_t cap = 64 * MiB;
@@ -265,7 +278,7 @@ TEST(UntrustedRuntimeWork, AKeptChainOfWeakKeysLeavesLaterRunsAsQuick)
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             EXPECT_LT(took, seconds + kMargin);
             const std::string line = FirstError(log);
-            EXPECT_NE(std::string::npos, line.find("weak keys (__mode 'k')")) << line;
+            EXPECT_NE(std::string::npos, line.find(row.ends)) << line;
             const std::size_t growth = peak.Growth();
             EXPECT_LT(growth, cap * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
         }
