@@ -710,7 +710,9 @@ TEST_F(ComponentFlow, AnStlExportWhoseMeshOutlastsItsTimeFailsAndWritesNothing)
     ASSERT_FALSE(log.Messages().empty());
     const std::string& line = log.Messages().back();
     EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
-    EXPECT_NE(line.find(" takes longer than 0.001 s: faces 1, 2, 3,"), std::string::npos) << line;
+    EXPECT_NE(line.find(" takes longer than 0.001 s, even 30 times coarser: faces 1, 2, 3,"),
+              std::string::npos)
+        << line;
     EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end) << line;
 }
 
