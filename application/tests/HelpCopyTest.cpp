@@ -5,9 +5,12 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 namespace
@@ -47,7 +50,7 @@ wxHtmlWindow* HelpPage()
 class HelpCopy : public ZymProgramTest::StartedProgram
 {
 protected:
-    // Clicks the document tab of the title with the mouse.
+    // Clicks the document tab whose title starts with the text (a changed document's ends with a star).
     static void ClickTab(const wxString& title)
     {
         wxAuiNotebook* tabs = Frame().GetClientWindow();
@@ -55,7 +58,8 @@ protected:
             if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(child))
                 for (std::size_t i = 0; i < strip->GetPageCount(); ++i)
                     if (tabs->GetPageText(
-                            static_cast<std::size_t>(tabs->GetPageIndex(strip->GetPage(i).window))) == title)
+                                static_cast<std::size_t>(tabs->GetPageIndex(strip->GetPage(i).window)))
+                            .StartsWith(title))
                     {
                         const wxRect tab = strip->GetPage(i).rect;
                         wxUIActionSimulator mouse;
@@ -67,11 +71,46 @@ protected:
                     }
         ADD_FAILURE() << "no tab " << title;
     }
+
+    // Drags the mouse with the left button down between the two points of the screen.
+    static void Drag(const wxPoint& from, const wxPoint& to)
+    {
+        wxUIActionSimulator mouse;
+        ASSERT_TRUE(mouse.MouseMove(from));
+        Settle(3);
+        ASSERT_TRUE(mouse.MouseDown());
+        Settle(3);
+        ASSERT_TRUE(mouse.MouseMove(to));
+        Settle(3);
+        ASSERT_TRUE(mouse.MouseUp());
+        Settle(5);
+    }
+
+    // Goes to the component, clicks in its script, selects all of it with Ctrl+A and pastes over it with
+    // Ctrl+V; whether the script became the text.
+    static bool PasteIntoTheScript(const std::string& text)
+    {
+        ClickTab("ZymComponent1");
+        EXPECT_EQ(ActiveTab().rfind("ZymComponent1", 0), 0u) << ActiveTab();
+        wxUIActionSimulator input;
+        const wxRect editor = Editor().GetScreenRect();
+        EXPECT_TRUE(input.MouseMove(editor.GetPosition() + wxPoint(editor.width / 2, editor.height / 2)));
+        EXPECT_TRUE(input.MouseClick());
+        Settle(5);
+        EXPECT_EQ(wxWindow::FindFocus(), &Editor());
+        EXPECT_TRUE(input.Char('a', wxMOD_CONTROL));
+        Settle(3);
+        EXPECT_TRUE(input.Char('v', wxMOD_CONTROL));
+        // The editor asks the clipboard and inserts once it answers.
+        const bool pasted = RunUntil([&text] { return Editor().GetText().utf8_string() == text; });
+        Settle(5);
+        return pasted;
+    }
 };
 
 // The user drags the mouse over lines of the page, presses Ctrl+C (letting go of either key first), goes
-// to the component's script, selects all of it with Ctrl+A and pastes with Ctrl+V: the script is the text
-// selected in the page.
+// to the component's script, selects all of it with Ctrl+A and pastes with Ctrl+V: the script is the lines
+// selected in the page, each without the blanks that end it and ended by a line break.
 TEST_F(HelpCopy, CtrlCCopiesThePagesSelectionForCtrlVInTheScriptEditor)
 {
     // The user was typing in the script.
@@ -86,18 +125,14 @@ TEST_F(HelpCopy, CtrlCCopiesThePagesSelectionForCtrlVInTheScriptEditor)
     wxHtmlWindow* page = HelpPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(RunUntil([page] { return page->GetInternalRepresentation() != nullptr; }));
-    const wxPoint from = page->ClientToScreen(wxPoint(8, 8));
-    const wxPoint to = page->ClientToScreen(wxPoint(page->GetClientSize().x - 8, 120));
-    ASSERT_TRUE(input.MouseMove(from));
-    Settle(3);
-    ASSERT_TRUE(input.MouseDown());
-    Settle(3);
-    ASSERT_TRUE(input.MouseMove(to));
-    Settle(3);
-    ASSERT_TRUE(input.MouseUp());
-    Settle(5);
+    Drag(page->ClientToScreen(wxPoint(8, 8)),
+         page->ClientToScreen(wxPoint(page->GetClientSize().x - 8, 120)));
     const std::string selected = page->SelectionToText().utf8_string();
     ASSERT_FALSE(selected.empty()) << "the drag selected nothing";
+    std::string lines;
+    std::istringstream pageLines(selected);
+    for (std::string line; std::getline(pageLines, line);)
+        lines += line.substr(0, line.find_last_not_of(" \t") + 1) + '\n';
 
     // Ctrl+C as people press it: some let go of C first, others of Ctrl.
     for (const bool controlFirst : {false, true})
@@ -112,22 +147,69 @@ TEST_F(HelpCopy, CtrlCCopiesThePagesSelectionForCtrlVInTheScriptEditor)
         ASSERT_TRUE(input.KeyUp(controlFirst ? int(WXK_CONTROL) : int('c')));
         ASSERT_TRUE(input.KeyUp(controlFirst ? int('c') : int(WXK_CONTROL)));
         Settle(5);
-        EXPECT_EQ(ClipboardText(), selected);
+        EXPECT_EQ(ClipboardText(), lines);
     }
 
-    ClickTab("ZymComponent1");
-    ASSERT_EQ(ActiveTab(), "ZymComponent1");
-    const wxRect editor = Editor().GetScreenRect();
-    ASSERT_TRUE(input.MouseMove(editor.GetPosition() + wxPoint(editor.width / 2, editor.height / 2)));
-    ASSERT_TRUE(input.MouseClick());
-    Settle(5);
-    ASSERT_EQ(wxWindow::FindFocus(), &Editor());
-    ASSERT_TRUE(input.Char('a', wxMOD_CONTROL));
-    Settle(3);
-    ASSERT_TRUE(input.Char('v', wxMOD_CONTROL));
-    // The editor asks the clipboard and inserts once it answers.
-    EXPECT_TRUE(RunUntil([&selected] { return Editor().GetText().utf8_string() == selected; }))
-        << Editor().GetText().utf8_string();
+    EXPECT_TRUE(PasteIntoTheScript(lines)) << Editor().GetText().utf8_string();
+}
+
+// The terminal cell of the page whose text starts with the beginning; null when there is none.
+const wxHtmlCell* CellStartingWith(wxHtmlWindow& page, const std::string& beginning)
+{
+    const wxHtmlContainerCell* root = page.GetInternalRepresentation();
+    for (wxHtmlTerminalCellsInterator cell(root->GetFirstTerminal(), root->GetLastTerminal()); cell; ++cell)
+        if (cell->ConvertToText(nullptr).utf8_string().rfind(beginning, 0) == 0)
+            return *cell;
+    return nullptr;
+}
+
+// The user drags over an example of the page from just left of its first line to just right of its
+// last, copies it with Ctrl+C and pastes it into the script: the script reads as the example, line for
+// line with ordinary blanks and no empty line before it, and the editor shows its lines from the left.
+TEST_F(HelpCopy, AnExampleDraggedOverAndCopiedPastesIntoTheScriptAsItReads)
+{
+    struct Example
+    {
+        const char* firstLine;
+        const char* lastLine;
+        const char* script;
+    };
+    const Example examples[] = {
+        {"local aBrepTool=BrepTools();", "                                     Vector3(100,100,100)))",
+         "local aBrepTool=BrepTools();\n"
+         "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1),\n"
+         "                                     Vector3(100,100,100)))\n"},
+        {"local radius = theParameterSet:FindParameter(\"Radius\")", "local height = theParameterSet",
+         "local radius = theParameterSet:FindParameter(\"Radius\"):AsDouble()\n"
+         "local height = theParameterSet:FindParameter(\"Height\"):AsDouble()\n"},
+    };
+    for (const Example& example : examples)
+    {
+        SCOPED_TRACE(example.firstLine);
+        ClickTab("Help");
+        ASSERT_EQ(ActiveTab(), "Help");
+        wxHtmlWindow* page = HelpPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(RunUntil([page] { return page->GetInternalRepresentation() != nullptr; }));
+        const wxHtmlCell* first = CellStartingWith(*page, example.firstLine);
+        const wxHtmlCell* last = CellStartingWith(*page, example.lastLine);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(last, nullptr);
+        // The example's first line a little below the top of the page's window.
+        page->Scroll(0, std::max(0, first->GetAbsPos().y - 60) / wxHTML_SCROLL_STEP);
+        Settle(5);
+        const wxPoint from = first->GetAbsPos() + wxPoint(-3, first->GetHeight() / 2);
+        const wxPoint to = last->GetAbsPos() + wxPoint(last->GetWidth() + 3, last->GetHeight() / 2);
+        Drag(page->ClientToScreen(page->CalcScrolledPosition(from)),
+             page->ClientToScreen(page->CalcScrolledPosition(to)));
+        ASSERT_FALSE(page->SelectionToText().empty()) << "the drag selected nothing";
+        wxUIActionSimulator input;
+        ASSERT_TRUE(input.Char('c', wxMOD_CONTROL));
+        Settle(5);
+
+        EXPECT_TRUE(PasteIntoTheScript(example.script)) << Editor().GetText().utf8_string();
+        EXPECT_EQ(Editor().GetXOffset(), 0);
+    }
 }
 
 } // namespace

@@ -5,12 +5,49 @@
 #include <ZymDataUI/AuView.h>
 #include <ZymDataUI/CChildFrame.h>
 
+#include <wx/clipbrd.h>
 #include <wx/html/htmlwin.h>
+
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(ZymCore::AuStartView, wxView);
 
 namespace ZymCore
 {
+
+namespace
+{
+
+// The page's selection as it is pasted into a script. The page gives a selection that begins before
+// an example (at the end of the paragraph above it) a blank and a line break first, and ends on the
+// example's last character: pasted, the script began with an empty line and the caret stayed at the
+// end of the last line, the editor scrolled sideways to show it. Blanks that end lines and empty lines
+// around the text are dropped; text of several lines ends with a line break, as a script's lines do.
+wxString ScriptText(const wxString& selection)
+{
+    std::vector<wxString> lines;
+    wxString line;
+    for (const wxUniChar c : selection + '\n')
+    {
+        if (c != '\n')
+        {
+            line += c;
+            continue;
+        }
+        line.Trim(true);
+        if (!line.empty() || !lines.empty())
+            lines.push_back(line);
+        line.clear();
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    wxString text;
+    for (const wxString& kept : lines)
+        text << kept << (lines.size() > 1 ? "\n" : "");
+    return text;
+}
+
+} // namespace
 
 std::wstring AuStartView::m_urlHome;
 
@@ -44,6 +81,22 @@ bool AuStartView::OnCreate(wxDocument* doc, long flags)
                       copy.SetEventObject(m_pHtml);
                       m_pHtml->ProcessWindowEvent(copy);
                   });
+    // Every copy to the clipboard, by key or by menu, gives the selection as a script reads it.
+    const auto copy = [this]
+    {
+        const wxString text = m_pHtml ? ScriptText(m_pHtml->SelectionToText()) : wxString();
+        if (text.empty())
+            return;
+        wxTheClipboard->UsePrimarySelection(false);
+        if (wxTheClipboard->Open())
+        {
+            wxTheClipboard->SetData(new wxTextDataObject(text));
+            wxTheClipboard->Close();
+        }
+    };
+    m_pHtml->Bind(wxEVT_TEXT_COPY, [copy](wxClipboardTextEvent&) { copy(); });
+    m_pHtml->Bind(
+        wxEVT_MENU, [copy](wxCommandEvent&) { copy(); }, wxID_COPY);
     SetFrame(frame);
     // The page is no component: with it in front the File commands that would save or print a
     // document are greyed and their keys do nothing.
