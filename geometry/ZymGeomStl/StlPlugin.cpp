@@ -162,10 +162,12 @@ struct StlCopy
 };
 
 // The meshing programs of the saves. Each save hands its request to a program started ahead, by the
-// save before, and starts the next save's once its own has answered: the program takes as long to
-// start as a small part takes to be meshed, and loading it meanwhile would take that time from the
-// mesher. Only the first save of a session waits for a program to start. The program still waiting
-// is stopped with the plug-in.
+// save before, and starts the next save's once its own request is sent and its copy measured, while
+// its program meshes: the program takes some 25 ms of processor time to load its libraries, and a
+// save that follows at once (a script that saves part after part) would wait for all of it, its
+// request unread, where loading beside the mesher takes only a share of that from it. Only the first
+// save of a session waits for a program to start. The program still waiting is stopped with the
+// plug-in.
 class MeshingPrograms
 {
 public:
@@ -284,6 +286,8 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
                                      failure);
                                  if (open)
                                      ::close(end);
+                                 // The designer's own work of the save until the answer is done.
+                                 Meshers().StartNext();
                              });
     }
     catch (...)
@@ -295,7 +299,6 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
     const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
     const bool answered =
         AnswersInChecker(Meshers().Program(), std::move(program), deadline, reason, product);
-    Meshers().StartNext();
     request.get();
     if (!failure.empty() || !(deflection > 0))
     {
