@@ -163,7 +163,8 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
     RunBudget budget(*m_pState);
     const AKernelBudget::Scope kernelLimits(budget);
     ALuaState& state = *m_pState;
-    const API::ScriptCallSite callSite([&state] { return state.Position(); });
+    const API::ScriptCallSite callSite([&state] { return state.Position(); },
+                                       [&state] { return state.Operation(); });
     try
     {
         const OwnGlobals globals(*m_pState);

@@ -170,6 +170,50 @@ TEST(KernelFailure, ARefusedArgumentNamesItsOperation)
     }
 }
 
+// A check the kernel makes below the API is the calling operation's failure too: one error line at the
+// script line that called it, naming the operation, and the operation's own failure after it a trace.
+TEST(KernelFailure, AKernelCheckNamesItsOperationAndLine)
+{
+    ASSERT_TRUE(LuaState());
+    struct Case
+    {
+        const char* name;
+        // Lines that make `shape`, the failing call on the last of them.
+        const char* making;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a loft through a face",
+         "local sections = TopoShapeList()\n"
+         "sections:Add(tools:MakeCircle(Vector3(0, 0, 0), 5, Vector3(0, 0, 1)))\n"
+         "sections:Add(tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 5), 5, Vector3(0, 0, 1))))\n"
+         "local shape = tools:MakeLoft(sections, true)\n",
+         "script:5: MakeLoft: Not Edge or Wire!"},
+        {"a wire of a face",
+         "local edges = TopoShapeList()\n"
+         "edges:Add(tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 0), 5, Vector3(0, 0, 1))))\n"
+         "local shape = tools:MakeWire(edges)\n",
+         "script:4: MakeWire: Invalid Shape!"},
+        {"a mesh shell of four vertices",
+         "local points = Vector3List()\n"
+         "points:Add(Vector3(0, 0, 0)) points:Add(Vector3(1, 0, 0))\n"
+         "points:Add(Vector3(0, 1, 0)) points:Add(Vector3(0, 0, 1))\n"
+         "local shape = tools:MakeMeshShell(points)\n",
+         "script:5: MakeMeshShell: Invalid vertex count!"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors, traces;
+        RunComponent(std::string("local tools = BrepTools()\n") + c.making +
+                         "if shape:IsNull() then Trace('handled') end\n",
+                     errors, traces);
+        EXPECT_EQ(std::vector<std::string>{c.error}, errors);
+        ASSERT_FALSE(traces.empty());
+        EXPECT_EQ(traces.back(), "handled");
+    }
+}
+
 // A face swept along a path is a solid, as a closed wire's sweep is: the script goes on with it.
 TEST(KernelFailure, AFaceSweepsIntoASolid)
 {

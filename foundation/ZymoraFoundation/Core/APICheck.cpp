@@ -23,10 +23,29 @@ thread_local ScriptCallSite* t_pCurrent = nullptr;
 
 } // namespace
 
-ScriptCallSite::ScriptCallSite(Locate locate)
-    : m_Locate(std::move(locate)), m_Failed(false), m_pOuter(t_pCurrent)
+struct ScriptCallSite::Below
+{
+    ZymCore::AcAssert::Redirect redirect;
+};
+
+ScriptCallSite::ScriptCallSite(Locate locate, Name operation)
+    : m_Locate(std::move(locate)), m_Operation(std::move(operation)), m_Failed(false), m_pOuter(t_pCurrent),
+      m_pBelow(new Below{{&ScriptCallSite::ReportBelow, this}})
 {
     t_pCurrent = this;
+}
+
+void ScriptCallSite::ReportBelow(const std::string& message, void* site)
+{
+    const ScriptCallSite& run = *static_cast<const ScriptCallSite*>(site);
+    // The engine's own work before and after the script's lines is no call of the script's.
+    if (!run.m_Locate || run.m_Locate().empty())
+    {
+        ZymCore::AcAssert::Assert(false, message, nullptr, 0);
+        return;
+    }
+    const std::string operation = run.m_Operation ? run.m_Operation() : std::string();
+    Report(operation.empty() ? message : operation + ": " + message, nullptr, 0);
 }
 
 ScriptCallSite::~ScriptCallSite()
@@ -50,6 +69,8 @@ void ScriptCallSite::Report(const std::string& message, const char* source, int 
         return;
     }
     run->m_Failed = true;
+    // The line is already the run's own: the run's redirect must not take it again.
+    const ZymCore::AcAssert::Redirect asItStands(nullptr, nullptr);
     ZymCore::AcAssert::Assert(false, text, source, line);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Zymora
@@ -15,13 +16,18 @@ namespace API
 // greater than 0". A run's failed checks after its first follow from it (the neutral result that the
 // script goes on with) and are posted as trace lines, so that the run's failure is one error line.
 // Outside runs a failed check is posted as it stands.
+// A check made below the API while a line of the run's script runs (a kernel operation's, through the
+// assertion routine) is one of the run's failed checks too, posted as "script:3: MakeLoft: Not Edge or
+// Wire!" with the name of the operation the script called.
 class ScriptCallSite
 {
 public:
     // "<chunk>:<line>:" of the script line running now, or empty when none runs.
     typedef std::function<std::string()> Locate;
+    // The name of the API operation the script is calling now ("MakeLoft"), or empty when none.
+    typedef std::function<std::string()> Name;
 
-    explicit ScriptCallSite(Locate locate);
+    explicit ScriptCallSite(Locate locate, Name operation = Name());
     ~ScriptCallSite();
     ScriptCallSite(const ScriptCallSite&) = delete;
     ScriptCallSite& operator=(const ScriptCallSite&) = delete;
@@ -31,9 +37,15 @@ public:
     static void Report(const std::string& message, const char* source, int line);
 
 private:
+    // Takes what the layers below assert while the run lasts.
+    static void ReportBelow(const std::string& message, void* site);
+
     Locate m_Locate;
+    Name m_Operation;
     bool m_Failed;
     ScriptCallSite* m_pOuter;
+    struct Below;
+    std::unique_ptr<Below> m_pBelow;
 };
 
 } // namespace API
