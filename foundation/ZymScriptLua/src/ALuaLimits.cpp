@@ -223,22 +223,20 @@ void ALuaState::Sandbox::SetHook(lua_Hook hook, int mask, int count)
 
 bool ALuaState::Sandbox::FitsOnceCollected(std::size_t more)
 {
-    const std::size_t native = Native();
-    if (!collectable || native <= nativeAfterCollection + memoryLimit / 8)
+    if (!collectable || Used() <= usedAfterCollection + memoryLimit / 8)
         return false;
     if (metatablesGiven && TakeWeakKeys(L) > 0)
         weakKeysTaken = true;
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    CycleEnded();
-    nativeAfterCollection = Native();
-    // The process heap is measured again only when a measure is due: one right after a collection
-    // that freed much walks a long list of free blocks. Until then what the state holds decides.
-    std::size_t used = Held();
-    if (PreciseNow() >= nextHeapCheck)
-    {
+    Collect();
+    // The process heap is measured again when a measure is due: one right after a collection that
+    // freed much walks a long list of free blocks. It is measured at once, though, when its last
+    // measure is what is over the cap: it may hold what only a finalizer frees and no meter counts
+    // (the binding's own objects), and a script that keeps such memory past the cap must be stopped,
+    // not collected at every measure.
+    if (HeapGrowth() > memoryLimit || PreciseNow() >= nextHeapCheck)
         MeasureHeap();
-        used = std::max(used, HeapGrowth());
-    }
+    const std::size_t used = Used();
+    usedAfterCollection = used;
     return used <= memoryLimit && more <= memoryLimit - used;
 }
 
@@ -422,7 +420,7 @@ void ALuaState::Sandbox::Restart()
 {
     stop = Stop::None;
     overdrawn = false;
-    nativeAfterCollection = 0;
+    usedAfterCollection = 0;
     stopPosition.clear();
     executed = 0;
     started = CoarseNow();
@@ -458,7 +456,7 @@ bool ALuaState::Sandbox::Afford(std::size_t bytes)
         return false;
     if (PreciseNow() >= nextHeapCheck)
         MeasureHeap();
-    const std::size_t used = std::max(Held(), HeapGrowth());
+    const std::size_t used = Used();
     if (used <= memoryLimit && bytes <= memoryLimit - used)
         return true;
     collectable = true;
@@ -695,18 +693,16 @@ void ALuaState::Sandbox::StepCollector()
         return;
     const std::size_t allocated = allocatedSinceStep;
     allocatedSinceStep = 0;
-    if (inUse < nextCycle)
+    if (Held() < nextCycle)
         return;
     std::size_t looked = 0;
     if (metatablesGiven && TakeWeakKeys(L, &looked) > 0)
         weakKeysTaken = true;
-    const std::size_t room = memoryLimit > inUse ? memoryLimit - inUse : 0;
+    const std::size_t held = Held();
+    const std::size_t room = memoryLimit > held ? memoryLimit - held : 0;
     stepBytes = std::min(looked * LookBytes, room / 4);
-    if (inUse >= finishCycle)
-    {
-        lua_gc(L, LUA_GCCOLLECT, 0);
-        CycleEnded();
-    }
+    if (held >= finishCycle)
+        Collect();
     else if (lua_gc(L, LUA_GCSTEP, int(std::min<std::size_t>(allocated >> 10, INT_MAX))))
         CycleEnded();
 }
@@ -716,17 +712,25 @@ void ALuaState::Sandbox::Overdrawn()
     overdrawn = false;
     if (metatablesGiven && TakeWeakKeys(L) > 0)
         weakKeysTaken = true;
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    CycleEnded();
+    Collect();
     if (inUse > memoryLimit)
         Trip(Stop::Memory);
 }
 
+void ALuaState::Sandbox::Collect()
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    // The process heap is not measured here (its last measure is from before the collection).
+    usedAfterCollection = Held();
+    CycleEnded();
+}
+
 void ALuaState::Sandbox::CycleEnded()
 {
-    const std::size_t room = memoryLimit > inUse ? memoryLimit - inUse : 0;
-    nextCycle = inUse + std::min(inUse, room / 2);
-    finishCycle = inUse + room / 4 * 3;
+    const std::size_t held = Held();
+    const std::size_t room = memoryLimit > held ? memoryLimit - held : 0;
+    nextCycle = held + std::min(inUse, room / 2);
+    finishCycle = held + room / 4 * 3;
 }
 
 void ALuaState::Sandbox::RaiseWeakKeys()

@@ -115,7 +115,8 @@ struct ALuaState::Sandbox
     std::size_t stoppedLimit = 0;
     // The hook or a call of the script runs on the state's thread: it may collect (FitsOnceCollected).
     bool collectable = false;
-    std::size_t nativeAfterCollection = 0;
+    // What the run used (Used) after its last full collection (Collect); none before one in this run.
+    std::size_t usedAfterCollection = 0;
     double stoppedTime = 0;
     std::uint64_t stoppedInstructions = 0;
     locale_t previousLocale = nullptr;
@@ -139,8 +140,9 @@ struct ALuaState::Sandbox
     // The runtime's own collector stays stopped: it would step inside any allocation, and collect
     // fully inside a refused one, where a table that just gained weak keys may be walked at length.
     // The hook steps it instead (StepCollector), right after taking weak keys away: bytes allocated
-    // since its last step, how many call for the next one, the heap below which it waits before the
-    // next cycle, and the heap at which a cycle running late is finished at once, short of the cap.
+    // since its last step, how many call for the next one, what the state holds (Held) below which
+    // it waits before the next cycle, and at which a cycle running late is finished at once, short of
+    // the cap.
     std::size_t allocatedSinceStep = 0;
     std::size_t stepBytes = 0;
     std::size_t nextCycle = 0;
@@ -175,11 +177,12 @@ struct ALuaState::Sandbox
 
     // Whether what the state holds, and `more`, fit the cap once the objects no script holds are
     // collected. The native memory of a dropped shape is freed by its finalizer, which only a collection
-    // runs, and the collector paces itself by the Lua heap alone: without this a script that makes and
-    // drops shapes would be stopped for what it let go. A collection comes only once native memory has
-    // grown by an eighth of the cap since the last one, so that a script holding nearly the cap does not
-    // collect at every call. Only on the state's own thread: between instructions, or in a call of the
-    // script that asks whether it can afford more.
+    // runs, and the collector's cycles leave garbage behind that the process heap counts, with the
+    // allocator's own overhead: without this a script that makes and drops objects would be stopped
+    // for what it let go. A collection comes only once what the run uses (Used) has grown by an eighth
+    // of the cap since the last one, so that a script holding nearly the cap does not collect at every
+    // call. Only on the state's own thread: between instructions, or in a call of the script that asks
+    // whether it can afford more.
     bool FitsOnceCollected(std::size_t more);
 
     // Measures the process heap. Its cost depends on the heap's shape: the next measure is due only
@@ -188,6 +191,9 @@ struct ALuaState::Sandbox
 
     // What the process heap grew by since the run began, at the last measure.
     std::size_t HeapGrowth() const { return heap > heapAtStart ? heap - heapAtStart : 0; }
+
+    // What the cap holds the run to: what the state holds, or the heap's growth at its last measure.
+    std::size_t Used() const { return std::max(Held(), HeapGrowth()); }
 
     // Raises the stop as a Lua error when a limit has tripped; returns otherwise.
     void RaiseStop();
@@ -209,8 +215,12 @@ struct ALuaState::Sandbox
     // the memory limit if the heap is still over the cap.
     void Overdrawn();
 
-    // A cycle of the collector ended: the next waits until the heap has grown by what it holds now, or
-    // by half the room left under the cap, if less, and is finished at once at three quarters of it.
+    // Collects fully, then starts the next cycle's pace (CycleEnded).
+    void Collect();
+
+    // A cycle of the collector ended: the next waits until what the state holds has grown by the Lua
+    // heap, or by half the room left under the cap, if less, and is finished at once at three quarters
+    // of that room.
     void CycleEnded();
 
     // Raises WeakKeysRefused when weak keys were taken away since it was last raised.

@@ -46,7 +46,10 @@ inline std::size_t HeapInUse()
 #endif
 }
 
-// The most the process heap grew by, above where it stood at the start, while the watch lived.
+// The most the process heap grew by, above where it stood at the start, while the watch lived. A
+// sample walks the allocator's lists of free blocks and holds its lock meanwhile, which a heap of a
+// million free blocks makes long: the next sample waits twenty times as long as this one took, so that
+// the watch does not slow the run it watches.
 class PeakHeap
 {
 public:
@@ -57,8 +60,11 @@ public:
             {
                 while (!m_Done.load())
                 {
+                    const auto before = std::chrono::steady_clock::now();
                     m_Peak = std::max(m_Peak.load(), HeapInUse());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    const auto took = std::chrono::steady_clock::now() - before;
+                    std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(
+                        std::chrono::milliseconds(2), took * 20));
                 }
             });
     }

@@ -244,10 +244,21 @@ TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
 
 // Shapes a script made and dropped counted against the cap until a collection freed them, which the
 // collector, pacing itself by the Lua heap, did not run: a loop that held one wire at a time was
-// stopped as one that needed more than the cap.
+// stopped as one that needed more than the cap. So were points made and dropped beside a list held:
+// what the binding allocates for each is freed by its finalizer and counted by no meter, only by the
+// process heap, whose growth stopped the run without a collection first. Points kept past the cap
+// are still stopped.
 TEST(UntrustedKernelBudget, ShapesMadeAndDroppedDoNotCountOnceNoScriptHoldsThem)
 {
     ExpectBoundedAndTheNextRun({
+        {"points made and dropped", "for i = 1, 1e6 do local v = Vector3(i, 0, 0) end", 1, 20.0, 4 * MiB,
+         nullptr},
+        {"points made and dropped beside a list held",
+         "local l = Vector3List()\nfor i = 1, 4e5 do l:Add(Vector3(1, 2, 3)) end\n"
+         "for i = 1, 1e6 do local v = Vector3(i, 0, 0) end",
+         1, 20.0, 24 * MiB, nullptr},
+        {"points kept past the cap", "KEEP = {}\nfor i = 1, 1e7 do KEEP[i] = Vector3(i, 0, 0) end", 1, 20.0,
+         32 * MiB, "Script stopped: it needed more than 32 MiB"},
         {"wires of 20,000 edges made and dropped",
          "local l, b = Vector3List(), BrepTools()\nfor i = 0, 2e4 do l:Add(Vector3(i * 0.001, i % 2, 0)) "
          "end\n"
