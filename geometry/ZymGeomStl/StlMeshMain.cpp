@@ -10,6 +10,7 @@
 
 #include <TopoDS_Shape.hxx>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <istream>
@@ -67,6 +68,10 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
 int main()
 {
     ZymCore::ACheckProgram::TieToStarter();
+    // Started ahead of its request, the program warms its mesher while nothing has come yet.
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, 0) == 0)
+        WarmUpMesher();
     std::string product;
     TopoDS_Shape shape;
     if (!Mesh(product, shape))
