@@ -4,6 +4,7 @@
 // a run keeps, which every later collection would walk.
 #include "CostProbes.h"
 #include "PeakHeap.h"
+#include "RunClock.h"
 #include "ScriptLuaTestUtil.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -148,13 +149,14 @@ TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
         Limits limits(*state, probe.seconds, probe.mebibytes * MiB);
         PeakHeap peak;
         LogCapture log;
-        const auto start = std::chrono::steady_clock::now();
+        RunClock clock;
         if (probe.assembly)
             RunAsAssembly(probe.script);
         else
             RunScript(Element(), probe.script);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(took, probe.seconds + kMargin);
+        clock.Stop();
+        const double took = clock.Seconds();
+        EXPECT_LT(took, probe.seconds + clock.Margin(kMargin));
         const std::string line = FirstError(log);
         const bool stopped = line.find("Script stopped: ") != std::string::npos;
         switch (probe.ends)
@@ -272,11 +274,10 @@ TEST(UntrustedRuntimeWork, AKeptChainOfWeakKeysLeavesLaterRunsAsQuick)
         {
             PeakHeap peak;
             LogCapture log;
-            const auto start = std::chrono::steady_clock::now();
+            RunClock clock;
             RunScript(Element(), row.script);
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, seconds + kMargin);
+            clock.Stop();
+            EXPECT_LT(clock.Seconds(), seconds + clock.Margin(kMargin));
             const std::string line = FirstError(log);
             EXPECT_NE(std::string::npos, line.find(row.ends)) << line;
             const std::size_t growth = peak.Growth();

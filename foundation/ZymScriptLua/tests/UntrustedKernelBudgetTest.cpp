@@ -2,6 +2,7 @@
 // the display can take, through the loaded plug-in: each run ends within its limits, the process grows
 // by about the caps at most, and the next ordinary script gives its shape.
 #include "PeakHeap.h"
+#include "RunClock.h"
 #include "ScriptLuaTestUtil.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -67,11 +68,10 @@ void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
         for (int run = 0; run < row.runs; ++run)
         {
             LogCapture log;
-            const auto start = std::chrono::steady_clock::now();
+            RunClock clock;
             EXPECT_TRUE(RunScript(Element(), row.script));
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, row.seconds + row.margin) << "run " << run;
+            clock.Stop();
+            EXPECT_LT(clock.Seconds(), row.seconds + clock.Margin(row.margin)) << "run " << run;
             line = FirstError(log);
         }
         if (row.reason)
@@ -546,11 +546,10 @@ void ExpectEachProbeBounded(const std::vector<Probe>& probes)
             PeakHeap peak;
             LogCapture log;
             const auto element = Element();
-            const auto start = std::chrono::steady_clock::now();
+            RunClock clock;
             EXPECT_TRUE(RunScript(element, probe.script));
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, probe.seconds + 3.0);
+            clock.Stop();
+            EXPECT_LT(clock.Seconds(), probe.seconds + clock.Margin(3.0));
             const std::string line = FirstError(log);
             EXPECT_TRUE(line.empty() || line.find("script:") == 0) << line;
             const std::size_t growth = peak.Growth();

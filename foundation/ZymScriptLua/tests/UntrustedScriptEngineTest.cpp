@@ -1,5 +1,6 @@
 // Hostile scripts through the loaded plug-in: each run returns, a level-2 line says why, nothing
 // happens outside, and the next script runs as before.
+#include "RunClock.h"
 #include "ScriptLuaTestUtil.h"
 
 #include <ZymDataCore/AElementScriptContext.h>
@@ -238,14 +239,13 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
         SCOPED_TRACE(row.name);
         {
             LogCapture log;
-            const auto start = std::chrono::steady_clock::now();
+            RunClock clock;
             {
                 const Watchdog watchdog(row.name, seconds + 120);
                 EXPECT_TRUE(RunScript(Element(), row.script));
             }
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, seconds + 2.0);
+            clock.Stop();
+            EXPECT_LT(clock.Seconds(), seconds + clock.Margin(2.0));
             std::string line;
             for (std::size_t i = 0; i < log.Messages().size() && line.empty(); ++i)
                 if (log.Levels()[i] == LOG_ERROR)
