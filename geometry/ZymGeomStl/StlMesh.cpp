@@ -10,7 +10,6 @@
 #include <BRep_Tool.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepMesh_Context.hxx>
 #include <BRepMesh_FaceDiscret.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -31,8 +30,6 @@
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
-#include <TColgp_Array2OfPnt.hxx>
-#include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -276,37 +273,6 @@ MeshOutcome MeshForStlWithin(const TopoDS_Shape& shape, double deflection, std::
         outcome = MeshForStl(shape, meshed, i + 1 == tries ? left() : left() * 2 / 3);
     }
     return outcome;
-}
-
-void WarmUpMesher()
-{
-    // Sixteen faces of one bicubic patch, a few hundred triangles each, so that every thread of the
-    // mesher meshes some.
-    const int faceCount = 16;
-    TColgp_Array2OfPnt poles(1, 4, 1, 4);
-    for (int i = 1; i <= 4; ++i)
-        for (int j = 1; j <= 4; ++j)
-            poles(i, j) = gp_Pnt(i, j, ((i + j) % 3) * 0.5);
-    TColStd_Array1OfReal knots(1, 2);
-    knots(1) = 0;
-    knots(2) = 1;
-    TColStd_Array1OfInteger multiplicities(1, 2);
-    multiplicities.Init(4);
-    try
-    {
-        const Handle(Geom_BSplineSurface) patch =
-            new Geom_BSplineSurface(poles, knots, knots, multiplicities, multiplicities, 3, 3);
-        TopoDS_Compound faces;
-        BRep_Builder builder;
-        builder.MakeCompound(faces);
-        for (int i = 0; i < faceCount; ++i)
-            builder.Add(faces, BRepBuilderAPI_MakeFace(patch, Precision::Confusion()).Face());
-        MeshForStl(faces, 0.05, std::chrono::seconds(1));
-    }
-    catch (const Standard_Failure&)
-    {
-        // Only time is lost: the request is meshed as it would have been.
-    }
 }
 
 namespace

@@ -54,11 +54,6 @@ const double kStlCoarser[] = {3, 10, 30};
 MeshOutcome MeshForStlWithin(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
                              double& meshed);
 
-// Meshes a small part of spline patches in parallel and drops it. A process's first mesh costs some
-// 7-10 ms more than the next on a part of a few thousand triangles (the mesher's code and threads
-// used for the first time): ZymStlMesh, started ahead of its request, pays it while it waits.
-void WarmUpMesher();
-
 // What the designer sends the checking program ZymStlMesh on its standard input: the shape, without
 // triangles, in the kernel's binary B-rep form, and the placements of its faces; then the tail (the
 // deflection and the time the program may mesh). The program reads the shape as the designer writes

@@ -10,7 +10,6 @@
 
 #include <TopoDS_Shape.hxx>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <istream>
@@ -68,10 +67,6 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
 int main()
 {
     ZymCore::ACheckProgram::TieToStarter();
-    // Started ahead of its request, the program warms its mesher while nothing has come yet.
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
-    if (::poll(&input, 1, 0) == 0)
-        WarmUpMesher();
     std::string product;
     TopoDS_Shape shape;
     if (!Mesh(product, shape))
