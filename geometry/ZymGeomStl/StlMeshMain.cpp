@@ -1,17 +1,26 @@
-// ZymStlMesh: meshes the designer's shapes for an STL file in a process of its own, so that a save
+// ZymStlMesh: meshes the designer's shapes for STL files in a process of its own, so that a save
 // waits no longer than its time even where the kernel's mesher does not stop when asked.
-// The request (WriteMeshShape, then WriteMeshTail) comes on the standard input; the reply, on
-// ACheckProgram::VerdictFd, is the product (MeshReply) as ACheckProgram::WriteProduct frames it. The
-// designer stops the program once the time has passed, and reads no reply of one that was stopped.
+// Requests (WriteMeshShape, then WriteMeshTail) come one after another on the standard input, each
+// once the reply to the one before has been read; the reply to each, on ACheckProgram::VerdictFd,
+// is the product (MeshReply) as ACheckProgram::WriteProduct frames it. The program ends when its
+// input ends between requests. The designer stops the program once a request's time has passed,
+// and reads no reply of one that was stopped.
 #include "StlMesh.h"
 #include "../ExchangeShared/FailureText.h"
 
 #include <ZymGeomCore/ACheckProgram.h>
 
 #include <TopoDS_Shape.hxx>
+#include <tbb/scalable_allocator.h>
 
+#include <dlfcn.h>
+#include <malloc.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <istream>
 #include <locale>
 #include <string>
@@ -21,10 +30,30 @@ namespace
 
 using namespace ZymCore::Exchange;
 
-// The product; false for a request that cannot be read. The shape read, meshed, is the caller's.
-bool Mesh(std::string& product, TopoDS_Shape& shape)
+// False once the input has ended (or failed) with no byte of another request.
+bool AnotherRequest()
 {
-    TopoDS_Shape faces;
+    for (;;)
+    {
+        struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&input, 1, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char byte;
+        const ssize_t n = ::recv(STDIN_FILENO, &byte, 1, MSG_PEEK);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // An input that is not a socket is read as it comes.
+        return n == 1 || (n < 0 && errno == ENOTSOCK);
+    }
+}
+
+// The product of one request; false for a request that cannot be read. `shape` and `faces` receive
+// what it builds.
+bool Mesh(std::string& product, TopoDS_Shape& shape, TopoDS_Shape& faces)
+{
     double deflection = 0;
     std::chrono::milliseconds time(0);
     try
@@ -62,17 +91,52 @@ bool Mesh(std::string& product, TopoDS_Shape& shape)
     return true;
 }
 
+// The memory the program may hold while it waits for another request: a small or middling part's.
+// Beyond it, what the last mesh freed goes back to the system.
+const long kKeptMemory = 256L << 20;
+
+long ResidentMemory()
+{
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+        resident = 0;
+    std::fclose(statm);
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+void GiveBackMemory()
+{
+    if (ResidentMemory() <= kKeptMemory)
+        return;
+    // The kernel's allocator (MMGT_OPT=2) keeps what it freed in caches of its own; the program
+    // reaches it through the kernel's libraries, without linking it.
+    typedef int (*Command)(int, void*);
+    if (const auto clean = reinterpret_cast<Command>(::dlsym(RTLD_DEFAULT, "scalable_allocation_command")))
+        clean(TBBMALLOC_CLEAN_ALL_BUFFERS, nullptr);
+    ::malloc_trim(0);
+}
+
 } // namespace
 
 int main()
 {
     ZymCore::ACheckProgram::TieToStarter();
-    std::string product;
-    TopoDS_Shape shape;
-    if (!Mesh(product, shape))
-        ::_exit(1);
-    const bool sent = ZymCore::ACheckProgram::WriteProduct(product);
-    // The shape and its triangles are not taken apart, before the reply or after it: the process
-    // ends at once.
-    ::_exit(sent ? 0 : 1);
+    while (AnotherRequest())
+    {
+        // What a request builds is taken apart after its reply, while the program waits for the next.
+        std::string product;
+        TopoDS_Shape shape, faces;
+        if (!Mesh(product, shape, faces))
+            ::_exit(1);
+        if (!ZymCore::ACheckProgram::WriteProduct(product))
+            ::_exit(1);
+        product = std::string();
+        shape.Nullify();
+        faces.Nullify();
+        GiveBackMemory();
+    }
+    ::_exit(0);
 }

@@ -21,6 +21,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -161,13 +162,14 @@ struct StlCopy
     double meshed = 0;                     // the deflection of the mesh made: coarser when it took too long
 };
 
-// The meshing programs of the saves. Each save hands its request to a program started ahead, by the
-// save before, and starts the next save's once its own request is sent and its copy measured, while
-// its program meshes: the program takes some 25 ms of processor time to load its libraries, and a
-// save that follows at once (a script that saves part after part) would wait for all of it, its
-// request unread, where loading beside the mesher takes only a share of that from it. Only the first
-// save of a session waits for a program to start. The program still waiting is stopped with the
-// plug-in.
+// The meshing programs of the saves. A program meshes save after save: one kept from the save before
+// has its libraries loaded, its threads made and its memory in hand, where a program started for the
+// save takes some 30 ms of processor time to load (in a script that saves part after part, beside
+// the mesh of the save before) and its first mesh some 10 ms more than the next. A save keeps its
+// program for the next when the program answered, within a processor time that leaves its limit room
+// for another save's whole time; a save of another time starts another. A program not kept
+// is stopped, and the next save's is started ahead while nothing waits for it. Only the first save of
+// a session waits for a program to start. The program kept is stopped with the plug-in.
 class MeshingPrograms
 {
 public:
@@ -181,38 +183,58 @@ public:
 
     const ACheckProgram& Program() const { return m_Program; }
 
-    // A program waiting for its request: the one started ahead while it still waits, else a new one;
-    // null when none can be started (logged).
-    std::unique_ptr<ACheckProgram::Waiting> Take()
+    // A program for a save of `time`: the one kept while it still waits, unless its limit was given
+    // for another time, else a new one; null when none can be started (logged).
+    std::unique_ptr<ACheckProgram::Waiting> Take(std::chrono::milliseconds time)
     {
         std::unique_ptr<ACheckProgram::Waiting> program;
         {
             const std::lock_guard<std::mutex> lock(m_Mutex);
-            program = std::move(m_Next);
+            program = std::move(m_Kept);
         }
-        if (!program || !program->Alive())
+        if (!program || !program->Alive() ||
+            (program->LimitedFor().count() != 0 && program->LimitedFor() != time))
             program = m_Program.Start();
         return program;
     }
 
-    // Starts the next save's program, unless one waits already.
-    void StartNext()
+    // Ends a save with its program: `answered`, the program answered it whole. The program stays for
+    // the next save when it may, unless another stays already; otherwise it is stopped, and the next
+    // save's program is started.
+    void Give(std::unique_ptr<ACheckProgram::Waiting> program, bool answered)
     {
+        // The limit is the time and a margin on each processor: a program that has taken at most half
+        // the margin on each has the whole time left for another save.
+        const auto kept = [&program]
+        {
+            return program->CpuTime().count() <=
+                   ACheckProgram::kCpuMarginSeconds * 1000 / 2 * program->LimitedProcessors();
+        };
+        if (answered && program && program->Alive() && kept())
         {
             const std::lock_guard<std::mutex> lock(m_Mutex);
-            if (m_Next)
+            if (!m_Kept)
+            {
+                m_Kept = std::move(program);
+                return;
+            }
+        }
+        program.reset();
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Kept)
                 return;
         }
         std::unique_ptr<ACheckProgram::Waiting> next = m_Program.Start();
         const std::lock_guard<std::mutex> lock(m_Mutex);
-        if (!m_Next)
-            m_Next = std::move(next);
+        if (!m_Kept)
+            m_Kept = std::move(next);
     }
 
 private:
     const ACheckProgram m_Program;
     std::mutex m_Mutex;
-    std::unique_ptr<ACheckProgram::Waiting> m_Next;
+    std::unique_ptr<ACheckProgram::Waiting> m_Kept;
 };
 
 MeshingPrograms& Meshers()
@@ -224,10 +246,10 @@ MeshingPrograms& Meshers()
 // Meshes a copy of the shape, made in `copy`, in the checking program ZymStlMesh, which is stopped
 // once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
 // spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
-// waits no longer than its time. The program was started ahead (MeshingPrograms) and reads the
-// request (the shape's B-rep, then the deflection measured meanwhile) as it is written; the copy is
-// made and measured while it meshes. False, with the reason, for a mesh not made whole; it names the faces
-// not meshed when the program stopped its mesher itself.
+// waits no longer than its time. The program was kept from the save before or started ahead
+// (MeshingPrograms) and reads the request (the shape's B-rep, then the deflection measured
+// meanwhile) as it is written; the copy is made and measured while it meshes. False, with the reason,
+// for a mesh not made whole; it names the faces not meshed when the program stopped its mesher itself.
 bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
 {
     using namespace Exchange;
@@ -241,65 +263,73 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
                                 : "nothing to write";
         return false;
     }
-    std::unique_ptr<ACheckProgram::Waiting> program = Meshers().Take();
-    if (!program)
-    {
-        reason = "its mesher cannot be started";
-        return false;
-    }
-    std::string failure;
-    std::future<void> request;
-    const int input = program->TakeInput();
-    try
-    {
-        request = std::async(std::launch::async,
-                             [&, end = input]
-                             {
-                                 bool open = true;
-                                 RunTranslator(
-                                     [&]
-                                     {
-                                         {
-                                             // The deflection is measured while the shape is written,
-                                             // and the program reads the shape as it is written.
-                                             std::future<double> measured =
-                                                 std::async(std::launch::async,
-                                                            [&whole] { return StlDeflection(whole); });
-                                             MeshRequestOut buffer(end);
-                                             std::ostream out(&buffer);
-                                             out.imbue(std::locale::classic());
-                                             // The copy has the faces of the shape, in the same order.
-                                             WriteMeshShape(out, whole);
-                                             deflection = measured.get();
-                                             if (!(deflection > 0))
-                                                 return;
-                                             WriteMeshTail(out, deflection, time);
-                                             out.flush();
-                                         }
-                                         // The program reads to the end of the request.
-                                         ::close(end);
-                                         open = false;
-                                         copy.shape = CopyToMesh(whole);
-                                         copy.areas = FaceAreas(copy.shape);
-                                         copy.loose = LooseParts(copy.shape);
-                                     },
-                                     failure);
-                                 if (open)
-                                     ::close(end);
-                                 // The designer's own work of the save until the answer is done.
-                                 Meshers().StartNext();
-                             });
-    }
-    catch (...)
-    {
-        ::close(input);
-        throw;
-    }
-    std::string product;
     const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
-    const bool answered =
-        AnswersInChecker(Meshers().Program(), std::move(program), deadline, reason, product);
-    request.get();
+    std::string failure, product;
+    bool answered = false;
+    // A program kept from the save before that has ended while it waited (killed from outside) reads
+    // nothing and answers nothing: the save asks a new one, once.
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        std::unique_ptr<ACheckProgram::Waiting> program = Meshers().Take(deadline.time);
+        if (!program)
+        {
+            reason = "its mesher cannot be started";
+            return false;
+        }
+        const bool kept = program->LimitedFor().count() != 0;
+        failure.clear();
+        product.clear();
+        deflection = 0;
+        std::future<void> request;
+        // The program stays for the next save only once it has read a whole request and answered it.
+        bool sent = false;
+        try
+        {
+            request = std::async(
+                std::launch::async,
+                [&, end = program->Input()]
+                {
+                    RunTranslator(
+                        [&]
+                        {
+                            {
+                                // The deflection is measured while the shape is written, and the
+                                // program reads the shape as it is written.
+                                std::future<double> measured =
+                                    std::async(std::launch::async, [&whole] { return StlDeflection(whole); });
+                                MeshRequestOut buffer(end);
+                                std::ostream out(&buffer);
+                                out.imbue(std::locale::classic());
+                                // The copy has the faces of the shape, in the same order.
+                                WriteMeshShape(out, whole);
+                                deflection = measured.get();
+                                if (!(deflection > 0))
+                                    return;
+                                WriteMeshTail(out, deflection, time);
+                                out.flush();
+                                sent = static_cast<bool>(out);
+                            }
+                            copy.shape = CopyToMesh(whole);
+                            copy.areas = FaceAreas(copy.shape);
+                            copy.loose = LooseParts(copy.shape);
+                        },
+                        failure);
+                    // A request cut short ends the program's input: it reads no more.
+                    if (!sent)
+                        ::shutdown(end, SHUT_WR);
+                });
+        }
+        catch (...)
+        {
+            Meshers().Give(std::move(program), false);
+            throw;
+        }
+        answered = AnswersInChecker(Meshers().Program(), *program, deadline, reason, product);
+        request.get();
+        Meshers().Give(std::move(program), answered && sent && failure.empty() && product[0] != kMeshFailed);
+        if (answered || !kept || !failure.empty() || reason != kCheckerFails || AKernelBudget::Interrupted())
+            break;
+    }
     if (!failure.empty() || !(deflection > 0))
     {
         reason = failure.empty() ? "nothing to write" : failure;

@@ -243,15 +243,22 @@ void ReportProgram(const Identity& program, const wchar_t* what)
         .Raise();
 }
 
+// The processors a program works on at once.
+int ProcessorCount(ACheckProgram::Processors processors)
+{
+    cpu_set_t usable;
+    if (processors == ACheckProgram::AllProcessors && ::sched_getaffinity(0, sizeof usable, &usable) == 0)
+        return std::max(1, CPU_COUNT(&usable));
+    return 1;
+}
+
 // Gives the program a limit of CPU time of its own: `time` and the margin, on each processor it
 // works on. The limit is hard: the system kills the program when it is spent.
 bool LimitCpu(pid_t pid, std::chrono::milliseconds time, ACheckProgram::Processors processors)
 {
-    rlim_t seconds = static_cast<rlim_t>((std::max<long long>(time.count(), 0) + 999) / 1000) +
-                     ACheckProgram::kCpuMarginSeconds;
-    cpu_set_t usable;
-    if (processors == ACheckProgram::AllProcessors && ::sched_getaffinity(0, sizeof usable, &usable) == 0)
-        seconds *= static_cast<rlim_t>(std::max(1, CPU_COUNT(&usable)));
+    const rlim_t seconds = (static_cast<rlim_t>((std::max<long long>(time.count(), 0) + 999) / 1000) +
+                            ACheckProgram::kCpuMarginSeconds) *
+                           static_cast<rlim_t>(ProcessorCount(processors));
     const struct rlimit limit = {seconds, seconds};
     return ::prlimit(pid, RLIMIT_CPU, &limit, nullptr) == 0;
 }
@@ -291,28 +298,19 @@ Tie AwaitTie(int tied, int answer, std::chrono::steady_clock::time_point deadlin
     }
 }
 
-// Reads the reply of the program `pid` from `answer` (closed by the call), as Run says, once the
-// program has its limit of CPU time and has confirmed its tie on `tied` (closed by the call).
-ACheckProgram::Outcome Collect(const Identity& program, pid_t pid, int answer, int tied,
-                               std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole,
-                               std::string& reply)
+// How a reply's reading ended.
+enum class Reply
 {
-    const Descriptor owned(answer), tie(tied);
-    const auto deadline = std::chrono::steady_clock::now() + time;
-    const bool limited = LimitCpu(pid, time, program.processors);
-    const Tie tying = limited ? AwaitTie(tied, answer, deadline) : Tie::Untied;
-    if (tying != Tie::Tied)
-    {
-        // Not yet reaped, the program keeps its number, dead or alive.
-        ::kill(pid, SIGKILL);
-        Reap(pid);
-        if (tying == Tie::Late)
-            return ACheckProgram::TimedOut;
-        ReportProgram(program, limited ? L" did not tie itself to its starter: it was stopped unread"
-                                       : L" cannot be given a limit of CPU time: it was stopped");
-        return ACheckProgram::NotStarted;
-    }
-    bool ended = false;
+    Whole,  // `whole` said it was whole
+    Closed, // the program closed the pipe, answered or not
+    Late    // the deadline passed, or the run's budget was spent, first
+};
+
+// Reads the program's reply from `answer` until it is whole, the program closes the pipe or the
+// deadline passes.
+Reply ReadReply(int answer, std::chrono::steady_clock::time_point deadline,
+                const ACheckProgram::WholeReply& whole, std::string& reply)
+{
     std::vector<char> chunk(kReplyChunk);
     for (;;)
     {
@@ -320,7 +318,7 @@ ACheckProgram::Outcome Collect(const Identity& program, pid_t pid, int answer, i
             deadline - std::chrono::steady_clock::now());
         // A script's run that reads a file waits no longer than the run may last.
         if (left.count() <= 0 || AKernelBudget::Interrupted())
-            break;
+            return Reply::Late;
         struct pollfd wait = {answer, POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
         if (ready < 0 && errno == EINTR)
@@ -332,17 +330,35 @@ ACheckProgram::Outcome Collect(const Identity& program, pid_t pid, int answer, i
             n = ::read(answer, chunk.data(), chunk.size());
         while (n < 0 && errno == EINTR);
         if (n <= 0)
-        {
-            ended = true;
-            break;
-        }
+            return Reply::Closed;
         reply.append(chunk.data(), static_cast<size_t>(n));
         if (whole(reply))
-        {
-            ended = true;
-            break;
-        }
+            return Reply::Whole;
     }
+}
+
+// Gives the program `pid` its limit of CPU time and waits for its tie on `tied`: Ended once it may
+// be read; otherwise the program has been stopped and waited for, and the outcome says why.
+ACheckProgram::Outcome Admit(const Identity& program, pid_t pid, int answer, int tied,
+                             std::chrono::milliseconds time, std::chrono::steady_clock::time_point deadline)
+{
+    const bool limited = LimitCpu(pid, time, program.processors);
+    const Tie tying = limited ? AwaitTie(tied, answer, deadline) : Tie::Untied;
+    if (tying == Tie::Tied)
+        return ACheckProgram::Ended;
+    // Not yet reaped, the program keeps its number, dead or alive.
+    ::kill(pid, SIGKILL);
+    Reap(pid);
+    if (tying == Tie::Late)
+        return ACheckProgram::TimedOut;
+    ReportProgram(program, limited ? L" did not tie itself to its starter: it was stopped unread"
+                                   : L" cannot be given a limit of CPU time: it was stopped");
+    return ACheckProgram::NotStarted;
+}
+
+// Ends the program `pid` after its reply was read: `ended`, it answered or closed the pipe.
+ACheckProgram::Outcome Finish(pid_t pid, bool ended)
+{
     // Only a program that never answered is still there to be stopped; one that answered or died
     // may already have been reaped, and its number given to another process.
     if (!ended)
@@ -362,6 +378,20 @@ ACheckProgram::Outcome Collect(const Identity& program, pid_t pid, int answer, i
     }
     Reap(pid);
     return ended ? ACheckProgram::Ended : ACheckProgram::TimedOut;
+}
+
+// Reads the reply of the program `pid` from `answer` (closed by the call), as Run says, once the
+// program has its limit of CPU time and has confirmed its tie on `tied` (closed by the call).
+ACheckProgram::Outcome Collect(const Identity& program, pid_t pid, int answer, int tied,
+                               std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole,
+                               std::string& reply)
+{
+    const Descriptor owned(answer), tie(tied);
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    const ACheckProgram::Outcome admitted = Admit(program, pid, answer, tied, time, deadline);
+    if (admitted != ACheckProgram::Ended)
+        return admitted;
+    return Finish(pid, ReadReply(answer, deadline, whole, reply) != Reply::Late);
 }
 
 // The reply's pipe, its reading end lifted and widened, or false.
@@ -452,9 +482,20 @@ ACheckProgram::Waiting::~Waiting()
 
 bool ACheckProgram::Waiting::Alive()
 {
-    if (m_Pid > 0 && ::waitpid(m_Pid, nullptr, WNOHANG) == m_Pid)
+    // A program that is not this process's child any more (reaped by a wait for any child) has ended.
+    if (m_Pid > 0 && ::waitpid(m_Pid, nullptr, WNOHANG) != 0)
         m_Pid = -1;
     return m_Pid > 0;
+}
+
+std::chrono::milliseconds ACheckProgram::Waiting::CpuTime() const
+{
+    clockid_t clock;
+    struct timespec taken = {0, 0};
+    if (m_Pid <= 0 || ::clock_getcpuclockid(m_Pid, &clock) != 0 || ::clock_gettime(clock, &taken) != 0)
+        return std::chrono::milliseconds(0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(taken.tv_sec) +
+                                                                 std::chrono::nanoseconds(taken.tv_nsec));
 }
 
 int ACheckProgram::Waiting::TakeInput()
@@ -489,6 +530,36 @@ ACheckProgram::Outcome ACheckProgram::Run(std::unique_ptr<Waiting> program, std:
     program->m_Answer = -1;
     program->m_Tied = -1;
     return Collect({ProgramPath(m_Name), m_Kind, m_Processors}, pid, answer, tied, time, whole, reply);
+}
+
+ACheckProgram::Outcome ACheckProgram::Ask(Waiting& program, std::chrono::milliseconds time,
+                                          const WholeReply& whole, std::string& reply) const
+{
+    reply.clear();
+    if (program.m_Pid <= 0 || program.m_Answer < 0 ||
+        (program.m_Tied < 0 && program.m_LimitedFor != time))
+        return NotStarted;
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    if (program.m_Tied >= 0)
+    {
+        const Outcome admitted = Admit({ProgramPath(m_Name), m_Kind, m_Processors}, program.m_Pid,
+                                       program.m_Answer, program.m_Tied, time, deadline);
+        ::close(program.m_Tied);
+        program.m_Tied = -1;
+        if (admitted != Ended)
+        {
+            program.m_Pid = -1;
+            return admitted;
+        }
+        program.m_LimitedFor = time;
+        program.m_LimitedProcessors = ProcessorCount(m_Processors);
+    }
+    const Reply read = ReadReply(program.m_Answer, deadline, whole, reply);
+    if (read == Reply::Whole)
+        return Ended;
+    const pid_t pid = program.m_Pid;
+    program.m_Pid = -1;
+    return Finish(pid, read == Reply::Closed);
 }
 
 } // namespace ZymCore

@@ -177,8 +177,8 @@ std::vector<MeshingProgram> MeshingPrograms()
     return programs;
 }
 
-// The meshing programs, once the system lists only one and it waits for a request (a program that has
-// answered is reaped aside as it ends, and the next starts meanwhile); all it lists after 10 s.
+// The meshing programs, once the system lists only one and it waits for a request (a program stopped
+// is reaped aside as it ends, and the next starts meanwhile); all it lists after 10 s.
 std::vector<pid_t> WaitingPrograms()
 {
     std::vector<pid_t> listed;
@@ -893,20 +893,31 @@ TEST_F(StlService, ASaveWaitsNoLongerThanTheTimeItsFailureNamesWhateverTheMesher
     }
 }
 
-// A save hands its request to a meshing program the save before started, which has loaded while
-// nothing waited for it, and starts the next save's: only the first save waits for a program to start.
-TEST_F(StlService, EachSaveHandsItsRequestToAProgramStartedBeforeIt)
+// Saves in a row hand their requests to one meshing program, which stays for the next while it waits:
+// only the first save of a session waits for a program to start, and the program kept writes what a
+// new one writes, whatever it meshed before. A save of another time leaves a new program waiting, the
+// limit of whose CPU time follows from that time, and the old one gone.
+TEST_F(StlService, SavesInARowHandTheirRequestsToOneProgram)
 {
     const std::wstring path = FreshPath("stl");
     ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
     const std::vector<pid_t> first = WaitingPrograms();
     ASSERT_EQ(first.size(), 1u);
+    const std::string box = Bytes(path);
+    ASSERT_TRUE(m_Service->SaveFile({SixteenHolePlate()}, FreshPath("stl")));
     LogCapture log;
     ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
     EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
-    const std::vector<pid_t> second = WaitingPrograms();
-    ASSERT_EQ(second.size(), 1u);
-    EXPECT_NE(second[0], first[0]);
+    EXPECT_EQ(Bytes(path), box);
+    EXPECT_EQ(WaitingPrograms(), first);
+    {
+        const ScopedVariable time("ZYM_STL_MESH_SECONDS", "20");
+        ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+    }
+    const std::vector<pid_t> other = WaitingPrograms();
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(other[0], first[0]);
+    EXPECT_EQ(Bytes(path), box);
 }
 
 // A program started ahead that has ended meanwhile (killed, or gone of itself) takes no request: the

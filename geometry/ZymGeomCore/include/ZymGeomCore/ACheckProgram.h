@@ -92,6 +92,16 @@ public:
         // The socket the program reads its input from, for the caller to write and close: the
         // program reads to its end. -1 once taken.
         int TakeInput();
+        // The socket, for a program asked request after request (Ask): the caller writes each
+        // request on it and keeps it open; the program reads each to its own end.
+        int Input() const { return m_Input; }
+        // The processor time the program has taken so far, counted against its limit; zero for a
+        // program that has ended.
+        std::chrono::milliseconds CpuTime() const;
+        // The time its limit of CPU time was given for (Ask), and the processors it was given for;
+        // zero before its first request.
+        std::chrono::milliseconds LimitedFor() const { return m_LimitedFor; }
+        int LimitedProcessors() const { return m_LimitedProcessors; }
 
     private:
         friend class ACheckProgram;
@@ -103,7 +113,9 @@ public:
         pid_t m_Pid;
         int m_Input;
         int m_Answer;
-        int m_Tied; // the reading end of the program's TiedFd
+        int m_Tied; // the reading end of the program's TiedFd; -1 once the program has confirmed
+        std::chrono::milliseconds m_LimitedFor{0};
+        int m_LimitedProcessors = 0;
     };
 
     // Starts the program to wait for its input; null when it cannot be started (logged) or the
@@ -112,6 +124,14 @@ public:
     // As Run, for a program started ahead: its reply is read for at most `time` from now, and its
     // limit of CPU time follows from `time` (a program waiting idle has none, and takes no time).
     Outcome Run(std::unique_ptr<Waiting> program, std::chrono::milliseconds time, const WholeReply& whole,
+                std::string& reply) const;
+    // As Run, for a program started ahead that answers request after request, each written on its
+    // Input(): a program whose reply came whole within `time` stays, for the caller to ask again or
+    // drop; one that did not, or that closed the pipe, is stopped, and is no longer Alive(). Its
+    // limit of CPU time is given at its first request, for that request's `time`, and counts all it
+    // takes: the caller asks again only with the same `time`, and only a program whose CpuTime()
+    // leaves the limit room for one more run.
+    Outcome Ask(Waiting& program, std::chrono::milliseconds time, const WholeReply& whole,
                 std::string& reply) const;
 
     // The program's own side, in this header alone so that the programs link nothing of ours.
