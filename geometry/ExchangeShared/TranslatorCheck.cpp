@@ -139,8 +139,8 @@ bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadl
     return AnswerOn(program, input, reason, &product, deadline);
 }
 
-bool AnswersInChecker(const ACheckProgram& program, ACheckProgram::Waiting& started, const CheckDeadline& deadline,
-                      std::string& reason, std::string& product)
+bool AnswersInChecker(const ACheckProgram& program, ACheckProgram::Waiting& started,
+                      const CheckDeadline& deadline, std::string& reason, std::string& product)
 {
     return Answer([&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole,
                       std::string& reply) { return program.Ask(started, time, whole, reply); },

@@ -53,8 +53,8 @@ bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadl
 // As above, for `program` started ahead (ACheckProgram::Start) and asked request after request
 // (ACheckProgram::Ask): the caller writes the request on its input meanwhile. A program that did not
 // answer by the deadline is stopped; one that answered stays, for the caller to ask again or drop.
-bool AnswersInChecker(const ACheckProgram& program, ACheckProgram::Waiting& started, const CheckDeadline& deadline,
-                      std::string& reason, std::string& product);
+bool AnswersInChecker(const ACheckProgram& program, ACheckProgram::Waiting& started,
+                      const CheckDeadline& deadline, std::string& reason, std::string& product);
 
 // The reasons TranslatesInChecker gives for a program that ends without its verdict and for one
 // that cannot be started.

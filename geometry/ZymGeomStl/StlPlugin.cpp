@@ -184,16 +184,18 @@ public:
     const ACheckProgram& Program() const { return m_Program; }
 
     // A program for a save of `time`: the one kept while it still waits, unless its limit was given
-    // for another time, else a new one; null when none can be started (logged).
-    std::unique_ptr<ACheckProgram::Waiting> Take(std::chrono::milliseconds time)
+    // for another time, else a new one; null when none can be started (logged). `waited`: the
+    // program was waiting before the save.
+    std::unique_ptr<ACheckProgram::Waiting> Take(std::chrono::milliseconds time, bool& waited)
     {
         std::unique_ptr<ACheckProgram::Waiting> program;
         {
             const std::lock_guard<std::mutex> lock(m_Mutex);
             program = std::move(m_Kept);
         }
-        if (!program || !program->Alive() ||
-            (program->LimitedFor().count() != 0 && program->LimitedFor() != time))
+        waited = program && program->Alive() &&
+                 (program->LimitedFor().count() == 0 || program->LimitedFor() == time);
+        if (!waited)
             program = m_Program.Start();
         return program;
     }
@@ -266,17 +268,17 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
     const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
     std::string failure, product;
     bool answered = false;
-    // A program kept from the save before that has ended while it waited (killed from outside) reads
-    // nothing and answers nothing: the save asks a new one, once.
+    // A program that waited for the save and has ended meanwhile (killed from outside) reads nothing
+    // and answers nothing: the save asks a new one, once.
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        std::unique_ptr<ACheckProgram::Waiting> program = Meshers().Take(deadline.time);
+        bool waited = false;
+        std::unique_ptr<ACheckProgram::Waiting> program = Meshers().Take(deadline.time, waited);
         if (!program)
         {
             reason = "its mesher cannot be started";
             return false;
         }
-        const bool kept = program->LimitedFor().count() != 0;
         failure.clear();
         product.clear();
         deflection = 0;
@@ -285,39 +287,39 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
         bool sent = false;
         try
         {
-            request = std::async(
-                std::launch::async,
-                [&, end = program->Input()]
-                {
-                    RunTranslator(
-                        [&]
-                        {
-                            {
-                                // The deflection is measured while the shape is written, and the
-                                // program reads the shape as it is written.
-                                std::future<double> measured =
-                                    std::async(std::launch::async, [&whole] { return StlDeflection(whole); });
-                                MeshRequestOut buffer(end);
-                                std::ostream out(&buffer);
-                                out.imbue(std::locale::classic());
-                                // The copy has the faces of the shape, in the same order.
-                                WriteMeshShape(out, whole);
-                                deflection = measured.get();
-                                if (!(deflection > 0))
-                                    return;
-                                WriteMeshTail(out, deflection, time);
-                                out.flush();
-                                sent = static_cast<bool>(out);
-                            }
-                            copy.shape = CopyToMesh(whole);
-                            copy.areas = FaceAreas(copy.shape);
-                            copy.loose = LooseParts(copy.shape);
-                        },
-                        failure);
-                    // A request cut short ends the program's input: it reads no more.
-                    if (!sent)
-                        ::shutdown(end, SHUT_WR);
-                });
+            request = std::async(std::launch::async,
+                                 [&, end = program->Input()]
+                                 {
+                                     RunTranslator(
+                                         [&]
+                                         {
+                                             {
+                                                 // The deflection is measured while the shape is written, and
+                                                 // the program reads the shape as it is written.
+                                                 std::future<double> measured =
+                                                     std::async(std::launch::async,
+                                                                [&whole] { return StlDeflection(whole); });
+                                                 MeshRequestOut buffer(end);
+                                                 std::ostream out(&buffer);
+                                                 out.imbue(std::locale::classic());
+                                                 // The copy has the faces of the shape, in the same order.
+                                                 WriteMeshShape(out, whole);
+                                                 deflection = measured.get();
+                                                 if (!(deflection > 0))
+                                                     return;
+                                                 WriteMeshTail(out, deflection, time);
+                                                 out.flush();
+                                                 sent = static_cast<bool>(out);
+                                             }
+                                             copy.shape = CopyToMesh(whole);
+                                             copy.areas = FaceAreas(copy.shape);
+                                             copy.loose = LooseParts(copy.shape);
+                                         },
+                                         failure);
+                                     // A request cut short ends the program's input: it reads no more.
+                                     if (!sent)
+                                         ::shutdown(end, SHUT_WR);
+                                 });
         }
         catch (...)
         {
@@ -327,7 +329,8 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
         answered = AnswersInChecker(Meshers().Program(), *program, deadline, reason, product);
         request.get();
         Meshers().Give(std::move(program), answered && sent && failure.empty() && product[0] != kMeshFailed);
-        if (answered || !kept || !failure.empty() || reason != kCheckerFails || AKernelBudget::Interrupted())
+        if (answered || !waited || !failure.empty() || reason != kCheckerFails ||
+            AKernelBudget::Interrupted())
             break;
     }
     if (!failure.empty() || !(deflection > 0))

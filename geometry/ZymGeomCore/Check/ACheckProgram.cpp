@@ -536,8 +536,7 @@ ACheckProgram::Outcome ACheckProgram::Ask(Waiting& program, std::chrono::millise
                                           const WholeReply& whole, std::string& reply) const
 {
     reply.clear();
-    if (program.m_Pid <= 0 || program.m_Answer < 0 ||
-        (program.m_Tied < 0 && program.m_LimitedFor != time))
+    if (program.m_Pid <= 0 || program.m_Answer < 0 || (program.m_Tied < 0 && program.m_LimitedFor != time))
         return NotStarted;
     const auto deadline = std::chrono::steady_clock::now() + time;
     if (program.m_Tied >= 0)

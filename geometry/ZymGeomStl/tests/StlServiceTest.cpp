@@ -920,26 +920,50 @@ TEST_F(StlService, SavesInARowHandTheirRequestsToOneProgram)
     EXPECT_EQ(Bytes(path), box);
 }
 
-// A program started ahead that has ended meanwhile (killed, or gone of itself) takes no request: the
-// save starts another and writes its file, and says nothing of it.
-TEST_F(StlService, AProgramStartedAheadThatHasEndedIsReplacedBySaves)
+// A program kept waiting that has ended (killed, or gone of itself) takes no request, whether it
+// ended before the save or as the save hands it the request: the save asks another and writes its
+// file, and says nothing of it.
+TEST_F(StlService, AProgramKeptWaitingThatHasEndedIsReplacedBySaves)
 {
     const std::wstring path = FreshPath("stl");
-    ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
-    const std::vector<pid_t> waiting = WaitingPrograms();
-    ASSERT_EQ(waiting.size(), 1u);
-    ASSERT_EQ(::kill(waiting[0], SIGKILL), 0);
-    for (int i = 0; i < 1000; ++i)
+    // Killed after a delay from the start of the save: as the save takes it, while the request is
+    // written and while it meshes, or after it answered; first of all, killed and gone before.
+    std::vector<std::chrono::microseconds> delays = {std::chrono::microseconds(-1)};
+    for (int i = 0; i < 12; ++i)
+        delays.push_back(std::chrono::microseconds(250 * i));
+    for (const std::chrono::microseconds delay : delays)
     {
-        const std::vector<MeshingProgram> programs = MeshingPrograms();
-        if (programs.size() == 1 && programs[0].state == 'Z')
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SCOPED_TRACE(delay.count());
+        // A program killed after it answered waits, gone, until this save replaces it.
+        ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+        const std::vector<pid_t> waiting = WaitingPrograms();
+        ASSERT_EQ(waiting.size(), 1u);
+        std::thread killer;
+        if (delay.count() < 0)
+        {
+            ASSERT_EQ(::kill(waiting[0], SIGKILL), 0);
+            for (int i = 0; i < 1000; ++i)
+            {
+                const std::vector<MeshingProgram> programs = MeshingPrograms();
+                if (programs.size() == 1 && programs[0].state == 'Z')
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        else
+            killer = std::thread(
+                [delay, pid = waiting[0]]
+                {
+                    std::this_thread::sleep_for(delay);
+                    ::kill(pid, SIGKILL);
+                });
+        std::remove(AStringUtil::W2Utf8(path).c_str());
+        LogCapture log;
+        const bool saved = m_Service->SaveFile({Box102030()}, path);
+        if (killer.joinable())
+            killer.join();
+        ASSERT_TRUE(saved) << log.Messages()[0];
+        EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+        EXPECT_EQ(Bytes(path).size(), 84u + 50u * 12u);
     }
-    std::remove(AStringUtil::W2Utf8(path).c_str());
-    LogCapture log;
-    ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
-    EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
-    EXPECT_EQ(Bytes(path).size(), 84u + 50u * 12u);
-    EXPECT_EQ(WaitingPrograms().size(), 1u);
 }
