@@ -475,8 +475,9 @@ ACheckProgram::Waiting::~Waiting()
         ::close(m_Tied);
     if (m_Pid > 0)
     {
+        // A program kept after a save may hold the memory of its mesh: it is taken apart aside.
         ::kill(m_Pid, SIGKILL);
-        Reap(m_Pid);
+        Finish(m_Pid, true);
     }
 }
 
@@ -498,13 +499,6 @@ std::chrono::milliseconds ACheckProgram::Waiting::CpuTime() const
                                                                  std::chrono::nanoseconds(taken.tv_nsec));
 }
 
-int ACheckProgram::Waiting::TakeInput()
-{
-    const int input = m_Input;
-    m_Input = -1;
-    return input;
-}
-
 std::unique_ptr<ACheckProgram::Waiting> ACheckProgram::Start() const
 {
     int ends[2];
@@ -516,20 +510,6 @@ std::unique_ptr<ACheckProgram::Waiting> ACheckProgram::Start() const
     if (!Launch(m_Name, m_Kind, m_Settings, input, answer, tied, pid, failure))
         return nullptr;
     return std::unique_ptr<Waiting>(new Waiting(pid, request.Release(), answer.Release(), tied.Release()));
-}
-
-ACheckProgram::Outcome ACheckProgram::Run(std::unique_ptr<Waiting> program, std::chrono::milliseconds time,
-                                          const WholeReply& whole, std::string& reply) const
-{
-    reply.clear();
-    if (!program || program->m_Pid <= 0)
-        return NotStarted;
-    const pid_t pid = program->m_Pid;
-    const int answer = program->m_Answer, tied = program->m_Tied;
-    program->m_Pid = -1;
-    program->m_Answer = -1;
-    program->m_Tied = -1;
-    return Collect({ProgramPath(m_Name), m_Kind, m_Processors}, pid, answer, tied, time, whole, reply);
 }
 
 ACheckProgram::Outcome ACheckProgram::Ask(Waiting& program, std::chrono::milliseconds time,

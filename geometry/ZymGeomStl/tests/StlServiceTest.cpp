@@ -27,7 +27,9 @@
 #include <TColgp_Array2OfPnt.hxx>
 
 #include <dirent.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -903,6 +905,20 @@ TEST_F(StlService, SavesInARowHandTheirRequestsToOneProgram)
     ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
     const std::vector<pid_t> first = WaitingPrograms();
     ASSERT_EQ(first.size(), 1u);
+    // The program kept carries its limit of CPU time, the save's time and more on each processor,
+    // given once for all its saves.
+    const auto limit = [](pid_t pid)
+    {
+        struct rlimit cpu = {0, 0};
+        EXPECT_EQ(::prlimit(pid, RLIMIT_CPU, nullptr, &cpu), 0);
+        EXPECT_EQ(cpu.rlim_cur, cpu.rlim_max);
+        return cpu.rlim_max;
+    };
+    cpu_set_t usable;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof usable, &usable), 0);
+    const rlim_t given = limit(first[0]);
+    EXPECT_GE(given, 30u * static_cast<rlim_t>(CPU_COUNT(&usable)));
+    EXPECT_LT(given, 60u * static_cast<rlim_t>(CPU_COUNT(&usable)));
     const std::string box = Bytes(path);
     ASSERT_TRUE(m_Service->SaveFile({SixteenHolePlate()}, FreshPath("stl")));
     LogCapture log;
@@ -910,6 +926,7 @@ TEST_F(StlService, SavesInARowHandTheirRequestsToOneProgram)
     EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
     EXPECT_EQ(Bytes(path), box);
     EXPECT_EQ(WaitingPrograms(), first);
+    EXPECT_EQ(limit(first[0]), given);
     {
         const ScopedVariable time("ZYM_STL_MESH_SECONDS", "20");
         ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));

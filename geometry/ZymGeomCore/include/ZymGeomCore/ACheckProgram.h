@@ -89,11 +89,8 @@ public:
 
         // False once the program has ended, of itself or killed: it reads nothing more.
         bool Alive();
-        // The socket the program reads its input from, for the caller to write and close: the
-        // program reads to its end. -1 once taken.
-        int TakeInput();
-        // The socket, for a program asked request after request (Ask): the caller writes each
-        // request on it and keeps it open; the program reads each to its own end.
+        // The socket the program reads its requests from (Ask): the caller writes each request on
+        // it and keeps it open; the program reads each to its own end, and ends with its input.
         int Input() const { return m_Input; }
         // The processor time the program has taken so far, counted against its limit; zero for a
         // program that has ended.
@@ -121,16 +118,13 @@ public:
     // Starts the program to wait for its input; null when it cannot be started (logged) or the
     // descriptors to start it with cannot be had.
     std::unique_ptr<Waiting> Start() const;
-    // As Run, for a program started ahead: its reply is read for at most `time` from now, and its
-    // limit of CPU time follows from `time` (a program waiting idle has none, and takes no time).
-    Outcome Run(std::unique_ptr<Waiting> program, std::chrono::milliseconds time, const WholeReply& whole,
-                std::string& reply) const;
     // As Run, for a program started ahead that answers request after request, each written on its
-    // Input(): a program whose reply came whole within `time` stays, for the caller to ask again or
-    // drop; one that did not, or that closed the pipe, is stopped, and is no longer Alive(). Its
-    // limit of CPU time is given at its first request, for that request's `time`, and counts all it
-    // takes: the caller asks again only with the same `time`, and only a program whose CpuTime()
-    // leaves the limit room for one more run.
+    // Input(): its reply is read for at most `time` from now. A program whose reply came whole stays,
+    // for the caller to ask again or drop; one that did not, or that closed the pipe, is stopped, and
+    // is no longer Alive(). Its limit of CPU time is given at its first request, for that request's
+    // `time` (a program waiting idle has none, and takes no time), and counts all it takes: the
+    // caller asks again only with the same `time`, and only a program whose CpuTime() leaves the
+    // limit room for one more run.
     Outcome Ask(Waiting& program, std::chrono::milliseconds time, const WholeReply& whole,
                 std::string& reply) const;
 
