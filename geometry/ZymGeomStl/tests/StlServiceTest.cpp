@@ -979,7 +979,7 @@ TEST_F(StlService, AProgramKeptWaitingThatHasEndedIsReplacedBySaves)
         const bool saved = m_Service->SaveFile({Box102030()}, path);
         if (killer.joinable())
             killer.join();
-        ASSERT_TRUE(saved) << log.Messages()[0];
+        ASSERT_TRUE(saved) << (log.Messages().empty() ? "no line" : log.Messages()[0]);
         EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
         EXPECT_EQ(Bytes(path).size(), 84u + 50u * 12u);
     }
