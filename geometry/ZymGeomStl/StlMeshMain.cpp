@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstddef>
 #include <istream>
 #include <locale>
 #include <string>
@@ -93,23 +93,11 @@ bool Mesh(std::string& product, TopoDS_Shape& shape, TopoDS_Shape& faces)
 
 // The memory the program may hold while it waits for another request: a small or middling part's.
 // Beyond it, what the last mesh freed goes back to the system.
-const long kKeptMemory = 256L << 20;
-
-long ResidentMemory()
-{
-    long pages = 0, resident = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
+const std::size_t kKeptMemory = std::size_t(256) << 20;
 
 void GiveBackMemory()
 {
-    if (ResidentMemory() <= kKeptMemory)
+    if (ZymCore::ACheckProgram::ResidentSize() <= kKeptMemory)
         return;
     // The kernel's allocator (MMGT_OPT=2) keeps what it freed in caches of its own; the program
     // reaches it through the kernel's libraries, without linking it.

@@ -162,6 +162,8 @@ public:
         const struct rlimit cap = {limit, limit};
         ::setrlimit(RLIMIT_AS, &cap);
     }
+    // The program's memory resident now, in bytes; 0 when it cannot be read.
+    static std::size_t ResidentSize() { return MemorySize(1); }
     // Writes the verdict 1, the product's length (8 bytes, little-endian) and the product on
     // VerdictFd: the reply of a program that answers with a product. False when it cannot all be written.
     static bool WriteProduct(const std::string& product)
@@ -191,16 +193,20 @@ public:
 
 private:
     // The process's virtual size, in bytes, or 0 when it cannot be told.
-    static std::size_t VirtualSize()
+    static std::size_t VirtualSize() { return MemorySize(0); }
+
+    // Field `index` of /proc/self/statm (0: the address space, 1: the memory resident), in bytes; 0
+    // when it cannot be read.
+    static std::size_t MemorySize(int index)
     {
-        std::size_t pages = 0;
+        std::size_t pages[2] = {0, 0};
         if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
         {
-            if (std::fscanf(statm, "%zu", &pages) != 1)
-                pages = 0;
+            if (std::fscanf(statm, "%zu %zu", &pages[0], &pages[1]) != 2)
+                pages[0] = pages[1] = 0;
             std::fclose(statm);
         }
-        return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        return pages[index] * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     }
 
     std::string m_Name;
