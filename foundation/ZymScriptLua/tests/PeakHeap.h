@@ -3,6 +3,8 @@
 // error.
 #pragma once
 
+#include "AddressChecker.h"
+
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymDataCore/AElementScriptContext.h>
@@ -19,15 +21,7 @@
 #include <string>
 #include <thread>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZYM_TEST_HEAP_OF_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZYM_TEST_HEAP_OF_SANITIZER 1
-#endif
-#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
+#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -38,7 +32,7 @@ constexpr std::size_t MiB = std::size_t(1) << 20;
 
 inline std::size_t HeapInUse()
 {
-#if defined(ZYM_TEST_HEAP_OF_SANITIZER)
+#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();

@@ -2,25 +2,18 @@
 // this machine now.
 #pragma once
 
+#include "AddressChecker.h"
+
 #include <algorithm>
 #include <chrono>
 #include <time.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZYM_TEST_CLOCK_OF_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZYM_TEST_CLOCK_OF_SANITIZER 1
-#endif
 
 namespace ScriptLuaTest
 {
 
 // Under the address checker every allocation and release costs several times as much, and a kernel
 // step that allocates much takes two to three times as long as in the build users run.
-#if defined(ZYM_TEST_CLOCK_OF_SANITIZER)
+#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
 constexpr double kCheckedBuildSlowdown = 2.0;
 #else
 constexpr double kCheckedBuildSlowdown = 1.0;
