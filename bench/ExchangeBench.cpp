@@ -335,8 +335,10 @@ void BM_Read(benchmark::State& state)
 
 } // namespace
 
-// The mesher runs in parallel, so real time is what counts. Run with --benchmark_repetitions=3 (or
-// more) on a busy machine: the ratio takes the medians. Both roads write into the temporary folder.
+// The mesher runs in parallel, so real time is what counts. On a busy machine, run with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true: the ratio takes the medians,
+// and both roads meet the same load. Both roads write into the temporary folder; the service's save
+// syncs its file before it replaces the previous one, the kernel's writer does not.
 // The goal is real time at most 1.10 times the floor's and 20 ms: the save's fixed costs (the program,
 // the shape's and the triangles' way to it and back) outweigh a small part's mesh.
 BENCHMARK(BM_StlExport)
