@@ -403,6 +403,8 @@ public:
     bool SaveFile(const std::list<std::shared_ptr<ATopoShape>>& shapes, const std::wstring& path) override
     {
         using namespace Exchange;
+        if (!HoldsAShape(shapes))
+            return ReportWriteFailure(L"STL", path, "nothing to write");
         // An empty pointer is reported as the compound is made; a handle holding a null shape holds
         // nothing to write.
         std::list<std::shared_ptr<ATopoShape>> given;
