@@ -140,10 +140,11 @@ bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadl
 }
 
 bool AnswersInChecker(const ACheckProgram& program, ACheckProgram::Waiting& started,
-                      const CheckDeadline& deadline, std::string& reason, std::string& product)
+                      const CheckDeadline& deadline, std::chrono::milliseconds wait, std::string& reason,
+                      std::string& product)
 {
     return Answer([&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole,
-                      std::string& reply) { return program.Ask(started, time, whole, reply); },
+                      std::string& reply) { return program.Ask(started, time, wait, whole, reply); },
                   reason, &product, deadline);
 }
 

@@ -51,10 +51,13 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
                       std::string& product);
 // As above, for `program` started ahead (ACheckProgram::Start) and asked request after request
-// (ACheckProgram::Ask): the caller writes the request on its input meanwhile. A program that did not
-// answer by the deadline is stopped; one that answered stays, for the caller to ask again or drop.
+// (ACheckProgram::Ask): the caller writes the request on its input meanwhile. The deadline's time
+// is the one its limit of CPU time is given for; the reply is read for at most `wait` of it. A
+// program that did not answer by then is stopped; one that answered stays, for the caller to ask
+// again or drop.
 bool AnswersInChecker(const ACheckProgram& program, ACheckProgram::Waiting& started,
-                      const CheckDeadline& deadline, std::string& reason, std::string& product);
+                      const CheckDeadline& deadline, std::chrono::milliseconds wait, std::string& reason,
+                      std::string& product);
 
 // The reasons TranslatesInChecker gives for a program that ends without its verdict and for one
 // that cannot be started.

@@ -2,9 +2,11 @@
 // waits no longer than its time even where the kernel's mesher does not stop when asked.
 // Requests (WriteMeshShape, then WriteMeshTail) come one after another on the standard input, each
 // once the reply to the one before has been read; the reply to each, on ACheckProgram::VerdictFd,
-// is the product (MeshReply) as ACheckProgram::WriteProduct frames it. The program ends when its
-// input ends between requests. The designer stops the program once a request's time has passed,
-// and reads no reply of one that was stopped.
+// is the product (MeshReply) as ACheckProgram::WriteProduct frames it. Each request asks for one
+// mesh, at its deflection and within its time; the designer asks for a coarser one in another
+// request when that one took too long. The program ends when its input ends between requests. The
+// designer stops the program once a request's time has passed, and reads no reply of one that was
+// stopped.
 #include "StlMesh.h"
 #include "../ExchangeShared/FailureText.h"
 
@@ -19,7 +21,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <istream>
 #include <locale>
@@ -56,6 +60,8 @@ bool Mesh(std::string& product, TopoDS_Shape& shape, TopoDS_Shape& faces)
 {
     double deflection = 0;
     std::chrono::milliseconds time(0);
+    // The request's time runs from its first byte: the designer's wait for the reply began before it.
+    const auto begun = std::chrono::steady_clock::now();
     try
     {
         // The shape is read as the designer writes it.
@@ -71,17 +77,11 @@ bool Mesh(std::string& product, TopoDS_Shape& shape, TopoDS_Shape& faces)
     }
     try
     {
-        double meshed = deflection;
-        const MeshOutcome outcome = MeshForStlWithin(faces, deflection, time, meshed);
-        if (outcome != MeshOutcome::kMeshed)
-            product.assign(1, static_cast<char>(kMeshOutOfTime));
-        else if (meshed == deflection)
-            product.assign(1, static_cast<char>(kAllMeshed));
-        else
-        {
-            product.assign(1, static_cast<char>(kMeshedCoarser));
-            product.append(reinterpret_cast<const char*>(&meshed), sizeof meshed);
-        }
+        const auto left = std::max(std::chrono::milliseconds(0),
+                                   time - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - begun));
+        const MeshOutcome outcome = MeshForStl(faces, deflection, left);
+        product.assign(1, static_cast<char>(outcome == MeshOutcome::kMeshed ? kAllMeshed : kMeshOutOfTime));
         WriteTriangulations(product, shape);
     }
     catch (...)

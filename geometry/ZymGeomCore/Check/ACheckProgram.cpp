@@ -489,6 +489,16 @@ bool ACheckProgram::Waiting::Alive()
     return m_Pid > 0;
 }
 
+void ACheckProgram::Waiting::Stop()
+{
+    if (m_Pid <= 0)
+        return;
+    const pid_t pid = m_Pid;
+    m_Pid = -1;
+    ::kill(pid, SIGKILL);
+    Finish(pid, true);
+}
+
 std::chrono::milliseconds ACheckProgram::Waiting::CpuTime() const
 {
     clockid_t clock;
@@ -513,12 +523,13 @@ std::unique_ptr<ACheckProgram::Waiting> ACheckProgram::Start() const
 }
 
 ACheckProgram::Outcome ACheckProgram::Ask(Waiting& program, std::chrono::milliseconds time,
-                                          const WholeReply& whole, std::string& reply) const
+                                          std::chrono::milliseconds wait, const WholeReply& whole,
+                                          std::string& reply) const
 {
     reply.clear();
     if (program.m_Pid <= 0 || program.m_Answer < 0 || (program.m_Tied < 0 && program.m_LimitedFor != time))
         return NotStarted;
-    const auto deadline = std::chrono::steady_clock::now() + time;
+    const auto deadline = std::chrono::steady_clock::now() + std::min(time, wait);
     if (program.m_Tied >= 0)
     {
         const Outcome admitted = Admit({ProgramPath(m_Name), m_Kind, m_Processors}, program.m_Pid,

@@ -89,6 +89,9 @@ public:
 
         // False once the program has ended, of itself or killed: it reads nothing more.
         bool Alive();
+        // Kills the program now; it is reaped aside. Its descriptors stay open until the handle goes,
+        // so that a thread still writing a request on Input() fails, and writes into nothing else.
+        void Stop();
         // The socket the program reads its requests from (Ask): the caller writes each request on
         // it and keeps it open; the program reads each to its own end, and ends with its input.
         int Input() const { return m_Input; }
@@ -119,14 +122,14 @@ public:
     // descriptors to start it with cannot be had.
     std::unique_ptr<Waiting> Start() const;
     // As Run, for a program started ahead that answers request after request, each written on its
-    // Input(): its reply is read for at most `time` from now. A program whose reply came whole stays,
-    // for the caller to ask again or drop; one that did not, or that closed the pipe, is stopped, and
-    // is no longer Alive(). Its limit of CPU time is given at its first request, for that request's
-    // `time` (a program waiting idle has none, and takes no time), and counts all it takes: the
-    // caller asks again only with the same `time`, and only a program whose CpuTime() leaves the
-    // limit room for one more run.
-    Outcome Ask(Waiting& program, std::chrono::milliseconds time, const WholeReply& whole,
-                std::string& reply) const;
+    // Input(): its reply is read for at most `wait` from now (at most `time`: one request of a save
+    // that asks for several). A program whose reply came whole stays, for the caller to ask again or
+    // drop; one that did not, or that closed the pipe, is stopped, and is no longer Alive(). Its limit
+    // of CPU time is given at its first request, for that request's `time` (a program waiting idle
+    // has none, and takes no time), and counts all it takes: the caller asks again only with the
+    // same `time`, and only a program whose CpuTime() leaves the limit room for one more run.
+    Outcome Ask(Waiting& program, std::chrono::milliseconds time, std::chrono::milliseconds wait,
+                const WholeReply& whole, std::string& reply) const;
 
     // The program's own side, in this header alone so that the programs link nothing of ours.
 
