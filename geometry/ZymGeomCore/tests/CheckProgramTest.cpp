@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -300,7 +302,60 @@ class ProgramOfTheFolder : public CheckProgram, public ::testing::WithParamInter
 // Found by fuzzing: an STL file that the kernel's reader sews for hours.
 const char kSewingForHours[] = "geometry/ExchangeShared/tests/golden/sewing-hang.stl";
 
+// Whether the file is a program that ties itself to its starter: it names the setting that
+// TieToStarter reads, and it is not a test (which may name it too).
+bool TiesItself(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return bytes.find(ACheckProgram::kStarterSetting) != std::string::npos &&
+           bytes.find("gtest_filter") == std::string::npos;
+}
+
+// Every program of the folder that ties itself to its starter, whatever its name, but the test's own
+// starter; each run on a file that keeps it at work where the test has one, otherwise started ahead
+// (it waits for its input). The tests' target depends on the programs, which are built before the
+// tests are listed.
+std::vector<ProgramCase> ProgramsOfTheFolder()
+{
+    const std::vector<ProgramCase> atWork = {
+        {"ZymStlCheck", kSewingForHours}, {"ZymStepCheck", "step"}, {"ZymIgesCheck", "iges"}};
+    std::vector<ProgramCase> programs;
+    DIR* folder = ::opendir(ProgramFolder().c_str());
+    if (!folder)
+        return programs;
+    while (const dirent* entry = ::readdir(folder))
+    {
+        const std::string name = entry->d_name;
+        const std::string path = ProgramFolder() + "/" + name;
+        struct stat status;
+        if (name == "ZymCheckStarter" || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            (status.st_mode & S_IXUSR) == 0 || name.find(".so") != std::string::npos || !TiesItself(path))
+            continue;
+        ProgramCase program = {name, ""};
+        for (const ProgramCase& c : atWork)
+            if (c.program == name)
+                program = c;
+        programs.push_back(program);
+    }
+    ::closedir(folder);
+    std::sort(programs.begin(), programs.end(),
+              [](const ProgramCase& a, const ProgramCase& b) { return a.program < b.program; });
+    return programs;
+}
+
 } // namespace
+
+// The folder holds the programs the designer starts: the listing that the next test runs is not empty,
+// and finds them all.
+TEST(ProgramsOfTheFolder, AreFoundByListingTheFolder)
+{
+    std::vector<std::string> names;
+    for (const ProgramCase& c : ProgramsOfTheFolder())
+        names.push_back(c.program);
+    for (const char* program : {"ZymBrepCheck", "ZymIgesCheck", "ZymStepCheck", "ZymStlCheck", "ZymStlMesh"})
+        EXPECT_NE(std::find(names.begin(), names.end(), program), names.end()) << program;
+}
 
 // A program frozen from outside (SIGSTOP) never ends of itself: it is gone within two seconds of its
 // starter's death all the same. A program started ahead outlives the thread that started it.
@@ -325,11 +380,7 @@ TEST_P(ProgramOfTheFolder, EndsWithItsStarterEvenWhenFrozen)
     EXPECT_TRUE(adopter.EndsKilled(program, seconds(2)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramOfTheFolder,
-                         ::testing::Values(ProgramCase{"ZymBrepCheck", ""}, ProgramCase{"ZymStlMesh", ""},
-                                           ProgramCase{"ZymStlCheck", kSewingForHours},
-                                           ProgramCase{"ZymStepCheck", "step"},
-                                           ProgramCase{"ZymIgesCheck", "iges"}),
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramOfTheFolder, ::testing::ValuesIn(ProgramsOfTheFolder()),
                          ::testing::PrintToStringParamName());
 
 // A starter that hangs (frozen here) stops its program no more: the program's own limit of CPU time,

@@ -769,6 +769,87 @@ TEST(StlFaceAreas, AreWithinAHalfPercentOfTheKernelsPreciseIntegration)
     }
 }
 
+namespace
+{
+
+// The facets of a binary STL file, read from its bytes: their count, area and box (void when the
+// bytes are not a whole file of facets).
+struct Facets
+{
+    size_t count = 0;
+    double area = 0;
+    Bnd_Box box;
+};
+
+Facets FacetsOf(const std::string& bytes)
+{
+    Facets facets;
+    if (bytes.size() < 84 || (bytes.size() - 84) % 50 != 0)
+        return facets;
+    for (size_t at = 84 + 12; at < bytes.size(); at += 50)
+    {
+        float corners[9];
+        std::memcpy(corners, &bytes[at], sizeof corners);
+        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
+            r(corners[6], corners[7], corners[8]);
+        facets.area += 0.5 * ((q - p) ^ (r - p)).Modulus();
+        for (const gp_XYZ& corner : {p, q, r})
+            facets.box.Add(gp_Pnt(corner));
+        ++facets.count;
+    }
+    return facets;
+}
+
+// The count of triangles the kernel's mesher makes of the shape at the deflection, as a save meshes.
+size_t KernelTriangles(const TopoDS_Shape& shape, double deflection)
+{
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
+    BRepMesh_IncrementalMesh(copy, deflection, Standard_False, Exchange::kStlAngularDeflection,
+                             Standard_True);
+    size_t triangles = 0;
+    for (TopExp_Explorer face(copy, TopAbs_FACE); face.More(); face.Next())
+    {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh =
+            BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+        if (!mesh.IsNull())
+            triangles += static_cast<size_t>(mesh->NbTriangles());
+    }
+    return triangles;
+}
+
+// The file holds the triangles the kernel's mesher makes of the shape at the deflection, within the
+// shape's own box.
+::testing::AssertionResult HoldsTheMeshAt(const std::string& bytes, const TopoDS_Shape& shape,
+                                          double deflection)
+{
+    const Facets facets = FacetsOf(bytes);
+    const size_t kernel = KernelTriangles(shape, deflection);
+    if (facets.count != kernel)
+        return ::testing::AssertionFailure()
+               << facets.count << " facets, where the kernel's mesh has " << kernel;
+    Bnd_Box own;
+    BRepBndLib::AddOptimal(shape, own, Standard_False, Standard_False);
+    // The mesh's corners lie on the faces; its edges and facets are within the deflection of them.
+    if (!SameBox(facets.box, own, 2 * deflection))
+        return ::testing::AssertionFailure()
+               << "the facets' box differs from the shape's by more than " << 2 * deflection;
+    return ::testing::AssertionSuccess();
+}
+
+// "The STL file <path> is coarser than asked: ..." as a save logs it.
+std::string CoarserLine(const std::wstring& path, double asked, int factor, const char* seconds)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  " is coarser than asked: a deflection of %.3g in place of %.3g (%d times), since a finer "
+                  "mesh takes longer than its share of %s s",
+                  asked * factor, asked, factor, seconds);
+    return "The STL file " + AStringUtil::W2Utf8(path) + text;
+}
+
+} // namespace
+
 // A spring whose mesh at the save's deflection takes some 3 s, and a third of a second 3 times coarser:
 // given 5 s, the save meshes it coarser and writes the file, with a line saying how much coarser than
 // asked. The file holds the spring's triangles.
@@ -812,19 +893,12 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
     ASSERT_NE(times, std::string::npos) << line;
     const std::string factor = line.substr(line.rfind('(', times) + 1, times - line.rfind('(', times) - 1);
     EXPECT_TRUE(factor == "3" || factor == "10" || factor == "30") << line;
-    // The area of the file's facets, read from its bytes.
+    // The file holds the kernel's mesh at the deflection its line names, however busy the machine.
     const std::string bytes = Bytes(path);
     ASSERT_GT(bytes.size(), 84u);
     ASSERT_EQ((bytes.size() - 84) % 50, 0u);
-    double area = 0;
-    for (size_t at = 84 + 12; at < bytes.size(); at += 50)
-    {
-        float corners[9];
-        std::memcpy(corners, &bytes[at], sizeof corners);
-        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
-            r(corners[6], corners[7], corners[8]);
-        area += 0.5 * ((q - p) ^ (r - p)).Modulus();
-    }
+    EXPECT_TRUE(HoldsTheMeshAt(bytes, spring, Exchange::StlDeflection(spring) * std::stoi(factor)));
+    const double area = FacetsOf(bytes).area;
     const double own = ContentsOf(spring).area;
     if (log.Messages().size() == 1)
     {
@@ -988,87 +1062,6 @@ TEST_F(StlService, AProgramKeptWaitingThatHasEndedIsReplacedBySaves)
         EXPECT_EQ(Bytes(path).size(), 84u + 50u * 12u);
     }
 }
-
-namespace
-{
-
-// The facets of a binary STL file, read from its bytes: their count, area and box (void when the
-// bytes are not a whole file of facets).
-struct Facets
-{
-    size_t count = 0;
-    double area = 0;
-    Bnd_Box box;
-};
-
-Facets FacetsOf(const std::string& bytes)
-{
-    Facets facets;
-    if (bytes.size() < 84 || (bytes.size() - 84) % 50 != 0)
-        return facets;
-    for (size_t at = 84 + 12; at < bytes.size(); at += 50)
-    {
-        float corners[9];
-        std::memcpy(corners, &bytes[at], sizeof corners);
-        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
-            r(corners[6], corners[7], corners[8]);
-        facets.area += 0.5 * ((q - p) ^ (r - p)).Modulus();
-        for (const gp_XYZ& corner : {p, q, r})
-            facets.box.Add(gp_Pnt(corner));
-        ++facets.count;
-    }
-    return facets;
-}
-
-// The count of triangles the kernel's mesher makes of the shape at the deflection, as a save meshes.
-size_t KernelTriangles(const TopoDS_Shape& shape, double deflection)
-{
-    const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
-    BRepMesh_IncrementalMesh(copy, deflection, Standard_False, Exchange::kStlAngularDeflection,
-                             Standard_True);
-    size_t triangles = 0;
-    for (TopExp_Explorer face(copy, TopAbs_FACE); face.More(); face.Next())
-    {
-        TopLoc_Location location;
-        const Handle(Poly_Triangulation) mesh =
-            BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
-        if (!mesh.IsNull())
-            triangles += static_cast<size_t>(mesh->NbTriangles());
-    }
-    return triangles;
-}
-
-// The file holds the triangles the kernel's mesher makes of the shape at the deflection, within the
-// shape's own box.
-::testing::AssertionResult HoldsTheMeshAt(const std::string& bytes, const TopoDS_Shape& shape,
-                                          double deflection)
-{
-    const Facets facets = FacetsOf(bytes);
-    const size_t kernel = KernelTriangles(shape, deflection);
-    if (facets.count != kernel)
-        return ::testing::AssertionFailure()
-               << facets.count << " facets, where the kernel's mesh has " << kernel;
-    Bnd_Box own;
-    BRepBndLib::AddOptimal(shape, own, Standard_False, Standard_False);
-    // The mesh's corners lie on the faces; its edges and facets are within the deflection of them.
-    if (!SameBox(facets.box, own, 2 * deflection))
-        return ::testing::AssertionFailure()
-               << "the facets' box differs from the shape's by more than " << 2 * deflection;
-    return ::testing::AssertionSuccess();
-}
-
-// "The STL file <path> is coarser than asked: ..." as a save logs it.
-std::string CoarserLine(const std::wstring& path, double asked, int factor, const char* seconds)
-{
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  " is coarser than asked: a deflection of %.3g in place of %.3g (%d times), since a finer "
-                  "mesh takes longer than its share of %s s",
-                  asked * factor, asked, factor, seconds);
-    return "The STL file " + AStringUtil::W2Utf8(path) + text;
-}
-
-} // namespace
 
 // The kernel's mesher can hold its program in one step far beyond the save's time (on a real spring
 // its fine mesh never ends, in a step that asks for no progress); here the programs are frozen from
