@@ -37,7 +37,7 @@ enum class MeshOutcome
 
 // Meshes the shape's faces in place, in parallel, stopping them once `time` has passed. The kernel's
 // mesher asks for its progress only here and there, and can run far beyond the time before it stops:
-// the designer meshes in the checking program ZymStlMesh, which it stops at the time. A mesh cut
+// the designer meshes in the meshing program ZymStlMesh, which it stops at the time. A mesh cut
 // short leaves faces with partial or no triangulations. kMeshed or kOutOfTime.
 MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time);
 
@@ -48,7 +48,7 @@ MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono
 // the last all of it (the designer asks for each in turn, StlPlugin).
 const double kStlCoarser[] = {3, 10, 30};
 
-// What the designer sends the checking program ZymStlMesh on its standard input: the shape, without
+// What the designer sends the meshing program ZymStlMesh on its standard input: the shape, without
 // triangles, in the kernel's binary B-rep form, and the placements of its faces; then the tail (the
 // deflection and the time the program may mesh, from the request's first byte). The program reads
 // the shape as the designer writes it and measures the deflection.

@@ -1,8 +1,8 @@
 // ZymStlMesh: meshes the designer's shapes for STL files in a process of its own, so that a save
 // waits no longer than its time even where the kernel's mesher does not stop when asked.
 // Requests (WriteMeshShape, then WriteMeshTail) come one after another on the standard input, each
-// once the reply to the one before has been read; the reply to each, on ACheckProgram::VerdictFd,
-// is the product (MeshReply) as ACheckProgram::WriteProduct frames it. Each request asks for one
+// once the reply to the one before has been read; the reply to each, on AHelperProgram::VerdictFd,
+// is the product (MeshReply) as AHelperProgram::WriteProduct frames it. Each request asks for one
 // mesh, at its deflection and within its time; the designer asks for a coarser one in another
 // request when that one took too long. The program ends when its input ends between requests. The
 // designer stops the program once a request's time has passed, and reads no reply of one that was
@@ -10,7 +10,7 @@
 #include "StlMesh.h"
 #include "../ExchangeShared/FailureText.h"
 
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <TopoDS_Shape.hxx>
 #include <tbb/scalable_allocator.h>
@@ -97,7 +97,7 @@ const std::size_t kKeptMemory = std::size_t(256) << 20;
 
 void GiveBackMemory()
 {
-    if (ZymCore::ACheckProgram::ResidentSize() <= kKeptMemory)
+    if (ZymCore::AHelperProgram::ResidentSize() <= kKeptMemory)
         return;
     // The kernel's allocator (MMGT_OPT=2) keeps what it freed in caches of its own; the program
     // reaches it through the kernel's libraries, without linking it.
@@ -111,7 +111,7 @@ void GiveBackMemory()
 
 int main()
 {
-    ZymCore::ACheckProgram::TieToStarter();
+    ZymCore::AHelperProgram::TieToStarter();
     while (AnotherRequest())
     {
         // What a request builds is taken apart after its reply, while the program waits for the next.
@@ -119,7 +119,7 @@ int main()
         TopoDS_Shape shape, faces;
         if (!Mesh(product, shape, faces))
             ::_exit(1);
-        if (!ZymCore::ACheckProgram::WriteProduct(product))
+        if (!ZymCore::AHelperProgram::WriteProduct(product))
             ::_exit(1);
         product = std::string();
         shape.Nullify();

@@ -180,18 +180,18 @@ public:
     // meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew. It meshes
     // on every processor, and its limit of CPU time counts them all.
     MeshingPrograms()
-        : m_Program("ZymStlMesh", L"exchange file", {"MMGT_OPT=2"}, ACheckProgram::AllProcessors)
+        : m_Program("ZymStlMesh", L"STL meshing program", {"MMGT_OPT=2"}, AHelperProgram::AllProcessors)
     {
     }
 
-    const ACheckProgram& Program() const { return m_Program; }
+    const AHelperProgram& Program() const { return m_Program; }
 
     // A program for a save of `time`: the one kept while it still waits, unless its limit was given
     // for another time, else a new one; null when none can be started (logged). `waited`: the
     // program was waiting before the save.
-    std::unique_ptr<ACheckProgram::Waiting> Take(std::chrono::milliseconds time, bool& waited)
+    std::unique_ptr<AHelperProgram::Process> Take(std::chrono::milliseconds time, bool& waited)
     {
-        std::unique_ptr<ACheckProgram::Waiting> program;
+        std::unique_ptr<AHelperProgram::Process> program;
         {
             const std::lock_guard<std::mutex> lock(m_Mutex);
             program = std::move(m_Kept);
@@ -206,14 +206,14 @@ public:
     // Ends a save with its program: `answered`, the program answered it whole. The program stays for
     // the next save when it may, unless another stays already; otherwise it is stopped, and the next
     // save's program is started.
-    void Give(std::unique_ptr<ACheckProgram::Waiting> program, bool answered)
+    void Give(std::unique_ptr<AHelperProgram::Process> program, bool answered)
     {
         // The limit is the time and a margin on each processor: a program that has taken at most half
         // the margin on each has the whole time left for another save.
         const auto kept = [&program]
         {
             return program->CpuTime().count() <=
-                   ACheckProgram::kCpuMarginSeconds * 1000 / 2 * program->LimitedProcessors();
+                   AHelperProgram::kCpuMarginSeconds * 1000 / 2 * program->LimitedProcessors();
         };
         if (answered && program && program->Alive() && kept())
         {
@@ -230,16 +230,16 @@ public:
             if (m_Kept)
                 return;
         }
-        std::unique_ptr<ACheckProgram::Waiting> next = m_Program.Start();
+        std::unique_ptr<AHelperProgram::Process> next = m_Program.Start();
         const std::lock_guard<std::mutex> lock(m_Mutex);
         if (!m_Kept)
             m_Kept = std::move(next);
     }
 
 private:
-    const ACheckProgram m_Program;
+    const AHelperProgram m_Program;
     std::mutex m_Mutex;
-    std::unique_ptr<ACheckProgram::Waiting> m_Kept;
+    std::unique_ptr<AHelperProgram::Process> m_Kept;
 };
 
 MeshingPrograms& Meshers()
@@ -268,7 +268,7 @@ bool AskMesher(const TopoDS_Shape& whole, StlCopy& copy, double& deflection, dou
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         bool waited = false;
-        std::unique_ptr<ACheckProgram::Waiting> program = Meshers().Take(limit.time, waited);
+        std::unique_ptr<AHelperProgram::Process> program = Meshers().Take(limit.time, waited);
         if (!program)
         {
             reason = kCheckerNotStarted;
@@ -353,7 +353,7 @@ bool AskMesher(const TopoDS_Shape& whole, StlCopy& copy, double& deflection, dou
 // times coarser (kStlCoarser), each with two thirds of the time left and the last with all of it,
 // of the same program when it answered, else of the one started ahead. False, with the reason, for
 // a mesh not made whole; it names the faces not meshed when the program stopped its mesher itself.
-bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
+bool MeshInProgram(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
 {
     using namespace Exchange;
     const std::chrono::milliseconds time = StlMeshTime();
@@ -441,7 +441,7 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
 // vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
 // parts fails. The mesher runs in a process of its own for at most StlMeshTime() and within the
 // budgets in force on the calling thread (a save in a script run ends with the run). A mesh that
-// takes too long at the save's deflection is made coarser within that time (MeshInChecker), and
+// takes too long at the save's deflection is made coarser within that time (MeshInProgram), and
 // the file is written from it with a line saying by how much; a save that no mesh tried fits fails,
 // naming the faces not meshed when the mesher stopped in time. Faces whose triangles fall short of
 // their area, or go beyond it, are named in a log line.
@@ -495,7 +495,7 @@ public:
                 if (!reason.empty())
                     return;
                 StlCopy copy;
-                if (!MeshInChecker(whole, copy, reason))
+                if (!MeshInProgram(whole, copy, reason))
                     return;
                 asked = copy.asked;
                 meshed = copy.meshed;

@@ -1,7 +1,7 @@
-// The programs of the folder as ACheckProgram starts them: none outlives its starter, none runs past
+// The programs of the folder as AHelperProgram starts them: none outlives its starter, none runs past
 // its limit of CPU time when nothing stops it from outside, and none is read before it has tied
 // itself to its starter.
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -98,10 +98,10 @@ pid_t ChildRunning(pid_t parent, const std::string& name)
 }
 
 // The program `name` that `starter` started, once it runs and has tied itself to its starter (it has
-// closed ACheckProgram::TiedFd); 0 when it has not after 30 s.
+// closed AHelperProgram::TiedFd); 0 when it has not after 30 s.
 pid_t TiedProgram(pid_t starter, const std::string& name)
 {
-    const std::string tied = "/fd/" + std::to_string(ACheckProgram::TiedFd);
+    const std::string tied = "/fd/" + std::to_string(AHelperProgram::TiedFd);
     for (const auto end = steady_clock::now() + seconds(30); steady_clock::now() < end;)
     {
         const pid_t pid = ChildRunning(starter, name);
@@ -308,7 +308,7 @@ bool TiesItself(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return bytes.find(ACheckProgram::kStarterSetting) != std::string::npos &&
+    return bytes.find(AHelperProgram::kStarterSetting) != std::string::npos &&
            bytes.find("gtest_filter") == std::string::npos;
 }
 
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramOfTheFolder, ::testing::ValuesIn(Progr
 TEST_F(CheckProgram, AProgramWhoseStarterHangsEndsAtItsOwnLimitOfCpuTime)
 {
     const milliseconds time(2000);
-    const double limit = 2 + ACheckProgram::kCpuMarginSeconds;
+    const double limit = 2 + AHelperProgram::kCpuMarginSeconds;
     Adopter adopter;
     Starter starter(Arguments({"ZymStlCheck", kSewingForHours}, time));
     ASSERT_GT(starter.Pid(), 0);
@@ -427,13 +427,13 @@ TEST_F(CheckProgram, AProgramThatDoesNotTieItselfToItsStarterIsStoppedUnread)
         ZymTest::LogCapture log;
         std::string reply;
         const auto start = steady_clock::now();
-        const ACheckProgram::Outcome outcome =
-            ACheckProgram("ZymCheckStarter", L"test")
+        const AHelperProgram::Outcome outcome =
+            AHelperProgram("ZymCheckStarter", L"test program")
                 .Run(
                     fd, seconds(20), [](std::string&) { return true; }, reply);
-        EXPECT_EQ(outcome, ACheckProgram::NotStarted);
+        EXPECT_EQ(outcome, AHelperProgram::NotStarted);
         EXPECT_EQ(reply, "");
-        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"The test checker " + ProgramFolder() +
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"The test program " + ProgramFolder() +
                                                  "/ZymCheckStarter did not tie itself to its starter: it "
                                                  "was stopped unread"}));
         EXPECT_LT(steady_clock::now() - start, seconds(5));
