@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -306,10 +305,26 @@ const char kSewingForHours[] = "geometry/ExchangeShared/tests/golden/sewing-hang
 // TieToStarter reads, and it is not a test (which may name it too).
 bool TiesItself(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return bytes.find(AHelperProgram::kStarterSetting) != std::string::npos &&
-           bytes.find("gtest_filter") == std::string::npos;
+    // Mapped, not copied: the folder holds some tens of megabytes of tests, and it is listed at each
+    // start of this one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || status.st_size == 0)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    const size_t size = static_cast<size_t>(status.st_size);
+    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (bytes == MAP_FAILED)
+        return false;
+    const auto holds = [bytes, size](const char* text)
+    { return ::memmem(bytes, size, text, std::strlen(text)) != nullptr; };
+    const bool ties = holds(AHelperProgram::kStarterSetting) && !holds("gtest_filter");
+    ::munmap(bytes, size);
+    return ties;
 }
 
 // Every program of the folder that ties itself to its starter, whatever its name, but the test's own
