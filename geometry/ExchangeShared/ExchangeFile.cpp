@@ -260,6 +260,14 @@ std::vector<TopoDS_Shape> KernelShapes(const std::list<std::shared_ptr<ATopoShap
     return kernel;
 }
 
+bool HoldsAShape(const std::list<std::shared_ptr<ATopoShape>>& shapes)
+{
+    for (const std::shared_ptr<ATopoShape>& shape : shapes)
+        if (shape && !ATopoShapeImpl::GetShape(shape.get()).IsNull())
+            return true;
+    return false;
+}
+
 bool HasFiniteVertices(const TopoDS_Shape& shape)
 {
     for (TopExp_Explorer vertex(shape, TopAbs_VERTEX); vertex.More(); vertex.Next())

@@ -113,6 +113,11 @@ std::shared_ptr<ATopoShape> MakeTopoShape(const TopoDS_Shape& shape);
 // "NULL TopoShape!", a handle holding a null shape without a word.
 std::vector<TopoDS_Shape> KernelShapes(const std::list<std::shared_ptr<ATopoShape>>& shapes);
 
+// Whether an entry of the list holds a shape that is not null. A save of a list without one (the
+// empty result of a read that found nothing, say) fails with its one line, "nothing to write",
+// before an empty pointer's assertion, which names no save, is raised.
+bool HoldsAShape(const std::list<std::shared_ptr<ATopoShape>>& shapes);
+
 // Every vertex of the shape lies at finite coordinates.
 bool HasFiniteVertices(const TopoDS_Shape& shape);
 

@@ -3,7 +3,7 @@
 #include "TranslatorCheck.h"
 #include "ExchangeFile.h"
 
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 #include <ZymGeomCore/AKernelBudget.h>
 
 #include <BinTools.hxx>
@@ -57,8 +57,8 @@ namespace
 {
 
 // How a program is run: Run with the deadline's time, the reply's test and the reply.
-typedef std::function<ACheckProgram::Outcome(std::chrono::milliseconds, const ACheckProgram::WholeReply&,
-                                             std::string&)>
+typedef std::function<AHelperProgram::Outcome(std::chrono::milliseconds, const AHelperProgram::WholeReply&,
+                                              std::string&)>
     ProgramRun;
 
 // The verdict and the product of the program that `run` runs.
@@ -86,14 +86,14 @@ bool Answer(const ProgramRun& run, std::string& reason, std::string* product, co
     std::string reply;
     switch (run(given.time, whole, reply))
     {
-    case ACheckProgram::NotStarted:
+    case AHelperProgram::NotStarted:
         reason = kCheckerNotStarted;
         return false;
-    case ACheckProgram::TimedOut:
+    case AHelperProgram::TimedOut:
         reason = AKernelBudget::Interrupted() ? kTakesTooLong : given.tooLong;
         break;
-    case ACheckProgram::Ended:
-    case ACheckProgram::NoPipe:
+    case AHelperProgram::Ended:
+    case AHelperProgram::NoPipe:
         break;
     }
     if (reply.empty() || reply[0] != 1)
@@ -118,8 +118,8 @@ bool AnswerOn(const char* program, int input, std::string& reason, std::string* 
         return false;
     }
     return Answer(
-        [&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole, std::string& reply)
-        { return ACheckProgram(program, L"exchange file").Run(input, time, whole, reply); },
+        [&](std::chrono::milliseconds time, const AHelperProgram::WholeReply& whole, std::string& reply)
+        { return AHelperProgram(program, L"exchange file checker").Run(input, time, whole, reply); },
         reason, product, deadline);
 }
 
@@ -139,11 +139,12 @@ bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadl
     return AnswerOn(program, input, reason, &product, deadline);
 }
 
-bool AnswersInChecker(const ACheckProgram& program, ACheckProgram::Waiting& started,
-                      const CheckDeadline& deadline, std::string& reason, std::string& product)
+bool AnswersInChecker(const AHelperProgram& program, AHelperProgram::Process& started,
+                      const CheckDeadline& deadline, std::chrono::milliseconds wait, std::string& reason,
+                      std::string& product)
 {
-    return Answer([&](std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole,
-                      std::string& reply) { return program.Ask(started, time, whole, reply); },
+    return Answer([&](std::chrono::milliseconds time, const AHelperProgram::WholeReply& whole,
+                      std::string& reply) { return program.Ask(started, time, wait, whole, reply); },
                   reason, &product, deadline);
 }
 

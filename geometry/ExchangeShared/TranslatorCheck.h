@@ -2,7 +2,7 @@
 // own, so that a file a translator crashes or hangs on only refuses that file.
 #pragma once
 
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <chrono>
 #include <cstdint>
@@ -33,7 +33,7 @@ struct CheckDeadline
 CheckDeadline DefaultDeadline(uint64_t size);
 
 // The checking program `program` of the program folder translates the file open on the descriptor
-// (read from its start) and writes its verdict on ACheckProgram::VerdictFd, one byte 1 for a file
+// (read from its start) and writes its verdict on AHelperProgram::VerdictFd, one byte 1 for a file
 // the translator comes through; true only when it answered, before the deadline, that the translator came
 // through. False, with the reason, for anything else: a crash, a hang, memory beyond its cap, or a
 // program that cannot be started (also logged, since then no file of the format is read).
@@ -50,11 +50,14 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 // stands: true, with the product, only when the program answered by the deadline.
 bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
                       std::string& product);
-// As above, for `program` started ahead (ACheckProgram::Start) and asked request after request
-// (ACheckProgram::Ask): the caller writes the request on its input meanwhile. A program that did not
-// answer by the deadline is stopped; one that answered stays, for the caller to ask again or drop.
-bool AnswersInChecker(const ACheckProgram& program, ACheckProgram::Waiting& started,
-                      const CheckDeadline& deadline, std::string& reason, std::string& product);
+// As above, for `program` started ahead (AHelperProgram::Start) and asked request after request
+// (AHelperProgram::Ask): the caller writes the request on its input meanwhile. The deadline's time
+// is the one its limit of CPU time is given for; the reply is read for at most `wait` of it. A
+// program that did not answer by then is stopped; one that answered stays, for the caller to ask
+// again or drop.
+bool AnswersInChecker(const AHelperProgram& program, AHelperProgram::Process& started,
+                      const CheckDeadline& deadline, std::chrono::milliseconds wait, std::string& reason,
+                      std::string& product);
 
 // The reasons TranslatesInChecker gives for a program that ends without its verdict and for one
 // that cannot be started.

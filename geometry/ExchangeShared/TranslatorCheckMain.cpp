@@ -9,7 +9,7 @@
 #include "TranslatorCheck.h"
 #include "FailureText.h"
 
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #if defined(ZYM_CHECK_IGES)
 #include <IGESControl_Reader.hxx>
@@ -141,17 +141,17 @@ bool Translate(std::string& product)
 
 int main()
 {
-    ZymCore::ACheckProgram::TieToStarter();
+    ZymCore::AHelperProgram::TieToStarter();
     struct stat st;
     if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
         return 1;
     // What a real file of this size needs, generously, and no more.
-    ZymCore::ACheckProgram::CapMemory(static_cast<std::size_t>(st.st_size), static_cast<rlim_t>(2) << 30,
-                                      kPerFileByte);
+    ZymCore::AHelperProgram::CapMemory(static_cast<std::size_t>(st.st_size), static_cast<rlim_t>(2) << 30,
+                                       kPerFileByte);
     std::string product;
     if (!Translate(product))
         ::_exit(1);
-    const bool sent = ZymCore::ACheckProgram::WriteProduct(product);
+    const bool sent = ZymCore::AHelperProgram::WriteProduct(product);
     // What the translator built is not taken apart: the process ends at once.
     ::_exit(sent ? 0 : 1);
 }

@@ -51,9 +51,9 @@ public:
     bool SaveFile(const std::list<std::shared_ptr<ATopoShape>>& shapes, const std::wstring& path) override
     {
         using namespace Exchange;
-        const std::vector<TopoDS_Shape> kernel = KernelShapes(shapes);
-        if (kernel.empty())
+        if (!HoldsAShape(shapes))
             return ReportWriteFailure(L"IGES", path, "nothing to write");
+        const std::vector<TopoDS_Shape> kernel = KernelShapes(shapes);
         ClassicNumbers classic;
         std::ostringstream text;
         std::string reason;

@@ -102,6 +102,8 @@ public:
     bool SaveFile(const std::list<std::shared_ptr<ATopoShape>>& shapes, const std::wstring& path) override
     {
         using namespace Exchange;
+        if (!HoldsAShape(shapes))
+            return ReportWriteFailure(L"STEP", path, "nothing to write");
         std::string reason;
         std::vector<TopoDS_Shape> parts;
         const bool collected = RunTranslator(

@@ -14,7 +14,6 @@
 #include <BRepMesh_FaceDiscret.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepMesh_MeshAlgoFactory.hxx>
-#include <BRepTools.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
@@ -251,28 +250,6 @@ MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono
     context->SetFaceDiscret(new BRepMesh_FaceDiscret(new BoundedAlgoFactory(deadline)));
     mesh.Perform(context, progress->Start());
     return deadline.Stopped() ? MeshOutcome::kOutOfTime : MeshOutcome::kMeshed;
-}
-
-MeshOutcome MeshForStlWithin(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
-                             double& meshed)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    const auto left = [&end]
-    {
-        return std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                          end - std::chrono::steady_clock::now()));
-    };
-    meshed = deflection;
-    MeshOutcome outcome = MeshForStl(shape, deflection, left() / 2);
-    const size_t tries = sizeof kStlCoarser / sizeof kStlCoarser[0];
-    for (size_t i = 0; outcome == MeshOutcome::kOutOfTime && i < tries; ++i)
-    {
-        // A mesh cut short leaves triangulations the mesher would keep as they are.
-        BRepTools::Clean(shape, Standard_True);
-        meshed = deflection * kStlCoarser[i];
-        outcome = MeshForStl(shape, meshed, i + 1 == tries ? left() : left() * 2 / 3);
-    }
-    return outcome;
 }
 
 namespace

@@ -37,27 +37,21 @@ enum class MeshOutcome
 
 // Meshes the shape's faces in place, in parallel, stopping them once `time` has passed. The kernel's
 // mesher asks for its progress only here and there, and can run far beyond the time before it stops:
-// the designer meshes in the checking program ZymStlMesh, which it stops at the time. A mesh cut
+// the designer meshes in the meshing program ZymStlMesh, which it stops at the time. A mesh cut
 // short leaves faces with partial or no triangulations. kMeshed or kOutOfTime.
 MeshOutcome MeshForStl(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time);
 
 // The deflections a mesh is made at once the asked one has taken too long, as multiples of the asked
 // one, in turn. The mesher spends much of its time on a spline surface's knots whatever the deflection:
 // a mesh some 3 times coarser takes a third to a half of the time, and coarser ones gain little more.
+// The asked deflection has half of a save's time, each coarser one two thirds of the time left and
+// the last all of it (the designer asks for each in turn, StlPlugin).
 const double kStlCoarser[] = {3, 10, 30};
 
-// Meshes the shape's faces in place at the deflection within `time`: the asked deflection has half of
-// it; when that runs out, the faces are meshed again from nothing at each deflection of kStlCoarser in
-// turn, each with two thirds of the time left and the last with all of it, until one mesh is made
-// whole. `meshed` receives the deflection of the last mesh tried. kMeshed, or kOutOfTime when even the
-// last was cut short.
-MeshOutcome MeshForStlWithin(const TopoDS_Shape& shape, double deflection, std::chrono::milliseconds time,
-                             double& meshed);
-
-// What the designer sends the checking program ZymStlMesh on its standard input: the shape, without
+// What the designer sends the meshing program ZymStlMesh on its standard input: the shape, without
 // triangles, in the kernel's binary B-rep form, and the placements of its faces; then the tail (the
-// deflection and the time the program may mesh). The program reads the shape as the designer writes
-// it and measures the deflection.
+// deflection and the time the program may mesh, from the request's first byte). The program reads
+// the shape as the designer writes it and measures the deflection.
 //
 // The kernel's mesher meshes each distinct face once, where the shape first places it, and the file
 // places that one mesh wherever the shape holds the face. The binary form makes each placement again
@@ -114,15 +108,13 @@ private:
 };
 
 // The first byte of the program's product. After kAllMeshed and kMeshOutOfTime come the triangles of
-// the shape's distinct faces (WriteTriangulations), after kMeshFailed the reason, after kMeshedCoarser
-// the deflection the faces were meshed at (8 bytes, in this machine's own byte order) and then their
-// triangles. kMeshOutOfTime: even the coarsest mesh (MeshForStlWithin) was cut short.
+// the shape's distinct faces (WriteTriangulations), after kMeshFailed the reason. kMeshOutOfTime: the
+// mesh was cut short at the request's time.
 enum MeshReply : unsigned char
 {
     kAllMeshed = 0,
     kMeshOutOfTime = 1,
-    kMeshFailed = 2,
-    kMeshedCoarser = 3 // meshed whole, coarser than asked
+    kMeshFailed = 2
 };
 
 // Appends the nodes and triangles of each distinct face of the meshed shape, in the order the

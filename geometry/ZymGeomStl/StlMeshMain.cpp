@@ -1,14 +1,16 @@
 // ZymStlMesh: meshes the designer's shapes for STL files in a process of its own, so that a save
 // waits no longer than its time even where the kernel's mesher does not stop when asked.
 // Requests (WriteMeshShape, then WriteMeshTail) come one after another on the standard input, each
-// once the reply to the one before has been read; the reply to each, on ACheckProgram::VerdictFd,
-// is the product (MeshReply) as ACheckProgram::WriteProduct frames it. The program ends when its
-// input ends between requests. The designer stops the program once a request's time has passed,
-// and reads no reply of one that was stopped.
+// once the reply to the one before has been read; the reply to each, on AHelperProgram::VerdictFd,
+// is the product (MeshReply) as AHelperProgram::WriteProduct frames it. Each request asks for one
+// mesh, at its deflection and within its time; the designer asks for a coarser one in another
+// request when that one took too long. The program ends when its input ends between requests. The
+// designer stops the program once a request's time has passed, and reads no reply of one that was
+// stopped.
 #include "StlMesh.h"
 #include "../ExchangeShared/FailureText.h"
 
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <TopoDS_Shape.hxx>
 #include <tbb/scalable_allocator.h>
@@ -19,7 +21,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <istream>
 #include <locale>
@@ -56,6 +60,8 @@ bool Mesh(std::string& product, TopoDS_Shape& shape, TopoDS_Shape& faces)
 {
     double deflection = 0;
     std::chrono::milliseconds time(0);
+    // The request's time runs from its first byte: the designer's wait for the reply began before it.
+    const auto begun = std::chrono::steady_clock::now();
     try
     {
         // The shape is read as the designer writes it.
@@ -71,17 +77,11 @@ bool Mesh(std::string& product, TopoDS_Shape& shape, TopoDS_Shape& faces)
     }
     try
     {
-        double meshed = deflection;
-        const MeshOutcome outcome = MeshForStlWithin(faces, deflection, time, meshed);
-        if (outcome != MeshOutcome::kMeshed)
-            product.assign(1, static_cast<char>(kMeshOutOfTime));
-        else if (meshed == deflection)
-            product.assign(1, static_cast<char>(kAllMeshed));
-        else
-        {
-            product.assign(1, static_cast<char>(kMeshedCoarser));
-            product.append(reinterpret_cast<const char*>(&meshed), sizeof meshed);
-        }
+        const auto left = std::max(std::chrono::milliseconds(0),
+                                   time - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - begun));
+        const MeshOutcome outcome = MeshForStl(faces, deflection, left);
+        product.assign(1, static_cast<char>(outcome == MeshOutcome::kMeshed ? kAllMeshed : kMeshOutOfTime));
         WriteTriangulations(product, shape);
     }
     catch (...)
@@ -97,7 +97,7 @@ const std::size_t kKeptMemory = std::size_t(256) << 20;
 
 void GiveBackMemory()
 {
-    if (ZymCore::ACheckProgram::ResidentSize() <= kKeptMemory)
+    if (ZymCore::AHelperProgram::ResidentSize() <= kKeptMemory)
         return;
     // The kernel's allocator (MMGT_OPT=2) keeps what it freed in caches of its own; the program
     // reaches it through the kernel's libraries, without linking it.
@@ -111,7 +111,7 @@ void GiveBackMemory()
 
 int main()
 {
-    ZymCore::ACheckProgram::TieToStarter();
+    ZymCore::AHelperProgram::TieToStarter();
     while (AnotherRequest())
     {
         // What a request builds is taken apart after its reply, while the program waits for the next.
@@ -119,7 +119,7 @@ int main()
         TopoDS_Shape shape, faces;
         if (!Mesh(product, shape, faces))
             ::_exit(1);
-        if (!ZymCore::ACheckProgram::WriteProduct(product))
+        if (!ZymCore::AHelperProgram::WriteProduct(product))
             ::_exit(1);
         product = std::string();
         shape.Nullify();

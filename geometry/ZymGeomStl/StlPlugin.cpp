@@ -140,8 +140,11 @@ std::string UnmeshedReason(const TopoDS_Shape& meshed, const std::vector<double>
            ": " + NumberFaces(unmeshed, faces) + " could not be meshed";
 }
 
-// What the meshing program may take beyond its time to stop its mesher and send what it made.
+// What the meshing program may take beyond its time to stop its mesher and send what it made: the
+// last request of a save has a second; one that the save asks again coarser has a fifth of it, taken
+// from the next request's time.
 const std::chrono::milliseconds kAnswerTime(1000);
+const std::chrono::milliseconds kRetryAnswerTime(200);
 
 // The reason the program is stopped for at its deadline, until the deflection is known.
 const char kOutOfTimeMark[] = "out of time";
@@ -177,18 +180,18 @@ public:
     // meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew. It meshes
     // on every processor, and its limit of CPU time counts them all.
     MeshingPrograms()
-        : m_Program("ZymStlMesh", L"exchange file", {"MMGT_OPT=2"}, ACheckProgram::AllProcessors)
+        : m_Program("ZymStlMesh", L"STL meshing program", {"MMGT_OPT=2"}, AHelperProgram::AllProcessors)
     {
     }
 
-    const ACheckProgram& Program() const { return m_Program; }
+    const AHelperProgram& Program() const { return m_Program; }
 
     // A program for a save of `time`: the one kept while it still waits, unless its limit was given
     // for another time, else a new one; null when none can be started (logged). `waited`: the
     // program was waiting before the save.
-    std::unique_ptr<ACheckProgram::Waiting> Take(std::chrono::milliseconds time, bool& waited)
+    std::unique_ptr<AHelperProgram::Process> Take(std::chrono::milliseconds time, bool& waited)
     {
-        std::unique_ptr<ACheckProgram::Waiting> program;
+        std::unique_ptr<AHelperProgram::Process> program;
         {
             const std::lock_guard<std::mutex> lock(m_Mutex);
             program = std::move(m_Kept);
@@ -203,14 +206,14 @@ public:
     // Ends a save with its program: `answered`, the program answered it whole. The program stays for
     // the next save when it may, unless another stays already; otherwise it is stopped, and the next
     // save's program is started.
-    void Give(std::unique_ptr<ACheckProgram::Waiting> program, bool answered)
+    void Give(std::unique_ptr<AHelperProgram::Process> program, bool answered)
     {
         // The limit is the time and a margin on each processor: a program that has taken at most half
         // the margin on each has the whole time left for another save.
         const auto kept = [&program]
         {
             return program->CpuTime().count() <=
-                   ACheckProgram::kCpuMarginSeconds * 1000 / 2 * program->LimitedProcessors();
+                   AHelperProgram::kCpuMarginSeconds * 1000 / 2 * program->LimitedProcessors();
         };
         if (answered && program && program->Alive() && kept())
         {
@@ -227,16 +230,16 @@ public:
             if (m_Kept)
                 return;
         }
-        std::unique_ptr<ACheckProgram::Waiting> next = m_Program.Start();
+        std::unique_ptr<AHelperProgram::Process> next = m_Program.Start();
         const std::lock_guard<std::mutex> lock(m_Mutex);
         if (!m_Kept)
             m_Kept = std::move(next);
     }
 
 private:
-    const ACheckProgram m_Program;
+    const AHelperProgram m_Program;
     std::mutex m_Mutex;
-    std::unique_ptr<ACheckProgram::Waiting> m_Kept;
+    std::unique_ptr<AHelperProgram::Process> m_Kept;
 };
 
 MeshingPrograms& Meshers()
@@ -245,45 +248,36 @@ MeshingPrograms& Meshers()
     return programs;
 }
 
-// Meshes a copy of the shape, made in `copy`, in the checking program ZymStlMesh, which is stopped
-// once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
-// spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
-// waits no longer than its time. The program was kept from the save before or started ahead
-// (MeshingPrograms) and reads the request (the shape's B-rep, then the deflection measured
-// meanwhile) as it is written; the copy is made and measured while it meshes. False, with the reason,
-// for a mesh not made whole; it names the faces not meshed when the program stopped its mesher itself.
-bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
+// One request to a meshing program: the mesh of the whole shape at `factor` times the save's
+// deflection (measured while the first request is written, into `deflection`), within `share`, its
+// reply read for at most `wait`. `limit`: the save's time and kAnswerTime, which a program's limit of
+// CPU time is given for. The program was kept from the request or the save before, or started ahead
+// (MeshingPrograms), and reads the request (the shape's B-rep, then the deflection and the time) as
+// it is written; the first request also makes the copy and measures it while the program meshes.
+// True, with the product, when the program answered; false, with the reason (kOutOfTimeMark for a
+// program stopped at the end of its wait), when it did not. `failure`: what this side raised.
+bool AskMesher(const TopoDS_Shape& whole, StlCopy& copy, double& deflection, double factor,
+               std::chrono::milliseconds share, std::chrono::milliseconds wait,
+               const Exchange::CheckDeadline& limit, std::string& product, std::string& reason,
+               std::string& failure)
 {
     using namespace Exchange;
-    const std::chrono::milliseconds time = StlMeshTime();
-    double deflection = 0;
-    if (AKernelBudget::Interrupted())
-    {
-        deflection = StlDeflection(whole);
-        copy.shape = CopyToMesh(whole);
-        reason = deflection > 0 ? UnmeshedReason(copy.shape, {}, MeshOutcome::kStopped, deflection, time)
-                                : "nothing to write";
-        return false;
-    }
-    const CheckDeadline deadline = {time + kAnswerTime, kOutOfTimeMark};
-    std::string failure, product;
     bool answered = false;
     // A program that waited for the save and has ended meanwhile (killed from outside) reads nothing
     // and answers nothing: the save asks a new one, once.
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         bool waited = false;
-        std::unique_ptr<ACheckProgram::Waiting> program = Meshers().Take(deadline.time, waited);
+        std::unique_ptr<AHelperProgram::Process> program = Meshers().Take(limit.time, waited);
         if (!program)
         {
-            reason = "its mesher cannot be started";
+            reason = kCheckerNotStarted;
             return false;
         }
         failure.clear();
         product.clear();
-        deflection = 0;
         std::future<void> request;
-        // The program stays for the next save only once it has read a whole request and answered it.
+        // The program stays for the next request only once it has read a whole request and answered it.
         bool sent = false;
         try
         {
@@ -296,21 +290,25 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
                                              {
                                                  // The deflection is measured while the shape is written, and
                                                  // the program reads the shape as it is written.
-                                                 std::future<double> measured =
-                                                     std::async(std::launch::async,
-                                                                [&whole] { return StlDeflection(whole); });
+                                                 std::future<double> measured;
+                                                 if (!(deflection > 0))
+                                                     measured = std::async(std::launch::async, [&whole]
+                                                                           { return StlDeflection(whole); });
                                                  MeshRequestOut buffer(end);
                                                  std::ostream out(&buffer);
                                                  out.imbue(std::locale::classic());
                                                  // The copy has the faces of the shape, in the same order.
                                                  WriteMeshShape(out, whole);
-                                                 deflection = measured.get();
+                                                 if (measured.valid())
+                                                     deflection = measured.get();
                                                  if (!(deflection > 0))
                                                      return;
-                                                 WriteMeshTail(out, deflection, time);
+                                                 WriteMeshTail(out, deflection * factor, share);
                                                  out.flush();
                                                  sent = static_cast<bool>(out);
                                              }
+                                             if (!copy.shape.IsNull())
+                                                 return;
                                              copy.shape = CopyToMesh(whole);
                                              copy.areas = FaceAreas(copy.shape);
                                              copy.loose = LooseParts(copy.shape);
@@ -326,11 +324,74 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
             Meshers().Give(std::move(program), false);
             throw;
         }
-        answered = AnswersInChecker(Meshers().Program(), *program, deadline, reason, product);
+        try
+        {
+            answered = AnswersInChecker(Meshers().Program(), *program, limit, wait, reason, product);
+        }
+        catch (...)
+        {
+            // The request's writer is waited for as the exception leaves: a program alive but not
+            // reading (stopped, stuck) would hold it for ever. The program is stopped first; its
+            // socket stays open until the writer is done.
+            program->Stop();
+            throw;
+        }
         request.get();
         Meshers().Give(std::move(program), answered && sent && failure.empty() && product[0] != kMeshFailed);
         if (answered || !waited || !failure.empty() || reason != kCheckerFails ||
             AKernelBudget::Interrupted())
+            break;
+    }
+    return answered;
+}
+
+// Meshes a copy of the shape, made in `copy`, in the meshing program ZymStlMesh, which is stopped
+// once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
+// spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
+// waits no longer than its time. The save's deflection has half of the time; a mesh that has not come
+// by then (its program is stopped, or stopped its mesher itself) is asked for again 3, 10 and 30
+// times coarser (kStlCoarser), each with two thirds of the time left and the last with all of it,
+// of the same program when it answered, else of the one started ahead. False, with the reason, for
+// a mesh not made whole; it names the faces not meshed when the program stopped its mesher itself.
+bool MeshInProgram(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
+{
+    using namespace Exchange;
+    const std::chrono::milliseconds time = StlMeshTime();
+    double deflection = 0;
+    if (AKernelBudget::Interrupted())
+    {
+        deflection = StlDeflection(whole);
+        copy.shape = CopyToMesh(whole);
+        reason = deflection > 0 ? UnmeshedReason(copy.shape, {}, MeshOutcome::kStopped, deflection, time)
+                                : "nothing to write";
+        return false;
+    }
+    const CheckDeadline limit = {time + kAnswerTime, kOutOfTimeMark};
+    const auto end = std::chrono::steady_clock::now() + time;
+    const auto left = [&end]
+    {
+        return std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          end - std::chrono::steady_clock::now()));
+    };
+    const size_t tries = 1 + sizeof kStlCoarser / sizeof kStlCoarser[0];
+    std::string failure, product;
+    bool answered = false;
+    double factor = 1;
+    for (size_t i = 0; i < tries; ++i)
+    {
+        const bool last = i + 1 == tries;
+        const std::chrono::milliseconds share = i == 0 ? left() / 2 : last ? left() : left() * 2 / 3;
+        // A coarser mesh with no time left is not asked for, unless it is the last.
+        if (i > 0 && !last && share.count() == 0)
+            continue;
+        factor = i == 0 ? 1 : kStlCoarser[i - 1];
+        answered =
+            AskMesher(whole, copy, deflection, factor, share, share + (last ? kAnswerTime : kRetryAnswerTime),
+                      limit, product, reason, failure);
+        if (!failure.empty() || !(deflection > 0))
+            break;
+        if (answered ? product[0] != kMeshOutOfTime
+                     : (reason != kOutOfTimeMark || AKernelBudget::Interrupted()))
             break;
     }
     if (!failure.empty() || !(deflection > 0))
@@ -357,16 +418,10 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
         reason = product.substr(1);
         return false;
     }
-    copy.asked = copy.meshed = deflection;
-    size_t triangles = 1;
-    if (kind == kMeshedCoarser && product.size() >= 1 + sizeof copy.meshed)
-    {
-        std::memcpy(&copy.meshed, product.data() + 1, sizeof copy.meshed);
-        triangles += sizeof copy.meshed;
-    }
-    if ((kind != kAllMeshed && kind != kMeshOutOfTime && kind != kMeshedCoarser) ||
-        !(copy.meshed >= deflection && std::isfinite(copy.meshed)) ||
-        !ReadTriangulations(product.data() + triangles, product.size() - triangles, copy.shape))
+    copy.asked = deflection;
+    copy.meshed = deflection * factor;
+    if ((kind != kAllMeshed && kind != kMeshOutOfTime) ||
+        !ReadTriangulations(product.data() + 1, product.size() - 1, copy.shape))
     {
         reason = "its mesher sent back what cannot be read";
         return false;
@@ -386,7 +441,7 @@ bool MeshInChecker(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
 // vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
 // parts fails. The mesher runs in a process of its own for at most StlMeshTime() and within the
 // budgets in force on the calling thread (a save in a script run ends with the run). A mesh that
-// takes too long at the save's deflection is made coarser within that time (MeshForStlWithin), and
+// takes too long at the save's deflection is made coarser within that time (MeshInProgram), and
 // the file is written from it with a line saying by how much; a save that no mesh tried fits fails,
 // naming the faces not meshed when the mesher stopped in time. Faces whose triangles fall short of
 // their area, or go beyond it, are named in a log line.
@@ -403,6 +458,8 @@ public:
     bool SaveFile(const std::list<std::shared_ptr<ATopoShape>>& shapes, const std::wstring& path) override
     {
         using namespace Exchange;
+        if (!HoldsAShape(shapes))
+            return ReportWriteFailure(L"STL", path, "nothing to write");
         // An empty pointer is reported as the compound is made; a handle holding a null shape holds
         // nothing to write.
         std::list<std::shared_ptr<ATopoShape>> given;
@@ -438,7 +495,7 @@ public:
                 if (!reason.empty())
                     return;
                 StlCopy copy;
-                if (!MeshInChecker(whole, copy, reason))
+                if (!MeshInProgram(whole, copy, reason))
                     return;
                 asked = copy.asked;
                 meshed = copy.meshed;

@@ -481,3 +481,36 @@ TEST_F(UntrustedExchangeFile, AnStlFileBeyondTheReadTimeWaitsNoLongerThanTheTime
     EXPECT_GE(waited, std::chrono::seconds(1));
     EXPECT_LT(waited, std::chrono::seconds(10));
 }
+
+// The empty result of a read that found nothing, saved again (alone, twice, or beside a handle that
+// holds no shape), is a failed save of nothing to write: one line that names the save, and the
+// previous file stays. An empty entry among shapes still raises its assertion (each service's tests).
+TEST_F(UntrustedExchangeFile, TheEmptyResultOfAReadSavedIsOneLineNamingTheSave)
+{
+    for (const Format* f : {&kIges, &kStep, &kStl})
+    {
+        SCOPED_TRACE(f->service);
+        ShapePtr nothing;
+        {
+            LogCapture log;
+            nothing = Service(*f)->LoadFile(Path(std::string("missing.") + f->extension));
+            ASSERT_FALSE(nothing);
+        }
+        const std::vector<std::pair<const char*, std::list<ShapePtr>>> lists = {
+            {"alone", {nothing}},
+            {"twice", {nothing, nothing}},
+            {"beside a handle of no shape", {nothing, std::make_shared<ATopoShape>()}}};
+        for (const auto& list : lists)
+        {
+            SCOPED_TRACE(list.first);
+            const std::wstring path = WriteFile(std::string("previous.") + f->extension, "previous");
+            LogCapture log;
+            EXPECT_FALSE(Service(*f)->SaveFile(list.second, path));
+            EXPECT_EQ(log.Messages(),
+                      std::vector<std::string>{std::string("Cannot write the ") + f->label + " file " +
+                                               AStringUtil::W2Utf8(path) + ": nothing to write"});
+            const std::vector<char> bytes = ZymTest::ReadFileBytes(AStringUtil::W2Utf8(path));
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous");
+        }
+    }
+}

@@ -4,7 +4,7 @@
 // after its deadline) refuses it.
 #include "../TopoShape/BrepParse.h"
 
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <unistd.h>
 
@@ -39,12 +39,12 @@ bool ReadInput(std::string& text)
 
 int main()
 {
-    ZymCore::ACheckProgram::TieToStarter();
+    ZymCore::AHelperProgram::TieToStarter();
     std::string text;
     if (!ReadInput(text) || text.empty())
         return 1;
     // What a real file of this size needs, generously, and no more.
-    ZymCore::ACheckProgram::CapMemory(text.size(), static_cast<rlim_t>(1) << 30, 64);
+    ZymCore::AHelperProgram::CapMemory(text.size(), static_cast<rlim_t>(1) << 30, 64);
     try
     {
         ZymCore::ParseBrep(text);
@@ -54,5 +54,5 @@ int main()
         return 1;
     }
     const char parsed = 1;
-    return ZymCore::ACheckProgram::WriteReply(&parsed, 1) ? 0 : 1;
+    return ZymCore::AHelperProgram::WriteReply(&parsed, 1) ? 0 : 1;
 }

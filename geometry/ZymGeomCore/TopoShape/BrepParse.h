@@ -13,7 +13,7 @@ namespace ZymCore
 const std::size_t kBrepFileCap = static_cast<std::size_t>(512) << 20;
 
 // The checking program's file name in the program folder. It reads the text from its standard input
-// and writes its verdict on ACheckProgram::VerdictFd, one byte 1 for a text that parses.
+// and writes its verdict on AHelperProgram::VerdictFd, one byte 1 for a text that parses.
 const char* const kBrepCheckProgram = "ZymBrepCheck";
 
 // One shape from the text, raising for anything that is not a complete, well-formed file: words

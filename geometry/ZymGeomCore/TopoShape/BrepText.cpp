@@ -4,7 +4,7 @@
 #include "BrepParse.h"
 
 #include <ZymCoreStr/AFile.h>
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <BRepTools.hxx>
 
@@ -81,7 +81,7 @@ bool ParsesInChecker(const std::string& text)
     const std::chrono::milliseconds time =
         std::chrono::seconds(60) + std::chrono::milliseconds(text.size() / 1000);
     std::string reply;
-    ACheckProgram(kBrepCheckProgram, L"B-rep file")
+    AHelperProgram(kBrepCheckProgram, L"B-rep file checker")
         .Run(
             input, time, [](std::string&) { return true; }, reply);
     return !reply.empty() && reply[0] == 1;

@@ -1,7 +1,7 @@
-// The programs of the folder as ACheckProgram starts them: none outlives its starter, none runs past
+// The programs of the folder as AHelperProgram starts them: none outlives its starter, none runs past
 // its limit of CPU time when nothing stops it from outside, and none is read before it has tied
 // itself to its starter.
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,10 +97,10 @@ pid_t ChildRunning(pid_t parent, const std::string& name)
 }
 
 // The program `name` that `starter` started, once it runs and has tied itself to its starter (it has
-// closed ACheckProgram::TiedFd); 0 when it has not after 30 s.
+// closed AHelperProgram::TiedFd); 0 when it has not after 30 s.
 pid_t TiedProgram(pid_t starter, const std::string& name)
 {
-    const std::string tied = "/fd/" + std::to_string(ACheckProgram::TiedFd);
+    const std::string tied = "/fd/" + std::to_string(AHelperProgram::TiedFd);
     for (const auto end = steady_clock::now() + seconds(30); steady_clock::now() < end;)
     {
         const pid_t pid = ChildRunning(starter, name);
@@ -300,7 +301,76 @@ class ProgramOfTheFolder : public CheckProgram, public ::testing::WithParamInter
 // Found by fuzzing: an STL file that the kernel's reader sews for hours.
 const char kSewingForHours[] = "geometry/ExchangeShared/tests/golden/sewing-hang.stl";
 
+// Whether the file is a program that ties itself to its starter: it names the setting that
+// TieToStarter reads, and it is not a test (which may name it too).
+bool TiesItself(const std::string& path)
+{
+    // Mapped, not copied: the folder holds some tens of megabytes of tests, and it is listed at each
+    // start of this one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || status.st_size == 0)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    const size_t size = static_cast<size_t>(status.st_size);
+    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (bytes == MAP_FAILED)
+        return false;
+    const auto holds = [bytes, size](const char* text)
+    { return ::memmem(bytes, size, text, std::strlen(text)) != nullptr; };
+    const bool ties = holds(AHelperProgram::kStarterSetting) && !holds("gtest_filter");
+    ::munmap(bytes, size);
+    return ties;
+}
+
+// Every program of the folder that ties itself to its starter, whatever its name, but the test's own
+// starter; each run on a file that keeps it at work where the test has one, otherwise started ahead
+// (it waits for its input). The tests' target depends on the programs, which are built before the
+// tests are listed.
+std::vector<ProgramCase> ProgramsOfTheFolder()
+{
+    const std::vector<ProgramCase> atWork = {
+        {"ZymStlCheck", kSewingForHours}, {"ZymStepCheck", "step"}, {"ZymIgesCheck", "iges"}};
+    std::vector<ProgramCase> programs;
+    DIR* folder = ::opendir(ProgramFolder().c_str());
+    if (!folder)
+        return programs;
+    while (const dirent* entry = ::readdir(folder))
+    {
+        const std::string name = entry->d_name;
+        const std::string path = ProgramFolder() + "/" + name;
+        struct stat status;
+        if (name == "ZymCheckStarter" || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            (status.st_mode & S_IXUSR) == 0 || name.find(".so") != std::string::npos || !TiesItself(path))
+            continue;
+        ProgramCase program = {name, ""};
+        for (const ProgramCase& c : atWork)
+            if (c.program == name)
+                program = c;
+        programs.push_back(program);
+    }
+    ::closedir(folder);
+    std::sort(programs.begin(), programs.end(),
+              [](const ProgramCase& a, const ProgramCase& b) { return a.program < b.program; });
+    return programs;
+}
+
 } // namespace
+
+// The folder holds the programs the designer starts: the listing that the next test runs is not empty,
+// and finds them all.
+TEST(ProgramsOfTheFolder, AreFoundByListingTheFolder)
+{
+    std::vector<std::string> names;
+    for (const ProgramCase& c : ProgramsOfTheFolder())
+        names.push_back(c.program);
+    for (const char* program : {"ZymBrepCheck", "ZymIgesCheck", "ZymStepCheck", "ZymStlCheck", "ZymStlMesh"})
+        EXPECT_NE(std::find(names.begin(), names.end(), program), names.end()) << program;
+}
 
 // A program frozen from outside (SIGSTOP) never ends of itself: it is gone within two seconds of its
 // starter's death all the same. A program started ahead outlives the thread that started it.
@@ -325,11 +395,7 @@ TEST_P(ProgramOfTheFolder, EndsWithItsStarterEvenWhenFrozen)
     EXPECT_TRUE(adopter.EndsKilled(program, seconds(2)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramOfTheFolder,
-                         ::testing::Values(ProgramCase{"ZymBrepCheck", ""}, ProgramCase{"ZymStlMesh", ""},
-                                           ProgramCase{"ZymStlCheck", kSewingForHours},
-                                           ProgramCase{"ZymStepCheck", "step"},
-                                           ProgramCase{"ZymIgesCheck", "iges"}),
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramOfTheFolder, ::testing::ValuesIn(ProgramsOfTheFolder()),
                          ::testing::PrintToStringParamName());
 
 // A starter that hangs (frozen here) stops its program no more: the program's own limit of CPU time,
@@ -337,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramOfTheFolder,
 TEST_F(CheckProgram, AProgramWhoseStarterHangsEndsAtItsOwnLimitOfCpuTime)
 {
     const milliseconds time(2000);
-    const double limit = 2 + ACheckProgram::kCpuMarginSeconds;
+    const double limit = 2 + AHelperProgram::kCpuMarginSeconds;
     Adopter adopter;
     Starter starter(Arguments({"ZymStlCheck", kSewingForHours}, time));
     ASSERT_GT(starter.Pid(), 0);
@@ -376,13 +442,13 @@ TEST_F(CheckProgram, AProgramThatDoesNotTieItselfToItsStarterIsStoppedUnread)
         ZymTest::LogCapture log;
         std::string reply;
         const auto start = steady_clock::now();
-        const ACheckProgram::Outcome outcome =
-            ACheckProgram("ZymCheckStarter", L"test")
+        const AHelperProgram::Outcome outcome =
+            AHelperProgram("ZymCheckStarter", L"test program")
                 .Run(
                     fd, seconds(20), [](std::string&) { return true; }, reply);
-        EXPECT_EQ(outcome, ACheckProgram::NotStarted);
+        EXPECT_EQ(outcome, AHelperProgram::NotStarted);
         EXPECT_EQ(reply, "");
-        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"The test checker " + ProgramFolder() +
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"The test program " + ProgramFolder() +
                                                  "/ZymCheckStarter did not tie itself to its starter: it "
                                                  "was stopped unread"}));
         EXPECT_LT(steady_clock::now() - start, seconds(5));

@@ -1,11 +1,11 @@
-// ZymCheckStarter: starts a program of the folder through ACheckProgram and keeps it, for the tests of
+// ZymCheckStarter: starts a program of the folder through AHelperProgram and keeps it, for the tests of
 // what becomes of the program when its starter dies or hangs (CheckProgramTest.cpp):
 //   ZymCheckStarter <program> start           Start()s the program on a thread that then ends, and
 //                                             says "started" once that thread has ended
 //   ZymCheckStarter <program> run <file> <ms> Run()s the program on the file for <ms> milliseconds
-// Started by ACheckProgram itself (no argument), it is a program that does not tie itself to its
+// Started by AHelperProgram itself (no argument), it is a program that does not tie itself to its
 // starter: it answers at once, then ends, or stays when its input begins with "stay".
-#include <ZymGeomCore/ACheckProgram.h>
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,14 +18,14 @@
 #include <string>
 #include <thread>
 
-using ZymCore::ACheckProgram;
+using ZymCore::AHelperProgram;
 
 int main(int argc, char** argv)
 {
     if (argc == 1)
     {
         const char answer = 1;
-        ACheckProgram::WriteReply(&answer, 1);
+        AHelperProgram::WriteReply(&answer, 1);
         char word[8] = {};
         if (::read(STDIN_FILENO, word, sizeof word - 1) >= 4 && std::strncmp(word, "stay", 4) == 0)
             for (;;)
@@ -34,8 +34,8 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[2], "start") == 0)
     {
-        const ACheckProgram program(argv[1], L"test");
-        std::unique_ptr<ACheckProgram::Waiting> waiting;
+        const AHelperProgram program(argv[1], L"test program");
+        std::unique_ptr<AHelperProgram::Process> waiting;
         std::thread([&] { waiting = program.Start(); }).join();
         if (!waiting)
             return 1;
@@ -50,10 +50,10 @@ int main(int argc, char** argv)
         if (input < 0)
             return 1;
         std::string reply;
-        const ACheckProgram::Outcome outcome = ACheckProgram(argv[1], L"test")
-                                                   .Run(
-                                                       input, std::chrono::milliseconds(std::atol(argv[4])),
-                                                       [](std::string&) { return false; }, reply);
+        const AHelperProgram::Outcome outcome = AHelperProgram(argv[1], L"test program")
+                                                    .Run(
+                                                        input, std::chrono::milliseconds(std::atol(argv[4])),
+                                                        [](std::string&) { return false; }, reply);
         std::printf("outcome %d\n", static_cast<int>(outcome));
         return 0;
     }

@@ -39,6 +39,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <limits>
 #include <thread>
 
 using namespace ExchangeTest;
@@ -197,20 +199,22 @@ std::vector<pid_t> WaitingPrograms()
     return listed;
 }
 
-// Stops (SIGSTOP) every meshing program this process has, for its own life: the program then answers
-// no more than one whose mesher never asks for its progress. The programs it stopped and that are
-// still there go on at its end.
+// Stops (SIGSTOP) every meshing program this process has, or the first `most` it finds, for its own
+// life: the program then answers no more than one whose mesher never asks for its progress. The
+// programs it stopped and that are still there go on at its end.
 class FrozenMeshers
 {
 public:
-    FrozenMeshers()
+    explicit FrozenMeshers(int most = std::numeric_limits<int>::max())
         : m_Watch(
-              [this]
+              [this, most]
               {
                   while (!m_Done.load())
                   {
                       for (const MeshingProgram& program : MeshingPrograms())
-                          if (program.state != 'T' && program.state != 'Z' &&
+                          // A program frozen and then killed is listed as running for a moment.
+                          if (m_Count.load() < most && program.state != 'T' && program.state != 'Z' &&
+                              std::find(m_Frozen.begin(), m_Frozen.end(), program.pid) == m_Frozen.end() &&
                               ::kill(program.pid, SIGSTOP) == 0)
                           {
                               m_Frozen.push_back(program.pid);
@@ -765,6 +769,87 @@ TEST(StlFaceAreas, AreWithinAHalfPercentOfTheKernelsPreciseIntegration)
     }
 }
 
+namespace
+{
+
+// The facets of a binary STL file, read from its bytes: their count, area and box (void when the
+// bytes are not a whole file of facets).
+struct Facets
+{
+    size_t count = 0;
+    double area = 0;
+    Bnd_Box box;
+};
+
+Facets FacetsOf(const std::string& bytes)
+{
+    Facets facets;
+    if (bytes.size() < 84 || (bytes.size() - 84) % 50 != 0)
+        return facets;
+    for (size_t at = 84 + 12; at < bytes.size(); at += 50)
+    {
+        float corners[9];
+        std::memcpy(corners, &bytes[at], sizeof corners);
+        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
+            r(corners[6], corners[7], corners[8]);
+        facets.area += 0.5 * ((q - p) ^ (r - p)).Modulus();
+        for (const gp_XYZ& corner : {p, q, r})
+            facets.box.Add(gp_Pnt(corner));
+        ++facets.count;
+    }
+    return facets;
+}
+
+// The count of triangles the kernel's mesher makes of the shape at the deflection, as a save meshes.
+size_t KernelTriangles(const TopoDS_Shape& shape, double deflection)
+{
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
+    BRepMesh_IncrementalMesh(copy, deflection, Standard_False, Exchange::kStlAngularDeflection,
+                             Standard_True);
+    size_t triangles = 0;
+    for (TopExp_Explorer face(copy, TopAbs_FACE); face.More(); face.Next())
+    {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh =
+            BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+        if (!mesh.IsNull())
+            triangles += static_cast<size_t>(mesh->NbTriangles());
+    }
+    return triangles;
+}
+
+// The file holds the triangles the kernel's mesher makes of the shape at the deflection, within the
+// shape's own box.
+::testing::AssertionResult HoldsTheMeshAt(const std::string& bytes, const TopoDS_Shape& shape,
+                                          double deflection)
+{
+    const Facets facets = FacetsOf(bytes);
+    const size_t kernel = KernelTriangles(shape, deflection);
+    if (facets.count != kernel)
+        return ::testing::AssertionFailure()
+               << facets.count << " facets, where the kernel's mesh has " << kernel;
+    Bnd_Box own;
+    BRepBndLib::AddOptimal(shape, own, Standard_False, Standard_False);
+    // The mesh's corners lie on the faces; its edges and facets are within the deflection of them.
+    if (!SameBox(facets.box, own, 2 * deflection))
+        return ::testing::AssertionFailure()
+               << "the facets' box differs from the shape's by more than " << 2 * deflection;
+    return ::testing::AssertionSuccess();
+}
+
+// "The STL file <path> is coarser than asked: ..." as a save logs it.
+std::string CoarserLine(const std::wstring& path, double asked, int factor, const char* seconds)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  " is coarser than asked: a deflection of %.3g in place of %.3g (%d times), since a finer "
+                  "mesh takes longer than its share of %s s",
+                  asked * factor, asked, factor, seconds);
+    return "The STL file " + AStringUtil::W2Utf8(path) + text;
+}
+
+} // namespace
+
 // A spring whose mesh at the save's deflection takes some 3 s, and a third of a second 3 times coarser:
 // given 5 s, the save meshes it coarser and writes the file, with a line saying how much coarser than
 // asked. The file holds the spring's triangles.
@@ -808,19 +893,12 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
     ASSERT_NE(times, std::string::npos) << line;
     const std::string factor = line.substr(line.rfind('(', times) + 1, times - line.rfind('(', times) - 1);
     EXPECT_TRUE(factor == "3" || factor == "10" || factor == "30") << line;
-    // The area of the file's facets, read from its bytes.
+    // The file holds the kernel's mesh at the deflection its line names, however busy the machine.
     const std::string bytes = Bytes(path);
     ASSERT_GT(bytes.size(), 84u);
     ASSERT_EQ((bytes.size() - 84) % 50, 0u);
-    double area = 0;
-    for (size_t at = 84 + 12; at < bytes.size(); at += 50)
-    {
-        float corners[9];
-        std::memcpy(corners, &bytes[at], sizeof corners);
-        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
-            r(corners[6], corners[7], corners[8]);
-        area += 0.5 * ((q - p) ^ (r - p)).Modulus();
-    }
+    EXPECT_TRUE(HoldsTheMeshAt(bytes, spring, Exchange::StlDeflection(spring) * std::stoi(factor)));
+    const double area = FacetsOf(bytes).area;
     const double own = ContentsOf(spring).area;
     if (log.Messages().size() == 1)
     {
@@ -983,4 +1061,110 @@ TEST_F(StlService, AProgramKeptWaitingThatHasEndedIsReplacedBySaves)
         EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
         EXPECT_EQ(Bytes(path).size(), 84u + 50u * 12u);
     }
+}
+
+// The kernel's mesher can hold its program in one step far beyond the save's time (on a real spring
+// its fine mesh never ends, in a step that asks for no progress); here the programs are frozen from
+// outside, as such a step holds them. The save stops the program held at the end of its share of the
+// time and asks the program started ahead for the mesh 3 times coarser within the time left, then 10
+// times, and so on: the file of the first whole mesh is written with its line, within the save's
+// time and its answer's second, whatever the machine. (A real spring of 6 faces saved in 10 s is
+// written 3 times coarser after some 7 s.)
+TEST_F(StlService, AProgramHeldPastItsShareIsStoppedAndTheNextAskedForACoarserMesh)
+{
+    const TopoDS_Shape spring = Spring();
+    const double asked = Exchange::StlDeflection(spring);
+    // The mesh 10 times coarser has some 2 s of a save of 20 s (two thirds of the tenth left), room
+    // enough on a busy machine for a program to start and make it.
+    const struct
+    {
+        int held; // the programs frozen, the first asked first
+        int factor;
+        const char* seconds; // the save's time
+    } cases[] = {{1, 3, "10"}, {2, 10, "20"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.held);
+        const std::wstring path = FreshPath("stl");
+        Write(path, "previous");
+        // The program that waits for the save (kept from a save of the same time) is frozen before
+        // it is asked.
+        const ScopedVariable time("ZYM_STL_MESH_SECONDS", c.seconds);
+        ASSERT_TRUE(m_Service->SaveFile({Box102030()}, FreshPath("stl")));
+        ASSERT_EQ(WaitingPrograms().size(), 1u);
+        FrozenMeshers frozen(c.held);
+        for (int i = 0; i < 1000 && frozen.Frozen() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(frozen.Frozen(), 1);
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, path)) << log.Messages().back();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(frozen.Frozen(), c.held);
+        // The time and the answer's second, and room for a loaded machine.
+        EXPECT_LT(took, std::chrono::seconds(std::atoi(c.seconds) + 1 + 2));
+        ASSERT_GE(log.Messages().size(), 1u);
+        EXPECT_EQ(log.Messages()[0], CoarserLine(path, asked, c.factor, c.seconds));
+        EXPECT_TRUE(HoldsTheMeshAt(Bytes(path), spring, asked * c.factor));
+    }
+}
+
+namespace
+{
+
+// Spent never, but raises once its time has passed: a reading of the reply that fails.
+class RaisingBudget : public AKernelBudget
+{
+public:
+    explicit RaisingBudget(std::chrono::milliseconds time) : m_End(std::chrono::steady_clock::now() + time) {}
+    bool IsSpent() override
+    {
+        if (std::chrono::steady_clock::now() >= m_End)
+            throw std::runtime_error("the reply cannot be read");
+        return false;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point m_End;
+};
+
+} // namespace
+
+// A save whose reading of the reply fails while its program, alive, reads no more of a request too
+// large for the socket to hold (stopped from outside here; a stuck program alike) fails at once: the
+// program is stopped before the request's writer, which it holds, is waited for. The previous file
+// stays, and the program is gone.
+TEST_F(StlService, ASaveWhoseReplyCannotBeReadStopsItsProgramBeforeItWaitsForTheRequest)
+{
+    std::list<ShapePtr> boxes;
+    for (int i = 0; i < 2000; ++i)
+        boxes.push_back(BoxBetween(AMath::Vector3(2 * i, 0, 0), AMath::Vector3(2 * i + 1, 1, 1)));
+    const std::wstring path = FreshPath("stl");
+    Write(path, "previous");
+    ASSERT_TRUE(m_Service->SaveFile({Box102030()}, FreshPath("stl")));
+    const std::vector<pid_t> waiting = WaitingPrograms();
+    ASSERT_EQ(waiting.size(), 1u);
+    auto frozen = std::make_unique<FrozenMeshers>(1);
+    for (int i = 0; i < 1000 && frozen->Frozen() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(frozen->Frozen(), 1);
+    LogCapture log;
+    std::future<bool> saved = std::async(std::launch::async,
+                                         [&]
+                                         {
+                                             RaisingBudget budget(std::chrono::milliseconds(500));
+                                             const AKernelBudget::Scope inForce(budget);
+                                             return m_Service->SaveFile(boxes, path);
+                                         });
+    const bool ended = saved.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    // A save that waits for ever goes on once its program does.
+    frozen.reset();
+    EXPECT_TRUE(ended) << "the save waited for its stopped program";
+    EXPECT_FALSE(saved.get());
+    ASSERT_GE(log.Messages().size(), 1u);
+    const std::string prefix = "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": ";
+    EXPECT_EQ(log.Messages().back().substr(0, prefix.size()), prefix) << log.Messages().back();
+    EXPECT_EQ(Bytes(path), "previous");
+    for (const MeshingProgram& program : MeshingPrograms())
+        EXPECT_TRUE(program.pid != waiting[0] || program.state == 'Z') << program.state;
 }

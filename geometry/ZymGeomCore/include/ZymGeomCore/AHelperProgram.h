@@ -1,5 +1,6 @@
-// ACheckProgram: a checking program of the program folder, run on a file from outside in a process of
-// its own, so that a file a reader crashes or hangs on only refuses that file.
+// AHelperProgram: a program of the program folder run in a process of its own, on a file from outside
+// (a checker: a file a reader crashes or hangs on only refuses that file) or on the designer's shapes
+// (the STL mesher: a mesher that does not stop when asked only fails its save).
 #pragma once
 
 #include <sys/prctl.h>
@@ -22,15 +23,15 @@
 namespace ZymCore
 {
 
-// The program reads the file from its standard input and writes its reply on VerdictFd; its standard
-// output and error go to /dev/null and no other descriptor of this process reaches it. It runs by
-// absolute path, with no shell and no search, and nothing of this process's code runs in the child,
-// so locks that other threads hold cannot stop it. The reply comes through a pipe, which tells an
-// answer apart from every way of dying whatever the process does with its children's exit status.
-// No program outlives its starter: each ties itself to this process first (TieToStarter), and one
-// that has not is killed unused; and each carries a limit of CPU time of its own, its run's time
-// plus a margin (on each processor it works on), which ends it even when nothing stops it from outside.
-class ACheckProgram
+// The program reads its input (a file, a request) from its standard input and writes its reply on
+// VerdictFd; its standard output and error go to /dev/null and no other descriptor of this process
+// reaches it. It runs by absolute path, with no shell and no search, and nothing of this process's code runs
+// in the child, so locks that other threads hold cannot stop it. The reply comes through a pipe, which tells
+// an answer apart from every way of dying whatever the process does with its children's exit status. No
+// program outlives its starter: each ties itself to this process first (TieToStarter), and one that has not
+// is killed unused; and each carries a limit of CPU time of its own, its run's time plus a margin (on each
+// processor it works on), which ends it even when nothing stops it from outside.
+class AHelperProgram
 {
 public:
     // The descriptor on which the program writes its reply.
@@ -61,12 +62,12 @@ public:
     // Called after each read with the reply so far; true when it is whole. It may reserve room.
     typedef std::function<bool(std::string& reply)> WholeReply;
 
-    // `name`: the program's file name in the program folder; `kind`: what it checks, for the log
-    // ("The <kind> checker <path> is missing", "Cannot start the <kind> checker <path>"); `settings`:
+    // `name`: the program's file name in the program folder; `title`: what the program is, for the
+    // log ("The <title> <path> is missing", "Cannot start the <title> <path>"); `settings`:
     // "NAME=value" entries of the program's environment, in place of this process's own of that name.
-    ACheckProgram(const std::string& name, const std::wstring& kind, std::vector<std::string> settings = {},
-                  Processors processors = OneProcessor)
-        : m_Name(name), m_Kind(kind), m_Settings(std::move(settings)), m_Processors(processors)
+    AHelperProgram(const std::string& name, const std::wstring& title, std::vector<std::string> settings = {},
+                   Processors processors = OneProcessor)
+        : m_Name(name), m_Title(title), m_Settings(std::move(settings)), m_Processors(processors)
     {
     }
 
@@ -78,17 +79,21 @@ public:
     // itself to this process by then is killed unread: NotStarted (logged).
     Outcome Run(int input, std::chrono::milliseconds time, const WholeReply& whole, std::string& reply) const;
 
-    // A program started ahead of its run, waiting for its input on a socket, so that the run does not
-    // wait for the program to start. Unless a run took it, it is stopped with its owner.
-    class Waiting
+    // A handle on a program started ahead of its run, waiting for its input on a socket or working on
+    // it, so that the run does not wait for the program to start. Unless a run took it, it is
+    // stopped with its owner.
+    class Process
     {
     public:
-        ~Waiting();
-        Waiting(const Waiting&) = delete;
-        Waiting& operator=(const Waiting&) = delete;
+        ~Process();
+        Process(const Process&) = delete;
+        Process& operator=(const Process&) = delete;
 
         // False once the program has ended, of itself or killed: it reads nothing more.
         bool Alive();
+        // Kills the program now; it is reaped aside. Its descriptors stay open until the handle goes,
+        // so that a thread still writing a request on Input() fails, and writes into nothing else.
+        void Stop();
         // The socket the program reads its requests from (Ask): the caller writes each request on
         // it and keeps it open; the program reads each to its own end, and ends with its input.
         int Input() const { return m_Input; }
@@ -101,8 +106,8 @@ public:
         int LimitedProcessors() const { return m_LimitedProcessors; }
 
     private:
-        friend class ACheckProgram;
-        Waiting(pid_t pid, int input, int answer, int tied)
+        friend class AHelperProgram;
+        Process(pid_t pid, int input, int answer, int tied)
             : m_Pid(pid), m_Input(input), m_Answer(answer), m_Tied(tied)
         {
         }
@@ -117,23 +122,23 @@ public:
 
     // Starts the program to wait for its input; null when it cannot be started (logged) or the
     // descriptors to start it with cannot be had.
-    std::unique_ptr<Waiting> Start() const;
+    std::unique_ptr<Process> Start() const;
     // As Run, for a program started ahead that answers request after request, each written on its
-    // Input(): its reply is read for at most `time` from now. A program whose reply came whole stays,
-    // for the caller to ask again or drop; one that did not, or that closed the pipe, is stopped, and
-    // is no longer Alive(). Its limit of CPU time is given at its first request, for that request's
-    // `time` (a program waiting idle has none, and takes no time), and counts all it takes: the
-    // caller asks again only with the same `time`, and only a program whose CpuTime() leaves the
-    // limit room for one more run.
-    Outcome Ask(Waiting& program, std::chrono::milliseconds time, const WholeReply& whole,
-                std::string& reply) const;
+    // Input(): its reply is read for at most `wait` from now (at most `time`: one request of a save
+    // that asks for several). A program whose reply came whole stays, for the caller to ask again or
+    // drop; one that did not, or that closed the pipe, is stopped, and is no longer Alive(). Its limit
+    // of CPU time is given at its first request, for that request's `time` (a program waiting idle
+    // has none, and takes no time), and counts all it takes: the caller asks again only with the
+    // same `time`, and only a program whose CpuTime() leaves the limit room for one more run.
+    Outcome Ask(Process& program, std::chrono::milliseconds time, std::chrono::milliseconds wait,
+                const WholeReply& whole, std::string& reply) const;
 
     // The program's own side, in this header alone so that the programs link nothing of ours.
 
     // The first call of every program of the folder, before it reads or builds anything. Asks the
     // system to kill the program (SIGKILL) when its starter ends, ends it at once when its starter has
     // already gone (the request holds only for a parent alive when it is made), and confirms on
-    // TiedFd. A program not started by ACheckProgram, which has no starter to tie to, ends here.
+    // TiedFd. A program not started by AHelperProgram, which has no starter to tie to, ends here.
     static void TieToStarter()
     {
         const char* given = std::getenv(kStarterSetting);
@@ -210,7 +215,7 @@ private:
     }
 
     std::string m_Name;
-    std::wstring m_Kind;
+    std::wstring m_Title;
     std::vector<std::string> m_Settings;
     Processors m_Processors;
 };

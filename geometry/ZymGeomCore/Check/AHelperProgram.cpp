@@ -1,5 +1,5 @@
-// ACheckProgram: starts a checking program on a file and waits, with a deadline, for its reply.
-#include <ZymGeomCore/ACheckProgram.h>
+// AHelperProgram: starts a program of the folder on its input and waits, with a deadline, for its reply.
+#include <ZymGeomCore/AHelperProgram.h>
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymGeomCore/AKernelBudget.h>
@@ -185,8 +185,8 @@ const int kReplyChunk = 1 << 20;
 
 // Starts the program with `input` on its standard input, the reply's pipe on VerdictFd, the writing
 // end `tied` of its tie's pipe on TiedFd and this process's id in its environment.
-bool Spawn(const std::string& program, const std::wstring& kind, std::vector<std::string> settings, int input,
-           int verdict, int tied, pid_t& pid)
+bool Spawn(const std::string& program, const std::wstring& title, std::vector<std::string> settings,
+           int input, int verdict, int tied, pid_t& pid)
 {
     posix_spawn_file_actions_t actions;
     if (::posix_spawn_file_actions_init(&actions) != 0)
@@ -206,13 +206,13 @@ bool Spawn(const std::string& program, const std::wstring& kind, std::vector<std
     ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_adddup2(&actions, verdict, ACheckProgram::VerdictFd);
-    ::posix_spawn_file_actions_adddup2(&actions, tied, ACheckProgram::TiedFd);
-    ::posix_spawn_file_actions_addclosefrom_np(&actions, ACheckProgram::TiedFd + 1);
+    ::posix_spawn_file_actions_adddup2(&actions, verdict, AHelperProgram::VerdictFd);
+    ::posix_spawn_file_actions_adddup2(&actions, tied, AHelperProgram::TiedFd);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, AHelperProgram::TiedFd + 1);
 
     std::string argument0 = program, tunables;
     char* argv[] = {&argument0[0], nullptr};
-    settings.push_back(std::string(ACheckProgram::kStarterSetting) + "=" + std::to_string(::getpid()));
+    settings.push_back(std::string(AHelperProgram::kStarterSetting) + "=" + std::to_string(::getpid()));
     std::vector<char*> environment = Environment(settings, tunables);
     const int error = Launcher::Instance().Run(
         [&]
@@ -222,8 +222,8 @@ bool Spawn(const std::string& program, const std::wstring& kind, std::vector<std
     if (error == 0)
         return true;
     const std::wstring name = AStringUtil::Utf82W(program);
-    ALogEvent(LOG_ERROR, error == ENOENT ? L"The " + kind + L" checker " + name + L" is missing"
-                                         : L"Cannot start the " + kind + L" checker " + name)
+    ALogEvent(LOG_ERROR, error == ENOENT ? L"The " + title + L" " + name + L" is missing"
+                                         : L"Cannot start the " + title + L" " + name)
         .Raise();
     return false;
 }
@@ -233,31 +233,30 @@ bool Spawn(const std::string& program, const std::wstring& kind, std::vector<std
 struct Identity
 {
     std::string path;
-    const std::wstring& kind;
-    ACheckProgram::Processors processors;
+    const std::wstring& title;
+    AHelperProgram::Processors processors;
 };
 
 void ReportProgram(const Identity& program, const wchar_t* what)
 {
-    ALogEvent(LOG_ERROR, L"The " + program.kind + L" checker " + AStringUtil::Utf82W(program.path) + what)
-        .Raise();
+    ALogEvent(LOG_ERROR, L"The " + program.title + L" " + AStringUtil::Utf82W(program.path) + what).Raise();
 }
 
 // The processors a program works on at once.
-int ProcessorCount(ACheckProgram::Processors processors)
+int ProcessorCount(AHelperProgram::Processors processors)
 {
     cpu_set_t usable;
-    if (processors == ACheckProgram::AllProcessors && ::sched_getaffinity(0, sizeof usable, &usable) == 0)
+    if (processors == AHelperProgram::AllProcessors && ::sched_getaffinity(0, sizeof usable, &usable) == 0)
         return std::max(1, CPU_COUNT(&usable));
     return 1;
 }
 
 // Gives the program a limit of CPU time of its own: `time` and the margin, on each processor it
 // works on. The limit is hard: the system kills the program when it is spent.
-bool LimitCpu(pid_t pid, std::chrono::milliseconds time, ACheckProgram::Processors processors)
+bool LimitCpu(pid_t pid, std::chrono::milliseconds time, AHelperProgram::Processors processors)
 {
     const rlim_t seconds = (static_cast<rlim_t>((std::max<long long>(time.count(), 0) + 999) / 1000) +
-                            ACheckProgram::kCpuMarginSeconds) *
+                            AHelperProgram::kCpuMarginSeconds) *
                            static_cast<rlim_t>(ProcessorCount(processors));
     const struct rlimit limit = {seconds, seconds};
     return ::prlimit(pid, RLIMIT_CPU, &limit, nullptr) == 0;
@@ -309,7 +308,7 @@ enum class Reply
 // Reads the program's reply from `answer` until it is whole, the program closes the pipe or the
 // deadline passes.
 Reply ReadReply(int answer, std::chrono::steady_clock::time_point deadline,
-                const ACheckProgram::WholeReply& whole, std::string& reply)
+                const AHelperProgram::WholeReply& whole, std::string& reply)
 {
     std::vector<char> chunk(kReplyChunk);
     for (;;)
@@ -339,59 +338,61 @@ Reply ReadReply(int answer, std::chrono::steady_clock::time_point deadline,
 
 // Gives the program `pid` its limit of CPU time and waits for its tie on `tied`: Ended once it may
 // be read; otherwise the program has been stopped and waited for, and the outcome says why.
-ACheckProgram::Outcome Admit(const Identity& program, pid_t pid, int answer, int tied,
-                             std::chrono::milliseconds time, std::chrono::steady_clock::time_point deadline)
+AHelperProgram::Outcome Admit(const Identity& program, pid_t pid, int answer, int tied,
+                              std::chrono::milliseconds time, std::chrono::steady_clock::time_point deadline)
 {
     const bool limited = LimitCpu(pid, time, program.processors);
     const Tie tying = limited ? AwaitTie(tied, answer, deadline) : Tie::Untied;
     if (tying == Tie::Tied)
-        return ACheckProgram::Ended;
+        return AHelperProgram::Ended;
     // Not yet reaped, the program keeps its number, dead or alive.
     ::kill(pid, SIGKILL);
     Reap(pid);
     if (tying == Tie::Late)
-        return ACheckProgram::TimedOut;
+        return AHelperProgram::TimedOut;
     ReportProgram(program, limited ? L" did not tie itself to its starter: it was stopped unread"
                                    : L" cannot be given a limit of CPU time: it was stopped");
-    return ACheckProgram::NotStarted;
+    return AHelperProgram::NotStarted;
 }
 
-// Ends the program `pid` after its reply was read: `ended`, it answered or closed the pipe.
-ACheckProgram::Outcome Finish(pid_t pid, bool ended)
+// Reaps the program `pid`, which has answered, closed the pipe or been killed, and ends of itself:
+// aside, on a thread of its own, so that the caller does not wait while the system takes the
+// program's memory apart (here when no thread can be had). Ended.
+AHelperProgram::Outcome ReapAside(pid_t pid)
 {
-    // Only a program that never answered is still there to be stopped; one that answered or died
-    // may already have been reaped, and its number given to another process.
-    if (!ended)
-        ::kill(pid, SIGKILL);
-    else
+    try
     {
-        // A program that has answered ends of itself: it is reaped aside, so that the caller does not
-        // wait while the system takes the program's memory apart.
-        try
-        {
-            std::thread(Reap, pid).detach();
-            return ACheckProgram::Ended;
-        }
-        catch (const std::system_error&)
-        {
-        }
+        std::thread(Reap, pid).detach();
+        return AHelperProgram::Ended;
+    }
+    catch (const std::system_error&)
+    {
     }
     Reap(pid);
-    return ended ? ACheckProgram::Ended : ACheckProgram::TimedOut;
+    return AHelperProgram::Ended;
+}
+
+// Kills the program `pid`, which never answered and so cannot have been reaped (its number is its
+// own), and waits for its end. TimedOut.
+AHelperProgram::Outcome StopAndReap(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    Reap(pid);
+    return AHelperProgram::TimedOut;
 }
 
 // Reads the reply of the program `pid` from `answer` (closed by the call), as Run says, once the
 // program has its limit of CPU time and has confirmed its tie on `tied` (closed by the call).
-ACheckProgram::Outcome Collect(const Identity& program, pid_t pid, int answer, int tied,
-                               std::chrono::milliseconds time, const ACheckProgram::WholeReply& whole,
-                               std::string& reply)
+AHelperProgram::Outcome ReadProgramReply(const Identity& program, pid_t pid, int answer, int tied,
+                                         std::chrono::milliseconds time,
+                                         const AHelperProgram::WholeReply& whole, std::string& reply)
 {
     const Descriptor owned(answer), tie(tied);
     const auto deadline = std::chrono::steady_clock::now() + time;
-    const ACheckProgram::Outcome admitted = Admit(program, pid, answer, tied, time, deadline);
-    if (admitted != ACheckProgram::Ended)
+    const AHelperProgram::Outcome admitted = Admit(program, pid, answer, tied, time, deadline);
+    if (admitted != AHelperProgram::Ended)
         return admitted;
-    return Finish(pid, ReadReply(answer, deadline, whole, reply) != Reply::Late);
+    return ReadReply(answer, deadline, whole, reply) == Reply::Late ? StopAndReap(pid) : ReapAside(pid);
 }
 
 // The reply's pipe, its reading end lifted and widened, or false.
@@ -432,40 +433,40 @@ std::string ProgramPath(const std::string& name)
 
 // The one way a program of the folder is started. Starts the program `name`, beside this one, with
 // `input` (lifted first) on its standard input, the reply's pipe, whose reading end `answer`
-// receives, and its tie's pipe, whose reading end `tied` receives: Collect reads no reply of a
+// receives, and its tie's pipe, whose reading end `tied` receives: ReadProgramReply reads no reply of a
 // program before it has confirmed its tie and been given its limit of CPU time. False, with the
 // outcome (NoPipe or NotStarted), for a program not started.
-bool Launch(const std::string& name, const std::wstring& kind, const std::vector<std::string>& settings,
+bool Launch(const std::string& name, const std::wstring& title, const std::vector<std::string>& settings,
             Descriptor& input, Descriptor& answer, Descriptor& tied, pid_t& pid,
-            ACheckProgram::Outcome& failure)
+            AHelperProgram::Outcome& failure)
 {
     input.Lift();
     Descriptor verdict, confirmation;
-    failure = ACheckProgram::NoPipe;
+    failure = AHelperProgram::NoPipe;
     if (input.Get() < 0 || !ReplyPipe(answer, verdict) || !TiePipe(tied, confirmation))
         return false;
-    failure = ACheckProgram::NotStarted;
-    return Spawn(ProgramPath(name), kind, settings, input.Get(), verdict.Get(), confirmation.Get(), pid);
+    failure = AHelperProgram::NotStarted;
+    return Spawn(ProgramPath(name), title, settings, input.Get(), verdict.Get(), confirmation.Get(), pid);
 }
 
 } // namespace
 
-ACheckProgram::Outcome ACheckProgram::Run(int fd, std::chrono::milliseconds time, const WholeReply& whole,
-                                          std::string& reply) const
+AHelperProgram::Outcome AHelperProgram::Run(int fd, std::chrono::milliseconds time, const WholeReply& whole,
+                                            std::string& reply) const
 {
     reply.clear();
     Descriptor input(fd), answer, tied;
     pid_t pid = 0;
     Outcome failure = NotStarted;
-    const bool started = Launch(m_Name, m_Kind, m_Settings, input, answer, tied, pid, failure);
+    const bool started = Launch(m_Name, m_Title, m_Settings, input, answer, tied, pid, failure);
     input.Reset();
     if (!started)
         return failure;
-    return Collect({ProgramPath(m_Name), m_Kind, m_Processors}, pid, answer.Release(), tied.Release(), time,
-                   whole, reply);
+    return ReadProgramReply({ProgramPath(m_Name), m_Title, m_Processors}, pid, answer.Release(),
+                            tied.Release(), time, whole, reply);
 }
 
-ACheckProgram::Waiting::~Waiting()
+AHelperProgram::Process::~Process()
 {
     if (m_Input >= 0)
         ::close(m_Input);
@@ -477,11 +478,11 @@ ACheckProgram::Waiting::~Waiting()
     {
         // A program kept after a save may hold the memory of its mesh: it is taken apart aside.
         ::kill(m_Pid, SIGKILL);
-        Finish(m_Pid, true);
+        ReapAside(m_Pid);
     }
 }
 
-bool ACheckProgram::Waiting::Alive()
+bool AHelperProgram::Process::Alive()
 {
     // A program that is not this process's child any more (reaped by a wait for any child) has ended.
     if (m_Pid > 0 && ::waitpid(m_Pid, nullptr, WNOHANG) != 0)
@@ -489,7 +490,17 @@ bool ACheckProgram::Waiting::Alive()
     return m_Pid > 0;
 }
 
-std::chrono::milliseconds ACheckProgram::Waiting::CpuTime() const
+void AHelperProgram::Process::Stop()
+{
+    if (m_Pid <= 0)
+        return;
+    const pid_t pid = m_Pid;
+    m_Pid = -1;
+    ::kill(pid, SIGKILL);
+    ReapAside(pid);
+}
+
+std::chrono::milliseconds AHelperProgram::Process::CpuTime() const
 {
     clockid_t clock;
     struct timespec taken = {0, 0};
@@ -499,7 +510,7 @@ std::chrono::milliseconds ACheckProgram::Waiting::CpuTime() const
                                                                  std::chrono::nanoseconds(taken.tv_nsec));
 }
 
-std::unique_ptr<ACheckProgram::Waiting> ACheckProgram::Start() const
+std::unique_ptr<AHelperProgram::Process> AHelperProgram::Start() const
 {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
@@ -507,21 +518,22 @@ std::unique_ptr<ACheckProgram::Waiting> ACheckProgram::Start() const
     Descriptor input(ends[0]), request(ends[1]), answer, tied;
     pid_t pid = 0;
     Outcome failure = NotStarted;
-    if (!Launch(m_Name, m_Kind, m_Settings, input, answer, tied, pid, failure))
+    if (!Launch(m_Name, m_Title, m_Settings, input, answer, tied, pid, failure))
         return nullptr;
-    return std::unique_ptr<Waiting>(new Waiting(pid, request.Release(), answer.Release(), tied.Release()));
+    return std::unique_ptr<Process>(new Process(pid, request.Release(), answer.Release(), tied.Release()));
 }
 
-ACheckProgram::Outcome ACheckProgram::Ask(Waiting& program, std::chrono::milliseconds time,
-                                          const WholeReply& whole, std::string& reply) const
+AHelperProgram::Outcome AHelperProgram::Ask(Process& program, std::chrono::milliseconds time,
+                                            std::chrono::milliseconds wait, const WholeReply& whole,
+                                            std::string& reply) const
 {
     reply.clear();
     if (program.m_Pid <= 0 || program.m_Answer < 0 || (program.m_Tied < 0 && program.m_LimitedFor != time))
         return NotStarted;
-    const auto deadline = std::chrono::steady_clock::now() + time;
+    const auto deadline = std::chrono::steady_clock::now() + std::min(time, wait);
     if (program.m_Tied >= 0)
     {
-        const Outcome admitted = Admit({ProgramPath(m_Name), m_Kind, m_Processors}, program.m_Pid,
+        const Outcome admitted = Admit({ProgramPath(m_Name), m_Title, m_Processors}, program.m_Pid,
                                        program.m_Answer, program.m_Tied, time, deadline);
         ::close(program.m_Tied);
         program.m_Tied = -1;
@@ -538,7 +550,7 @@ ACheckProgram::Outcome ACheckProgram::Ask(Waiting& program, std::chrono::millise
         return Ended;
     const pid_t pid = program.m_Pid;
     program.m_Pid = -1;
-    return Finish(pid, read == Reply::Closed);
+    return read == Reply::Closed ? ReapAside(pid) : StopAndReap(pid);
 }
 
 } // namespace ZymCore
