@@ -11,6 +11,7 @@
 
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/TProcessLocal.h>
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -239,10 +240,11 @@ private:
     std::unique_ptr<ACheckProgram::Waiting> m_Kept;
 };
 
+// A process forked from this one starts programs of its own, and leaves the parent's to the parent.
 MeshingPrograms& Meshers()
 {
-    static MeshingPrograms programs;
-    return programs;
+    static TProcessLocal<MeshingPrograms> programs;
+    return programs.Get();
 }
 
 // Meshes a copy of the shape, made in `copy`, in the checking program ZymStlMesh, which is stopped
