@@ -11,6 +11,7 @@
 
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/TProcessLocal.h>
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -242,10 +243,11 @@ private:
     std::unique_ptr<AHelperProgram::Process> m_Kept;
 };
 
+// A process forked from this one starts programs of its own, and leaves the parent's to the parent.
 MeshingPrograms& Meshers()
 {
-    static MeshingPrograms programs;
-    return programs;
+    static TProcessLocal<MeshingPrograms> programs;
+    return programs.Get();
 }
 
 // One request to a meshing program: the mesh of the whole shape at `factor` times the save's

@@ -1,30 +1,30 @@
-// ALuaClock: the time limit of a Lua state's runs, kept by a thread that arms the state's hook at every
-// instruction once a run's time is up.
+// ALuaClock: the time limit of a Lua state's runs, kept by a thread that has the state's own thread arm
+// the state's hook at every instruction once a run's time is up.
 #pragma once
+
+#include <ZymCoreService/TProcessLocal.h>
 
 #include <lua.hpp>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+
+#include <pthread.h>
+#include <signal.h>
 
 namespace ZymCore
 {
 
 // One instruction of a script may read hundreds of megabytes (two long strings compared, a chain of
 // colliding keys walked); a count hook that asks the clock every thousand instructions would reach such
-// a run seconds late, and one that asks it at every instruction makes every script pay. The clock's
-// thread sets the state's hook once the time is up, as the runtime allows a signal handler to, so that
-// the run meets its hook after the instruction it is in, whatever the count hook's interval.
+// a run seconds late, and one that asks it at every instruction makes every script pay. Once the time
+// is up, the clock's thread sends the run's thread a signal whose handler sets the state's hook to run
+// at the next instruction, as the runtime allows a signal handler interrupting the state's own thread
+// to; nothing touches the state from another thread. The signal is sent again every few milliseconds
+// until the run ends: the runtime's count may have been written over by the instruction the signal
+// interrupted. An ordinary run that ends in time gets no signal.
 //
-// The state's hook is written by the clock's thread and by the state's own thread, always through this
-// object and under its lock; the runtime reads it between instructions without a lock, as it does for a
-// hook set by a signal. The thread arms the hook only between Start and Stop of one run and never while
-// the hook is held off (Hold), re-arms it every few milliseconds until the run ends (the runtime's count
-// may have been written over by the instruction that read it), and is joined by the destructor, before
-// the state closes.
+// All but the thread is used from the state's thread. The thread belongs to the process that started
+// it: a process forked from it starts one of its own at its first run and never touches the parent's.
 class ALuaClock
 {
 public:
@@ -34,44 +34,49 @@ public:
     ALuaClock(const ALuaClock&) = delete;
     ALuaClock& operator=(const ALuaClock&) = delete;
 
-    // A run begins with `seconds` to go: up at once for 0 or less, never for a year or more or for no
-    // number.
+    // A run begins on the calling thread with `seconds` to go: up at once for 0 or less, never for a
+    // year or more or for no number. Called again during the run, the clock runs to the new time, with
+    // the hook set as it was before the time was up.
     void Start(double seconds);
     // The run ended: nothing arms the hook for it once this returns.
     void Stop();
     // Whether the running run's time is up.
     bool Expired() const { return m_Expired.load(std::memory_order_acquire); }
 
-    // Sets the hook from the state's thread. Once the time is up, any hook set is called at every
-    // instruction.
+    // Sets the hook. Once the time is up, any hook set is called at every instruction.
     void SetHook(lua_Hook hook, int mask, int count);
     // Takes the hook off, for work that must be done even in a run past its limits, until Release puts
-    // back the hook there was (at every instruction if the time ran out meanwhile). Not nested.
+    // back the hook last set (at every instruction if the time ran out meanwhile). Not nested.
     void Hold();
     void Release();
 
 private:
-    using Clock = std::chrono::steady_clock;
+    class Watch;
+    class Busy;
 
-    void Watch();
-    // With the lock held.
-    void Set(lua_Hook hook, int mask, int count);
+    static void OnAlarm(int signal, siginfo_t* info, void* context);
+    // Sets the hook at every instruction, unless it is held off.
+    void Arm();
+    // Sets the state's hook from what was asked, whether it is held off and whether the time is up.
+    void Apply();
 
     lua_State* const m_L;
     const lua_Hook m_Hook;
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    bool m_Quit = false;
-    bool m_Running = false; // between Start and Stop, with a deadline
-    bool m_Held = false;
-    Clock::time_point m_Deadline;
-    // When the thread wakes next when it waits for nothing sooner; max while it waits for Start.
-    Clock::time_point m_Waiting = Clock::time_point::max();
-    lua_Hook m_HeldHook = nullptr;
-    int m_HeldMask = 0;
-    int m_HeldCount = 0;
+    lua_Hook m_WantedHook = nullptr;
+    int m_WantedMask = 0;
+    int m_WantedCount = 0;
+    // Shared with the signal's handler, which interrupts the state's thread: while m_Busy the handler
+    // leaves the run it would arm in m_Pending, for the end of the busy part to arm.
+    std::atomic<bool> m_Busy{false};
+    std::atomic<int> m_Pending{0};
+    std::atomic<int> m_Run{0}; // the run the signal arms the hook of; 0 between runs
+    std::atomic<bool> m_Armed{false};
+    std::atomic<bool> m_Held{false};
+    int m_Slot = -1;          // where the signal's handler finds this clock during a run
+    pthread_t m_Target{};     // the run's thread
+    bool m_Unblocked = false; // the signal was blocked on the run's thread until Start
     std::atomic<bool> m_Expired{false};
-    std::thread m_Thread;
+    TProcessLocal<Watch> m_Watch;
 };
 
 } // namespace ZymCore

@@ -172,7 +172,8 @@ struct ALuaState::Sandbox
     // same cap.
     void Check();
 
-    // Sets the state's hook, through the clock, which sets it from its own thread too.
+    // Sets the state's hook, through the clock when there is one, which arms it at every instruction once
+    // the time is up.
     void SetHook(lua_Hook hook, int mask, int count);
 
     // Whether what the state holds, and `more`, fit the cap once the objects no script holds are

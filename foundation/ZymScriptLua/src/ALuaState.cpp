@@ -482,7 +482,7 @@ ALuaState::~ALuaState()
 {
     if (!m_Sandbox->L)
         return;
-    // The clock's thread ends before the state does: it may set the state's hook until then.
+    // The clock ends before the state does: no late signal of its may reach the state's hook after.
     m_Sandbox->clock.reset();
     // Finalizers run while the state closes; the runtime drops their errors.
     m_Sandbox->closing = true;

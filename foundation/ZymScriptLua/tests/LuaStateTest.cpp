@@ -4,6 +4,7 @@
 #include "ScriptLuaTestUtil.h"
 
 #include <ZymScriptLua/ALuaState.h>
+#include <ZymTestSupport/ForkedChild.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 
@@ -14,6 +15,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace ZymCore;
@@ -852,6 +855,102 @@ TEST(UntrustedLuaState, LongStringCallsMeetTheLimits)
     state.SetTimeLimit(0.5);
     EXPECT_EQ("0 0 a-a", Evaluate(state, "#string.rep('', 1e15) .. ' ' .. #('').rep('', 2^53, '') .. ' ' .. "
                                          "string.rep('a', 2, '-')"));
+}
+
+// A time limit raised after the time ran out gives the rest of the run the hook's interval back, not a
+// hook at every instruction.
+TEST(UntrustedLuaState, ATimeLimitRaisedAfterTheTimeRanOutPutsTheIntervalBack)
+{
+    static ALuaState* raised;
+    ALuaState state;
+    raised = &state;
+    lua_State* L = state.GetState();
+    // Waits past the limit, for the clock to find the time up, then raises the limit.
+    lua_register(L, "outlast",
+                 [](lua_State*) -> int
+                 {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                     raised->SetTimeLimit(60);
+                     return 0;
+                 });
+    lua_register(L, "hookcount",
+                 [](lua_State* L) -> int
+                 {
+                     lua_pushinteger(L, lua_gethookcount(L));
+                     return 1;
+                 });
+    state.SetTimeLimit(0.2);
+    ASSERT_TRUE(state.RunString("local before = hookcount() outlast()\nfor i = 1, 1000 do end\n"
+                                "result = tostring(hookcount() == before)"));
+    EXPECT_EQ("true", Result(state));
+}
+
+// A host that ran scripts and then forks: the child's runs keep their time limit, long instructions
+// included, and the child closes its states and ends as its parent does, whether another thread of the
+// parent was in a run when it forked or not. The parent's runs keep their limit after.
+TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
+{
+    const std::string longCompares =
+        "local a, b = string.rep(string.rep('x', 1e4), 2e3), string.rep(string.rep('x', 1e4), 2e3)\n"
+        "while a <= b do end";
+    struct Case
+    {
+        const char* name;
+        bool busy;
+        int forks;
+    };
+    const Case cases[] = {{"nothing else running", false, 2}, {"a run under way on another thread", true, 4}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto state = std::make_unique<ALuaState>();
+        ASSERT_EQ("3", Evaluate(*state, "1 + 2"));
+        std::atomic<bool> done{false};
+        std::atomic<int> runs{0};
+        std::thread other;
+        if (c.busy)
+            other = std::thread(
+                [&]
+                {
+                    ALuaState busy;
+                    busy.SetTimeLimit(60);
+                    while (!done)
+                        runs += busy.RunString("for i = 1, 1e5 do end");
+                });
+        for (int fork = 0; fork < c.forks; ++fork)
+        {
+            const std::string end = ZymTest::RunForked(
+                [&state, &longCompares]
+                {
+                    state->SetTimeLimit(0.3);
+                    state->SetMemoryLimit(std::size_t(1) << 30);
+                    const auto start = std::chrono::steady_clock::now();
+                    if (state->RunString(longCompares))
+                        return 1;
+                    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
+                        return 2;
+                    if (Evaluate(*state, "1 + 2") != "3")
+                        return 3;
+                    ALuaState fresh;
+                    if (Evaluate(fresh, "2 + 2") != "4")
+                        return 4;
+                    state.reset();
+                    return 0;
+                },
+                60);
+            EXPECT_EQ("exit 0", end) << "fork " << fork;
+        }
+        done = true;
+        if (other.joinable())
+            other.join();
+        EXPECT_TRUE(!c.busy || runs > 0);
+        state->SetTimeLimit(0.3);
+        ZymTest::LogCapture log;
+        EXPECT_FALSE(state->RunString("while true do end"));
+        EXPECT_TRUE(
+            ZymTest::LoggedExactly(log, {"script:1: Script stopped: it ran longer than 0.3 s"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
 }
 
 // The functions the sandbox puts in place of the runtime's name themselves and the script's line in

@@ -2,6 +2,7 @@
 #include <ZymGeomCore/AHelperProgram.h>
 
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/TProcessLocal.h>
 #include <ZymGeomCore/AKernelBudget.h>
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -112,45 +113,45 @@ std::vector<char*> Environment(const std::vector<std::string>& settings, std::st
 
 // Starts the programs on one thread of its own that lasts as long as the process: the system sends
 // a program the signal its tie asks for (TieToStarter) when the thread that started it ends, not
-// the process, and a program started ahead outlives the thread of the save that started it.
+// the process, and a program started ahead outlives the thread of the save that started it. A process
+// forked from this one makes a launcher of its own at its first start (TProcessLocal).
 class Launcher
 {
 public:
-    // Never destroyed: its thread may still wait for work while the process ends.
-    static Launcher& Instance()
+    // Throws std::system_error when the thread cannot be started.
+    Launcher() { std::thread(&Launcher::Serve, this).detach(); }
+
+    // Runs `spawn` on this process's launcher thread and gives its result; EAGAIN when there is no such
+    // thread.
+    static int Run(const std::function<int()>& spawn)
     {
-        static Launcher* const launcher = new Launcher();
-        return *launcher;
+        // Never destroyed: a thread may still wait for work while the process ends.
+        static TProcessLocal<Launcher>* const launchers = new TProcessLocal<Launcher>();
+        Launcher* launcher;
+        try
+        {
+            launcher = &launchers->Get();
+        }
+        catch (const std::system_error&)
+        {
+            return EAGAIN;
+        }
+        return launcher->Queue(spawn);
     }
 
-    // Runs `spawn` on the launcher's thread and gives its result; EAGAIN when there is no such thread.
-    int Run(const std::function<int()>& spawn)
+private:
+    int Queue(const std::function<int()>& spawn)
     {
         std::packaged_task<int()> task(spawn);
         std::future<int> result = task.get_future();
         {
             const std::lock_guard<std::mutex> lock(m_Mutex);
-            // A child forked from the process (a test framework's) has none of its threads.
-            if (m_Owner != ::getpid())
-            {
-                m_Tasks.clear();
-                try
-                {
-                    std::thread(&Launcher::Serve, this).detach();
-                }
-                catch (const std::system_error&)
-                {
-                    return EAGAIN;
-                }
-                m_Owner = ::getpid();
-            }
             m_Tasks.push_back(std::move(task));
         }
         m_Wake.notify_one();
         return result.get();
     }
 
-private:
     void Serve()
     {
         for (;;)
@@ -169,7 +170,6 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::deque<std::packaged_task<int()>> m_Tasks;
-    pid_t m_Owner = 0; // the process whose thread serves the tasks
 };
 
 // Waits for the end of the program, which is then gone.
@@ -214,7 +214,7 @@ bool Spawn(const std::string& program, const std::wstring& title, std::vector<st
     char* argv[] = {&argument0[0], nullptr};
     settings.push_back(std::string(AHelperProgram::kStarterSetting) + "=" + std::to_string(::getpid()));
     std::vector<char*> environment = Environment(settings, tunables);
-    const int error = Launcher::Instance().Run(
+    const int error = Launcher::Run(
         [&]
         { return ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environment.data()); });
     ::posix_spawnattr_destroy(&attributes);

@@ -3,6 +3,8 @@
 #include "ExchangeTestUtil.h"
 #include "../StlMesh.h"
 
+#include <ZymTestSupport/ForkedChild.h>
+
 #include <ZymGeomCore/AKernelBudget.h>
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -1167,4 +1169,62 @@ TEST_F(StlService, ASaveWhoseReplyCannotBeReadStopsItsProgramBeforeItWaitsForThe
     EXPECT_EQ(Bytes(path), "previous");
     for (const MeshingProgram& program : MeshingPrograms())
         EXPECT_TRUE(program.pid != waiting[0] || program.state == 'Z') << program.state;
+}
+
+// A host that used the services and then forks: the child saves and reads as its parent does, with a
+// launcher and meshing programs of its own, whether a save was under way on another thread of the
+// parent when it forked or not; the parent's saves go on.
+TEST_F(StlService, AForkedHostSavesAndReadsInTheChild)
+{
+    ASSERT_TRUE(m_Service->SaveFile({Box102030()}, FreshPath("stl")));
+    struct Case
+    {
+        const char* name;
+        bool busy;
+        int forks;
+    };
+    const Case cases[] = {{"nothing else saving", false, 3},
+                          {"a save under way on another thread", true, 12}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> done{false};
+        std::atomic<int> saves{0};
+        const std::wstring busyPath = FreshPath("stl");
+        std::thread other;
+        if (c.busy)
+            other = std::thread(
+                [&]
+                {
+                    while (!done)
+                        saves += m_Service->SaveFile({SixteenHolePlate()}, busyPath);
+                });
+        for (int fork = 0; fork < c.forks; ++fork)
+        {
+            const std::wstring paths[] = {FreshPath("stl"), FreshPath("stl")};
+            const std::string end = ZymTest::RunForked(
+                [&]
+                {
+                    for (const std::wstring& path : paths)
+                    {
+                        if (!m_Service->SaveFile({Box102030()}, path))
+                            return 1;
+                        const ShapePtr back = m_Service->LoadFile(path);
+                        if (!back || CountOf(back, TopAbs_FACE) != 12)
+                            return 2;
+                    }
+                    return 0;
+                },
+                60);
+            EXPECT_EQ("exit 0", end) << "fork " << fork;
+            std::this_thread::sleep_for(std::chrono::milliseconds(fork * 7 % 20));
+        }
+        done = true;
+        if (other.joinable())
+            other.join();
+        EXPECT_TRUE(!c.busy || saves > 0);
+        const std::wstring after = FreshPath("stl");
+        ASSERT_TRUE(m_Service->SaveFile({Box102030()}, after));
+        EXPECT_EQ(Bytes(after).size(), 84u + 50u * 12u);
+    }
 }
