@@ -110,6 +110,10 @@ struct ALuaState::Sandbox
     // The process heap at its last measure, and when the next one is due (PreciseNow's clock).
     std::size_t heap = 0;
     std::int64_t nextHeapCheck = 0;
+    // The Lua heap at the process heap's last measure, and what the run used outside the Lua heap when
+    // the allocator last read it (Outside).
+    std::size_t inUseAtMeasure = 0;
+    std::size_t outsideSeen = 0;
     LuaSandbox::Stop stop = LuaSandbox::Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
     std::size_t stoppedLimit = 0;
@@ -194,6 +198,15 @@ struct ALuaState::Sandbox
 
     // What the cap holds the run to: what the state holds, or the heap's growth at its last measure.
     std::size_t Used() const { return std::max(Held(), HeapGrowth()); }
+
+    // What the run uses beside the Lua heap now: the native memory of what the state holds, or what
+    // the process heap grew by past the Lua heap at its last measure, whichever is more. With the Lua
+    // heap it is Used() as of now.
+    std::size_t Outside() const
+    {
+        const std::size_t growth = HeapGrowth();
+        return std::max(Native(), growth > inUseAtMeasure ? growth - inUseAtMeasure : 0);
+    }
 
     // Raises the stop as a Lua error when a limit has tripped; returns otherwise.
     void RaiseStop();
