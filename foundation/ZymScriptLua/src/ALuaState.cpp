@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -518,6 +519,127 @@ int Seal(lua_State* L)
     return 0;
 }
 
+// Kept globals are walked before a run (KeysWalkedWithin) only once the state holds this much more
+// than the system put there: below it no table of kept keys takes long to walk or to regrow, whatever
+// its keys.
+constexpr std::size_t KeptWalkFloor = std::size_t(1) << 20;
+// The walk may take this share of the run's time limit, and at most this long.
+constexpr double KeptWalkShare = 0.25;
+constexpr double MaxKeptWalkSeconds = 1.0;
+
+// Adds the table or Lua function at `index` to the walk (`pending`, an array of `count`) unless it
+// was seen already.
+void Visit(lua_State* L, int index, int seen, int pending, int& count)
+{
+    const int type = lua_type(L, index);
+    if (type != LUA_TTABLE && (type != LUA_TFUNCTION || lua_iscfunction(L, index)))
+        return;
+    lua_pushvalue(L, index);
+    lua_rawget(L, seen);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (known)
+        return;
+    lua_pushvalue(L, index);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, seen);
+    lua_pushvalue(L, index);
+    lua_rawseti(L, pending, ++count);
+}
+
+struct KeysWalk
+{
+    std::int64_t deadline; // CLOCK_MONOTONIC_COARSE, nanoseconds
+    bool within = false;
+};
+
+std::int64_t CoarseNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Walks every key of the tables reachable from the global table (through fields, keys, metatables and
+// the upvalues of Lua functions) but the system's tables in use, until the deadline.
+int WalkKeys(lua_State* L)
+{
+    KeysWalk& walk = *static_cast<KeysWalk*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    lua_newtable(L); // 1 seen
+    lua_newtable(L); // 2 pending
+    int count = 0;
+    // Given afresh to each run (Restore): what a script put into them goes with them.
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &LiveTables);
+    if (lua_istable(L, 3))
+    {
+        lua_pushnil(L);
+        while (lua_next(L, 3))
+        {
+            lua_pushboolean(L, 1);
+            lua_rawset(L, 1);
+        }
+    }
+    lua_settop(L, 2);
+    lua_pushglobaltable(L);
+    lua_pushnil(L);
+    lua_rawset(L, 1);
+    lua_pushglobaltable(L);
+    Visit(L, 3, 1, 2, count);
+    lua_settop(L, 2);
+    while (count > 0)
+    {
+        lua_rawgeti(L, 2, count);
+        lua_pushnil(L);
+        lua_rawseti(L, 2, count--);
+        const int item = lua_gettop(L);
+        if (lua_isfunction(L, item))
+        {
+            for (int i = 1; lua_getupvalue(L, item, i); ++i)
+            {
+                Visit(L, -1, 1, 2, count);
+                lua_pop(L, 1);
+            }
+        }
+        else
+        {
+            if (lua_getmetatable(L, item))
+            {
+                Visit(L, -1, 1, 2, count);
+                lua_pop(L, 1);
+            }
+            lua_pushnil(L);
+            while (lua_next(L, item))
+            {
+                Visit(L, -2, 1, 2, count);
+                Visit(L, -1, 1, 2, count);
+                lua_pop(L, 1);
+                if (CoarseNanoseconds() > walk.deadline)
+                    return 0;
+            }
+        }
+        lua_settop(L, 2);
+    }
+    walk.within = true;
+    return 0;
+}
+
+// Whether every key of what scripts keep (WalkKeys) is walked within `seconds`. A key is found by
+// walking the chain of keys that share its slot, as the table's regrowth in the next run would.
+bool KeysWalkedWithin(ALuaState::Sandbox& sandbox, double seconds)
+{
+    lua_State* L = sandbox.L;
+    KeysWalk walk{CoarseNanoseconds() + std::int64_t(seconds * 1e9)};
+    const int base = lua_gettop(L);
+    if (!lua_checkstack(L, 2))
+        return false;
+    lua_pushcfunction(L, &WalkKeys);
+    lua_pushlightuserdata(L, &walk);
+    const bool done = lua_pcall(L, 1, 0, 0) == LUA_OK;
+    lua_settop(L, base);
+    return done && walk.within;
+}
+
 // Runs the work that a light user data on the stack points to; a C++ exception is kept for the
 // caller to throw again once the call has returned.
 struct Work
@@ -743,15 +865,21 @@ bool ALuaState::DropKeptGlobals()
     sandbox.TakeWeakKeysBeforeCollecting();
     const std::size_t held = sandbox.Held();
     const std::size_t mark = sandbox.HighMark();
-    if (held <= mark)
+    std::string kept;
+    const double walkSeconds = std::min(sandbox.timeLimit * KeptWalkShare, MaxKeptWalkSeconds);
+    if (held > mark)
+        kept = FormatNumber(std::round(double(held - sandbox.systemHeld) / (1 << 19)) / 2) +
+               " MiB, more than the " +
+               FormatNumber(std::round(double(mark - sandbox.systemHeld) / (1 << 19)) / 2) +
+               " MiB kept between runs";
+    else if (held > sandbox.systemHeld + KeptWalkFloor && !KeysWalkedWithin(sandbox, walkSeconds))
+        kept = "tables whose keys take longer than " + FormatNumber(walkSeconds) +
+               " s to walk: a table's regrowth in this run would take as long";
+    else
         return false;
     sandbox.ProtectedWithRoom(&Sandbox::DropGlobals);
-    ALogEvent(LOG_ERROR, AStringUtil::Utf82W(
-                             "Script globals dropped before this run: earlier scripts kept " +
-                             FormatNumber(std::round(double(held - sandbox.systemHeld) / (1 << 19)) / 2) +
-                             " MiB, more than the " +
-                             FormatNumber(std::round(double(mark - sandbox.systemHeld) / (1 << 19)) / 2) +
-                             " MiB kept between runs"))
+    ALogEvent(LOG_ERROR,
+              AStringUtil::Utf82W("Script globals dropped before this run: earlier scripts kept " + kept))
         .Raise();
     return true;
 }

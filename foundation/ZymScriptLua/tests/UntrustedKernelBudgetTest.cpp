@@ -301,6 +301,33 @@ TEST(UntrustedKernelBudget, TheAllowancePastTheCapCountsNativeMemory)
     }
 }
 
+// A table kept across runs is regrown in a later run in one step, which finds every key again: with
+// keys that collide in the string hash each regrowth replayed the inserts of every earlier run (run 19
+// of 22 took 30 s at a 3 s clock, the table about 17 MB, under what is kept between runs). Kept
+// tables whose keys take long to walk are dropped before the next run; a modest one stays.
+TEST(UntrustedKernelBudget, KeptKeysThatCollideAreDroppedBeforeTheirRegrowth)
+{
+    ExpectBoundedAndTheNextRun({
+        {"a kept table of colliding keys",
+         CollidingKeys(2) + "KEEP = KEEP or {}\nlocal t, n = KEEP, KEEPN or 0\n"
+                            "while true do n = n + 1 KEEPN = n t[key(n)] = true end",
+         36, 0.2, 256 * MiB, "Script stopped: it ran longer than 0.2 s", 0.5},
+    });
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    Limits limits(*state, 20.0, 256 * MiB);
+    for (int run = 0; run < 6; ++run)
+    {
+        LogCapture log;
+        EXPECT_TRUE(
+            RunScript(Element(), "KEEP = KEEP or {}\nfor i = 1, 2e4 do KEEP[#KEEP + 1] = 'kept ' .. i end"));
+        EXPECT_EQ(std::vector<std::string>{}, log.Messages()) << "run " << run;
+    }
+    LogCapture log;
+    EXPECT_TRUE(RunScript(Element(), "Trace(tostring(#KEEP))\nKEEP = nil"));
+    EXPECT_EQ(std::vector<std::string>{"120000"}, log.Messages());
+}
+
 // Shapes a script made and dropped counted against the cap until a collection freed them, which the
 // collector, pacing itself by the Lua heap, did not run: a loop that held one wire at a time was
 // stopped as one that needed more than the cap. So were points made and dropped beside a list held:
