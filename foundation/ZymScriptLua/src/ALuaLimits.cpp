@@ -53,6 +53,8 @@ constexpr std::size_t LoadPiece = 1024;
 // that many bytes.
 constexpr std::size_t StepBytes = std::size_t(64) << 10;
 constexpr std::size_t LookBytes = 1024;
+// An allocation of at least this many bytes reads what the run uses outside the Lua heap afresh.
+constexpr std::size_t FreshOutsideBytes = std::size_t(256) << 10;
 
 // A clock of a few milliseconds' resolution that costs next to nothing to read, in nanoseconds.
 std::int64_t CoarseNow()
@@ -199,6 +201,7 @@ void ALuaState::Sandbox::Trip(Stop kind)
 void ALuaState::Sandbox::Check()
 {
     const std::int64_t now = CoarseNow();
+    outsideSeen = Outside();
     if (Held() > memoryLimit && !FitsOnceCollected(0))
         Trip(Stop::Memory);
     else if (executed > instructionLimit)
@@ -244,6 +247,7 @@ void ALuaState::Sandbox::MeasureHeap()
 {
     const std::int64_t before = PreciseNow();
     heap = HeapInUse();
+    inUseAtMeasure = inUse;
     const std::int64_t after = PreciseNow();
     nextHeapCheck = after + std::max(HeapCheckInterval, HeapCheckSpacing * (after - before));
 }
@@ -273,34 +277,44 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
     }
     if (nsize > old)
     {
-        // Native memory is held to the cap by the hook, not here: a collection that would free it
-        // must be able to call the finalizers that do.
         const std::size_t growth = nsize - old;
-        if (self.inUse > self.memoryLimit || growth > self.memoryLimit - self.inUse)
+        // What the run uses outside the Lua heap changes only now and then: the last figure serves
+        // while the request fits well under the cap, and a large request or one near it reads it again.
+        if (growth >= FreshOutsideBytes || self.inUse > self.memoryLimit ||
+            growth > self.memoryLimit - self.inUse ||
+            self.outsideSeen > self.memoryLimit - self.inUse - growth)
         {
-            // With its collector stopped the runtime does not collect and ask again: garbage the
-            // hook's pace has not reached yet may hold the difference. Up to half the cap beyond it
-            // the request is granted, and the next instruction's hook collects, then stops the run
-            // if the heap is still over the cap (Overdrawn).
-            const std::size_t ceiling = self.memoryLimit + self.memoryLimit / 2;
-            if (self.L && self.depth > 0 && self.stop == Stop::None && self.inUse <= ceiling &&
-                growth <= ceiling - self.inUse)
+            const std::size_t outside = self.depth > 0 ? self.Outside() : 0;
+            self.outsideSeen = outside;
+            const std::size_t used = self.inUse + outside;
+            if (used > self.memoryLimit || growth > self.memoryLimit - used)
             {
-                self.overdrawn = true;
-                // The check comes at the next instruction, not at the end of the interval; the
-                // instructions counted so far are counted now.
-                if (self.hookCount != 1 && lua_gethook(self.L) == &Sandbox::Hook)
+                // With its collector stopped the runtime does not collect and ask again: garbage the
+                // hook's pace has not reached yet may hold the difference. Up to half the cap beyond
+                // it, counting native memory and the heap's growth as the cap does, the request is
+                // granted, and the next instruction's hook collects, then stops the run if it still
+                // uses more than the cap (Overdrawn). Native memory is not refused here: a collection
+                // that would free it must be able to call the finalizers that do.
+                const std::size_t ceiling = self.memoryLimit + self.memoryLimit / 2;
+                if (self.L && self.depth > 0 && self.stop == Stop::None && used <= ceiling &&
+                    growth <= ceiling - used)
                 {
-                    self.executed += std::uint64_t(self.hookCount);
-                    self.hookCount = 1;
-                    self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
+                    self.overdrawn = true;
+                    // The check comes at the next instruction, not at the end of the interval; the
+                    // instructions counted so far are counted now.
+                    if (self.hookCount != 1 && lua_gethook(self.L) == &Sandbox::Hook)
+                    {
+                        self.executed += std::uint64_t(self.hookCount);
+                        self.hookCount = 1;
+                        self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
+                    }
                 }
-            }
-            else
-            {
-                if (self.L)
-                    self.Trip(Stop::Memory);
-                return nullptr;
+                else
+                {
+                    if (self.L)
+                        self.Trip(Stop::Memory);
+                    return nullptr;
+                }
             }
         }
     }
@@ -483,7 +497,7 @@ bool ALuaState::Sandbox::Unbounded(lua_CFunction function)
         lua_sethook(L, nullptr, 0, 0);
     }
     const std::size_t limit = memoryLimit;
-    memoryLimit = std::max(limit, inUse + (std::size_t(1) << 20));
+    memoryLimit = std::max(limit, inUse + Outside() + (std::size_t(1) << 20));
     const int base = lua_gettop(L);
     bool done = lua_checkstack(L, 1);
     if (done)
@@ -543,7 +557,7 @@ bool ALuaState::Sandbox::Protected(lua_CFunction function, void* argument)
 bool ALuaState::Sandbox::ProtectedWithRoom(lua_CFunction function)
 {
     const std::size_t limit = memoryLimit;
-    memoryLimit = std::max(limit, inUse + (std::size_t(1) << 20));
+    memoryLimit = std::max(limit, inUse + Outside() + (std::size_t(1) << 20));
     const bool done = Protected(function, nullptr);
     memoryLimit = limit;
     return done;
@@ -713,7 +727,7 @@ void ALuaState::Sandbox::Overdrawn()
     if (metatablesGiven && TakeWeakKeys(L) > 0)
         weakKeysTaken = true;
     Collect();
-    if (inUse > memoryLimit)
+    if (inUse + Outside() > memoryLimit)
         Trip(Stop::Memory);
 }
 

@@ -110,6 +110,10 @@ struct ALuaState::Sandbox
     // The process heap at its last measure, and when the next one is due (PreciseNow's clock).
     std::size_t heap = 0;
     std::int64_t nextHeapCheck = 0;
+    // The Lua heap at the process heap's last measure, and what the run used outside the Lua heap when
+    // the allocator last read it (Outside).
+    std::size_t inUseAtMeasure = 0;
+    std::size_t outsideSeen = 0;
     LuaSandbox::Stop stop = LuaSandbox::Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
     std::size_t stoppedLimit = 0;
@@ -196,6 +200,15 @@ struct ALuaState::Sandbox
     // What the cap holds the run to: what the state holds, or the heap's growth at its last measure.
     std::size_t Used() const { return std::max(Held(), HeapGrowth()); }
 
+    // What the run uses beside the Lua heap now: the native memory of what the state holds, or what
+    // the process heap grew by past the Lua heap at its last measure, whichever is more. With the Lua
+    // heap it is Used() as of now.
+    std::size_t Outside() const
+    {
+        const std::size_t growth = HeapGrowth();
+        return std::max(Native(), growth > inUseAtMeasure ? growth - inUseAtMeasure : 0);
+    }
+
     // Raises the stop as a Lua error when a limit has tripped; returns otherwise.
     void RaiseStop();
 
@@ -255,8 +268,9 @@ struct ALuaState::Sandbox
     // or removed any of it. Globals of other names stay as scripts left them.
     void RestoreSystem();
 
-    // The snapshot is {globals = {name = value}, tables = {[table] = its fields}}: the global table
-    // gets the system's names back, every other table its own fields and no metatable.
+    // Gives the global table the system's names back, and every table of the system (string, math,
+    // package.loaded, the strings' metatable...) a fresh copy in its place, with its fields as sealed
+    // and no metatable: what a script put into the ones it used is not walked, whatever its size.
     static int Restore(lua_State* L);
 
     // Long native work inside a run asks here whether the run has passed a limit.
@@ -266,18 +280,11 @@ struct ALuaState::Sandbox
     // grew by since the run began.
     bool Afford(std::size_t bytes);
 
-    // Removes every global the system did not put in the state, then collects.
+    // Gives the state a fresh global table with only the system's globals (Restore), then collects.
     static int DropGlobals(lua_State* L);
 
-    // Copies the fields of the table at `table` into a new table left on the stack.
-    static void CopyFields(lua_State* L, int table);
-
-    // Gives the table at `table` the fields of the table at `copy` and no others.
-    static void Refill(lua_State* L, int table, int copy);
-
-    // Sets aside {globals = the global table's fields, tables = {[system table] = its fields},
-    // metatables = {[system table] = its metatable}}, then leaves the system's globals alone in the
-    // global table.
+    // Sets aside the global table and the system's tables in use, then gives the run fresh ones
+    // (Restore).
     static int SetAside(lua_State* L);
 
     // Puts back what the innermost SetAside set aside, and lets the reference go.

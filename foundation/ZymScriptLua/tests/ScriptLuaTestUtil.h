@@ -135,4 +135,14 @@ inline std::string CollidingConstants(int count)
            "local text = table.concat(parts)\n";
 }
 
+// Defines `key(n)`, a string of `kilobytes` KB for each n below 65536, all differing only in bytes the
+// runtime's string hash skips (it reads one byte in 33 or more from the end): every key falls in one
+// hash chain of a table, found by reading along it, about the key's length for each key passed.
+inline std::string CollidingKeys(int kilobytes = 1)
+{
+    return "local head, tail = string.rep('a', " + std::to_string(kilobytes * 1024 - 48) +
+           "), string.rep('a', 44)\n"
+           "local function key(n) return head .. string.format('%04x', n % 65536) .. tail end\n";
+}
+
 } // namespace ScriptLuaTest

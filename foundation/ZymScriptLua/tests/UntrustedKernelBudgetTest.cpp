@@ -242,6 +242,92 @@ TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
     });
 }
 
+namespace
+{
+
+#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
+constexpr bool kUnderAddressChecker = true;
+#else
+constexpr bool kUnderAddressChecker = false;
+#endif
+
+// The process's resident size in bytes, now ("VmRSS") or at its peak ("VmHWM"); 0 when unknown.
+std::size_t Resident(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::size_t(std::stoull(line.substr(prefix.size()))) * 1024;
+    return 0;
+}
+
+// Starts the peak of the resident size afresh; false when the system does not let it.
+bool ResetResidentPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
+} // namespace
+
+// The allowance past the cap counted only the Lua heap: beside 190 MiB of points, a long string grew
+// the process by 500 MB at a 256 MiB cap, twice the cap. Past it, native memory counts as the cap
+// counts it. The peak lasts from the allocation to the next instruction: the kernel's record of the
+// resident peak sees it where samples of the heap may miss it (not under the address checker, whose
+// shadow and quarantine are resident too).
+TEST(UntrustedKernelBudget, TheAllowancePastTheCapCountsNativeMemory)
+{
+    // 48 MiB of points at a cap of 64 MiB.
+    const std::string points =
+        "local l, v = Vector3List(), Vector3(1, 2, 3)\nfor i = 1, 1.2e6 do l:Add(v) end\n";
+    const std::vector<Row> rows = {
+        {"points, then a string repeated", points + "local s = string.rep('x', 44 * 2^20)", 1, 20.0, 64 * MiB,
+         "Script stopped: it needed more than 64 MiB"},
+    };
+    for (const Row& row : rows)
+    {
+        const std::size_t before = Resident("VmRSS");
+        const bool peakKnown = !kUnderAddressChecker && ResetResidentPeak() && before > 0;
+        ExpectBoundedAndTheNextRun({row});
+        if (peakKnown)
+        {
+            const std::size_t peak = Resident("VmHWM");
+            const std::size_t growth = peak > before ? peak - before : 0;
+            EXPECT_LT(growth, row.memory * 3 / 2 + 16 * MiB) << row.name << ": " << growth / MiB << " MiB";
+        }
+    }
+}
+
+// A table kept across runs is regrown in a later run in one step, which finds every key again: with
+// keys that collide in the string hash each regrowth replayed the inserts of every earlier run (run 19
+// of 22 took 30 s at a 3 s clock, the table about 17 MB, under what is kept between runs). Kept
+// tables whose keys take long to walk are dropped before the next run; a modest one stays.
+TEST(UntrustedKernelBudget, KeptKeysThatCollideAreDroppedBeforeTheirRegrowth)
+{
+    ExpectBoundedAndTheNextRun({
+        {"a kept table of colliding keys",
+         CollidingKeys(2) + "KEEP = KEEP or {}\nlocal t, n = KEEP, KEEPN or 0\n"
+                            "while true do n = n + 1 KEEPN = n t[key(n)] = true end",
+         36, 0.2, 256 * MiB, "Script stopped: it ran longer than 0.2 s", 0.5},
+    });
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    Limits limits(*state, 20.0, 256 * MiB);
+    for (int run = 0; run < 6; ++run)
+    {
+        LogCapture log;
+        EXPECT_TRUE(
+            RunScript(Element(), "KEEP = KEEP or {}\nfor i = 1, 2e4 do KEEP[#KEEP + 1] = 'kept ' .. i end"));
+        EXPECT_EQ(std::vector<std::string>{}, log.Messages()) << "run " << run;
+    }
+    LogCapture log;
+    EXPECT_TRUE(RunScript(Element(), "Trace(tostring(#KEEP))\nKEEP = nil"));
+    EXPECT_EQ(std::vector<std::string>{"120000"}, log.Messages());
+}
+
 // Shapes a script made and dropped counted against the cap until a collection freed them, which the
 // collector, pacing itself by the Lua heap, did not run: a loop that held one wire at a time was
 // stopped as one that needed more than the cap. So were points made and dropped beside a list held:

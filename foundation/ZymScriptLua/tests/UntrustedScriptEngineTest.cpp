@@ -471,6 +471,43 @@ TEST(UntrustedScriptEngine, WhatTheSystemProvidesIsTheSameForTheNextScript)
     EXPECT_EQ(std::vector<std::string>{"from an earlier run"}, log.Messages());
 }
 
+// The system's tables were put back after each run by walking what the script had put into them, with
+// the run's own clock: keys that collide in the string hash, put into `string` at a 3 s clock, made a
+// run take 7 s, and the engine's clearing after it was stopped too, which showed the exception box and
+// left `theContext` set. A table of the system a script fills is one it alone uses; what a script adds
+// to one for its own run still works there.
+TEST(UntrustedScriptEngine, WhatAScriptPutsIntoTheSystemsTablesIsNotWalkedAfterIt)
+{
+    const std::string keys = CollidingKeys() + "local n = 0\n";
+    const std::string fill = "\nwhile true do n = n + 1 t[key(n)] = true end";
+    auto box = std::make_shared<RecordingBox>();
+    AMessageBoxService::SetService(box);
+    ExpectEachStoppedAndTheNextRun(
+        {
+            {"keys put into string", keys + "local t = string" + fill,
+             "Script stopped: it ran longer than 1 s"},
+            {"keys put into math", keys + "local t = math" + fill, "Script stopped: it ran longer than 1 s"},
+            {"keys put into table", keys + "local t = table" + fill,
+             "Script stopped: it ran longer than 1 s"},
+            {"keys put into package.loaded", keys + "local t = package.loaded" + fill,
+             "Script stopped: it ran longer than 1 s"},
+            {"keys put into the strings' metatable", keys + "local t = getmetatable('')" + fill,
+             "Script stopped: it ran longer than 1 s"},
+            {"a function added to string for the run",
+             "function string.shout(s) return s:upper() .. '!' end\nassert(('x'):shout() == 'X!')\n"
+             "assert(package.loaded.string.shout == string.shout)",
+             nullptr},
+            {"the function gone in the next run", "assert(string.shout == nil and ('x').shout == nil)",
+             nullptr},
+        },
+        1.0);
+    AMessageBoxService::SetService(nullptr);
+    EXPECT_TRUE(box->shown.empty()) << box->shown.size();
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(LUA_TNIL, luabind::type(state->Global()["theContext"]));
+}
+
 // Library calls that run quadratic native code no hook sees: the sort of a median-of-three killer and
 // the load of constants that collide in the string hash ran for minutes past the clock, and the sort
 // ended as a success.

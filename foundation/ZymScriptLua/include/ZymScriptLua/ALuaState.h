@@ -102,7 +102,8 @@ public:
     // cap; none without a meter. Asked at every allocation of the state: it must be cheap.
     void SetNativeMeter(std::function<std::size_t()> meter);
     // Before an outermost run: when the state holds more than the high mark (what the system put
-    // there and a quarter of the memory cap), removes every global the system did not put there
+    // there and a quarter of the memory cap), or kept tables whose keys take longer to walk than a
+    // quarter of the time limit (at most a second), removes every global the system did not put there
     // (SealGlobals) and collects, with a level-2 line that says why, so that no run's budget is what
     // earlier runs left of it. True when the globals were dropped.
     bool DropKeptGlobals();
