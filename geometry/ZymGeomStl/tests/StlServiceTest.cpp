@@ -544,22 +544,20 @@ TEST(MeshReply, TrianglesAreReadOntoTheirFacesOrNotAtAll)
     std::string bytes;
     Exchange::WriteTriangulations(bytes, meshed);
     const auto bare = [&] { return BRepBuilderAPI_Copy(box, Standard_False, Standard_False).Shape(); };
-    const auto triangles = [](const TopoDS_Shape& shape)
+    const auto triangles = [](const Exchange::FaceMeshes& faces)
     {
         std::vector<int> counts;
-        for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
-        {
-            TopLoc_Location location;
-            const Handle(Poly_Triangulation) mesh =
-                BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+        for (const Handle(Poly_Triangulation) & mesh : faces.meshes)
             counts.push_back(mesh.IsNull() ? -1 : mesh->NbTriangles());
-        }
         return counts;
     };
     const TopoDS_Shape whole = bare();
-    ASSERT_TRUE(Exchange::ReadTriangulations(bytes.data(), bytes.size(), whole));
-    EXPECT_EQ(triangles(whole), triangles(meshed));
-    EXPECT_EQ(Exchange::BinaryStl(whole), Exchange::BinaryStl(meshed));
+    Exchange::FaceMeshes read(whole);
+    ASSERT_TRUE(Exchange::ReadTriangulations(bytes.data(), bytes.size(), read));
+    EXPECT_EQ(triangles(read), triangles(Exchange::HeldMeshes(meshed)));
+    EXPECT_EQ(Exchange::BinaryStl(whole, read), Exchange::BinaryStl(meshed, Exchange::HeldMeshes(meshed)));
+    // The triangles are held beside the shape, whose faces keep none.
+    EXPECT_EQ(triangles(Exchange::HeldMeshes(whole)), std::vector<int>(6, -1));
 
     // The first face: its counts after the count of faces, then its nodes and triangles.
     uint32_t nodes = 0;
@@ -580,9 +578,9 @@ TEST(MeshReply, TrianglesAreReadOntoTheirFacesOrNotAtAll)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.first);
-        const TopoDS_Shape shape = bare();
-        EXPECT_FALSE(Exchange::ReadTriangulations(c.second.data(), c.second.size(), shape));
-        EXPECT_EQ(triangles(shape), std::vector<int>(6, -1));
+        Exchange::FaceMeshes faces(bare());
+        EXPECT_FALSE(Exchange::ReadTriangulations(c.second.data(), c.second.size(), faces));
+        EXPECT_EQ(triangles(faces), std::vector<int>(6, -1));
     }
 }
 
@@ -624,7 +622,7 @@ TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwnAfterAHeaderNamingThisPr
         SCOPED_TRACE(c.first);
         const std::string kernel =
             WithProgramHeader(KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl"))));
-        const std::string own = Exchange::BinaryStl(c.second);
+        const std::string own = Exchange::BinaryStl(c.second, Exchange::HeldMeshes(c.second));
         EXPECT_TRUE(own == kernel) << FirstDifference(own, kernel);
     }
 }
