@@ -39,6 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -46,10 +47,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,53 @@ double TrianglesOf(const std::string& file)
     return error || size < 84 ? 0.0 : static_cast<double>((size - 84) / 50);
 }
 
+// The processor time of this process and of the children it has waited for, in milliseconds.
+double ProcessorMilliseconds()
+{
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN})
+    {
+        struct rusage usage;
+        if (::getrusage(who, &usage) == 0)
+            total += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    }
+    return total;
+}
+
+// The processor time of the meshing programs this process has started and not yet waited for, in
+// milliseconds: a program serves save after save, and the system counts it as a child only once it
+// has ended.
+double MeshingProgramsMilliseconds()
+{
+    double total = 0;
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return total;
+    const double tick = 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    while (const dirent* entry = ::readdir(processes))
+    {
+        if (std::atoi(entry->d_name) <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) state ppid ... utime stime ...", utime the 14th field.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || line.find("(ZymStlMesh)") == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        std::vector<std::string> after;
+        while (fields >> field && after.size() < 13)
+            after.push_back(field);
+        if (after.size() == 13 && std::atoi(after[1].c_str()) == ::getpid())
+            total += (std::atof(after[11].c_str()) + std::atof(after[12].c_str())) * tick;
+    }
+    ::closedir(processes);
+    return total;
+}
+
 void BM_StlExport(benchmark::State& state)
 {
     const Part part = static_cast<Part>(state.range(0));
@@ -219,6 +269,7 @@ void BM_StlExport(benchmark::State& state)
     const double deflection = 0.001 * std::sqrt(box.SquareExtent());
     const std::string file = AStringUtil::W2Utf8(AFileUtil::tempDirectory()) + "zym-exchange-bench." +
                              std::to_string(::getpid()) + (road == kService ? ".service.stl" : ".direct.stl");
+    const double processorStart = ProcessorMilliseconds() + MeshingProgramsMilliseconds();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -238,6 +289,10 @@ void BM_StlExport(benchmark::State& state)
                 state.SkipWithError("the writer did not write the file");
         }
     }
+    // The meshing program's time is the service's too, as the mesher's threads are the floor's.
+    state.counters["cpu_ms_all"] =
+        (ProcessorMilliseconds() + MeshingProgramsMilliseconds() - processorStart) /
+        static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["triangles"] = TrianglesOf(file);
     std::filesystem::remove(file);
 }
@@ -301,20 +356,6 @@ TopoDS_Shape KernelRead(Format format, const std::string& path)
         return TopoDS_Shape();
     reader->TransferRoots();
     return reader->OneShape();
-}
-
-// The processor time of this process and of the children it has waited for, in milliseconds.
-double ProcessorMilliseconds()
-{
-    double total = 0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN})
-    {
-        struct rusage usage;
-        if (::getrusage(who, &usage) == 0)
-            total += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    }
-    return total;
 }
 
 int FacesOf(const TopoDS_Shape& shape)
