@@ -182,12 +182,13 @@ std::string DescribeFaces(const std::vector<StlFace>& unfaithful);
 std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
 
 // The binary STL file of the triangles of the shape's faces (`meshed`, those of the shape), byte for
-// byte as the kernel's writer (StlAPI_Writer in binary mode) writes the shape after its header when its
-// faces hold these triangles: each face the shape's explorer meets in turn with its location applied
-// and its triangles turned when it is reversed, the normals as that writer computes them. The header (80
-// bytes) names this program (kOriginatingSystem, padded with zeros) where that writer names its vendor. Made
-// in memory, to be committed whole, without the writer's merged copy of every node and its own file. Empty
-// when no face has a triangle, or when the triangles are more than that writer counts (INT_MAX).
+// byte as the kernel's writer (StlAPI_Writer in binary mode) writes the shape after its header when
+// its faces hold these triangles: each face the shape's explorer meets in turn with its location
+// applied and its triangles turned when it is reversed, the normals as that writer computes them.
+// The header (80 bytes) names this program (kOriginatingSystem, padded with zeros) where that writer
+// names its vendor. Made in memory, to be committed whole, without the writer's merged copy of every
+// node and its own file. Empty when no face has a triangle, or when the triangles are more than that
+// writer counts (INT_MAX).
 std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed);
 
 } // namespace Exchange
