@@ -1,9 +1,9 @@
-// ExchangeBench: a small B-spline hull and the 144-hole filleted plate exported through the service
-// "Stl" (its mesher in a program of its own process under a time limit, the shape's and the triangles'
-// round trip, and the check of each face's area in triangles, included) next to the mesher and the
-// binary STL writer called directly at the same deflection, and read from STEP and IGES files through
-// the services "Step" and "Iges" next to the kernel's readers called directly, in the same run; the
-// ratios are printed at the end.
+// ExchangeBench: a small B-spline hull, a middle-sized part of several solids and the 144-hole
+// filleted plate exported through the service "Stl" (its mesher in a program of its own process under
+// a time limit, the shape's and the triangles' round trip, and the check of each face's area in
+// triangles, included) next to the mesher and the binary STL writer called directly at the same
+// deflection, and read from STEP and IGES files through the services "Step" and "Iges" next to the
+// kernel's readers called directly, in the same run; the ratios are printed at the end.
 #include "RatioReporter.h"
 
 #include <ZymGeomCore/ABrepFileService.h>
@@ -39,6 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -46,10 +47,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,8 +72,9 @@ enum Road
 // The parts the STL benchmark saves.
 enum Part
 {
-    kHull = 0, // small: 18 faces, 16 of them B-spline, some two thousand triangles
-    kPlate = 1 // large: the 144-hole plate, some hundred thousand triangles
+    kHull = 0,    // small: 18 faces, 16 of them B-spline, some two thousand triangles
+    kPlate = 1,   // large: the 144-hole plate, some hundred thousand triangles
+    kAssembly = 2 // middle: seven solids side by side, 356 faces, some fifty thousand triangles
 };
 
 // A closed hull lofted through 12 sections of 16 spline edges each, a rounded rectangle that swells
@@ -134,6 +138,47 @@ const ShapePtr& Plate()
     return plate;
 }
 
+// A box of the size with a cylinder standing on its top, fused, every edge rounded 0.5.
+ShapePtr Boss(double x, double y, double z, double radius, double height)
+{
+    const ShapePtr box =
+        ABrepTools::MakeBox(AMath::Vector3::ZERO, AMath::Vector3::UNIT_Z, AMath::Vector3(x, y, z));
+    auto cylinder = std::make_shared<ATopoShape>();
+    ATopoShapeImpl::SetShape(
+        cylinder.get(),
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x / 2, y / 2, z - 1), gp::DZ()), radius, height + 1).Shape());
+    const ShapePtr fused = AFeatureTools::Boolean(box, cylinder, BOOLEAN_FUSE);
+    return fused ? AFeatureTools::Fillet(fused, 0.5) : ShapePtr();
+}
+
+// A part of several solids side by side, as assemblies are read from files: holed plates of 2 x 2 to
+// 5 x 5 holes and bosses, some placed by a turn, one of them placed twice.
+const ShapePtr& Assembly()
+{
+    static const ShapePtr assembly = []
+    {
+        const ShapePtr made[] = {HoledPlate(2), HoledPlate(3),          HoledPlate(4),
+                                 HoledPlate(5), Boss(30, 20, 6, 6, 12), Boss(24, 24, 4, 9, 6)};
+        std::list<ShapePtr> solids;
+        for (size_t i = 0; i < sizeof made / sizeof made[0] + 1; ++i)
+        {
+            const ShapePtr& solid = made[std::min(i, sizeof made / sizeof made[0] - 1)];
+            if (!solid)
+                return ShapePtr();
+            gp_Trsf turn, shift;
+            turn.SetRotation(gp::OZ(), 0.3 * static_cast<double>(i % 3));
+            shift.SetTranslation(
+                gp_Vec(65.0 * static_cast<double>(i % 4), 65.0 * static_cast<double>(i / 4), 0));
+            auto placed = std::make_shared<ATopoShape>();
+            ATopoShapeImpl::SetShape(
+                placed.get(), ATopoShapeImpl::GetShape(solid.get()).Moved(TopLoc_Location(shift * turn)));
+            solids.push_back(placed);
+        }
+        return ABrepTools::MakeCompound(solids);
+    }();
+    return assembly;
+}
+
 // The service of the plug-in, loaded by its file name.
 std::shared_ptr<ABrepFileService> Service(const std::wstring& plugin, const std::wstring& name)
 {
@@ -157,12 +202,59 @@ double TrianglesOf(const std::string& file)
     return error || size < 84 ? 0.0 : static_cast<double>((size - 84) / 50);
 }
 
+// The processor time of this process and of the children it has waited for, in milliseconds.
+double ProcessorMilliseconds()
+{
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN})
+    {
+        struct rusage usage;
+        if (::getrusage(who, &usage) == 0)
+            total += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    }
+    return total;
+}
+
+// The processor time of the meshing programs this process has started and not yet waited for, in
+// milliseconds: a program serves save after save, and the system counts it as a child only once it
+// has ended.
+double MeshingProgramsMilliseconds()
+{
+    double total = 0;
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return total;
+    const double tick = 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    while (const dirent* entry = ::readdir(processes))
+    {
+        if (std::atoi(entry->d_name) <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) state ppid ... utime stime ...", utime the 14th field.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || line.find("(ZymStlMesh)") == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        std::vector<std::string> after;
+        while (fields >> field && after.size() < 13)
+            after.push_back(field);
+        if (after.size() == 13 && std::atoi(after[1].c_str()) == ::getpid())
+            total += (std::atof(after[11].c_str()) + std::atof(after[12].c_str())) * tick;
+    }
+    ::closedir(processes);
+    return total;
+}
+
 void BM_StlExport(benchmark::State& state)
 {
     const Part part = static_cast<Part>(state.range(0));
     const Road road = static_cast<Road>(state.range(1));
     static const ShapePtr hull = Hull();
-    const ShapePtr& plate = part == kHull ? hull : Plate();
+    const ShapePtr& plate = part == kHull ? hull : part == kPlate ? Plate() : Assembly();
     const std::shared_ptr<ABrepFileService> service = StlService();
     if (!plate || !service)
     {
@@ -177,6 +269,7 @@ void BM_StlExport(benchmark::State& state)
     const double deflection = 0.001 * std::sqrt(box.SquareExtent());
     const std::string file = AStringUtil::W2Utf8(AFileUtil::tempDirectory()) + "zym-exchange-bench." +
                              std::to_string(::getpid()) + (road == kService ? ".service.stl" : ".direct.stl");
+    const double processorStart = ProcessorMilliseconds() + MeshingProgramsMilliseconds();
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -196,6 +289,10 @@ void BM_StlExport(benchmark::State& state)
                 state.SkipWithError("the writer did not write the file");
         }
     }
+    // The meshing program's time is the service's too, as the mesher's threads are the floor's.
+    state.counters["cpu_ms_all"] =
+        (ProcessorMilliseconds() + MeshingProgramsMilliseconds() - processorStart) /
+        static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["triangles"] = TrianglesOf(file);
     std::filesystem::remove(file);
 }
@@ -259,20 +356,6 @@ TopoDS_Shape KernelRead(Format format, const std::string& path)
         return TopoDS_Shape();
     reader->TransferRoots();
     return reader->OneShape();
-}
-
-// The processor time of this process and of the children it has waited for, in milliseconds.
-double ProcessorMilliseconds()
-{
-    double total = 0;
-    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN})
-    {
-        struct rusage usage;
-        if (::getrusage(who, &usage) == 0)
-            total += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    }
-    return total;
 }
 
 int FacesOf(const TopoDS_Shape& shape)
@@ -342,7 +425,7 @@ void BM_Read(benchmark::State& state)
 // The goal is real time at most 1.10 times the floor's and 20 ms: the save's fixed costs (the program,
 // the shape's and the triangles' way to it and back) outweigh a small part's mesh.
 BENCHMARK(BM_StlExport)
-    ->ArgsProduct({{kHull, kPlate}, {kService, kDirect}})
+    ->ArgsProduct({{kHull, kAssembly, kPlate}, {kService, kDirect}})
     ->ArgNames({"part", "road"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

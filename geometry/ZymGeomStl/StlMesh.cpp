@@ -148,11 +148,10 @@ private:
     Deadline& m_Deadline;
 };
 
-// The area of the face's triangles, where the face lies; 0 without a triangulation.
-double MeshedArea(const TopoDS_Face& face, bool& triangulated)
+// The area of the triangles where the face they were made for lies; 0 without a triangulation.
+double MeshedArea(const Handle(Poly_Triangulation) & mesh, const TopLoc_Location& location,
+                  bool& triangulated)
 {
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
     triangulated = !mesh.IsNull() && mesh->NbTriangles() > 0;
     if (!triangulated)
         return 0;
@@ -497,10 +496,9 @@ void WriteTriangulations(std::string& out, const TopoDS_Shape& meshed)
                       });
 }
 
-bool ReadTriangulations(const char* bytes, size_t size, const TopoDS_Shape& shape)
+bool ReadTriangulations(const char* bytes, size_t size, FaceMeshes& meshed)
 {
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, TopAbs_FACE, map);
+    const TopTools_IndexedMapOfShape& map = meshed.faces;
     uint32_t faces = 0;
     if (size < sizeof faces)
         return false;
@@ -567,11 +565,26 @@ bool ReadTriangulations(const char* bytes, size_t size, const TopoDS_Shape& shap
                       });
     if (!fits)
         return false;
-    BRep_Builder builder;
-    for (uint32_t i = 0; i < faces; ++i)
-        if (!meshes[i].IsNull())
-            builder.UpdateFace(TopoDS::Face(map(static_cast<int>(i) + 1)), meshes[i]);
+    meshed.meshes.swap(meshes);
     return true;
+}
+
+FaceMeshes::FaceMeshes(const TopoDS_Shape& shape)
+{
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    meshes.resize(static_cast<size_t>(faces.Extent()));
+}
+
+FaceMeshes HeldMeshes(const TopoDS_Shape& shape)
+{
+    FaceMeshes held(shape);
+    for (int i = 1; i <= held.faces.Extent(); ++i)
+    {
+        TopLoc_Location location;
+        held.meshes[static_cast<size_t>(i - 1)] =
+            BRep_Tool::Triangulation(TopoDS::Face(held.faces(i)), location);
+    }
+    return held;
 }
 
 namespace
@@ -818,23 +831,31 @@ std::vector<double> FaceAreas(const TopoDS_Shape& shape)
     return areas;
 }
 
-std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, const std::vector<double>& areas,
+std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector<double>& areas,
                                      bool withoutTriangles, int& faces)
 {
-    TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(meshed, TopAbs_FACE, map);
-    faces = map.Extent();
+    faces = meshed.faces.Extent();
     const bool measured = areas.size() == static_cast<size_t>(faces);
+    std::vector<StlFace> all(static_cast<size_t>(faces));
+    std::vector<char> triangulated(static_cast<size_t>(faces));
+    OSD_Parallel::For(0, faces,
+                      [&](int i)
+                      {
+                          const size_t at = static_cast<size_t>(i);
+                          bool made = false;
+                          all[at] = {i + 1,
+                                     MeshedArea(meshed.meshes[at], meshed.faces(i + 1).Location(), made),
+                                     measured ? areas[at] : 0.0};
+                          triangulated[at] = made;
+                      });
     std::vector<StlFace> unfaithful;
-    for (int i = 0; i < faces; ++i)
+    for (size_t i = 0; i < all.size(); ++i)
     {
-        bool triangulated = false;
-        StlFace one = {i + 1, MeshedArea(TopoDS::Face(map(i + 1)), triangulated),
-                       measured ? areas[static_cast<size_t>(i)] : 0.0};
+        const StlFace& one = all[i];
         // A face the mesher leaves without triangles is otherwise reported as left out.
-        if (!triangulated ? withoutTriangles
-                          : one.surfaced > 0 && std::isfinite(one.surfaced) &&
-                                std::fabs(one.meshed - one.surfaced) > kStlAreaTolerance * one.surfaced)
+        if (!triangulated[i] ? withoutTriangles
+                             : one.surfaced > 0 && std::isfinite(one.surfaced) &&
+                                   std::fabs(one.meshed - one.surfaced) > kStlAreaTolerance * one.surfaced)
             unfaithful.push_back(one);
     }
     return unfaithful;
@@ -886,7 +907,7 @@ char* PutPoint(char* at, const gp_XYZ& point)
 
 } // namespace
 
-std::string BinaryStl(const TopoDS_Shape& meshed)
+std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed)
 {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "STL numbers are little-endian");
     struct Face
@@ -898,14 +919,16 @@ std::string BinaryStl(const TopoDS_Shape& meshed)
     };
     std::vector<Face> faces;
     uint64_t triangles = 0;
-    for (TopExp_Explorer face(meshed, TopAbs_FACE); face.More(); face.Next())
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
     {
-        TopLoc_Location location;
-        Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+        const int index = meshed.faces.FindIndex(face.Current());
+        if (index < 1 || static_cast<size_t>(index) > meshed.meshes.size())
+            continue;
+        const Handle(Poly_Triangulation)& mesh = meshed.meshes[static_cast<size_t>(index - 1)];
         if (mesh.IsNull() || mesh->NbTriangles() == 0)
             continue;
-        faces.push_back(
-            {mesh, location.Transformation(), face.Current().Orientation() == TopAbs_REVERSED, triangles});
+        faces.push_back({mesh, face.Current().Location().Transformation(),
+                         face.Current().Orientation() == TopAbs_REVERSED, triangles});
         triangles += static_cast<uint64_t>(mesh->NbTriangles());
     }
     // The kernel's writer counts its triangles in a 32-bit integer.

@@ -2,6 +2,9 @@
 // and the file written from it.
 #pragma once
 
+#include <Poly_Triangulation.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+
 #include <chrono>
 #include <cstddef>
 #include <iosfwd>
@@ -117,12 +120,28 @@ enum MeshReply : unsigned char
     kMeshFailed = 2
 };
 
+// The distinct faces of a shape, numbered as TopExp::MapShapes numbers them, each with its triangles
+// (null: none). The save holds the triangles the program sends back here, beside the shapes given,
+// which keep their own and need no copy of their topology to carry these.
+struct FaceMeshes
+{
+    // The shape's faces, without triangles.
+    explicit FaceMeshes(const TopoDS_Shape& shape);
+    FaceMeshes() = default;
+
+    TopTools_IndexedMapOfShape faces;
+    std::vector<Handle(Poly_Triangulation)> meshes;
+};
+
+// The triangles the shape's faces hold.
+FaceMeshes HeldMeshes(const TopoDS_Shape& shape);
+
 // Appends the nodes and triangles of each distinct face of the meshed shape, in the order the
 // shape's faces are first met, in this machine's own byte order: the designer reads them on it.
 void WriteTriangulations(std::string& out, const TopoDS_Shape& meshed);
-// Gives each distinct face of the shape the triangles read for it, in place; the shape is the one
-// the request was written from. False, with no face changed, for bytes that do not fit the shape.
-bool ReadTriangulations(const char* bytes, std::size_t size, const TopoDS_Shape& shape);
+// Gives each face of `meshes` (those of the shape the request was written from) the triangles read
+// for it. False, with no face's triangles changed, for bytes that do not fit the faces.
+bool ReadTriangulations(const char* bytes, std::size_t size, FaceMeshes& meshes);
 
 // A face whose triangles cover an area that differs from the face's own by more than this share.
 const double kStlAreaTolerance = 0.05;
@@ -141,11 +160,10 @@ struct StlFace
 // within some 0.2 % of the area: the kernel's own, far more precise, took longer than the mesh.
 std::vector<double> FaceAreas(const TopoDS_Shape& shape);
 
-// The faces of the meshed shape whose triangles do not cover their area (`areas`, FaceAreas of the
-// shape or of its copy before meshing) within kStlAreaTolerance; faces without triangles among them
-// only with `withoutTriangles`. A face whose area is not known passes. `faces` receives the count of
-// distinct faces.
-std::vector<StlFace> UnfaithfulFaces(const TopoDS_Shape& meshed, const std::vector<double>& areas,
+// The faces whose triangles do not cover their area (`areas`, FaceAreas of their shape) within
+// kStlAreaTolerance; faces without triangles among them only with `withoutTriangles`. A face whose
+// area is not known passes. `faces` receives the count of distinct faces.
+std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector<double>& areas,
                                      bool withoutTriangles, int& faces);
 
 // "face 4 38 %, face 17 33 %": the faces with the share of their area their triangles cover, the
@@ -155,14 +173,15 @@ std::string DescribeFaces(const std::vector<StlFace>& unfaithful);
 // "faces 1, 2 and 3 of 3": the faces by number alone, for those that could not be meshed.
 std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
 
-// The binary STL file of the triangles of the meshed shape's faces, byte for byte as the kernel's
-// writer (StlAPI_Writer in binary mode) writes it after its header: each face the shape's explorer
-// meets in turn with its location applied and its triangles turned when it is reversed, the normals
-// as that writer computes them. The header (80 bytes) names this program (kOriginatingSystem, padded
-// with zeros) where that writer names its vendor. Made in memory, to be committed whole, without the writer's
-// merged copy of every node and its own file. Empty when no face has a triangle, or when the triangles are
-// more than that writer counts (INT_MAX).
-std::string BinaryStl(const TopoDS_Shape& meshed);
+// The binary STL file of the triangles of the shape's faces (`meshed`, those of the shape), byte for
+// byte as the kernel's writer (StlAPI_Writer in binary mode) writes the shape after its header when
+// its faces hold these triangles: each face the shape's explorer meets in turn with its location
+// applied and its triangles turned when it is reversed, the normals as that writer computes them.
+// The header (80 bytes) names this program (kOriginatingSystem, padded with zeros) where that writer
+// names its vendor. Made in memory, to be committed whole, without the writer's merged copy of every
+// node and its own file. Empty when no face has a triangle, or when the triangles are more than that
+// writer counts (INT_MAX).
+std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed);
 
 } // namespace Exchange
 } // namespace ZymCore

@@ -16,6 +16,7 @@
 #include <tbb/scalable_allocator.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -112,6 +113,10 @@ void GiveBackMemory()
 int main()
 {
     ZymCore::AHelperProgram::TieToStarter();
+    // A middle-sized part's triangles take a megabyte or more: through the pipe's usual 64 KiB, the
+    // reply waits for the designer's reading some twenty times, each a switch between the processes.
+    // The system may refuse the size, and the reply then goes in the smaller pieces.
+    ::fcntl(ZymCore::AHelperProgram::VerdictFd, F_SETPIPE_SZ, 1 << 20);
     while (AnotherRequest())
     {
         // What a request builds is taken apart after its reply, while the program waits for the next.

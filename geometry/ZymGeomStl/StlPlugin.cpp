@@ -14,7 +14,6 @@
 #include <ZymCoreService/TProcessLocal.h>
 #include <ZymCoreStr/AStringUtil.h>
 
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
@@ -42,18 +41,12 @@ namespace ZymCore
 namespace
 {
 
-int64_t TriangleCount(const TopoDS_Shape& shape)
+bool AnyTriangle(const Exchange::FaceMeshes& meshed)
 {
-    int64_t triangles = 0;
-    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
-    {
-        TopLoc_Location location;
-        const Handle(Poly_Triangulation) mesh =
-            BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
-        if (!mesh.IsNull())
-            triangles += mesh->NbTriangles();
-    }
-    return triangles;
+    for (const Handle(Poly_Triangulation) & mesh : meshed.meshes)
+        if (!mesh.IsNull() && mesh->NbTriangles() > 0)
+            return true;
+    return false;
 }
 
 // What a file of the shape's triangles leaves out whatever is meshed: edges on no face and vertices
@@ -74,15 +67,16 @@ std::map<TopAbs_ShapeEnum, int> LooseParts(const TopoDS_Shape& shape)
     return left;
 }
 
-// What a file of the triangles of the meshed shape leaves out: its loose parts (LooseParts) and
-// the faces without triangles.
-std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& meshed, std::map<TopAbs_ShapeEnum, int> left)
+// What a file of the shape's triangles (`meshed`) leaves out: its loose parts (LooseParts) and the
+// faces without triangles.
+std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& shape, const Exchange::FaceMeshes& meshed,
+                                        std::map<TopAbs_ShapeEnum, int> left)
 {
-    for (TopExp_Explorer face(meshed, TopAbs_FACE); face.More(); face.Next())
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
     {
-        TopLoc_Location location;
+        const int index = meshed.faces.FindIndex(face.Current());
         const Handle(Poly_Triangulation) mesh =
-            BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+            index > 0 ? meshed.meshes[static_cast<size_t>(index - 1)] : Handle(Poly_Triangulation)();
         if (mesh.IsNull() || mesh->NbTriangles() == 0)
             ++left[TopAbs_FACE];
     }
@@ -127,7 +121,7 @@ const char kRunLimit[] = "the run's limit was reached while meshing";
 
 // Why a save whose mesher was stopped fails, naming the faces left without a faithful mesh (every
 // face when each has one: the mesher was stopped before it had checked them all).
-std::string UnmeshedReason(const TopoDS_Shape& meshed, const std::vector<double>& areas,
+std::string UnmeshedReason(const Exchange::FaceMeshes& meshed, const std::vector<double>& areas,
                            Exchange::MeshOutcome outcome, double deflection, std::chrono::milliseconds time)
 {
     using namespace Exchange;
@@ -150,18 +144,12 @@ const std::chrono::milliseconds kRetryAnswerTime(200);
 // The reason the program is stopped for at its deadline, until the deflection is known.
 const char kOutOfTimeMark[] = "out of time";
 
-// The shape's topology, without its triangulations, to mesh in place.
-TopoDS_Shape CopyToMesh(const TopoDS_Shape& whole)
+// The triangles of the shapes a save writes, and what is known of the shapes before they come.
+struct StlMeshed
 {
-    return BRepBuilderAPI_Copy(whole, Standard_False, Standard_False).Shape();
-}
-
-// The copy of the shapes a save writes, and what is known of it before its triangles come.
-struct StlCopy
-{
-    TopoDS_Shape shape;                    // the topology of the shapes, meshed in place
-    std::vector<double> areas;             // Exchange::FaceAreas of the shape
-    std::map<TopAbs_ShapeEnum, int> loose; // LooseParts of the shape
+    Exchange::FaceMeshes faces;            // the shapes' faces and the triangles made for them
+    std::vector<double> areas;             // Exchange::FaceAreas of the shapes
+    std::map<TopAbs_ShapeEnum, int> loose; // LooseParts of the shapes
     double asked = 0;                      // the deflection asked of the mesh
     double meshed = 0;                     // the deflection of the mesh made: coarser when it took too long
 };
@@ -255,10 +243,11 @@ MeshingPrograms& Meshers()
 // reply read for at most `wait`. `limit`: the save's time and kAnswerTime, which a program's limit of
 // CPU time is given for. The program was kept from the request or the save before, or started ahead
 // (MeshingPrograms), and reads the request (the shape's B-rep, then the deflection and the time) as
-// it is written; the first request also makes the copy and measures it while the program meshes.
+// it is written; the first request also numbers the shape's faces and measures them while the
+// program meshes.
 // True, with the product, when the program answered; false, with the reason (kOutOfTimeMark for a
 // program stopped at the end of its wait), when it did not. `failure`: what this side raised.
-bool AskMesher(const TopoDS_Shape& whole, StlCopy& copy, double& deflection, double factor,
+bool AskMesher(const TopoDS_Shape& whole, StlMeshed& mesh, double& deflection, double factor,
                std::chrono::milliseconds share, std::chrono::milliseconds wait,
                const Exchange::CheckDeadline& limit, std::string& product, std::string& reason,
                std::string& failure)
@@ -299,7 +288,8 @@ bool AskMesher(const TopoDS_Shape& whole, StlCopy& copy, double& deflection, dou
                                                  MeshRequestOut buffer(end);
                                                  std::ostream out(&buffer);
                                                  out.imbue(std::locale::classic());
-                                                 // The copy has the faces of the shape, in the same order.
+                                                 // The program meshes the faces of the shape, and sends their
+                                                 // triangles in the order of FaceMeshes.
                                                  WriteMeshShape(out, whole);
                                                  if (measured.valid())
                                                      deflection = measured.get();
@@ -309,11 +299,11 @@ bool AskMesher(const TopoDS_Shape& whole, StlCopy& copy, double& deflection, dou
                                                  out.flush();
                                                  sent = static_cast<bool>(out);
                                              }
-                                             if (!copy.shape.IsNull())
+                                             if (!mesh.faces.faces.IsEmpty())
                                                  return;
-                                             copy.shape = CopyToMesh(whole);
-                                             copy.areas = FaceAreas(copy.shape);
-                                             copy.loose = LooseParts(copy.shape);
+                                             mesh.faces = FaceMeshes(whole);
+                                             mesh.areas = FaceAreas(whole);
+                                             mesh.loose = LooseParts(whole);
                                          },
                                          failure);
                                      // A request cut short ends the program's input: it reads no more.
@@ -347,7 +337,7 @@ bool AskMesher(const TopoDS_Shape& whole, StlCopy& copy, double& deflection, dou
     return answered;
 }
 
-// Meshes a copy of the shape, made in `copy`, in the meshing program ZymStlMesh, which is stopped
+// Meshes the shape's faces, into `mesh`, in the meshing program ZymStlMesh, which is stopped
 // once the save's time and kAnswerTime have passed or a budget in force on the calling thread is
 // spent: the kernel's mesher can run far beyond the time before it stops of itself, and the save
 // waits no longer than its time. The save's deflection has half of the time; a mesh that has not come
@@ -355,7 +345,7 @@ bool AskMesher(const TopoDS_Shape& whole, StlCopy& copy, double& deflection, dou
 // times coarser (kStlCoarser), each with two thirds of the time left and the last with all of it,
 // of the same program when it answered, else of the one started ahead. False, with the reason, for
 // a mesh not made whole; it names the faces not meshed when the program stopped its mesher itself.
-bool MeshInProgram(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason)
+bool MeshInProgram(const TopoDS_Shape& whole, StlMeshed& mesh, std::string& reason)
 {
     using namespace Exchange;
     const std::chrono::milliseconds time = StlMeshTime();
@@ -363,8 +353,8 @@ bool MeshInProgram(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
     if (AKernelBudget::Interrupted())
     {
         deflection = StlDeflection(whole);
-        copy.shape = CopyToMesh(whole);
-        reason = deflection > 0 ? UnmeshedReason(copy.shape, {}, MeshOutcome::kStopped, deflection, time)
+        mesh.faces = FaceMeshes(whole);
+        reason = deflection > 0 ? UnmeshedReason(mesh.faces, {}, MeshOutcome::kStopped, deflection, time)
                                 : "nothing to write";
         return false;
     }
@@ -388,7 +378,7 @@ bool MeshInProgram(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
             continue;
         factor = i == 0 ? 1 : kStlCoarser[i - 1];
         answered =
-            AskMesher(whole, copy, deflection, factor, share, share + (last ? kAnswerTime : kRetryAnswerTime),
+            AskMesher(whole, mesh, deflection, factor, share, share + (last ? kAnswerTime : kRetryAnswerTime),
                       limit, product, reason, failure);
         if (!failure.empty() || !(deflection > 0))
             break;
@@ -420,17 +410,17 @@ bool MeshInProgram(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
         reason = product.substr(1);
         return false;
     }
-    copy.asked = deflection;
-    copy.meshed = deflection * factor;
+    mesh.asked = deflection;
+    mesh.meshed = deflection * factor;
     if ((kind != kAllMeshed && kind != kMeshOutOfTime) ||
-        !ReadTriangulations(product.data() + 1, product.size() - 1, copy.shape))
+        !ReadTriangulations(product.data() + 1, product.size() - 1, mesh.faces))
     {
         reason = "its mesher sent back what cannot be read";
         return false;
     }
     if (kind == kMeshOutOfTime)
     {
-        reason = UnmeshedReason(copy.shape, copy.areas, MeshOutcome::kOutOfTime, deflection, time);
+        reason = UnmeshedReason(mesh.faces, mesh.areas, MeshOutcome::kOutOfTime, deflection, time);
         return false;
     }
     return true;
@@ -438,15 +428,15 @@ bool MeshInProgram(const TopoDS_Shape& whole, StlCopy& copy, std::string& reason
 
 } // namespace
 
-// Writes one compound of all shapes as binary STL. The compound is meshed as a copy of its
-// topology, so the shapes given keep the triangulations they have. What has no triangles (edges,
-// vertices, faces that cannot be meshed) is left out with a log line; a save of nothing but such
-// parts fails. The mesher runs in a process of its own for at most StlMeshTime() and within the
-// budgets in force on the calling thread (a save in a script run ends with the run). A mesh that
-// takes too long at the save's deflection is made coarser within that time (MeshInProgram), and
-// the file is written from it with a line saying by how much; a save that no mesh tried fits fails,
-// naming the faces not meshed when the mesher stopped in time. Faces whose triangles fall short of
-// their area, or go beyond it, are named in a log line.
+// Writes one compound of all shapes as binary STL. The compound is meshed in another process and its
+// triangles are held beside it, so the shapes given keep the triangulations they have. What has no
+// triangles (edges, vertices, faces that cannot be meshed) is left out with a log line; a save of
+// nothing but such parts fails. The mesher runs in a process of its own for at most StlMeshTime() and within
+// the budgets in force on the calling thread (a save in a script run ends with the run). A mesh that takes
+// too long at the save's deflection is made coarser within that time (MeshInProgram), and the file is written
+// from it with a line saying by how much; a save that no mesh tried fits fails, naming the faces not meshed
+// when the mesher stopped in time. Faces whose triangles fall short of their area, or go beyond it, are named
+// in a log line.
 class ABrepFileServiceStl : public ABrepFileService
 {
 public:
@@ -496,22 +486,22 @@ public:
                 }
                 if (!reason.empty())
                     return;
-                StlCopy copy;
-                if (!MeshInProgram(whole, copy, reason))
+                StlMeshed mesh;
+                if (!MeshInProgram(whole, mesh, reason))
                     return;
-                asked = copy.asked;
-                meshed = copy.meshed;
-                left = LeftOut(copy.shape, copy.loose);
-                if (TriangleCount(copy.shape) == 0)
+                asked = mesh.asked;
+                meshed = mesh.meshed;
+                left = LeftOut(whole, mesh.faces, mesh.loose);
+                if (!AnyTriangle(mesh.faces))
                 {
                     nothingToWrite();
                     return;
                 }
                 // The faces are measured while their triangles are written.
                 std::future<std::vector<StlFace>> check =
-                    std::async(std::launch::async, [&copy, &faces]
-                               { return UnfaithfulFaces(copy.shape, copy.areas, false, faces); });
-                bytes = BinaryStl(copy.shape);
+                    std::async(std::launch::async, [&mesh, &faces]
+                               { return UnfaithfulFaces(mesh.faces, mesh.areas, false, faces); });
+                bytes = BinaryStl(whole, mesh.faces);
                 if (bytes.empty())
                     reason = "its triangles are more than a file can count";
                 unfaithful = check.get();

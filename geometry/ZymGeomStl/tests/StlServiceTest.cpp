@@ -10,6 +10,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -35,6 +36,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -42,7 +45,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <limits>
+#include <set>
 #include <thread>
 
 using namespace ExchangeTest;
@@ -448,6 +453,65 @@ std::string FirstDifference(const std::string& a, const std::string& b)
            ", first difference at byte " + std::to_string(at.first - a.begin());
 }
 
+// What two binary STL files of one shape's mesh share.
+struct FacetsApart
+{
+    size_t facets[2] = {0, 0}; // the facets of each file
+    double area[2] = {0, 0};   // the area of each file's facets
+    size_t corners = 0;        // the corners of either file that the other lacks, by their bits
+    size_t joined = 0;         // the facets of the first file that the second lacks: its corners joined
+                               // otherwise
+};
+
+FacetsApart CompareFacets(const std::string& first, const std::string& second)
+{
+    typedef std::array<uint32_t, 3> Corner; // the bits of its 32-bit coordinates
+    typedef std::array<Corner, 3> Facet;    // its corners, sorted
+    const std::string* files[2] = {&first, &second};
+    std::vector<Facet> facets[2];
+    std::set<Corner> corners[2];
+    FacetsApart apart;
+    for (int side = 0; side < 2; ++side)
+    {
+        const std::string& file = *files[side];
+        for (size_t at = 84; at + 50 <= file.size(); at += 50)
+        {
+            Facet facet;
+            std::memcpy(facet.data(), &file[at + 12], sizeof facet);
+            float xyz[3][3];
+            std::memcpy(xyz, facet.data(), sizeof xyz);
+            const gp_Pnt p(xyz[0][0], xyz[0][1], xyz[0][2]), q(xyz[1][0], xyz[1][1], xyz[1][2]),
+                r(xyz[2][0], xyz[2][1], xyz[2][2]);
+            apart.area[side] += 0.5 * gp_Vec(p, q).Crossed(gp_Vec(p, r)).Magnitude();
+            corners[side].insert(facet.begin(), facet.end());
+            std::sort(facet.begin(), facet.end());
+            facets[side].push_back(facet);
+        }
+        std::sort(facets[side].begin(), facets[side].end());
+        apart.facets[side] = facets[side].size();
+    }
+    std::vector<Corner> lacking;
+    std::set_symmetric_difference(corners[0].begin(), corners[0].end(), corners[1].begin(), corners[1].end(),
+                                  std::back_inserter(lacking));
+    apart.corners = lacking.size();
+    std::vector<Facet> joined;
+    std::set_difference(facets[0].begin(), facets[0].end(), facets[1].begin(), facets[1].end(),
+                        std::back_inserter(joined));
+    apart.joined = joined.size();
+    return apart;
+}
+
+// The kernel's file of the shape meshed by the kernel's mesher at the save's deflections (linear and
+// angular) times `scale`, with this program's header; the shape is meshed anew.
+std::string KernelFileAtTheSavesDeflection(const TopoDS_Shape& shape, const std::string& path,
+                                           double scale = 1)
+{
+    BRepTools::Clean(shape, Standard_True);
+    BRepMesh_IncrementalMesh(shape, scale * Exchange::StlDeflection(shape), Standard_False,
+                             scale * Exchange::kStlAngularDeflection, Standard_True);
+    return WithProgramHeader(KernelWritten(shape, path));
+}
+
 // A request that `write` writes, on a thread of its own, into one end of a socket pair as the
 // designer sends it; the meshing program's side reads it from Fd().
 class SentRequest
@@ -550,22 +614,20 @@ TEST(MeshReply, TrianglesAreReadOntoTheirFacesOrNotAtAll)
     std::string bytes;
     Exchange::WriteTriangulations(bytes, meshed);
     const auto bare = [&] { return BRepBuilderAPI_Copy(box, Standard_False, Standard_False).Shape(); };
-    const auto triangles = [](const TopoDS_Shape& shape)
+    const auto triangles = [](const Exchange::FaceMeshes& faces)
     {
         std::vector<int> counts;
-        for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
-        {
-            TopLoc_Location location;
-            const Handle(Poly_Triangulation) mesh =
-                BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+        for (const Handle(Poly_Triangulation) & mesh : faces.meshes)
             counts.push_back(mesh.IsNull() ? -1 : mesh->NbTriangles());
-        }
         return counts;
     };
     const TopoDS_Shape whole = bare();
-    ASSERT_TRUE(Exchange::ReadTriangulations(bytes.data(), bytes.size(), whole));
-    EXPECT_EQ(triangles(whole), triangles(meshed));
-    EXPECT_EQ(Exchange::BinaryStl(whole), Exchange::BinaryStl(meshed));
+    Exchange::FaceMeshes read(whole);
+    ASSERT_TRUE(Exchange::ReadTriangulations(bytes.data(), bytes.size(), read));
+    EXPECT_EQ(triangles(read), triangles(Exchange::HeldMeshes(meshed)));
+    EXPECT_EQ(Exchange::BinaryStl(whole, read), Exchange::BinaryStl(meshed, Exchange::HeldMeshes(meshed)));
+    // The triangles are held beside the shape, whose faces keep none.
+    EXPECT_EQ(triangles(Exchange::HeldMeshes(whole)), std::vector<int>(6, -1));
 
     // The first face: its counts after the count of faces, then its nodes and triangles.
     uint32_t nodes = 0;
@@ -586,9 +648,9 @@ TEST(MeshReply, TrianglesAreReadOntoTheirFacesOrNotAtAll)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.first);
-        const TopoDS_Shape shape = bare();
-        EXPECT_FALSE(Exchange::ReadTriangulations(c.second.data(), c.second.size(), shape));
-        EXPECT_EQ(triangles(shape), std::vector<int>(6, -1));
+        Exchange::FaceMeshes faces(bare());
+        EXPECT_FALSE(Exchange::ReadTriangulations(c.second.data(), c.second.size(), faces));
+        EXPECT_EQ(triangles(faces), std::vector<int>(6, -1));
     }
 }
 
@@ -630,7 +692,7 @@ TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwnAfterAHeaderNamingThisPr
         SCOPED_TRACE(c.first);
         const std::string kernel =
             WithProgramHeader(KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl"))));
-        const std::string own = Exchange::BinaryStl(c.second);
+        const std::string own = Exchange::BinaryStl(c.second, Exchange::HeldMeshes(c.second));
         EXPECT_TRUE(own == kernel) << FirstDifference(own, kernel);
     }
 }
@@ -638,9 +700,8 @@ TEST_F(StlService, TheBytesWrittenAreTheKernelWritersOwnAfterAHeaderNamingThisPr
 // The service meshes as the kernel's mesher does at the save's deflection, on the shapes as given, and
 // writes the same file after its header, which names this program: also for a solid placed by a turn,
 // and for one solid placed eight times, which the mesher meshes once, where it is first placed. (The
-// claim stops at surfaces and curves on tilted axes: the meshing program reads them again from the
-// kernel's binary form, which normalises their directions, and a mesh can then take the other
-// diagonal of a square of equal angles.)
+// bytes stay the kernel's only where the shapes the meshing program builds again from the kernel's
+// binary form mesh as the shapes given do: see the next test.)
 TEST_F(StlService, ASaveWritesWhatTheKernelsMesherAndWriterWriteAtItsDeflection)
 {
     const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp::DZ()), 5, 20).Shape();
@@ -665,13 +726,46 @@ TEST_F(StlService, ASaveWritesWhatTheKernelsMesherAndWriterWriteAtItsDeflection)
         const std::wstring path = FreshPath("stl");
         ASSERT_TRUE(m_Service->SaveFile({Wrap(c.second)}, path));
         // The cases share the cylinder: the mesher would keep what an earlier case made of it.
-        BRepTools::Clean(c.second, Standard_True);
-        BRepMesh_IncrementalMesh(c.second, Exchange::StlDeflection(c.second), Standard_False,
-                                 Exchange::kStlAngularDeflection, Standard_True);
         const std::string kernel =
-            WithProgramHeader(KernelWritten(c.second, AStringUtil::W2Utf8(FreshPath("stl"))));
+            KernelFileAtTheSavesDeflection(c.second, AStringUtil::W2Utf8(FreshPath("stl")));
         const std::string saved = Bytes(path);
         EXPECT_TRUE(saved == kernel) << FirstDifference(saved, kernel);
+    }
+}
+
+// Where the meshing program builds axes again from the kernel's binary form (surfaces and curves on
+// tilted axes; files made elsewhere show it with every axis along x, y or z too), the mesher can join
+// corners that lie on one circle otherwise than the kernel's own mesh does: the other diagonal of a
+// square of equal angles, another fan over the points around a flat end. The file then holds as many
+// facets as the kernel's, on the same corners bit for bit, of the same area.
+TEST_F(StlService, OnAxesBuiltAgainASaveHasTheKernelsCountOfFacetsCornersAndArea)
+{
+    const gp_Ax2 tilted(gp_Pnt(1, 2, 3), gp_Dir(0.3, 0.1, 1), gp_Dir(1, 0, -0.3));
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(5, 0, 0), gp_Dir(0.2, 1, 0.4)), 0.9);
+    const std::vector<std::pair<const char*, TopoDS_Shape>> cases = {
+        {"a cylinder", BRepPrimAPI_MakeCylinder(tilted, 5, 20).Shape()},
+        {"a cone", BRepPrimAPI_MakeCone(tilted, 6, 2, 15).Shape()},
+        {"a torus", BRepPrimAPI_MakeTorus(tilted, 12, 3).Shape()},
+        {"a holed plate turned in its geometry",
+         BRepBuilderAPI_Transform(Occ(SixteenHolePlate()), turn, Standard_True).Shape()}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        const std::wstring path = FreshPath("stl");
+        ASSERT_TRUE(m_Service->SaveFile({Wrap(c.second)}, path));
+        const std::string saved = Bytes(path);
+        const FacetsApart apart = CompareFacets(
+            saved, KernelFileAtTheSavesDeflection(c.second, AStringUtil::W2Utf8(FreshPath("stl"))));
+        EXPECT_GT(apart.facets[0], 0u);
+        EXPECT_EQ(apart.facets[0], apart.facets[1]);
+        EXPECT_EQ(apart.corners, 0u);
+        EXPECT_NEAR(apart.area[0], apart.area[1], 1e-9 * apart.area[1])
+            << apart.joined << " of " << apart.facets[0] << " facets join their corners otherwise";
+        // A finer mesh, of other corners, is told apart.
+        const FacetsApart coarser = CompareFacets(
+            saved, KernelFileAtTheSavesDeflection(c.second, AStringUtil::W2Utf8(FreshPath("stl")), 0.5));
+        EXPECT_TRUE(coarser.facets[0] != coarser.facets[1] || coarser.corners > 0);
     }
 }
 
