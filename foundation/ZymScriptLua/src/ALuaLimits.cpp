@@ -293,7 +293,7 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
                 {
                     self.executed += std::uint64_t(self.hookCount);
                     self.hookCount = 1;
-                    self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
+                    self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT, 1);
                 }
             }
             else
@@ -320,8 +320,8 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
         self.Overdrawn();
     if (self.stop == Stop::None)
     {
-        // Between counted instructions only: a call would pay for a look at every call, and the calls
-        // that collect look for themselves.
+        // Between counted instructions only: once the time is up the clock's thread has the hook run
+        // at calls too, where it is stopped anyway.
         if (ar->event == LUA_HOOKCOUNT)
         {
             self.executed += std::uint64_t(self.hookCount);
@@ -336,7 +336,7 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
         if (self.stop == Stop::None && self.hookCount != HookInterval)
         {
             self.hookCount = HookInterval;
-            self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, HookInterval);
+            self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT, HookInterval);
         }
     }
     self.RaiseStop();
@@ -425,7 +425,7 @@ void ALuaState::Sandbox::Restart()
     executed = 0;
     started = CoarseNow();
     hookCount = HookInterval;
-    SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, hookCount);
+    SetHook(&Sandbox::Hook, LUA_MASKCOUNT, hookCount);
     // Stopped, so that it runs only where weak keys were just taken away: in the hook (StepCollector)
     // and in the collections that take them first. Stopped, the runtime neither steps it in an
     // allocation nor collects fully when one is refused.

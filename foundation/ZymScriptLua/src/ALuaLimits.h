@@ -21,10 +21,11 @@ namespace ZymCore
 namespace LuaSandbox
 {
 
-// The hook runs every this many instructions until a limit trips, then at every instruction. It runs at
-// every call too, so that a run of long library calls meets the clock, and the clock's thread has it run
-// at the next instruction once the time is up (ALuaClock): one instruction may compare two long strings
-// or walk a chain of long keys, and a thousand of them would pass the clock by minutes.
+// The hook runs every this many instructions until a limit trips, then at every instruction. It does not
+// run at calls, which would make every call pay for it: the clock's thread has it run at the next
+// instruction once the time is up (ALuaClock), as one instruction may compare two long strings or walk
+// a chain of long keys and a thousand of them would pass the clock by minutes, and native work that can
+// last charges its steps or asks the limits itself.
 constexpr int HookInterval = 1000;
 
 enum class Stop
