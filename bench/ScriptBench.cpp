@@ -1,11 +1,12 @@
 // ScriptBench: the 64-hole filleted plate built by a Lua component script through the loaded plug-in,
 // next to the same calls through our kernel layer and to the toolkit's own calls alone; where the
 // script road's time goes; the cost of one API call from Lua next to a bare C function, a constructor
-// and the empty loop.
+// and the empty loop; ordinary scripts in the sandbox against stock Lua.
 #include "HoledPlateKernel.h"
 #include "BenchHeap.h"
 #include "HoledPlateRaw.h"
 #include "src/AScriptServiceLua.h"
+#include "tests/StockLua.h"
 
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreData/AScriptContent.h>
@@ -425,12 +426,89 @@ bool PrintPerCall()
     return true;
 }
 
+// Ordinary scripts that call much or make much garbage, timed and metered in the sandbox against a
+// state of the runtime's own (its standard allocator and collector, no hook), in turn, round after
+// round: the script thread's processor time and the most the Lua heap grew by.
+bool PrintAgainstStock(int rounds)
+{
+    struct Row
+    {
+        const char* name;
+        std::string script;
+    };
+    const Row rows[] = {
+        {"calls of a Lua function",
+         "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+         "assert(fib(32) == 2178309)"},
+        {"calls of library functions", "local floor, abs, x = math.floor, math.abs, 0\n"
+                                       "for i = 1, 1e7 do x = x + floor(abs(-i) / 3) end"},
+        {"method calls on tables", "local P = {} P.__index = P\n"
+                                   "function P:add(o) return self.x + o.x end\n"
+                                   "local a, b, x = setmetatable({x = 1}, P), setmetatable({x = 2}, P), 0\n"
+                                   "for i = 1, 5e6 do x = x + a:add(b) end"},
+        {"small tables beside a held MiB", "local held = {} for i = 1, 2 ^ 16 do held[i] = i end\n"
+                                           "for i = 1, 5e6 do local t = {i, i} end"},
+        {"strings made beside a held MiB", "local held = {} for i = 1, 2 ^ 16 do held[i] = i end\n"
+                                           "for i = 1, 2e6 do local s = 'k' .. i end"},
+        {"a held MiB of text joined per pass", "local s = ('x'):rep(2 ^ 20)\n"
+                                               "for i = 1, 500 do local t = s .. i end"},
+        {"a table rebuilt per pass", "for k = 1, 50 do local t = {} for i = 1, 2e4 do t[i] = {i} end end"},
+        {"short strings sorted",
+         "local t = {} for i = 1, 2e5 do t[i] = ('%08d'):format(i * 7919 % 200003) end\n"
+         "table.sort(t)"},
+        {"strings of a 4 KB prefix sorted",
+         "local t, p = {}, ('x'):rep(4096)\n"
+         "for i = 1, 5000 do t[i] = p .. ('%08d'):format(i * 7919 % 5003) end\n"
+         "for k = 1, 8 do local u = {} for i = 1, #t do u[i] = t[i] end table.sort(u) end"},
+    };
+    std::printf("\nagainst stock Lua 5.2 (%d rounds in turn): thread processor median, Lua heap peak\n",
+                rounds);
+    std::printf("  %-36s %10s %10s %7s %10s %10s %7s\n", "", "sandbox", "stock", "time", "sandbox", "stock",
+                "peak");
+    for (const Row& row : rows)
+    {
+        std::vector<double> sandbox, stock;
+        std::size_t sandboxPeak = 0, stockPeak = 0;
+        for (int round = 0; round < rounds; ++round)
+        {
+            ScriptLuaTest::RunCost a, b;
+            if (round % 2)
+            {
+                b = ScriptLuaTest::CostInStock(row.script);
+                a = ScriptLuaTest::CostInSandbox(row.script);
+            }
+            else
+            {
+                a = ScriptLuaTest::CostInSandbox(row.script);
+                b = ScriptLuaTest::CostInStock(row.script);
+            }
+            if (!a.done || !b.done)
+            {
+                std::fprintf(stderr, "%s: the script failed in %s\n", row.name,
+                             a.done ? "stock Lua" : "the sandbox");
+                return false;
+            }
+            sandbox.push_back(a.seconds);
+            stock.push_back(b.seconds);
+            sandboxPeak = std::max(sandboxPeak, a.peak);
+            stockPeak = std::max(stockPeak, b.peak);
+        }
+        std::printf("  %-36s %8.1f ms %8.1f ms %7.2f %7.0f KiB %6.0f KiB %7.2f\n", row.name,
+                    Median(sandbox) * 1e3, Median(stock) * 1e3, Median(sandbox) / Median(stock),
+                    sandboxPeak / 1024.0, stockPeak / 1024.0,
+                    double(sandboxPeak) / double(std::max<std::size_t>(stockPeak, 1)));
+    }
+    std::printf("  goal: time <= 1.20, peak <= 2.00\n");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int rounds = 9;
     std::string only;
+    bool stockOnly = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -438,12 +516,16 @@ int main(int argc, char** argv)
             rounds = std::atoi(arg.c_str() + 9);
         else if (arg.rfind("--road=", 0) == 0)
             only = arg.substr(7);
+        else if (arg == "--against-stock")
+            stockOnly = true;
         else
         {
-            std::fprintf(stderr,
-                         "usage: %s [--rounds=N] [--road=NAME]\n  N interleaved rounds (default 9); with a "
-                         "road's name (\"plate, script\" ...), that road alone N times, for a profiler\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--rounds=N] [--road=NAME | --against-stock]\n  N interleaved rounds "
+                "(default 9); with a road's name (\"plate, script\" ...), that road alone N times, for "
+                "a profiler; --against-stock: only the scripts against stock Lua\n",
+                argv[0]);
             return 1;
         }
     }
@@ -463,6 +545,8 @@ int main(int argc, char** argv)
     }
     if (!only.empty())
         return PrintInterleavedRounds(rounds, only) ? 0 : 1;
+    if (stockOnly)
+        return PrintAgainstStock(rounds) ? 0 : 1;
     // The roads give the same shapes before they are timed; the first builds also pay for what the
     // toolkits set up once, which no timed road should.
     const TopoDS_Shape rawPlate = HoledPlateRaw::Build(), rawLoop = HoledPlateRaw::CutOneByOne();
@@ -471,7 +555,8 @@ int main(int argc, char** argv)
         !SameShape("cut loop, script and raw", ShapeOf(RunScript(kLoopScript)), rawLoop) ||
         !SameShape("cut loop, kernel layer and raw", ShapeOf(HoledPlate::CutOneByOne()), rawLoop))
         return 1;
-    if (!PrintInterleavedRounds(rounds, only) || !PrintSplit(*state) || !PrintPerCall())
+    if (!PrintInterleavedRounds(rounds, only) || !PrintSplit(*state) || !PrintPerCall() ||
+        !PrintAgainstStock(rounds))
         return 1;
     return 0;
 }

@@ -55,6 +55,10 @@ constexpr std::size_t StepBytes = std::size_t(64) << 10;
 constexpr std::size_t LookBytes = 1024;
 // An allocation of at least this many bytes reads what the run uses outside the Lua heap afresh.
 constexpr std::size_t FreshOutsideBytes = std::size_t(256) << 10;
+// The allocator has the hook run at the next instruction once this many bytes were allocated since it
+// last ran: a burst of allocation after a quiet interval, where the hook's interval is long, is met
+// by the collector's pace soon after it began.
+constexpr std::size_t BurstBytes = 4 * StepBytes;
 
 // A clock of a few milliseconds' resolution that costs next to nothing to read, in nanoseconds.
 std::int64_t CoarseNow()
@@ -300,14 +304,8 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
                     growth <= ceiling - used)
                 {
                     self.overdrawn = true;
-                    // The check comes at the next instruction, not at the end of the interval; the
-                    // instructions counted so far are counted now.
-                    if (self.hookCount != 1 && lua_gethook(self.L) == &Sandbox::Hook)
-                    {
-                        self.executed += std::uint64_t(self.hookCount);
-                        self.hookCount = 1;
-                        self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
-                    }
+                    // The check comes at the next instruction, not at the end of the interval.
+                    self.HookAtNextInstruction();
                 }
                 else
                 {
@@ -323,8 +321,31 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
         return nsize <= old ? block : nullptr; // the runtime relies on shrinking never failing
     self.inUse = self.inUse - old + nsize;
     if (nsize > old)
+    {
         self.allocatedSinceStep += nsize - old;
+        self.allocatedSinceHook += nsize - old;
+        if (self.allocatedSinceHook >= BurstBytes)
+            self.HookAtNextInstruction();
+    }
     return moved;
+}
+
+void ALuaState::Sandbox::HookAtNextInstruction()
+{
+    if (!L || depth == 0 || stop != Stop::None || hookCount == 1 || lua_gethook(L) != &Sandbox::Hook)
+        return;
+    executed += std::uint64_t(hookCount);
+    hookCount = 1;
+    SetHook(&Sandbox::Hook, LUA_MASKCOUNT, 1);
+}
+
+int ALuaState::Sandbox::NextInterval() const
+{
+    const std::uint64_t longest = std::min<std::uint64_t>(HookInterval, 2 * std::uint64_t(hookCount));
+    if (allocatedSinceHook == 0)
+        return int(longest);
+    const std::uint64_t fit = std::uint64_t(StepBytes) * std::uint64_t(hookCount) / allocatedSinceHook;
+    return int(std::max<std::uint64_t>(1, std::min(fit, longest)));
 }
 
 void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
@@ -334,8 +355,8 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
         self.Overdrawn();
     if (self.stop == Stop::None)
     {
-        // Between counted instructions only: a call would pay for a look at every call, and the calls
-        // that collect look for themselves.
+        // Between counted instructions only: once the time is up the clock's thread has the hook run
+        // at calls too, where it is stopped anyway.
         if (ar->event == LUA_HOOKCOUNT)
         {
             self.executed += std::uint64_t(self.hookCount);
@@ -346,12 +367,16 @@ void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
         self.collectable = true;
         self.Check();
         self.collectable = false;
-        // An overdraft armed the hook at every instruction; once it is collected the interval is back.
-        if (self.stop == Stop::None && self.hookCount != HookInterval)
+        if (self.stop == Stop::None)
         {
-            self.hookCount = HookInterval;
-            self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, HookInterval);
+            const int interval = self.NextInterval();
+            if (interval != self.hookCount)
+            {
+                self.hookCount = interval;
+                self.SetHook(&Sandbox::Hook, LUA_MASKCOUNT, interval);
+            }
         }
+        self.allocatedSinceHook = 0;
     }
     self.RaiseStop();
     self.RaiseWeakKeys();
@@ -439,7 +464,8 @@ void ALuaState::Sandbox::Restart()
     executed = 0;
     started = CoarseNow();
     hookCount = HookInterval;
-    SetHook(&Sandbox::Hook, LUA_MASKCOUNT | LUA_MASKCALL, hookCount);
+    allocatedSinceHook = 0;
+    SetHook(&Sandbox::Hook, LUA_MASKCOUNT, hookCount);
     // Stopped, so that it runs only where weak keys were just taken away: in the hook (StepCollector)
     // and in the collections that take them first. Stopped, the runtime neither steps it in an
     // allocation nor collects fully when one is refused.
@@ -707,7 +733,7 @@ void ALuaState::Sandbox::StepCollector()
         return;
     const std::size_t allocated = allocatedSinceStep;
     allocatedSinceStep = 0;
-    if (Held() < nextCycle)
+    if (!cycling && Held() < nextCycle)
         return;
     std::size_t looked = 0;
     if (metatablesGiven && TakeWeakKeys(L, &looked) > 0)
@@ -717,8 +743,12 @@ void ALuaState::Sandbox::StepCollector()
     stepBytes = std::min(looked * LookBytes, room / 4);
     if (held >= finishCycle)
         Collect();
-    else if (lua_gc(L, LUA_GCSTEP, int(std::min<std::size_t>(allocated >> 10, INT_MAX))))
-        CycleEnded();
+    else
+    {
+        cycling = true;
+        if (lua_gc(L, LUA_GCSTEP, int(std::min<std::size_t>(allocated >> 10, INT_MAX))))
+            CycleEnded();
+    }
 }
 
 void ALuaState::Sandbox::Overdrawn()
@@ -741,6 +771,7 @@ void ALuaState::Sandbox::Collect()
 
 void ALuaState::Sandbox::CycleEnded()
 {
+    cycling = false;
     const std::size_t held = Held();
     const std::size_t room = memoryLimit > held ? memoryLimit - held : 0;
     nextCycle = held + std::min(inUse, room / 2);

@@ -21,10 +21,12 @@ namespace ZymCore
 namespace LuaSandbox
 {
 
-// The hook runs every this many instructions until a limit trips, then at every instruction. It runs at
-// every call too, so that a run of long library calls meets the clock, and the clock's thread has it run
-// at the next instruction once the time is up (ALuaClock): one instruction may compare two long strings
-// or walk a chain of long keys, and a thousand of them would pass the clock by minutes.
+// The hook runs every this many instructions at most until a limit trips, then at every instruction.
+// It does not run at calls, which would make every call pay for it: the clock's thread has it run at
+// the next instruction once the time is up (ALuaClock), as one instruction may compare two long strings
+// or walk a chain of long keys and a thousand of them would pass the clock by minutes, and native work
+// that can last charges its steps or asks the limits itself. A script that allocates fast has it run
+// sooner (Sandbox::NextInterval), so that the collector keeps its pace.
 constexpr int HookInterval = 1000;
 
 enum class Stop
@@ -104,8 +106,9 @@ struct ALuaState::Sandbox
     int depth = 0;
     std::uint64_t executed = 0;
     std::int64_t started = 0;
-    // The count hook's interval now.
+    // The count hook's interval now, and the bytes the allocator granted since the hook last ran.
     int hookCount = LuaSandbox::HookInterval;
+    std::size_t allocatedSinceHook = 0;
     std::size_t heapAtStart = 0;
     // The process heap at its last measure, and when the next one is due (PreciseNow's clock).
     std::size_t heap = 0;
@@ -144,11 +147,12 @@ struct ALuaState::Sandbox
     // The runtime's own collector stays stopped: it would step inside any allocation, and collect
     // fully inside a refused one, where a table that just gained weak keys may be walked at length.
     // The hook steps it instead (StepCollector), right after taking weak keys away: bytes allocated
-    // since its last step, how many call for the next one, what the state holds (Held) below which
-    // it waits before the next cycle, and at which a cycle running late is finished at once, short of
-    // the cap.
+    // since its last step, how many call for the next one, whether a cycle has begun and not ended,
+    // what the state holds (Held) below which it waits before the next cycle, and at which a cycle
+    // running late is finished at once, short of the cap.
     std::size_t allocatedSinceStep = 0;
     std::size_t stepBytes = 0;
+    bool cycling = false;
     std::size_t nextCycle = 0;
     std::size_t finishCycle = 0;
     // The allocator granted a request beyond the cap (Allocate): the next hook collects.
@@ -216,13 +220,23 @@ struct ALuaState::Sandbox
 
     static void Hook(lua_State* L, lua_Debug* ar);
 
+    // The hook's next interval: about as many instructions as allocate a step of the collector at the
+    // pace of the last interval, at most HookInterval and twice the last one, so that a script that
+    // allocated fast a moment ago meets the hook soon after it does again.
+    int NextInterval() const;
+
+    // From the allocator: the hook runs at the next instruction, the instructions of its interval
+    // counted now (all of them: how many have run is not known).
+    void HookAtNextInstruction();
+
     // At the count hook, when a look is due: takes weak keys away from the metatables scripts gave
     // (TakeWeakKeys), so that a script that gave them learns it soon, even one that allocates nothing.
     void LookAtMetatables();
 
     // At the hook, once enough was allocated: takes weak keys away, then steps the collector in
     // proportion to what was allocated, as the runtime's own pace would, or collects fully when the
-    // cycle would not end before the cap.
+    // cycle would not end before the cap. A cycle, once begun, is stepped to its end: what its sweep
+    // frees brings what the state holds below the mark at which it began.
     void StepCollector();
 
     // The heap went past the cap, within half of it beyond: takes weak keys away, collects, and trips
@@ -234,7 +248,8 @@ struct ALuaState::Sandbox
 
     // A cycle of the collector ended: the next waits until what the state holds has grown by the Lua
     // heap, or by half the room left under the cap, if less, and is finished at once at three quarters
-    // of that room.
+    // of that room. What the state holds right after a cycle is what the script still holds, with
+    // what it allocated while the sweep went on: the runtime's own pause of twice the live data.
     void CycleEnded();
 
     // Raises WeakKeysRefused when weak keys were taken away since it was last raised.

@@ -22,9 +22,10 @@ namespace
 
 // Steps made between two charges to the budget.
 constexpr std::uint64_t ChargeEvery = 4096;
-// A comparison of two strings costs one step for this many of the bytes it reads besides its own: the
-// runtime compares them with strcoll, which reads both up to the first byte where they differ.
-constexpr std::size_t BytesPerStep = 16;
+// A comparison of two strings costs one step for this many of the bytes it reads of both: a sort of
+// strings that share long prefixes reads them in about the time one of the cheapest instructions takes
+// for each.
+constexpr std::size_t BytesPerStep = 64;
 // The runtime's quicksort makes fewer than 5 n log2 n comparisons on every table of up to 2^24
 // elements that is not crafted against it (a table rising, then falling is the worst known, near
 // 4 n log2 n at a million elements); past this many times n log2 n, a sort is one that is.
@@ -38,6 +39,8 @@ struct Sorter
     std::uint64_t steps;
     // Comparisons the quicksort may still make before heap sort takes over.
     std::uint64_t comparisonsLeft;
+    // Whether an order function was given.
+    bool ordered;
 
     // Whether the value at stack index a orders before the one at b, as the runtime asks it: by the
     // order function, else by '<' with its metamethods.
@@ -46,11 +49,16 @@ struct Sorter
         if (comparisonsLeft)
             --comparisonsLeft;
         ++steps;
-        if (lua_type(L, a) == LUA_TSTRING && lua_type(L, b) == LUA_TSTRING && lua_isnil(L, 2))
-            steps += 2 * (SharedPrefix(a, b) + 1) / BytesPerStep;
+        if (!ordered && lua_type(L, a) == LUA_TSTRING && lua_type(L, b) == LUA_TSTRING)
+        {
+            const bool less = StringLess(a, b);
+            if (steps >= ChargeEvery)
+                Settle();
+            return less;
+        }
         if (steps >= ChargeEvery)
             Settle();
-        if (!lua_isnil(L, 2))
+        if (ordered)
         {
             lua_pushvalue(L, 2);
             lua_pushvalue(L, a - 1);
@@ -63,19 +71,39 @@ struct Sorter
         return lua_compare(L, a, b, LUA_OPLT);
     }
 
-    // The bytes two strings at these stack indices have in common from their start: what comparing them
-    // reads of each, but one byte.
-    std::size_t SharedPrefix(int a, int b)
+    // Whether the string at stack index a orders before the one at b as '<' orders them in a run,
+    // byte by byte (the "C" collation), with a string before every longer one it begins. Reads each
+    // up to the first byte where they differ, once, and charges what it read.
+    bool StringLess(int a, int b)
     {
         std::size_t lengthA = 0, lengthB = 0;
         const char* textA = lua_tolstring(L, a, &lengthA);
         const char* textB = lua_tolstring(L, b, &lengthB);
         const std::size_t length = std::min(lengthA, lengthB);
-        constexpr std::size_t Block = 64;
+        const std::size_t shared = SharedPrefix(textA, textB, length);
+        steps += 2 * (shared + 1) / BytesPerStep;
+        if (shared < length)
+            return static_cast<unsigned char>(textA[shared]) < static_cast<unsigned char>(textB[shared]);
+        return lengthA < lengthB;
+    }
+
+    // The bytes two texts of at least `length` bytes have in common from their start, up to `length`.
+    static std::size_t SharedPrefix(const char* a, const char* b, std::size_t length)
+    {
+        constexpr std::size_t Block = 256;
         std::size_t shared = 0;
-        while (length - shared >= Block && std::memcmp(textA + shared, textB + shared, Block) == 0)
+        while (length - shared >= Block && std::memcmp(a + shared, b + shared, Block) == 0)
             shared += Block;
-        while (shared < length && textA[shared] == textB[shared])
+        std::uint64_t wordA = 0, wordB = 0;
+        while (length - shared >= sizeof wordA)
+        {
+            std::memcpy(&wordA, a + shared, sizeof wordA);
+            std::memcpy(&wordB, b + shared, sizeof wordB);
+            if (wordA != wordB)
+                break;
+            shared += sizeof wordA;
+        }
+        while (shared < length && a[shared] == b[shared])
             ++shared;
         return shared;
     }
@@ -277,7 +305,7 @@ int SortTable(lua_State* L)
     if (!lua_isnoneornil(L, 2))
         luaL_checktype(L, 2, LUA_TFUNCTION);
     lua_settop(L, 2);
-    Sorter sorter{L, 0, ComparisonsFor(n)};
+    Sorter sorter{L, 0, ComparisonsFor(n), !lua_isnil(L, 2)};
     sorter.Sort(1, n);
     sorter.Settle();
     return 0;

@@ -740,8 +740,8 @@ ALuaState::ALuaState() : m_Sandbox(std::make_unique<Sandbox>())
     {
         ALogEvent(LOG_ERROR, AStringUtil::Utf82W(std::string("The script clock could not be started (") +
                                                  failure.what() +
-                                                 "): runs meet their time limit only at calls and every "
-                                                 "thousand instructions"))
+                                                 "): runs meet their time limit only every thousand "
+                                                 "instructions"))
             .Raise();
     }
     m_Sandbox->Protected(&OpenLibraries, nullptr);

@@ -1,7 +1,10 @@
 // The sandboxed Lua state against hostile scripts: its limits, the libraries it leaves out, binary
-// chunks, failing finalizers, the lines of its errors and the way it writes numbers.
+// chunks, failing finalizers, the lines of its errors and the way it writes numbers; and what ordinary
+// scripts cost in it against stock Lua.
+#include "AddressChecker.h"
 #include "DecimalComma.h"
 #include "ScriptLuaTestUtil.h"
+#include "StockLua.h"
 
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/ForkedChild.h>
@@ -624,24 +627,9 @@ TEST(UntrustedLuaState, StringsCompareByTheirBytesUnderAnyCollation)
     EXPECT_LT(after, 0) << "the thread's collation is not restored";
 }
 
-using StockState = std::unique_ptr<lua_State, void (*)(lua_State*)>;
-
-// A state of the runtime's own libraries.
-StockState Stock()
-{
-    StockState stock(luaL_newstate(), &lua_close);
-    if (stock)
-        luaL_openlibs(stock.get());
-    return stock;
-}
-
-// Runs the text in the state as a chunk named as the sandbox names a script's; LUA_OK or the error
-// status with the message on the stack.
-int RunInStock(lua_State* L, const std::string& text)
-{
-    const int status = luaL_loadbuffer(L, text.data(), text.size(), "=script");
-    return status == LUA_OK ? lua_pcall(L, 0, 0, 0) : status;
-}
+using ScriptLuaTest::RunInStock;
+using ScriptLuaTest::Stock;
+using ScriptLuaTest::StockState;
 
 // Each expression's results, as text, in the sandbox and in a state of the runtime's own libraries.
 void ExpectSameAsTheRuntime(const std::vector<const char*>& expressions)
@@ -1237,7 +1225,8 @@ TEST(UntrustedLuaState, LoopsRunAsFastWhileLongBlocksAreHeld)
         {"160 strings of 100 KB", "held = {} for i = 1, 160 do held[i] = ('x'):rep(1e5) .. i end"},
         {"a table of eight million numbers", "held = {} for i = 1, 2 ^ 23 do held[i] = i end"},
     };
-    const std::string loop = "x = 0 for i = 1, 3e5 do x = x + i end";
+    // About a tenth of a second: each run's fixed cost would bring a shorter loop's ratio toward 1.
+    const std::string loop = "x = 0 for i = 1, 7e6 do x = x + i end";
     const auto timed = [&](ALuaState& state)
     {
         const auto now = []
@@ -1259,12 +1248,103 @@ TEST(UntrustedLuaState, LoopsRunAsFastWhileLongBlocksAreHeld)
         for (int attempt = 0; attempt < 3 && !(with > 0 && with < 1.2 * without); ++attempt)
         {
             with = without = 1e9;
-            for (int i = 0; i < 15; ++i)
+            for (int i = 0; i < 5; ++i)
             {
                 without = std::min(without, timed(empty));
                 with = std::min(with, timed(holding));
             }
         }
         EXPECT_LT(with, 1.2 * without) << with << " s against " << without << " s";
+    }
+}
+
+// Ordinary scripts cost in the sandbox about what they cost in a state of the runtime's own (its
+// standard allocator, no hook): calls of Lua and library functions, which pay for no check the clock's
+// thread makes unneeded; garbage made beside held data, which the collector reaches at the runtime's
+// own pace; sorts of strings, whose comparisons read their bytes once and are charged as the
+// instructions they stand for. Each row runs in both, in turn, in this process: the best processor
+// time of the script's thread over a few rounds, and the most the Lua heap grew by. A time spoiled by
+// other work on a loaded machine is measured again, a few times at most.
+TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
+{
+    struct Row
+    {
+        const char* name;
+        std::string script;
+        std::uint64_t instructions; // the sandbox's limit; 0 for its own
+        // Whether the times are compared: not where copying megabytes takes the time, which varies
+        // many times over with where the C library's blocks land.
+        bool timed;
+    };
+    const std::string prefixed = "local t, p = {}, ('x'):rep(4096)\n"
+                                 "for i = 1, 5000 do t[i] = p .. ('%08d'):format(i * 7919 % 5003) end\n";
+    const Row rows[] = {
+        {"calls of a Lua function",
+         "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+         "assert(fib(30) == 832040)",
+         0, true},
+        {"calls of library functions",
+         "local floor, abs = math.floor, math.abs\n"
+         "for i = 1, 1e6 do floor(i) abs(i) floor(-i) abs(-i) end",
+         0, true},
+        {"small tables dropped beside a held MiB",
+         "local held = {} for i = 1, 2 ^ 16 do held[i] = i end\n"
+         "for i = 1, 1e6 do local t = {i, i} end",
+         0, true},
+        {"a held MiB of text joined at every pass",
+         "local s = ('x'):rep(2 ^ 20)\n"
+         "for i = 1, 100 do local t = s .. i end",
+         0, false},
+        {"strings of a 100-byte common prefix sorted three times",
+         "local t, p = {}, ('x'):rep(100)\n"
+         "for i = 1, 5e4 do t[i] = p .. ('%08d'):format(i * 7919 % 50021) end\n"
+         "for k = 1, 3 do local u = {} for i = 1, #t do u[i] = t[i] end table.sort(u) end",
+         0, true},
+        // A tenth of the default limit is some tenths of a second of ordinary instructions: the
+        // runtime makes these sorts in a tenth.
+        {"strings of a 4 KB common prefix sorted four times",
+         prefixed + "for k = 1, 4 do local u = {} for i = 1, #t do u[i] = t[i] end table.sort(u) end",
+         ALuaState::DefaultInstructionLimit / 10, true},
+    };
+    // The sandbox may take this much longer, and hold this much more at its peak, beside a fixed room
+    // for what a run of its own allocates. Under the address checker the sandbox's own code (its
+    // allocator, hook and sort) is instrumented and the runtime's library is not.
+#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
+    constexpr double TimeRatio = 2.8;
+#else
+    constexpr double TimeRatio = 1.4;
+#endif
+    constexpr double PeakRatio = 3.0;
+    constexpr std::size_t FixedRoom = std::size_t(256) << 10;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ScriptLuaTest::RunCost sandbox, stock;
+        sandbox.done = stock.done = true;
+        const auto fast = [&] { return sandbox.seconds < TimeRatio * stock.seconds; };
+        for (int attempt = 0;
+             attempt < 3 && sandbox.done && stock.done && (attempt == 0 || (row.timed && !fast())); ++attempt)
+        {
+            sandbox.seconds = stock.seconds = 1e9;
+            for (int round = 0; round < 3 && sandbox.done && stock.done; ++round)
+            {
+                const ScriptLuaTest::RunCost inStock = ScriptLuaTest::CostInStock(row.script);
+                const ScriptLuaTest::RunCost inSandbox =
+                    ScriptLuaTest::CostInSandbox(row.script, row.instructions);
+                stock.done = inStock.done;
+                sandbox.done = inSandbox.done;
+                stock.seconds = std::min(stock.seconds, inStock.seconds);
+                sandbox.seconds = std::min(sandbox.seconds, inSandbox.seconds);
+                stock.peak = std::max(stock.peak, inStock.peak);
+                sandbox.peak = std::max(sandbox.peak, inSandbox.peak);
+            }
+        }
+        ASSERT_TRUE(stock.done);
+        EXPECT_TRUE(sandbox.done) << "the sandbox stopped the script";
+        if (!sandbox.done)
+            continue;
+        EXPECT_TRUE(!row.timed || fast()) << sandbox.seconds << " s against " << stock.seconds << " s";
+        EXPECT_LT(sandbox.peak, PeakRatio * double(stock.peak) + FixedRoom)
+            << sandbox.peak / 1024 << " KiB against " << stock.peak / 1024 << " KiB";
     }
 }

@@ -48,7 +48,7 @@ namespace
 {
 
 // How long past its clock a probe's run may end on a loaded machine: the limits are asked between
-// instructions, at calls and between the steps of the calls that charge them.
+// instructions and between the steps of the calls that charge them.
 constexpr double kMargin = 3.0;
 
 // A probe whose rows are reached only through a document's assembly runs as that assembly's script:

@@ -32,9 +32,10 @@ namespace ZymCore
 // A run (RunString, RunFile, and runs nested inside them on the same state) is bounded: past the
 // instruction budget, the wall-clock limit or the memory cap it is stopped with an error that names
 // the limit, raised again at every instruction so that a script's pcall cannot swallow it. The limits
-// are asked every thousand instructions and at every call, and once the time is up a thread of the
-// state's own has them asked at the next instruction: one instruction can compare or join megabytes,
-// or walk a chain of long keys, and a run of such instructions is stopped after the one it is in.
+// are asked every thousand instructions at most (sooner while a script allocates fast), not at calls,
+// and once the time is up a thread of the state's own has them asked at the next instruction: one
+// instruction can compare or join megabytes, or walk a chain of long keys, and a run of such
+// instructions is stopped after the one it is in.
 // The pattern functions of the string library count their steps and the bytes they read as
 // instructions, table.sort, table.insert and table.remove their steps, a chunk reaches the parser in
 // pieces with the limits asked between two, and the memory cap holds the Lua heap with the native
