@@ -52,7 +52,7 @@ struct Row
     std::string before;
     std::string script;
     bool good;
-    // Texts the run's log holds, each in some line.
+    // Texts the run's log holds, each in some line of an error or a failed check.
     std::vector<std::string> lines;
 };
 
@@ -231,6 +231,17 @@ bool Holds(const std::vector<std::string>& messages, const std::string& text)
     return false;
 }
 
+// The lines of the log at the level of errors and failed checks: what the output pane lists as the
+// run's messages.
+std::vector<std::string> Errors(const LogCapture& log)
+{
+    std::vector<std::string> errors;
+    for (std::size_t i = 0; i < log.Messages().size(); ++i)
+        if (log.Levels()[i] >= LOG_ERROR)
+            errors.push_back(log.Messages()[i]);
+    return errors;
+}
+
 } // namespace
 
 // The outcome is the run's own: its engine's answer, its script's error, a limit, an operation's failure
@@ -251,7 +262,7 @@ TEST(RunOutcome, TheRunsOwnSignalsDecideThroughTheFrontEnd)
         EXPECT_EQ(row.good, RunScript(context, Prelude("theReturn:AddShape(s)") + row.script))
             << ::testing::PrintToString(log.Messages());
         for (const std::string& line : row.lines)
-            EXPECT_TRUE(Holds(log.Messages(), line))
+            EXPECT_TRUE(Holds(Errors(log), line))
                 << line << " in " << ::testing::PrintToString(log.Messages());
         if (!row.good)
         {
@@ -377,10 +388,7 @@ TEST(RunOutcome, NumbersAreCheckedBeforeTheKernel)
                                    "local block = t:MakeBox(O, Z, Vector3(20, 20, 20))\n"
                                    "local r = " +
                                        call + "\nTrace('null ' .. tostring(r:IsNull()))\n");
-            std::vector<std::string> errors;
-            for (std::size_t i = 0; i < log.Messages().size(); ++i)
-                if (log.Levels()[i] >= LOG_ERROR)
-                    errors.push_back(log.Messages()[i]);
+            const std::vector<std::string> errors = Errors(log);
             if (taken)
             {
                 // Taken by the check: whatever the kernel makes of it, it is no refused number.
