@@ -245,13 +245,12 @@ TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatus
     EXPECT_NE(lines.front().find("arithmetic on a nil value"), std::string::npos) << lines.front();
     EXPECT_EQ(count("arithmetic on a nil value"), 1) << ::testing::PrintToString(lines);
     EXPECT_EQ(count("MakeCompound: Input shape number is 0"), 1) << ::testing::PrintToString(lines);
-    // The null shape used afterwards follows from the failed call: a trace line at its script line.
+    // The failed call's null result, which the script tests, says nothing more.
     EXPECT_EQ(count("TopoShape::IsNull"), 0) << ::testing::PrintToString(lines);
     std::vector<std::string> traces;
     for (unsigned int i = tracesBefore; i < output->GetTraceList()->GetCount(); ++i)
         traces.push_back(output->GetTraceList()->GetString(i).utf8_string());
-    EXPECT_EQ(traces, std::vector<std::string>{"script:3: Attempt to call nil object in "
-                                               "Zymora::API::TopoShape::IsNull (after the failure above)"});
+    EXPECT_TRUE(traces.empty()) << ::testing::PrintToString(traces);
     EXPECT_EQ(output->GetTabs()->GetCurrentPage(), output->GetMessageList());
     EXPECT_EQ(RunOutcome(*status), "Run failed: " + lines.front());
 
@@ -291,11 +290,17 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
          "Run failed: script:2: MakeBox: Size should be greater than 0", true},
         {"good", kWideBox, "Ready", false},
         {"no shape", "local aBrepTool=BrepTools();\n", noShape, false},
-        {"nil shape used",
+        {"null shape used",
+         "local aBrepTool=BrepTools();\n"
+         "local none = aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(0,100,100))\n"
+         "theReturn:AddShape(none)\n",
+         "Run failed: script:2: MakeBox: Size should be greater than 0", true},
+        // A failure the script tested is handled: the run ends good, its line stays in the list.
+        {"null shape tested",
          "local aBrepTool=BrepTools();\n"
          "local none = aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(0,100,100))\n"
          "local empty = none:IsNull()\n",
-         "Run failed: script:2: MakeBox: Size should be greater than 0", true},
+         noShape, false},
         {"good again", kWideBox, "Ready", false}};
     // Earlier messages, more than the list shows at once.
     for (int i = 0; i < 60; ++i)
@@ -326,6 +331,10 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
             // The scene's follow-on complaint about the missing model is no error of its own.
             EXPECT_EQ(std::count(lines.begin(), lines.end(), "Entity is NULL!"), 0)
                 << ::testing::PrintToString(lines);
+        }
+        else if (std::string(c.name) == "null shape tested")
+        {
+            EXPECT_EQ(lines, std::vector<std::string>{"script:2: MakeBox: Size should be greater than 0"});
         }
         else
         {

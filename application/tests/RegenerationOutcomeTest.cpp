@@ -856,7 +856,7 @@ TEST_F(ExportOutcome, ARunThatPostedAFailureIsFailedEverywhere)
         {"a kernel operation", "local line = BrepTools():MakeLine(Vector3(1,2,3), Vector3(1,2,3))\n" + rest},
         {"a missing parameter", "local width = theParameterSet:FindParameter('Width'):AsDouble()\n" + rest},
         {"a Lua error", rest + "error('stop here')\n"},
-        {"Failed()", "theContext:Failed()\n" + rest},
+        {"Failed() after Succeed()", rest + "theContext:Failed()\n"},
         {"a limit", rest + "local big = string.rep('x', 300 * 1024 * 1024)\n"},
     };
     for (const auto& way : ways)
@@ -881,6 +881,50 @@ TEST_F(ExportOutcome, ARunThatPostedAFailureIsFailedEverywhere)
         EXPECT_EQ(
             MessagesFrom(before),
             std::vector<std::string>{"The last run failed: the file holds the model of the last good run"});
+    }
+}
+
+// A failure the script tested and went on from, and a verdict the script changed, leave the run good:
+// the status says Ready, the view shows the run's model, and the failure's line stays in the output pane.
+TEST_F(ExportOutcome, AFailureTheScriptHandledLeavesTheRunGood)
+{
+    const std::string block =
+        "local t = BrepTools()\n"
+        "local block = t:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(120,100,100))\n";
+    const struct
+    {
+        const char* way;
+        std::string script;
+        std::string line;
+    } ways[] = {
+        {"a kernel operation tested",
+         block + "local r = t:Fillet(block, 80)\nif r:IsNull() then r = block end\ntheReturn:AddShape(r)\n",
+         "script:3: Fillet: the kernel could not round the shape with that radius"},
+        {"a refused argument tested",
+         block + "local c = t:MakeCircle(Vector3(0,0,0), 0, Vector3(0,0,1))\n"
+                 "if c:IsNull() then theReturn:AddShape(block) end\n",
+         "script:3: MakeCircle: Radius should be greater than 0"},
+        {"Failed() then Succeed()",
+         "theContext:Failed()\n" + block + "theReturn:AddShape(block)\ntheContext:Succeed()\n", ""},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        Editor().SetText(Box(250));
+        PressF5();
+        ASSERT_EQ(StatusText(), kReady);
+        ASSERT_NEAR(Width(), 250, 1e-6);
+
+        const unsigned int before = LeaveOutputAsAUserMay();
+        Editor().SetText(way.script);
+        PressF5();
+        EXPECT_EQ(StatusText(), kReady);
+        EXPECT_NEAR(Width(), 120, 1e-6);
+        const std::vector<std::string> lines = MessagesFrom(before);
+        if (!way.line.empty())
+        {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), way.line), 1) << ::testing::PrintToString(lines);
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 namespace ZymCore
 {
 
-AScriptContext::AScriptContext() : m_bResult(true), m_Tag(0) {}
+AScriptContext::AScriptContext() : m_bResult(true), m_bRunFailed(false), m_Tag(0) {}
 AScriptContext::AScriptContext(const AScriptContext& other) = default;
 AScriptContext& AScriptContext::operator=(const AScriptContext& other) = default;
 AScriptContext::~AScriptContext() {}

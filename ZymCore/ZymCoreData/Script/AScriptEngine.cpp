@@ -7,8 +7,6 @@
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
 
-#include <thread>
-
 namespace ZymCore
 {
 
@@ -31,30 +29,16 @@ bool AScriptEngine::Run(const std::shared_ptr<AScriptContext>& context)
     const std::shared_ptr<AScriptEngine> engine = Create(context->m_pContent->m_Language);
     if (!AcAssert::Assert(static_cast<bool>(engine), "Script Engine is NULL", __FILE__, __LINE__))
         return false;
-    // Every failure of a run is posted as an error or a failed check while it runs, on the thread that
-    // runs it (a log line of another thread is no part of the run).
-    struct Watch
-    {
-        bool failed = false;
-        AEventHandle handle;
-        ~Watch() { handle.Disconnect(); }
-    } watch;
-    const std::thread::id runner = std::this_thread::get_id();
-    watch.handle = ALogEvent::RegisterObserver(
-        [&watch, runner](ALogEvent& event)
-        {
-            if (event.GetLogLevel() >= LOG_ERROR && std::this_thread::get_id() == runner)
-                watch.failed = true;
-        });
+    // Every run starts succeeded, whatever an earlier run of the context ended with.
+    context->m_bResult = true;
+    context->m_bRunFailed = false;
     const bool ran = engine->Execute(context);
-    watch.handle.Disconnect();
-    // A run the engine could not finish is failed too, whatever the script had declared before.
-    if (watch.failed || !ran)
+    const bool declaredFailed = !context->m_bResult;
+    if (!ran || context->m_bRunFailed)
         context->m_bResult = false;
-    // A run the script declared failed (theContext:Failed()) without a line of its own is told as
-    // every failed run is: in a line of the log. A parameter script's false verdict is no failure but
-    // its veto of the value.
-    else if (ran && !context->m_bResult && context->GetType() != AScriptContext::PARAMETER_CONTEXT)
+    // A run the script declared failed (theContext:Failed()) is told as every failed run is: in a line
+    // of the log. A parameter script's false verdict is no failure but its veto of the value.
+    else if (declaredFailed && context->GetType() != AScriptContext::PARAMETER_CONTEXT)
         ALogEvent(LOG_CRITICAL, DeclaredFailedText).Raise();
     return ran;
 }

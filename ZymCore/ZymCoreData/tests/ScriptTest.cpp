@@ -50,9 +50,10 @@ public:
 };
 
 // An in-process service whose engines do what the script text names, then declare the run good (as a
-// script calling theContext:Succeed() last does): "error" and "check" post a failure line of their level,
-// "trace" a trace line, "elsewhere" an error line on another thread, "declared" declares the run failed
-// instead, "stop" ends the run in error.
+// script calling theContext:Succeed() last does): "error" fails the run as a script error does, with its
+// line; "check" posts a failed check's line and "earlier" an error line about an earlier run, neither a
+// failure of the run; "trace" a trace line, "elsewhere" an error line on another thread, "declared"
+// declares the run failed instead, "stop" ends the run in error.
 class VerdictService : public AScriptService
 {
 public:
@@ -65,7 +66,12 @@ public:
             {
                 const std::wstring& text = context->m_pContent->m_Content;
                 if (text == L"error")
+                {
                     ALogEvent(LOG_ERROR, L"script:1: failed").Raise();
+                    context->m_bRunFailed = true;
+                }
+                else if (text == L"earlier")
+                    ALogEvent(LOG_ERROR, L"Script globals dropped before this run").Raise();
                 else if (text == L"check")
                     ALogEvent(LOG_CRITICAL, L"script:1: MakeBox: a check failed").Raise();
                 else if (text == L"trace")
@@ -145,10 +151,11 @@ public:
     ContextType GetType() const override { return ELEMENT_CONTEXT; }
 };
 
-// Run decides a run's outcome once for every caller: a run that posted an error or a failed check on its
-// own thread failed whatever the script declared afterwards, and a run declared failed without a line
-// of its own is told in one.
-TEST(ScriptOutcome, ARunThatPostedAFailureIsFailedWhateverTheScriptDeclares)
+// Run decides a run's outcome once for every caller, from the run's own signals: a run the engine
+// found failed is failed whatever the script declared afterwards, a line the run posted decides
+// nothing (a failure the script handled, a line about an earlier run), and a run declared failed is
+// told in a line.
+TEST(ScriptOutcome, TheRunsOwnSignalsDecideItsOutcomeNotItsLines)
 {
     ASSERT_TRUE(AScriptServiceManager::Instance().AddObject(std::make_shared<VerdictService>()));
     const struct
@@ -163,10 +170,11 @@ TEST(ScriptOutcome, ARunThatPostedAFailureIsFailedWhateverTheScriptDeclares)
         {L"trace", true, true, true, {"traced"}},
         {L"elsewhere", true, true, true, {"another thread's line"}},
         {L"error", true, true, false, {"script:1: failed"}},
-        {L"check", true, true, false, {"script:1: MakeBox: a check failed"}},
+        {L"check", true, true, true, {"script:1: MakeBox: a check failed"}},
+        {L"earlier", true, true, true, {"Script globals dropped before this run"}},
         {L"declared", true, true, false, {"the script declared its run failed"}},
         {L"stop", true, false, false, {"script:1: stop here"}},
-        {L"check", false, true, false, {"script:1: MakeBox: a check failed"}},
+        {L"error", false, true, false, {"script:1: failed"}},
         // A parameter script's veto.
         {L"declared", false, true, false, {}},
     };

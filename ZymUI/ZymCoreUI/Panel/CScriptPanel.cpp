@@ -96,6 +96,10 @@ public:
 
     const wxString& FirstError() const { return m_Error.empty() ? m_Critical : m_Error; }
 
+    // The run failed: it posted an error and its component did not take a new model. A failure the
+    // script handled leaves its line, and the run good.
+    bool Failed() { return !FirstError().empty() && !ScriptEnded(); }
+
     // Whether a script ran or something failed: a change that regenerates nothing is no run.
     bool Ran()
     {
@@ -471,7 +475,7 @@ void CScriptPanel::EndRun()
     const auto* component = dynamic_cast<const ZymCore::AuEditDocument*>(run->document);
     const bool earlier = record.KeptAnEarlierModel();
     run->document->SetHoldsAnEarlierModel(earlier);
-    if (!record.FirstError().empty())
+    if (record.Failed())
         run->document->SetRunOutcome((RunFailedText + record.FirstError().BeforeFirst('\n') +
                                       (earlier ? LastGoodModelText : wxString()))
                                          .ToStdWstring());

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace ZymCore
@@ -63,15 +64,44 @@ template <std::size_t N> void Clear(lua_State* L, const char* const (&names)[N])
     lua_pop(L, 1);
 }
 
-// A file beats the text. Script text and file names are UTF-8 to the runtime.
-void RunContent(ALuaState& state, const std::shared_ptr<AScriptContent>& content)
+// A file beats the text. Script text and file names are UTF-8 to the runtime. False when the script
+// failed to load or to run (the state has posted why).
+bool RunContent(ALuaState& state, const std::shared_ptr<AScriptContent>& content)
 {
     if (!content)
-        return;
+        return true;
     if (!content->m_FileUrl.empty())
-        state.RunFile(AStringUtil::W2Utf8(content->m_FileUrl));
-    else
-        state.RunString(AStringUtil::W2Utf8(content->m_Content));
+        return state.RunFile(AStringUtil::W2Utf8(content->m_FileUrl));
+    return state.RunString(AStringUtil::W2Utf8(content->m_Content));
+}
+
+// The script lines that lead to the native call running now: "<chunk>:<line>" of the innermost script
+// line, then the lines that called the functions it is in, "script:6 (from script:11, script:14):";
+// empty when no script runs. A deep recursion names its first few callers.
+std::string CallPosition(lua_State* L)
+{
+    const int kCallers = 4;
+    std::string position;
+    int callers = 0;
+    lua_Debug ar;
+    for (int level = 0; L && lua_getstack(L, level, &ar); ++level)
+    {
+        if (!lua_getinfo(L, "Sl", &ar) || ar.currentline <= 0)
+            continue;
+        const std::string line = std::string(ar.short_src) + ":" + std::to_string(ar.currentline);
+        if (position.empty())
+            position = line;
+        else if (callers == kCallers)
+        {
+            position += ", ...";
+            break;
+        }
+        else
+            position += (callers++ == 0 ? " (from " : ", ") + line;
+    }
+    if (position.empty())
+        return position;
+    return position + (callers > 0 ? "):" : ":");
 }
 
 // Publishing runs protected; a failure there (the memory cap reached) is one of the run's.
@@ -163,8 +193,8 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
     RunBudget budget(*m_pState);
     const AKernelBudget::Scope kernelLimits(budget);
     ALuaState& state = *m_pState;
-    const API::ScriptCallSite callSite([&state] { return state.Position(); },
-                                       [&state] { return state.Operation(); });
+    const API::ScriptCallSite callSite([&state] { return CallPosition(state.GetState()); });
+    bool scriptRan = true;
     try
     {
         const OwnGlobals globals(*m_pState);
@@ -181,7 +211,7 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
                         SetRaw(L, "theParameterSet",
                                API::ParameterItemSet(parameter->m_pParameterSet, lease));
                     });
-            RunContent(*m_pState, context->m_pContent);
+            scriptRan = RunContent(*m_pState, context->m_pContent);
             Publish(*m_pState, [](lua_State* L) { Clear(L, kParameterGlobals); });
             break;
         }
@@ -195,7 +225,7 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
                         SetRaw(L, "theReturn", API::ReturnShapes(element->m_pReturnShapes));
                         SetRaw(L, "theParameterSet", API::ParameterItemSet(element->m_pParameterSet, lease));
                     });
-            RunContent(*m_pState, context->m_pContent);
+            scriptRan = RunContent(*m_pState, context->m_pContent);
             Publish(*m_pState, [](lua_State* L) { Clear(L, kElementGlobals); });
             break;
         }
@@ -209,7 +239,7 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
                         SetRaw(L, "theShapes", API::TopoShapeList());
                         SetRaw(L, "theParameterSet", API::ParameterItemSet(geometry->m_pParameterSet, lease));
                     });
-            RunContent(*m_pState, context->m_pContent);
+            scriptRan = RunContent(*m_pState, context->m_pContent);
             Publish(*m_pState,
                     [&](lua_State* L)
                     {
@@ -236,13 +266,16 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
                         SetRaw(L, "theContext", API::AssemblyScriptContext(assembly, lease));
                         SetRaw(L, "theParameterSet", API::ParameterItemSet(assembly->m_pParameterSet, lease));
                     });
-            RunContent(*m_pState, context->m_pContent);
+            scriptRan = RunContent(*m_pState, context->m_pContent);
             Publish(*m_pState, [](lua_State* L) { Clear(L, kAssemblyGlobals); });
             break;
         }
         }
         // The script's copies of the wrappers release the core objects now, not at some later run.
         m_pState->GarbageCollect();
+        // The run's outcome is its own: its script's error or stop, or a failure it did not handle.
+        if (!scriptRan || callSite.Unhandled())
+            context->m_bRunFailed = true;
         return true;
     }
     catch (...)

@@ -20,8 +20,9 @@ namespace
 
 typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
 
-// Runs a component's script with a parameter Length of 10; gives the log's errors and the trace lines.
-void RunComponent(const std::string& script, std::vector<std::string>& errors,
+// Runs a component's script with a parameter Length of 10; gives the log's errors and the trace lines,
+// and whether the run succeeded.
+bool RunComponent(const std::string& script, std::vector<std::string>& errors,
                   std::vector<std::string>& traces)
 {
     auto context = std::make_shared<AElementScriptContext>();
@@ -30,10 +31,13 @@ void RunComponent(const std::string& script, std::vector<std::string>& errors,
     context->m_pParameterSet->AddParameter(
         std::make_shared<AParameterItem>(L"Length", std::make_shared<DoubleValue>(10), AdParamDef()));
     LogCapture log;
-    EXPECT_TRUE(RunScript(context, script));
+    const bool good = RunScript(context, script);
     for (std::size_t i = 0; i < log.Messages().size(); ++i)
         (log.Levels()[i] == LOG_TRACE ? traces : errors).push_back(log.Messages()[i]);
+    return good;
 }
+
+const std::string kDeclaredFailed = AStringUtil::w2a(AScriptEngine::DeclaredFailedText);
 
 } // namespace
 
@@ -121,15 +125,16 @@ TEST(KernelFailure, AFailedOperationIsOneLineAndANullShapeTheScriptTests)
     {
         SCOPED_TRACE(c.name);
         std::vector<std::string> errors, traces;
-        RunComponent(std::string("local tools = BrepTools()\n") + c.making +
-                         "if shape:IsNull() then\n"
-                         "  Trace('handled')\n"
-                         "  theContext:Failed()\n"
-                         "  return\n"
-                         "end\n"
-                         "theReturn:AddShape(shape)\n",
-                     errors, traces);
-        EXPECT_EQ(std::vector<std::string>{c.error}, errors);
+        EXPECT_FALSE(RunComponent(std::string("local tools = BrepTools()\n") + c.making +
+                                      "if shape:IsNull() then\n"
+                                      "  Trace('handled')\n"
+                                      "  theContext:Failed()\n"
+                                      "  return\n"
+                                      "end\n"
+                                      "theReturn:AddShape(shape)\n",
+                                  errors, traces));
+        // The script declared its run failed in its branch: the run says so after the operation's line.
+        EXPECT_EQ((std::vector<std::string>{c.error, kDeclaredFailed}), errors);
         EXPECT_EQ(std::vector<std::string>{"handled"}, traces);
     }
 }
@@ -159,12 +164,12 @@ TEST(KernelFailure, ARefusedArgumentNamesItsOperation)
     {
         SCOPED_TRACE(c.first);
         std::vector<std::string> errors, traces;
-        RunComponent(std::string("local tools = BrepTools()\n") + "local shape = " + c.first +
-                         "\n"
-                         "if shape:IsNull() then Trace('handled') end\n",
-                     errors, traces);
+        EXPECT_TRUE(RunComponent(std::string("local tools = BrepTools()\n") + "local shape = " + c.first +
+                                     "\n"
+                                     "if shape:IsNull() then Trace('handled') end\n",
+                                 errors, traces));
         EXPECT_EQ(std::vector<std::string>{"script:2: " + c.second}, errors);
-        // The refused call's result is an empty wrapper, whose IsNull follows from the failure above.
+        // The refused call's result is a null shape the script tested: the run goes on, and succeeds.
         ASSERT_FALSE(traces.empty());
         EXPECT_EQ(traces.back(), "handled");
     }
@@ -205,9 +210,9 @@ TEST(KernelFailure, AKernelCheckNamesItsOperationAndLine)
     {
         SCOPED_TRACE(c.name);
         std::vector<std::string> errors, traces;
-        RunComponent(std::string("local tools = BrepTools()\n") + c.making +
-                         "if shape:IsNull() then Trace('handled') end\n",
-                     errors, traces);
+        EXPECT_TRUE(RunComponent(std::string("local tools = BrepTools()\n") + c.making +
+                                     "if shape:IsNull() then Trace('handled') end\n",
+                                 errors, traces));
         EXPECT_EQ(std::vector<std::string>{c.error}, errors);
         ASSERT_FALSE(traces.empty());
         EXPECT_EQ(traces.back(), "handled");
@@ -219,13 +224,14 @@ TEST(KernelFailure, AFaceSweepsIntoASolid)
 {
     ASSERT_TRUE(LuaState());
     std::vector<std::string> errors, traces;
-    RunComponent("local tools = BrepTools()\n"
-                 "local disc = tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 0), 2, Vector3(0, 0, 1)))\n"
-                 "local rod = tools:Sweep(disc, tools:MakeLine(Vector3(0, 0, 0), Vector3(0, 0, 10)))\n"
-                 "local cut = tools:BooleanCut(tools:MakeBox(Vector3(-5, -5, 2), Vector3(0, 0, 1),\n"
-                 "                                           Vector3(10, 10, 5)), rod)\n"
-                 "Trace(tostring(rod:IsNull()) .. ' ' .. tostring(cut:IsNull()))\n",
-                 errors, traces);
+    EXPECT_TRUE(
+        RunComponent("local tools = BrepTools()\n"
+                     "local disc = tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 0), 2, Vector3(0, 0, 1)))\n"
+                     "local rod = tools:Sweep(disc, tools:MakeLine(Vector3(0, 0, 0), Vector3(0, 0, 10)))\n"
+                     "local cut = tools:BooleanCut(tools:MakeBox(Vector3(-5, -5, 2), Vector3(0, 0, 1),\n"
+                     "                                           Vector3(10, 10, 5)), rod)\n"
+                     "Trace(tostring(rod:IsNull()) .. ' ' .. tostring(cut:IsNull()))\n",
+                     errors, traces));
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
     EXPECT_EQ(std::vector<std::string>{"false false"}, traces);
 }
@@ -236,18 +242,18 @@ TEST(KernelFailure, AMissingParameterIsNamed)
 {
     ASSERT_TRUE(LuaState());
     std::vector<std::string> errors, traces;
-    RunComponent("local length = theParameterSet:FindParameter('Length'):AsDouble()\n"
-                 "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
-                 "Trace(length .. ' ' .. width)\n",
-                 errors, traces);
+    EXPECT_FALSE(RunComponent("local length = theParameterSet:FindParameter('Length'):AsDouble()\n"
+                              "local width = theParameterSet:FindParameter('Width'):AsDouble()\n"
+                              "Trace(length .. ' ' .. width)\n",
+                              errors, traces));
     EXPECT_EQ(std::vector<std::string>{"script:2: the component has no parameter \"Width\""}, errors);
     EXPECT_EQ(std::vector<std::string>{"10 0"}, traces);
 
     errors.clear();
     traces.clear();
-    RunComponent("local item = theParameterSet:FindParameter('Width')\n"
-                 "if item:IsNull() then Trace('no width') end\n",
-                 errors, traces);
+    EXPECT_TRUE(RunComponent("local item = theParameterSet:FindParameter('Width')\n"
+                             "if item:IsNull() then Trace('no width') end\n",
+                             errors, traces));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(std::vector<std::string>{"no width"}, traces);
 }

@@ -119,8 +119,8 @@ TEST(ScriptEngineLua, EachKindSeesItsGlobalsAndLeavesNoneBehind)
         const char* name;
         std::shared_ptr<AScriptContext> context;
         const char* script;
-        const char* trace; // what the script traces
-        bool flag;         // the context's flag afterwards
+        std::vector<std::string> lines; // what the script traces, and the run's lines
+        bool flag;                      // the run's outcome, the context's flag afterwards
     };
     auto parameter = std::make_shared<AParameterScriptContext>();
     parameter->m_pParameterSet = LengthSet(10);
@@ -133,27 +133,36 @@ TEST(ScriptEngineLua, EachKindSeesItsGlobalsAndLeavesNoneBehind)
     auto assembly = std::make_shared<AAssemblyScriptContext>();
     assembly->m_pParameterSet = LengthSet(40);
     const Case cases[] = {
-        {"parameter", parameter,
+        {"parameter",
+         parameter,
          "theParameterItem:SetDouble(theParameterItem:AsDouble() + 1)\n"
          "Trace(theParameterItem:GetId() .. theParameterSet:FindParameter('Length'):AsDouble())",
-         "Length11", true},
-        {"element", element,
+         {"Length11"},
+         true},
+        {"element",
+         element,
          "Trace(theReturn:AddShape(BrepTools():MakeSphere(Vector3(), 1)) .. "
          "theParameterSet:FindParameter('Length'):AsDouble())\ntheContext:Failed()",
-         "020", false},
-        {"geometry", geometry,
-         "Trace(theShapes:Size() .. theParameterSet:FindParameter('Length'):AsDouble())", "030", true},
-        {"assembly", assembly,
+         {"020", AStringUtil::w2a(AScriptEngine::DeclaredFailedText)},
+         false},
+        {"geometry",
+         geometry,
+         "Trace(theShapes:Size() .. theParameterSet:FindParameter('Length'):AsDouble())",
+         {"030"},
+         true},
+        {"assembly",
+         assembly,
          "Trace(tostring(theContext.FindInstance ~= nil) .. "
          "theParameterSet:FindParameter('Length'):AsDouble())",
-         "true40", true},
+         {"true40"},
+         true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        EXPECT_TRUE(RunScript(c.context, c.script));
-        EXPECT_EQ(std::vector<std::string>{c.trace}, log.Messages());
+        EXPECT_EQ(c.flag, RunScript(c.context, c.script));
+        EXPECT_EQ(c.lines, log.Messages());
         EXPECT_EQ(c.flag, c.context->m_bResult);
         for (const char* name :
              {"theContext", "theParameterItem", "theReturn", "theShapes", "theParameterSet"})
@@ -171,19 +180,21 @@ TEST(ScriptEngineLua, AnOtherKindRunsNothing)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-TEST(ScriptEngineLua, ScriptErrorsLeaveTheRunTrueAndTheFlagAsTheScriptLeftIt)
+// A script error fails the run whatever the script declared before it: the engine ran it to its error,
+// and the run's outcome is failed, told in the error's one line.
+TEST(ScriptEngineLua, ScriptErrorsFailTheRunWhateverTheScriptDeclared)
 {
     ASSERT_TRUE(LuaState());
     struct Case
     {
         const char* script;
-        bool flag;
         const char* error;
     };
     const Case cases[] = {
-        {"local a = 1\nlocal b = = 2", true, "script:2:"},
-        {"theContext:Failed()\nerror('late')", false, "script:2: late"},
-        {"local b = BrepTools()\n\nb:MakeBox(Vector3())", true, "script:3:"},
+        {"local a = 1\nlocal b = = 2", "script:2:"},
+        {"theContext:Failed()\nerror('late')", "script:2: late"},
+        {"theContext:Succeed()\nerror('late')", "script:2: late"},
+        {"local b = BrepTools()\n\nb:MakeBox(Vector3())", "script:3:"},
     };
     for (const Case& c : cases)
     {
@@ -191,17 +202,19 @@ TEST(ScriptEngineLua, ScriptErrorsLeaveTheRunTrueAndTheFlagAsTheScriptLeftIt)
         auto context = std::make_shared<AElementScriptContext>();
         context->m_pReturnShapes = std::make_shared<AReturnShapes>();
         LogCapture log;
-        EXPECT_TRUE(RunScript(context, c.script));
-        EXPECT_EQ(c.flag, context->m_bResult);
+        EXPECT_FALSE(RunScript(context, c.script));
+        EXPECT_FALSE(context->m_bResult);
+        EXPECT_TRUE(context->m_bRunFailed);
         ASSERT_EQ(1u, log.Messages().size());
         EXPECT_EQ(0u, log.Messages()[0].find(c.error)) << log.Messages()[0];
         EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
     }
 }
 
-// A failure reads as one error line at the script line that made it: a failed check inside an API call
-// names that line (and the parameter read), what the script goes on to do with the neutral result
-// are trace lines, and a call that no overload takes names the types given and the types taken.
+// A failure reads as an error line at the script line that made it: a failed check inside an API call
+// names that line (and the parameter read), each failed operation has its own line, what the script
+// goes on to do with the neutral result is quiet or a trace line, and a call that no overload takes
+// names the types given and the types taken.
 TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
 {
     ASSERT_TRUE(LuaState());
@@ -210,7 +223,7 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
     {
         const char* name;
         const char* script;
-        std::string error;
+        std::vector<std::string> errors;
         LogLevel level;
         // The script line of each trace line that follows from the failure.
         std::vector<std::string> followers;
@@ -220,26 +233,35 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
          "local tools = BrepTools()\n"
          "local box = tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(-5, 100, 100))\n"
          "theReturn:AddShape(box)\n",
-         "script:2: MakeBox: Size should be greater than 0",
+         {"script:2: MakeBox: Size should be greater than 0"},
+         LOG_CRITICAL,
+         {}},
+        {"a null shape used",
+         "local tools = BrepTools()\n"
+         "local box = tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(-5, 100, 100))\n"
+         "local moved = tools:Translate(box, Vector3(1, 0, 0))\n"
+         "theReturn:AddShape(moved)\n",
+         {"script:2: MakeBox: Size should be greater than 0"},
          LOG_CRITICAL,
          {"script:3: "}},
         {"an integer read as a number",
          "local width = theParameterSet:FindParameter('Count'):AsDouble()\n"
          "local box = BrepTools():MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(width, 1, 1))\n"
          "theReturn:AddShape(box)\n",
-         "script:1: Value type is not compatible! (parameter \"Count\")",
+         {"script:1: Value type is not compatible! (parameter \"Count\")",
+          "script:2: MakeBox: Size should be greater than 0"},
          LOG_CRITICAL,
-         {"script:2: ", "script:3: "}},
+         {}},
         {"a constructor no overload takes",
          "local v = Vector3(nil, 1, 2)",
-         "script:1: Vector3(nil, number, number): no overload takes these arguments; Vector3 takes "
-         "(number, number, number) or ()",
+         {"script:1: Vector3(nil, number, number): no overload takes these arguments; Vector3 takes "
+          "(number, number, number) or ()"},
          LOG_ERROR,
          {}},
         {"a method no overload takes",
          "local tools = BrepTools()\n\ntools:MakeSphere('middle', 2)",
-         "script:3: BrepTools:MakeSphere(string, number): no overload takes these arguments; "
-         "BrepTools:MakeSphere takes (Vector3, number)",
+         {"script:3: BrepTools:MakeSphere(string, number): no overload takes these arguments; "
+          "BrepTools:MakeSphere takes (Vector3, number)"},
          LOG_ERROR,
          {}},
     };
@@ -252,7 +274,7 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
         context->m_pParameterSet->AddParameter(
             std::make_shared<AParameterItem>(L"Count", std::make_shared<IntValue>(3), AdParamDef()));
         LogCapture log;
-        EXPECT_TRUE(RunScript(context, c.script));
+        EXPECT_FALSE(RunScript(context, c.script));
         std::vector<std::string> errors;
         std::vector<std::string> followers;
         for (std::size_t i = 0; i < log.Messages().size(); ++i)
@@ -269,7 +291,7 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
                 EXPECT_EQ(c.level, log.Levels()[i]) << message;
             }
         }
-        EXPECT_EQ(std::vector<std::string>{c.error}, errors);
+        EXPECT_EQ(c.errors, errors);
         EXPECT_EQ(c.followers, followers) << ::testing::PrintToString(log.Messages());
     }
 }

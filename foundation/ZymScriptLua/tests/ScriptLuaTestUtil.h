@@ -50,7 +50,8 @@ inline ZymCore::ALuaState* LuaState()
     return &std::static_pointer_cast<ZymCore::AScriptServiceLua>(service)->GetState();
 }
 
-// Runs the script text in the context through the script front end.
+// Runs the script text in the context as every caller does (AScriptEngine::Run); true when the run
+// succeeded: the engine ran it, and its outcome holds (a run's failure or the script's verdict).
 inline bool RunScript(const std::shared_ptr<ZymCore::AScriptContext>& context, const std::string& script,
                       const std::wstring& file = std::wstring())
 {
@@ -58,8 +59,7 @@ inline bool RunScript(const std::shared_ptr<ZymCore::AScriptContext>& context, c
     context->m_pContent->m_Language = L"Lua";
     context->m_pContent->m_Content = ZymCore::AStringUtil::Utf82W(script);
     context->m_pContent->m_FileUrl = file;
-    const auto engine = ZymCore::AScriptEngine::Create(L"Lua");
-    return engine && engine->Execute(context);
+    return ZymCore::AScriptEngine::Run(context) && context->m_bResult;
 }
 
 class RecordingBox : public ZymCore::AMessageBoxService

@@ -486,6 +486,24 @@ TEST(ScriptReference, TheExamplesOfTheHelpPageGiveSolids)
     EXPECT_EQ(log.Messages(),
               (std::vector<std::string>{"script:8: Fillet: the kernel could not round the shape "
                                         "with that radius",
-                                        "The radius is too large for the block"}));
+                                        "The radius is too large for the block",
+                                        AStringUtil::w2a(AScriptEngine::DeclaredFailedText)}));
     EXPECT_TRUE(element->GetTopoShapes().empty());
+
+    // The same failure handled: the run goes on with the square block and succeeds.
+    const auto handled = std::find_if(examples.begin(), examples.end(),
+                                      [](const std::pair<std::string, std::string>& example)
+                                      { return example.first == "A block rounded where it can be"; });
+    ASSERT_NE(handled, examples.end());
+    const auto square = ExampleComponent(
+        handled->second, {{L"Length", 200}, {L"Width", 80}, {L"Height", 60}, {L"Radius", 50}});
+    document.AddElement(square, true);
+    log.Clear();
+    document.RegenElement(square, 2u);
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{"script:8: Fillet: the kernel could not round the shape "
+                                        "with that radius",
+                                        "The radius is too large: the block stays square"}));
+    ASSERT_EQ(1u, square->GetTopoShapes().size());
+    EXPECT_NEAR(GeomTest::VolumeOf(square->GetTopoShapes().front()), 200.0 * 80 * 60, 1.0);
 }

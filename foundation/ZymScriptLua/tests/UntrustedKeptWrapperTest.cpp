@@ -140,7 +140,7 @@ TEST(UntrustedKeptWrapper, AssemblyWrappersKeptPastTheirRunOrDocumentAnswerEmpty
                     use.replace(id, 2, std::to_string(assembly.boxId));
                 assembly.End(ending);
                 LogCapture log;
-                EXPECT_TRUE(RunScript(Element(), use));
+                EXPECT_FALSE(RunScript(Element(), use));
                 const std::string nilObject =
                     "script:1: Attempt to call nil object in Zymora::API::" + std::string(c.method);
                 EXPECT_EQ(std::vector<std::string>{nilObject},
@@ -181,8 +181,8 @@ TEST(UntrustedKeptWrapper, ReturnedShapesKeptPastTheirRunAnswerEmpty)
             document.Close();
 
         LogCapture log;
-        EXPECT_TRUE(RunScript(Element(), "Trace(tostring(kept:AddShape(BrepTools():MakeBox(Vector3(), "
-                                         "Vector3(0, 0, 1), Vector3(1, 1, 1)))))"));
+        EXPECT_FALSE(RunScript(Element(), "Trace(tostring(kept:AddShape(BrepTools():MakeBox(Vector3(), "
+                                          "Vector3(0, 0, 1), Vector3(1, 1, 1)))))"));
         EXPECT_EQ((std::vector<std::string>{
                       "script:1: Attempt to call nil object in Zymora::API::ReturnShapes::AddShape", "-1"}),
                   log.Messages());
@@ -236,8 +236,9 @@ TEST(UntrustedKeptWrapper, ARunsContextParametersAndWhatCameFromThemAnswerEmptyA
             context->m_pParameterSet = parameters;
             kept = context;
         }
-        kept->m_bResult = true;
-        RunScript(kept, c.keep);
+        // The kept run's outcome is its own: failed by its error, else good.
+        EXPECT_EQ(std::string(c.keep).find("error(") == std::string::npos, RunScript(kept, c.keep));
+        const bool verdict = kept->m_bResult;
         ASSERT_EQ(LUA_TUSERDATA, luabind::type(state->Global()["kept"]));
 
         // A later run of another component, with parameters of its own of the same names.
@@ -245,13 +246,13 @@ TEST(UntrustedKeptWrapper, ARunsContextParametersAndWhatCameFromThemAnswerEmptyA
         later->m_pParameterSet = std::make_shared<AParameterItemSet>();
         AParameterItemSet::AddParameterValue<DoubleValue>(*later->m_pParameterSet, L"Width", 1.0);
         LogCapture log;
-        EXPECT_TRUE(RunScript(later, c.use));
+        EXPECT_FALSE(RunScript(later, c.use));
         EXPECT_EQ(std::vector<std::string>{"script:1: Attempt to call nil object in Zymora::API::" +
                                            std::string(c.method)},
                   std::vector<std::string>(log.Messages().begin(),
                                            log.Messages().begin() +
                                                std::min<std::size_t>(1, log.Messages().size())));
-        EXPECT_TRUE(kept->m_bResult);
+        EXPECT_EQ(verdict, kept->m_bResult);
         EXPECT_DOUBLE_EQ(1.0, Zymora::API::ParameterItem(width).AsDouble());
         state->Global()["kept"] = luabind::nil;
     }

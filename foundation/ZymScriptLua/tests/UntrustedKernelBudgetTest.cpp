@@ -69,7 +69,7 @@ void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
         {
             LogCapture log;
             RunClock clock;
-            EXPECT_TRUE(RunScript(Element(), row.script));
+            EXPECT_EQ(row.reason == nullptr, RunScript(Element(), row.script));
             clock.Stop();
             EXPECT_LT(clock.Seconds(), row.seconds + clock.Margin(row.margin)) << "run " << run;
             line = FirstError(log);
@@ -633,11 +633,13 @@ void ExpectEachProbeBounded(const std::vector<Probe>& probes)
             LogCapture log;
             const auto element = Element();
             RunClock clock;
-            EXPECT_TRUE(RunScript(element, probe.script));
+            const bool good = RunScript(element, probe.script);
             clock.Stop();
             EXPECT_LT(clock.Seconds(), probe.seconds + clock.Margin(3.0));
             const std::string line = FirstError(log);
             EXPECT_TRUE(line.empty() || line.find("script:") == 0) << line;
+            // A probe stopped at a limit failed its run; one that ran to its end did not.
+            EXPECT_EQ(line.empty(), good) << line;
             const std::size_t growth = peak.Growth();
             EXPECT_LT(growth, probe.memory * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
             shapes = element->m_pReturnShapes->GetShapes();

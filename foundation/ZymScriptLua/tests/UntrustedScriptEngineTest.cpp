@@ -78,7 +78,7 @@ TEST(UntrustedScriptEngine, HostileScriptsAreStoppedWithAReason)
     {
         SCOPED_TRACE(c.script);
         LogCapture log;
-        EXPECT_TRUE(RunScript(Element(), c.script));
+        EXPECT_FALSE(RunScript(Element(), c.script));
         ASSERT_FALSE(log.Messages().empty());
         const std::string& message = log.Messages()[0];
         EXPECT_EQ(0u, message.find("script:")) << message;
@@ -97,7 +97,7 @@ TEST(UntrustedScriptEngine, FailingFinalizersEndWithAMessage)
     Limits limits(*state, kTimeCap, kMemoryCap);
     {
         LogCapture log;
-        EXPECT_TRUE(RunScript(
+        EXPECT_FALSE(RunScript(
             Element(), "local t = {}\nsetmetatable(t, {__gc = function() error('finalizer broke') end})"));
         ASSERT_EQ(1u, log.Messages().size());
         EXPECT_EQ(0u, log.Messages()[0].find("script:2: setmetatable: a metatable with __gc"))
@@ -124,7 +124,7 @@ TEST(UntrustedScriptEngine, ScriptFilesAreReadOnlyWhenRegularAndSmall)
     {
         SCOPED_TRACE(name);
         LogCapture log;
-        EXPECT_TRUE(RunScript(Element(), "Trace('ran')", AStringUtil::Utf82W(name)));
+        EXPECT_FALSE(RunScript(Element(), "Trace('ran')", AStringUtil::Utf82W(name)));
         ASSERT_EQ(1u, log.Messages().size());
         EXPECT_EQ(0u, log.Messages()[0].find("Script file cannot be read: " + name)) << log.Messages()[0];
         EXPECT_EQ(LOG_ERROR, log.Levels()[0]);
@@ -135,7 +135,7 @@ TEST(UntrustedScriptEngine, ScriptFilesAreReadOnlyWhenRegularAndSmall)
     std::ofstream(folder.File("evil.lua")) << "local f = io and io.open('" << touched << "', 'w')\n"
                                            << "os.execute('touch " << touched << "')\n";
     LogCapture log;
-    EXPECT_TRUE(RunScript(Element(), "", AStringUtil::Utf82W(folder.File("evil.lua"))));
+    EXPECT_FALSE(RunScript(Element(), "", AStringUtil::Utf82W(folder.File("evil.lua"))));
     ASSERT_EQ(1u, log.Messages().size());
     // At its line of the file, named as Lua's positions name a file: whole, or a long path's tail
     // after "...".
@@ -165,7 +165,7 @@ TEST(UntrustedScriptEngine, ALoopingFinalizerEndsWithAMessage)
     {
         SCOPED_TRACE(c.script);
         LogCapture log;
-        EXPECT_TRUE(RunScript(Element(), c.script));
+        EXPECT_FALSE(RunScript(Element(), c.script));
         ASSERT_EQ(1u, log.Messages().size());
         EXPECT_EQ(0u, log.Messages()[0].find("script:1:")) << log.Messages()[0];
         EXPECT_NE(std::string::npos, log.Messages()[0].find(c.reason)) << log.Messages()[0];
@@ -242,7 +242,8 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
             RunClock clock;
             {
                 const Watchdog watchdog(row.name, seconds + 120);
-                EXPECT_TRUE(RunScript(Element(), row.script));
+                // A run ends good only when its script ran to its end.
+                EXPECT_EQ(row.reason == nullptr, RunScript(Element(), row.script));
             }
             clock.Stop();
             EXPECT_LT(clock.Seconds(), seconds + clock.Margin(2.0));

@@ -20,6 +20,11 @@ namespace
 
 // The run calling the API on this thread, innermost first.
 thread_local ScriptCallSite* t_pCurrent = nullptr;
+// The API operation under way on this thread, innermost first.
+thread_local ScriptCallSite::Call* t_pCall = nullptr;
+
+// A run keeps the failed results it has not seen tested; past this many it looks for one dropped.
+const std::size_t kOpenBeforeSweep = 64;
 
 } // namespace
 
@@ -28,29 +33,98 @@ struct ScriptCallSite::Below
     ZymCore::AcAssert::Redirect redirect;
 };
 
-ScriptCallSite::ScriptCallSite(Locate locate, Name operation)
-    : m_Locate(std::move(locate)), m_Operation(std::move(operation)), m_Failed(false), m_pOuter(t_pCurrent),
+ScriptCallSite::ScriptCallSite(Locate locate)
+    : m_Locate(std::move(locate)), m_Posted(false), m_Unhandled(false), m_pOuter(t_pCurrent),
       m_pBelow(new Below{{&ScriptCallSite::ReportBelow, this}})
 {
     t_pCurrent = this;
 }
 
+ScriptCallSite::~ScriptCallSite()
+{
+    t_pCurrent = m_pOuter;
+}
+
+ScriptCallSite::Call::Call(const char* operation)
+    : m_pOperation(operation), m_pOuter(t_pCall), m_pRun(t_pCurrent), m_BelowFailed(false), m_Claimed(false)
+{
+    t_pCall = this;
+}
+
+ScriptCallSite::Call::~Call()
+{
+    t_pCall = m_pOuter;
+    // A check below that no failed result carries to the script is the run's failure.
+    if (m_BelowFailed && !m_Claimed && m_pRun)
+        m_pRun->m_Unhandled = true;
+}
+
 void ScriptCallSite::ReportBelow(const std::string& message, void* site)
 {
-    const ScriptCallSite& run = *static_cast<const ScriptCallSite*>(site);
+    ScriptCallSite* run = static_cast<ScriptCallSite*>(site);
     // The engine's own work before and after the script's lines is no call of the script's.
-    if (!run.m_Locate || run.m_Locate().empty())
+    if (!run->m_Locate || run->m_Locate().empty())
     {
         ZymCore::AcAssert::Assert(false, message, nullptr, 0);
         return;
     }
-    const std::string operation = run.m_Operation ? run.m_Operation() : std::string();
-    Report(operation.empty() ? message : operation + ": " + message, nullptr, 0);
+    Call* call = t_pCall && t_pCall->m_pRun == run ? t_pCall : nullptr;
+    if (call)
+        call->m_BelowFailed = true;
+    else
+        run->m_Unhandled = true;
+    Post(run, call ? std::string(call->m_pOperation) + ": " + message : message, nullptr, 0);
 }
 
-ScriptCallSite::~ScriptCallSite()
+void ScriptCallSite::Post(ScriptCallSite* run, const std::string& message, const char* source, int line)
 {
-    t_pCurrent = m_pOuter;
+    const std::string position = run->m_Locate ? run->m_Locate() : std::string();
+    run->m_Posted = true;
+    // The line is already the run's own: the run's redirect must not take it again.
+    const ZymCore::AcAssert::Redirect asItStands(nullptr, nullptr);
+    ZymCore::AcAssert::Assert(false, position.empty() ? message : position + " " + message, source, line);
+}
+
+void ScriptCallSite::Trace(ScriptCallSite* run, const std::string& message)
+{
+    const std::string position = run->m_Locate ? run->m_Locate() : std::string();
+    const std::string text = position.empty() ? message : position + " " + message;
+    ZymCore::ALogEvent(ZymCore::LOG_TRACE, Detail::Wide(text + " (after the failure above)")).Raise();
+}
+
+void ScriptCallSite::Failed(const std::string& message, const std::shared_ptr<const void>& result,
+                            const char* source, int line, bool byInput)
+{
+    ScriptCallSite* run = t_pCurrent;
+    if (!run)
+    {
+        ZymCore::AcAssert::Assert(false, message, source, line);
+        return;
+    }
+    Call* call = t_pCall && t_pCall->m_pRun == run ? t_pCall : nullptr;
+    // The operation's own failure follows from the check made below it, which is already posted.
+    const bool below = call && call->m_BelowFailed && !call->m_Claimed && result;
+    if (below)
+        call->m_Claimed = true;
+    // So does an operation refused a failed result as its input, once that failure is posted.
+    const bool follows = below || (byInput && run->m_Posted);
+    if (!result)
+        run->m_Unhandled = true;
+    else if (!run->m_Unhandled)
+    {
+        // A run that already failed need not follow its results any more; nor keep those it dropped.
+        if (run->m_Open.size() >= kOpenBeforeSweep && run->AnyDropped())
+        {
+            run->m_Unhandled = true;
+            run->m_Open.clear();
+        }
+        else
+            run->m_Open.push_back(result);
+    }
+    if (follows)
+        Trace(run, message);
+    else
+        Post(run, message, source, line);
 }
 
 void ScriptCallSite::Report(const std::string& message, const char* source, int line)
@@ -61,17 +135,41 @@ void ScriptCallSite::Report(const std::string& message, const char* source, int 
         ZymCore::AcAssert::Assert(false, message, source, line);
         return;
     }
-    const std::string position = run->m_Locate ? run->m_Locate() : std::string();
-    const std::string text = position.empty() ? message : position + " " + message;
-    if (run->m_Failed)
+    // What the script does with a failure it did not handle follows from that failure.
+    if (run->m_Unhandled)
     {
-        ZymCore::ALogEvent(ZymCore::LOG_TRACE, Detail::Wide(text + " (after the failure above)")).Raise();
+        Trace(run, message);
+        run->m_Unhandled = true;
         return;
     }
-    run->m_Failed = true;
-    // The line is already the run's own: the run's redirect must not take it again.
-    const ZymCore::AcAssert::Redirect asItStands(nullptr, nullptr);
-    ZymCore::AcAssert::Assert(false, text, source, line);
+    run->m_Unhandled = true;
+    Post(run, message, source, line);
+}
+
+void ScriptCallSite::Tested(const void* result)
+{
+    ScriptCallSite* run = t_pCurrent;
+    if (!run || !result || run->m_Open.empty())
+        return;
+    for (auto open = run->m_Open.begin(); open != run->m_Open.end(); ++open)
+        if (open->get() == result)
+        {
+            run->m_Open.erase(open);
+            return;
+        }
+}
+
+bool ScriptCallSite::AnyDropped() const
+{
+    for (const std::shared_ptr<const void>& open : m_Open)
+        if (open.use_count() == 1)
+            return true;
+    return false;
+}
+
+bool ScriptCallSite::Unhandled() const
+{
+    return m_Unhandled || !m_Open.empty();
 }
 
 namespace Detail
@@ -80,7 +178,7 @@ namespace Detail
 namespace
 {
 // The one form of an operation's failure line, whatever found the failure.
-std::string Failure(const char* operation, const char* why)
+std::string Failure(const char* operation, const std::string& why)
 {
     return std::string(operation) + ": " + why;
 }
@@ -104,20 +202,38 @@ bool Check(bool ok, const std::string& message, const char* source, int line)
 bool CheckArgument(bool ok, const char* operation, const char* message, const char* source, int line)
 {
     if (!ok)
-        ScriptCallSite::Report(Failure(operation, message), source, line);
+        ScriptCallSite::Failed(Failure(operation, message), nullptr, source, line);
     return ok;
+}
+
+TopoShape Refused(const char* operation, const std::string& message, const char* source, int line,
+                  bool byInput)
+{
+    const auto failed = std::make_shared<ZymCore::ATopoShape>();
+    ScriptCallSite::Failed(Failure(operation, message), failed, source, line, byInput);
+    return TopoShape(failed);
 }
 
 TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* operation, const char* why,
                 const char* source, int line)
 {
-    if (result && !result->IsNull())
+    const bool empty = result && result->IsEmpty();
+    if (result && !result->IsNull() && !empty)
         return TopoShape(result);
+    const auto failed = std::make_shared<ZymCore::ATopoShape>();
     // A run stopped at its limit says so in its own error.
-    if (!ZymCore::AKernelBudget::Interrupted())
-        ScriptCallSite::Report(Failure(operation, why ? why : "the kernel could not build the shape"), source,
-                               line);
-    return TopoShape(std::make_shared<ZymCore::ATopoShape>());
+    if (ZymCore::AKernelBudget::Interrupted())
+        return TopoShape(failed);
+    if (empty)
+        why = "the result is empty";
+    ScriptCallSite::Failed(Failure(operation, why ? why : "the kernel could not build the shape"), failed,
+                           source, line);
+    return TopoShape(failed);
+}
+
+bool NullShape(const TopoShape& shape, const char* method, const char* source, int line)
+{
+    return !CheckHeld(shape.GetImpl() != nullptr, method, source, line) || shape.GetImpl()->IsNull();
 }
 
 namespace

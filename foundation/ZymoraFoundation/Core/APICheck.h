@@ -4,6 +4,7 @@
 
 #include <ZymoraFoundation/ColorValue.h>
 #include <ZymoraFoundation/TopoShape.h>
+#include <ZymoraFoundation/ScriptCallSite.h>
 #include <ZymoraFoundation/Vector3.h>
 
 #include <AMath/ColourValue.h>
@@ -33,18 +34,30 @@ template <class Ptr> Ptr Live(const Ptr& element)
 // ScriptCallSite); gives ok.
 bool Check(bool ok, const std::string& message, const char* source, int line);
 
-// Check for the arguments of an operation: posts "<operation>: <message>", so that a failed argument
-// check names its operation as the operation's kernel failure does (Built), and no reader takes the
-// message for one about a parameter of the component of the same name ("Size").
+// Check for the arguments of an operation that gives no shape: posts "<operation>: <message>", so that a
+// failed argument check names its operation as the operation's kernel failure does (Built), and no
+// reader takes the message for one about a parameter of the component of the same name ("Size"). The
+// failure is the run's.
 bool CheckArgument(bool ok, const char* operation, const char* message, const char* source, int line);
 
-// The shape a kernel operation made, as the script receives it. A failed operation (no shape, or a
-// null one) posts "<operation>: <why>" as a failed check does, why being the reason given or else "the
-// kernel could not build the shape", and gives a wrapper around a null shape, which IsNull answers
-// without complaint. An operation cut short by a spent budget (AKernelBudget) posts nothing: the run's
-// stop names its limit.
+// The result of an operation that refused its arguments: posts "<operation>: <message>" and gives a
+// wrapper around a null shape, which IsNull answers without complaint; the failure is the run's unless
+// the script tests the result. A refusal of a null input shape (byInput) follows from the failure that
+// made the input, and is a trace line once the run has posted one.
+TopoShape Refused(const char* operation, const std::string& message, const char* source, int line,
+                  bool byInput = false);
+
+// The shape a kernel operation made, as the script receives it. A failed operation (no shape, a null
+// one, or one that holds no sub-shape) posts "<operation>: <why>" as Refused does, why being "the result
+// is empty" for a result that holds nothing, else the reason given or "the kernel could not build the
+// shape", and gives a wrapper around a null shape. An operation cut short by a spent budget
+// (AKernelBudget) posts nothing: the run's stop names its limit.
 TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* operation, const char* why,
                 const char* source, int line);
+
+// The API's own test of a shape it was given: true for an empty wrapper (after the nil-object line) or a
+// null shape. Unlike the script's IsNull, it is no test of a failed result by the script.
+bool NullShape(const TopoShape& shape, const char* method, const char* source, int line);
 
 // False when widening the script's text, and the copies the core makes of it, would take more
 // memory than the run has left: the run is then stopped as one that needed more than its cap, and the
@@ -86,6 +99,13 @@ inline Vector3 FromCore(const AMath::Vector3& v)
 // The argument check of an operation: `if (!API_ARGUMENT(radius > 0.0, "MakeSphere", "Radius ..."))`.
 #define API_ARGUMENT(ok, operation, message)                                                                 \
     ::Zymora::API::Detail::CheckArgument(ok, operation, message, kSource, __LINE__)
+// The refusal of an operation's argument: `if (!(radius > 0.0)) return API_REFUSED("MakeSphere", "...");`.
+#define API_REFUSED(operation, message) ::Zymora::API::Detail::Refused(operation, message, kSource, __LINE__)
+// The refusal of a null input shape: `if (!NoneNull(shape)) return API_REFUSED_INPUT("Fillet", "...");`.
+#define API_REFUSED_INPUT(operation, message)                                                                \
+    ::Zymora::API::Detail::Refused(operation, message, kSource, __LINE__, true)
+// Names the operation under way in the checks made below the API: `API_CALL("MakeLoft");`.
+#define API_CALL(operation) const ::Zymora::API::ScriptCallSite::Call theCall(operation)
 // The one way a kernel operation hands its result back: `return API_BUILT(result, "BooleanCut", nullptr);`.
 #define API_BUILT(result, operation, why)                                                                    \
     ::Zymora::API::Detail::Built(result, operation, why, kSource, __LINE__)

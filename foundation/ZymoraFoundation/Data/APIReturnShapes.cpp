@@ -34,7 +34,7 @@ ReturnShapes::~ReturnShapes() {}
 int ReturnShapes::AddShape(const TopoShape& shape)
 {
     // A null shape is refused before anything else, so it uses up no index.
-    if (shape.IsNull())
+    if (Detail::NullShape(shape, "TopoShape::IsNull", kSource, __LINE__))
         return -1;
     ZymCore::AReturnShapes* shapes = Live(m_pImpl);
     if (!API_HELD(shapes, "ReturnShapes::AddShape"))

@@ -12,6 +12,9 @@
 #include <AMath/Math.h>
 #include <AMath/Quaternion.h>
 
+#include <cmath>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace Zymora
@@ -41,11 +44,53 @@ std::vector<AMath::Vector3> ToCore(const Vector3List& points)
 // wrapper's own nil-object message.
 bool NoneNull(const TopoShape& a)
 {
-    return !a.IsNull();
+    return !Detail::NullShape(a, "TopoShape::IsNull", kSource, __LINE__);
 }
 bool NoneNull(const TopoShape& a, const TopoShape& b)
 {
-    return !a.IsNull() && !b.IsNull();
+    return NoneNull(a) && NoneNull(b);
+}
+
+// What a number an operation is given must be. Every rule refuses NaN and the infinities, which the
+// kernel would take for a shape it cannot build, or build wrong.
+enum class Rule
+{
+    Positive,
+    NotNegative,
+    NotZero,
+    Finite
+};
+
+struct Number
+{
+    const char* name;
+    double value;
+    Rule rule;
+};
+
+// Why the first of the numbers that breaks its rule is refused; empty when every one is taken.
+std::string Refusal(std::initializer_list<Number> numbers)
+{
+    for (const Number& n : numbers)
+    {
+        const std::string name = n.name;
+        if (std::isnan(n.value))
+            return name + " is not a number";
+        if (std::isinf(n.value))
+            return name + " should be finite";
+        if (n.rule == Rule::Positive && !(n.value > 0.0))
+            return name + " should be greater than 0";
+        if (n.rule == Rule::NotNegative && n.value < 0.0)
+            return name + " should not be negative";
+        if (n.rule == Rule::NotZero && n.value == 0.0)
+            return name + " should not be 0";
+    }
+    return std::string();
+}
+
+bool Finite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // True when an element of the list is of a kind from `first` to `last` (kinds numbered as the kernel's).
@@ -60,6 +105,7 @@ bool AnyOf(const TopoShapeList& shapes, ZymCore::TopoShapeType first, ZymCore::T
 // The curves and meshes through points: nothing for fewer than 2, the line for exactly 2.
 template <class Make> TopoShape ThroughPoints(const char* operation, const Vector3List& points, Make make)
 {
+    API_CALL(operation);
     if (points.Size() < 2)
         return TopoShape();
     if (points.Size() == 2)
@@ -76,8 +122,9 @@ bool NotSolid(const TopoShape& shape)
 
 TopoShape Boolean(const TopoShape& a, const TopoShape& b, ZymCore::ABooleanOp op, const char* operation)
 {
-    if (!API_ARGUMENT(NoneNull(a, b), operation, "Input is NULL!"))
-        return TopoShape();
+    API_CALL(operation);
+    if (!NoneNull(a, b))
+        return API_REFUSED_INPUT(operation, "Input is NULL!");
     const std::shared_ptr<ZymCore::ATopoShape> result = AFeatureTools::Boolean(a.GetImpl(), b.GetImpl(), op);
     // The kernel refuses to mix a solid with a shell or face (what MakeCylinder and MakeCone give).
     const char* why = nullptr;
@@ -102,35 +149,48 @@ TopoShape BrepTools::ReadBreapFile(const char* path)
 {
     if (!Detail::Fits(path))
         return TopoShape();
-    // The reader posts its own line for a file it cannot read.
+    API_CALL("ReadBreapFile");
+    // The reader posts its own line for a file it cannot read; the failed result is the script's to test.
     const std::shared_ptr<ZymCore::ATopoShape> read = ABrepTools::ReadBrepFile(Detail::Wide(path), nullptr);
-    return TopoShape(read ? read : std::make_shared<ZymCore::ATopoShape>());
+    return API_BUILT(read, "ReadBreapFile", "the file holds no shape that could be read");
 }
 
 TopoShape BrepTools::MakeLine(const Vector3& start, const Vector3& end)
 {
+    API_CALL("MakeLine");
     return API_BUILT(ABrepTools::MakeLine(ToCore(start), ToCore(end)), "MakeLine", nullptr);
 }
 
 TopoShape BrepTools::MakeCircle(const Vector3& centre, double radius, const Vector3& normal)
 {
+    API_CALL("MakeCircle");
+    const std::string refusal = Refusal({{"Radius", radius, Rule::Positive}});
+    if (!refusal.empty())
+        return API_REFUSED("MakeCircle", refusal);
     return API_BUILT(ABrepTools::MakeCircle(ToCore(centre), radius, ToCore(normal)), "MakeCircle", nullptr);
 }
 
 TopoShape BrepTools::MakeEllipse(const Vector3& centre, double majorRadius, double minorRadius,
                                  const Vector3& normal)
 {
+    API_CALL("MakeEllipse");
+    const std::string refusal = Refusal(
+        {{"Major radius", majorRadius, Rule::Positive}, {"Minor radius", minorRadius, Rule::Positive}});
+    if (!refusal.empty())
+        return API_REFUSED("MakeEllipse", refusal);
     return API_BUILT(ABrepTools::MakeEllipse(ToCore(centre), majorRadius, minorRadius, ToCore(normal)),
                      "MakeEllipse", nullptr);
 }
 
 TopoShape BrepTools::MakeArc(const Vector3& start, const Vector3& end, const Vector3& centre)
 {
+    API_CALL("MakeArc");
     return API_BUILT(ABrepTools::MakeArc(ToCore(start), ToCore(end), ToCore(centre)), "MakeArc", nullptr);
 }
 
 TopoShape BrepTools::MakeArc3Pts(const Vector3& start, const Vector3& end, const Vector3& middle)
 {
+    API_CALL("MakeArc3Pts");
     return API_BUILT(ABrepTools::MakeArc3Pts(ToCore(start), ToCore(end), ToCore(middle)), "MakeArc3Pts",
                      nullptr);
 }
@@ -157,29 +217,33 @@ TopoShape BrepTools::MakeMeshShell(const Vector3List& points)
 
 TopoShape BrepTools::MakeWire(const TopoShapeList& edges)
 {
-    if (!API_ARGUMENT(edges.Size() != 0, "MakeWire", "Input edges number is 0!"))
-        return TopoShape();
+    API_CALL("MakeWire");
+    if (edges.Size() == 0)
+        return API_REFUSED("MakeWire", "Input edges number is 0!");
     return API_BUILT(ABrepTools::MakeWire(edges.GetImpl()), "MakeWire", nullptr);
 }
 
 TopoShape BrepTools::MakeFace(const TopoShape& wire)
 {
-    if (!API_ARGUMENT(NoneNull(wire), "MakeFace", "Input wire is NULL!"))
-        return TopoShape();
+    API_CALL("MakeFace");
+    if (!NoneNull(wire))
+        return API_REFUSED_INPUT("MakeFace", "Input wire is NULL!");
     return API_BUILT(ABrepTools::MakeFace(wire.GetImpl()), "MakeFace", nullptr);
 }
 
 TopoShape BrepTools::MakeShell(const TopoShapeList& faces)
 {
-    if (!API_ARGUMENT(faces.Size() != 0, "MakeShell", "Input face number is 0"))
-        return TopoShape();
+    API_CALL("MakeShell");
+    if (faces.Size() == 0)
+        return API_REFUSED("MakeShell", "Input face number is 0");
     return API_BUILT(ABrepTools::MakeShell(faces.GetImpl()), "MakeShell", nullptr);
 }
 
 TopoShape BrepTools::MakeSolid(const TopoShapeList& facesOrShells)
 {
-    if (!API_ARGUMENT(facesOrShells.Size() != 0, "MakeSolid", "Input face/shell number is 0"))
-        return TopoShape();
+    API_CALL("MakeSolid");
+    if (facesOrShells.Size() == 0)
+        return API_REFUSED("MakeSolid", "Input face/shell number is 0");
     return API_BUILT(ABrepTools::MakeSolid(facesOrShells.GetImpl()), "MakeSolid",
                      AnyOf(facesOrShells, ZymCore::TOPO_SOLID, ZymCore::TOPO_FACE)
                          ? "the shells do not close"
@@ -188,40 +252,56 @@ TopoShape BrepTools::MakeSolid(const TopoShapeList& facesOrShells)
 
 TopoShape BrepTools::MakeCompound(const TopoShapeList& shapes)
 {
-    if (!API_ARGUMENT(shapes.Size() != 0, "MakeCompound", "Input shape number is 0"))
-        return TopoShape();
+    API_CALL("MakeCompound");
+    if (shapes.Size() == 0)
+        return API_REFUSED("MakeCompound", "Input shape number is 0");
     return API_BUILT(ABrepTools::MakeCompound(shapes.GetImpl()), "MakeCompound", nullptr);
 }
 
 TopoShape BrepTools::MakeSphere(const Vector3& centre, double radius)
 {
-    if (!API_ARGUMENT(radius > 0.0, "MakeSphere", "Radius should be greater than 0!"))
-        return TopoShape();
+    API_CALL("MakeSphere");
+    if (!(radius > 0.0))
+        return API_REFUSED("MakeSphere", "Radius should be greater than 0!");
+    const std::string refusal = Refusal({{"Radius", radius, Rule::Positive}});
+    if (!refusal.empty())
+        return API_REFUSED("MakeSphere", refusal);
     return API_BUILT(ABrepTools::MakeSphere(ToCore(centre), radius), "MakeSphere", nullptr);
 }
 
 TopoShape BrepTools::MakeBox(const Vector3& origin, const Vector3& direction, const Vector3& size)
 {
-    if (!API_ARGUMENT(size.x > 0.0 && size.y > 0.0 && size.z != 0.0, "MakeBox",
-                      "Size should be greater than 0"))
-        return TopoShape();
+    API_CALL("MakeBox");
+    if (!(size.x > 0.0 && size.y > 0.0 && size.z != 0.0))
+        return API_REFUSED("MakeBox", "Size should be greater than 0");
+    if (!Finite(size))
+        return API_REFUSED("MakeBox", "Size should be finite");
     return API_BUILT(ABrepTools::MakeBox(ToCore(origin), ToCore(direction), ToCore(size)), "MakeBox",
                      nullptr);
 }
 
 TopoShape BrepTools::MakeBox(const Vector3& start, const Vector3& end, double width, double height)
 {
-    if (!API_ARGUMENT(width != 0.0 && height != 0.0, "MakeBox", "Width and height should greater than 0"))
-        return TopoShape();
+    API_CALL("MakeBox");
+    if (!(width != 0.0 && height != 0.0))
+        return API_REFUSED("MakeBox", "Width and height should greater than 0");
+    const std::string refusal = Refusal({{"Width", width, Rule::NotZero}, {"Height", height, Rule::NotZero}});
+    if (!refusal.empty())
+        return API_REFUSED("MakeBox", refusal);
     return API_BUILT(ABrepToolsEx::MakeBox(ToCore(start), ToCore(end), width, height), "MakeBox", nullptr);
 }
 
 TopoShape BrepTools::MakeCylinder(const Vector3& base, const Vector3& axis, double radius, double height,
                                   double angle)
 {
-    if (!API_ARGUMENT(radius > 0.0 && height > 0.0, "MakeCylinder",
-                      "Radius and Height should be greater than 0"))
-        return TopoShape();
+    API_CALL("MakeCylinder");
+    if (!(radius > 0.0 && height > 0.0))
+        return API_REFUSED("MakeCylinder", "Radius and Height should be greater than 0");
+    const std::string refusal = Refusal({{"Radius", radius, Rule::Positive},
+                                         {"Height", height, Rule::Positive},
+                                         {"Angle", angle, Rule::Finite}});
+    if (!refusal.empty())
+        return API_REFUSED("MakeCylinder", refusal);
     return API_BUILT(ABrepTools::MakeCylinder(ToCore(base), ToCore(axis), radius, height, angle),
                      "MakeCylinder", nullptr);
 }
@@ -229,9 +309,15 @@ TopoShape BrepTools::MakeCylinder(const Vector3& base, const Vector3& axis, doub
 TopoShape BrepTools::MakeCone(const Vector3& base, const Vector3& axis, double baseRadius, double height,
                               double topRadius, double angle)
 {
-    if (!API_ARGUMENT(baseRadius > 0.0 && height > 0.0, "MakeCone",
-                      "Radius and Height should be greater than 0"))
-        return TopoShape();
+    API_CALL("MakeCone");
+    if (!(baseRadius > 0.0 && height > 0.0))
+        return API_REFUSED("MakeCone", "Radius and Height should be greater than 0");
+    const std::string refusal = Refusal({{"Radius", baseRadius, Rule::Positive},
+                                         {"Height", height, Rule::Positive},
+                                         {"Top radius", topRadius, Rule::NotNegative},
+                                         {"Angle", angle, Rule::Finite}});
+    if (!refusal.empty())
+        return API_REFUSED("MakeCone", refusal);
     return API_BUILT(ABrepTools::MakeCone(ToCore(base), ToCore(axis), baseRadius, height, topRadius, angle),
                      "MakeCone", nullptr);
 }
@@ -253,31 +339,44 @@ TopoShape BrepTools::BooleanCommon(const TopoShape& a, const TopoShape& b)
 
 TopoShape BrepTools::SurfaceSection(const TopoShape& a, const TopoShape& b)
 {
-    if (!API_ARGUMENT(NoneNull(a, b), "SurfaceSection", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("SurfaceSection");
+    if (!NoneNull(a, b))
+        return API_REFUSED_INPUT("SurfaceSection", "Input is NULL!");
     return API_BUILT(AFeatureTools::SurfaceSection(a.GetImpl(), b.GetImpl()), "SurfaceSection", nullptr);
 }
 
 TopoShape BrepTools::Extrude(const TopoShape& shape, double length, const Vector3& direction)
 {
-    if (!API_ARGUMENT(NoneNull(shape), "Extrude", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("Extrude");
+    if (!NoneNull(shape))
+        return API_REFUSED_INPUT("Extrude", "Input is NULL!");
+    const std::string refusal = Refusal({{"Length", length, Rule::NotZero}});
+    if (!refusal.empty())
+        return API_REFUSED("Extrude", refusal);
     return API_BUILT(AFeatureTools::Extrude(shape.GetImpl(), length, ToCore(direction)), "Extrude", nullptr);
 }
 
 TopoShape BrepTools::Revol(const TopoShape& shape, const Vector3& point, const Vector3& direction,
                            double angle)
 {
-    if (!API_ARGUMENT(NoneNull(shape), "Revol", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("Revol");
+    if (!NoneNull(shape))
+        return API_REFUSED_INPUT("Revol", "Input is NULL!");
+    const std::string refusal = Refusal({{"Angle", angle, Rule::Finite}});
+    if (!refusal.empty())
+        return API_REFUSED("Revol", refusal);
     return API_BUILT(AFeatureTools::Revol(shape.GetImpl(), ToCore(point), ToCore(direction), angle), "Revol",
                      nullptr);
 }
 
 TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
 {
-    if (!API_ARGUMENT(NoneNull(shape), "Fillet", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("Fillet");
+    if (!NoneNull(shape))
+        return API_REFUSED_INPUT("Fillet", "Input is NULL!");
+    const std::string refusal = Refusal({{"Radius", radius, Rule::Positive}});
+    if (!refusal.empty())
+        return API_REFUSED("Fillet", refusal);
     // Wires, edges and vertices have no corners the kernel rounds.
     const bool rounds = shape.GetImpl()->GetShapeType() <= ZymCore::TOPO_FACE;
     return API_BUILT(AFeatureTools::Fillet(shape.GetImpl(), radius), "Fillet",
@@ -287,23 +386,30 @@ TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
 
 TopoShape BrepTools::Chamfer(const TopoShape& shape, double first, double second)
 {
-    if (!API_ARGUMENT(NoneNull(shape), "Chamfer", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("Chamfer");
+    if (!NoneNull(shape))
+        return API_REFUSED_INPUT("Chamfer", "Input is NULL!");
+    const std::string refusal =
+        Refusal({{"First distance", first, Rule::Positive}, {"Second distance", second, Rule::Positive}});
+    if (!refusal.empty())
+        return API_REFUSED("Chamfer", refusal);
     return API_BUILT(AFeatureTools::Chamfer(shape.GetImpl(), first, second), "Chamfer",
                      "the kernel could not bevel the shape by those distances");
 }
 
 TopoShape BrepTools::MakeLoft(const TopoShapeList& sections, bool solid)
 {
-    if (!API_ARGUMENT(sections.Size() != 0, "MakeLoft", "Input is 0"))
-        return TopoShape();
+    API_CALL("MakeLoft");
+    if (sections.Size() == 0)
+        return API_REFUSED("MakeLoft", "Input is 0");
     return API_BUILT(AFeatureTools::MakeLoft(sections.GetImpl(), solid), "MakeLoft", nullptr);
 }
 
 TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
 {
-    if (!API_ARGUMENT(NoneNull(profile, path), "Sweep", "Section or path is NULL"))
-        return TopoShape();
+    API_CALL("Sweep");
+    if (!NoneNull(profile, path))
+        return API_REFUSED_INPUT("Sweep", "Section or path is NULL");
     ZymCore::APipeShellParam param;
     ZymCore::APipeShellParam::SectionProfile section;
     section.m_Profile = profile.GetImpl();
@@ -323,30 +429,40 @@ TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
 
 TopoShape BrepTools::MakeMirror(const TopoShape& shape, const Vector3& point, const Vector3& normal)
 {
-    if (!API_ARGUMENT(NoneNull(shape), "MakeMirror", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("MakeMirror");
+    if (!NoneNull(shape))
+        return API_REFUSED_INPUT("MakeMirror", "Input is NULL!");
     return API_BUILT(AFeatureTools::MakeMirrorPlane(shape.GetImpl(), ToCore(point), ToCore(normal)),
                      "MakeMirror", nullptr);
 }
 
 TopoShape BrepTools::Translate(const TopoShape& shape, const Vector3& offset)
 {
-    if (!API_ARGUMENT(NoneNull(shape), "Translate", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("Translate");
+    if (!NoneNull(shape))
+        return API_REFUSED_INPUT("Translate", "Input is NULL!");
     return API_BUILT(AFeatureTools::Translate(shape.GetImpl(), ToCore(offset)), "Translate", nullptr);
 }
 
 TopoShape BrepTools::Scale(const TopoShape& shape, const Vector3& centre, double factor)
 {
-    if (!API_ARGUMENT(NoneNull(shape), "Scale", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("Scale");
+    if (!NoneNull(shape))
+        return API_REFUSED_INPUT("Scale", "Input is NULL!");
+    const std::string refusal = Refusal({{"Factor", factor, Rule::NotZero}});
+    if (!refusal.empty())
+        return API_REFUSED("Scale", refusal);
     return API_BUILT(AFeatureTools::Scale(shape.GetImpl(), ToCore(centre), factor), "Scale", nullptr);
 }
 
 TopoShape BrepTools::Rotation(const TopoShape& shape, const Vector3& axis, double angle)
 {
-    if (!API_ARGUMENT(NoneNull(shape), "Rotation", "Input is NULL!"))
-        return TopoShape();
+    API_CALL("Rotation");
+    if (!NoneNull(shape))
+        return API_REFUSED_INPUT("Rotation", "Input is NULL!");
+    const std::string refusal = Refusal({{"Angle", angle, Rule::Finite}});
+    if (!refusal.empty())
+        return API_REFUSED("Rotation", refusal);
     const AMath::Quaternion rotation(AMath::Radian(angle * AMath::Math::fDeg2Rad), ToCore(axis));
     return API_BUILT(AFeatureTools::Rotation(shape.GetImpl(), rotation), "Rotation", nullptr);
 }
@@ -354,8 +470,14 @@ TopoShape BrepTools::Rotation(const TopoShape& shape, const Vector3& axis, doubl
 TopoShape BrepTools::MakeRoad(const Vector3& start, const Vector3& end, double width, double sideHeight,
                               double crownHeight, bool solid)
 {
-    if (!API_ARGUMENT(width != 0.0 && crownHeight != 0.0, "MakeRoad", "Invalid parameters!"))
-        return TopoShape();
+    API_CALL("MakeRoad");
+    if (!(width != 0.0 && crownHeight != 0.0))
+        return API_REFUSED("MakeRoad", "Invalid parameters!");
+    const std::string refusal = Refusal({{"Width", width, Rule::NotZero},
+                                         {"Side height", sideHeight, Rule::Finite},
+                                         {"Crown height", crownHeight, Rule::NotZero}});
+    if (!refusal.empty())
+        return API_REFUSED("MakeRoad", refusal);
     return API_BUILT(
         ABrepToolsEx::MakeRoad(ToCore(start), ToCore(end), width, sideHeight, crownHeight, solid), "MakeRoad",
         nullptr);
@@ -363,6 +485,9 @@ TopoShape BrepTools::MakeRoad(const Vector3& start, const Vector3& end, double w
 
 bool BrepTools::SplineToSegments(const Vector3List& points, int segments, Vector3List& output)
 {
+    API_CALL("SplineToSegments");
+    if (!API_ARGUMENT(segments > 0, "SplineToSegments", "Segments should be greater than 0"))
+        return false;
     std::vector<AMath::Vector3> result;
     if (!ZymCore::ACurveTools::SplineToSegments(ToCore(points), segments, result))
         return false;

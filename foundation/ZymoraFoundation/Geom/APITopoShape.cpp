@@ -98,6 +98,8 @@ bool TopoShape::IsNull() const
 {
     if (!API_HELD(m_pImpl, "TopoShape::IsNull"))
         return true;
+    // The script looked at what an operation gave: a failure there is the script's to handle.
+    ScriptCallSite::Tested(m_pImpl.get());
     return m_pImpl->IsNull();
 }
 
@@ -140,7 +142,7 @@ TopoShapeList::~TopoShapeList()
 
 void TopoShapeList::Add(const TopoShape& shape)
 {
-    if (shape.IsNull())
+    if (Detail::NullShape(shape, "TopoShape::IsNull", kSource, __LINE__))
         return;
     m_Impl.push_back(shape.GetImpl());
     Hold(m_Impl.back());

@@ -43,8 +43,9 @@ AssemblyScriptContext::~AssemblyScriptContext() {}
 void AssemblyScriptContext::Succeed()
 {
     ZymCore::AAssemblyScriptContext* context = Live(m_pImpl, m_Lease);
-    // A run starts succeeded: Succeed() affirms that, and never lifts a Failed().
-    static_cast<void>(API_HELD(context, "AssemblyScriptContext::Succeed"));
+    // The verdict is the script's last call: Failed() as a default, then Succeed() once all went well.
+    if (API_HELD(context, "AssemblyScriptContext::Succeed"))
+        context->m_bResult = true;
 }
 
 void AssemblyScriptContext::Failed()

@@ -30,8 +30,9 @@ ScriptContext::~ScriptContext() {}
 void ScriptContext::Succeed()
 {
     ZymCore::AScriptContext* context = Live();
-    // A run starts succeeded: Succeed() affirms that, and never lifts a Failed().
-    static_cast<void>(API_HELD(context, "ScriptContext::Succeed"));
+    // The verdict is the script's last call: Failed() as a default, then Succeed() once all went well.
+    if (API_HELD(context, "ScriptContext::Succeed"))
+        context->m_bResult = true;
 }
 
 void ScriptContext::Failed()

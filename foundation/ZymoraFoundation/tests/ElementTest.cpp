@@ -327,7 +327,7 @@ TEST(InstanceElementTest, StylesLiveInTheNodesSlots)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-TEST(ScriptContextTest, AFailedVerdictStandsAndLookUpsMissSilently)
+TEST(ScriptContextTest, TheVerdictIsTheLastCallAndLookUpsMissSilently)
 {
     auto element = std::make_shared<ZymCore::AElementScriptContext>();
     ScriptContext context(element);
@@ -335,8 +335,12 @@ TEST(ScriptContextTest, AFailedVerdictStandsAndLookUpsMissSilently)
     EXPECT_TRUE(element->m_bResult);
     context.Failed();
     EXPECT_FALSE(element->m_bResult);
+    // The verdict is the last call: a default of Failed() lifted once all went well.
     context.Failed();
     context.Succeed();
+    EXPECT_TRUE(element->m_bResult);
+    context.Succeed();
+    context.Failed();
     EXPECT_FALSE(element->m_bResult);
 
     Assembly a;
@@ -347,8 +351,9 @@ TEST(ScriptContextTest, AFailedVerdictStandsAndLookUpsMissSilently)
     AssemblyScriptContext assembly(core);
     assembly.Succeed();
     assembly.Failed();
-    assembly.Succeed();
     EXPECT_FALSE(core->m_bResult);
+    assembly.Succeed();
+    EXPECT_TRUE(core->m_bResult);
 
     LogCapture log;
     EXPECT_EQ(assembly.FindInstance("Right").GetSubImpl(), a.right);

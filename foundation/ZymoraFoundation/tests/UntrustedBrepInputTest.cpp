@@ -1,5 +1,5 @@
 // Input that the B-rep tools refuse before they call the kernel: one message each naming the operation
-// (after an empty shape wrapper's own), an empty result, and the caller's shapes untouched.
+// (after an empty shape wrapper's own), a null result, and the caller's shapes untouched.
 #include <ZymoraFoundation/BrepTools.h>
 
 #include <ZymGeomCore/ATopoShape.h>
@@ -157,8 +157,9 @@ TEST(UntrustedBrepInputTest, RefusedInputPostsItsMessageAndCallsNoKernelOperatio
         const TopoShape null(std::make_shared<ZymCore::ATopoShape>());
         LogCapture log;
         const TopoShape result = c.call(tools, valid, TopoShape(), null);
-        // Not even a null kernel shape: nothing came back from the kernel.
-        EXPECT_TRUE(FailedWith(result.GetImpl() == nullptr, log, c.messages));
+        // A null shape of the refusal's own, which a script tests quietly: nothing came from the kernel.
+        EXPECT_TRUE(FailedWith(result.GetImpl() && result.GetImpl()->IsNull(), log, c.messages));
+        EXPECT_NE(result.GetImpl(), null.GetImpl());
         EXPECT_EQ(valid.GetImpl(), before);
         EXPECT_EQ(valid.GetImpl()->GetShapeType(), ZymCore::TOPO_SOLID);
     }

@@ -101,6 +101,35 @@ bool ATopoShape::IsNull() const
     return m_Impl->GetShape().IsNull();
 }
 
+namespace
+{
+// Compounds are walked without recursion, so that a deep nest of them takes no stack, and each shared
+// one once; the walk ends at the first shape of another kind.
+bool HoldsOnlyCompounds(const TopoDS_Shape& shape)
+{
+    std::vector<TopoDS_Shape> pending{shape};
+    TopTools_MapOfShape seen;
+    while (!pending.empty())
+    {
+        const TopoDS_Shape next = pending.back();
+        pending.pop_back();
+        if (next.ShapeType() != TopAbs_COMPOUND && next.ShapeType() != TopAbs_COMPSOLID)
+            return false;
+        if (!seen.Add(next.Located(TopLoc_Location())))
+            continue;
+        for (TopoDS_Iterator child(next); child.More(); child.Next())
+            pending.push_back(child.Value());
+    }
+    return true;
+}
+} // namespace
+
+bool ATopoShape::IsEmpty() const
+{
+    const TopoDS_Shape& shape = m_Impl->GetShape();
+    return !shape.IsNull() && HoldsOnlyCompounds(shape);
+}
+
 TopoShapeType ATopoShape::GetShapeType() const
 {
     const TopoDS_Shape& shape = m_Impl->GetShape();

@@ -28,9 +28,12 @@ public:
 
     virtual ContextType GetType() const = 0;
 
-    // The script's own verdict, set through the scripting interface; after AScriptEngine::Run, the
-    // run's outcome (false too when the run posted a failure), which every caller reads.
+    // The script's own verdict, its last call through the scripting interface; after AScriptEngine::Run,
+    // the run's outcome (false too when the run failed by itself: m_bRunFailed), which every caller reads.
     bool m_bResult;
+    // Set by the engine when the run failed whatever the script declared: a script error, a limit, a
+    // failed operation the script did not test. Reset by AScriptEngine::Run before each run.
+    bool m_bRunFailed;
     int m_Tag;
     std::shared_ptr<AScriptContent> m_pContent;
 };

@@ -1,10 +1,11 @@
 // ScriptCallSite: the script line that calls the API while a run lasts, named in the API's failure
-// messages.
+// messages, and the failures of the run's operations that the script did not test.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Zymora
 {
@@ -12,37 +13,82 @@ namespace API
 {
 
 // For the length of one script run on this thread (runs nest; the innermost one answers), a failed
-// check of an API call is posted with the script line that made the call, "script:3: Size should be
-// greater than 0". A run's failed checks after its first follow from it (the neutral result that the
-// script goes on with) and are posted as trace lines, so that the run's failure is one error line.
+// check of an API call is posted with the script line that made the call, "script:3: MakeBox: Size
+// should be greater than 0"; a call made inside a helper function also names the lines that called
+// the helper, "script:3 (from script:9): ...". Every failed operation posts its own line. A failed
+// check that follows from a failure the script did not handle (a nil object used afterwards) is
+// posted as a trace line, as is an operation's refusal of an input that an earlier failure made.
 // Outside runs a failed check is posted as it stands.
-// A check made below the API while a line of the run's script runs (a kernel operation's, through the
-// assertion routine) is one of the run's failed checks too, posted as "script:3: MakeLoft: Not Edge or
-// Wire!" with the name of the operation the script called.
+// A check made below the API while an operation runs (a kernel operation's, through the assertion
+// routine) is that operation's failure, posted with the name the operation gave on entry (Call).
+//
+// A failure is the run's unless the script tested it: an operation that hands its failure back as a
+// result (Failed) lets the script test that result (Tested); every other failure, and a failed result
+// no one tested before the run ended, fails the run (Unhandled).
 class ScriptCallSite
 {
 public:
     // "<chunk>:<line>:" of the script line running now, or empty when none runs.
     typedef std::function<std::string()> Locate;
-    // The name of the API operation the script is calling now ("MakeLoft"), or empty when none.
-    typedef std::function<std::string()> Name;
 
-    explicit ScriptCallSite(Locate locate, Name operation = Name());
+    explicit ScriptCallSite(Locate locate);
     ~ScriptCallSite();
     ScriptCallSite(const ScriptCallSite&) = delete;
     ScriptCallSite& operator=(const ScriptCallSite&) = delete;
 
-    // Posts the message of a failed check: a level-3 event, or a trace line for a run's later
-    // failures; the source file and line are the assertion routine's.
+    // For its lifetime on the calling thread, names the API operation under way ("MakeLoft") in the
+    // lines of the checks made below the API. Such a check is the operation's failure: when the
+    // operation hands back a failed result, the script may test it, and the operation's own line
+    // follows as a trace; otherwise the failure is the run's.
+    class Call
+    {
+    public:
+        explicit Call(const char* operation);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        friend class ScriptCallSite;
+        const char* m_pOperation;
+        Call* m_pOuter;
+        ScriptCallSite* m_pRun;
+        bool m_BelowFailed;
+        bool m_Claimed;
+    };
+
+    // Posts the message of a failed operation as a level-3 event; a failure of the run unless the
+    // script tests `result` (Tested) before the run ends. Without a result, or outside runs, the
+    // failure is the run's. A failure that follows from one posted before it (a check below the
+    // operation, or byInput: an input that was a failed result) is a trace line. The source file and
+    // line are the assertion routine's.
+    static void Failed(const std::string& message, const std::shared_ptr<const void>& result,
+                       const char* source, int line, bool byInput = false);
+    // Posts the message of a failed check: a level-3 event, or a trace line when the run has failed
+    // before; the run's failure either way.
     static void Report(const std::string& message, const char* source, int line);
+    // The script tested the result an operation gave: its failure, if it was one, is handled.
+    static void Tested(const void* result);
+
+    // Whether the run has a failure the script did not handle: a failed check, or a failed result
+    // that was not tested.
+    bool Unhandled() const;
 
 private:
     // Takes what the layers below assert while the run lasts.
     static void ReportBelow(const std::string& message, void* site);
+    static void Post(ScriptCallSite* run, const std::string& message, const char* source, int line);
+    // Posts a line that follows from a failure posted before it.
+    static void Trace(ScriptCallSite* run, const std::string& message);
+    // Whether a failed result no one can test any more (only the run holds it) is among the open ones.
+    bool AnyDropped() const;
 
     Locate m_Locate;
-    Name m_Operation;
-    bool m_Failed;
+    // Whether the run posted a failure, and whether one of its failures is not the script's to test.
+    bool m_Posted;
+    bool m_Unhandled;
+    // The failed results the script has not tested yet.
+    std::vector<std::shared_ptr<const void>> m_Open;
     ScriptCallSite* m_pOuter;
     struct Below;
     std::unique_ptr<Below> m_pBelow;

@@ -40,6 +40,9 @@ public:
 
     // True when the held shape has no topology.
     bool IsNull() const;
+    // True when the held shape is a compound (or compound solid) that holds no other kind of shape at
+    // any depth: what a Boolean that removes everything gives. False for a null shape.
+    bool IsEmpty() const;
     // The held shape's kind; TOPO_SHAPE for a null handle.
     TopoShapeType GetShapeType() const;
     // The kernel's bounding box of the shape, tolerance gap included; the finite unit box from

@@ -1,0 +1,404 @@
+// Who decides a run's outcome: every way a run can end, through the script front end and through the
+// document's regenerations (a component's script, a build graph's script source), and the numbers the
+// operations refuse before the kernel.
+#include "ScriptLuaTestUtil.h"
+
+#include <ZymCoreData/AGenericValueT.h>
+#include <ZymCoreData/AParameterItem.h>
+#include <ZymCoreData/AParameterItemSet.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AElementScriptContext.h>
+#include <ZymDataCore/AProceduralElement.h>
+#include <ZymDataCore/AReturnShapes.h>
+#include <ZymGeomData/ABuildContext.h>
+#include <ZymGeomData/ABuildResult.h>
+#include <ZymGeomData/AScriptSource.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ZymCore;
+using namespace ScriptLuaTest;
+using ZymTest::LogCapture;
+
+namespace
+{
+
+typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
+
+std::shared_ptr<AParameterItemSet> LengthSet()
+{
+    auto set = std::make_shared<AParameterItemSet>();
+    set->AddParameter(
+        std::make_shared<AParameterItem>(L"Length", std::make_shared<DoubleValue>(10), AdParamDef()));
+    return set;
+}
+
+// The first line of every row's script: `Keep` hands a shape back as the kind of run does, `block` is
+// a good solid. A row's script lines are numbered from 2.
+std::string Prelude(const char* keep)
+{
+    return std::string("local t, O, Z = BrepTools(), Vector3(0, 0, 0), Vector3(0, 0, 1) "
+                       "local function Keep(s) ") +
+           keep + " end local block = t:MakeBox(O, Z, Vector3(200, 80, 60))\n";
+}
+
+struct Row
+{
+    const char* name;
+    // Run before the row's script on the same state, its outcome aside (lines about an earlier run).
+    std::string before;
+    std::string script;
+    bool good;
+    // Texts the run's log holds, each in some line of an error or a failed check.
+    std::vector<std::string> lines;
+};
+
+const std::string kNone;
+
+// Every good row hands back at least one shape, so that a build graph's source builds.
+std::vector<Row> Rows()
+{
+    const char* const cylinder = "local shell = t:MakeCylinder(Vector3(50, 40, -10), Z, 20, 120, 360)\n";
+    const char* const faceLoft = "local l = TopoShapeList()\n"
+                                 "l:Add(t:MakeCircle(O, 5, Z))\n"
+                                 "l:Add(t:MakeFace(t:MakeCircle(Vector3(0, 0, 5), 5, Z)))\n";
+    return {
+        {"plain success", kNone, "Keep(block)\n", true, {}},
+        {"syntax error", kNone, "Keep(block\n", false, {"script:"}},
+        {"runtime error", kNone, "Keep(block)\nerror('stop here')\n", false, {"script:3: stop here"}},
+        {"an error the script caught", kNone, "pcall(error, 'caught')\nKeep(block)\n", true, {}},
+        {"the instruction limit", kNone, "Keep(block)\nwhile true do end\n", false, {"script:3:"}},
+        {"Failed() alone",
+         kNone,
+         "Keep(block)\ntheContext:Failed()\n",
+         false,
+         {AStringUtil::w2a(AScriptEngine::DeclaredFailedText)}},
+        {"Failed() then Succeed()",
+         kNone,
+         "theContext:Failed()\nKeep(block)\ntheContext:Succeed()\n",
+         true,
+         {}},
+        {"Succeed() then Failed()",
+         kNone,
+         "theContext:Succeed()\nKeep(block)\ntheContext:Failed()\n",
+         false,
+         {AStringUtil::w2a(AScriptEngine::DeclaredFailedText)}},
+        // Kernel failures, handled and not.
+        {"a fillet failure tested",
+         kNone,
+         "local r = t:Fillet(block, 50)\nif r:IsNull() then r = block end\nKeep(r)\n",
+         true,
+         {"script:2: Fillet: the kernel could not round the shape with that radius"}},
+        {"a fillet failure passed on",
+         kNone,
+         "local r = t:Fillet(block, 50)\nKeep(r)\nKeep(block)\n",
+         false,
+         {"script:2: Fillet:"}},
+        {"a fillet failure dropped",
+         kNone,
+         "t:Fillet(block, 50)\nKeep(block)\n",
+         false,
+         {"script:2: Fillet:"}},
+        {"a cut by a shell tested",
+         kNone,
+         std::string(cylinder).append(
+             "local c = t:BooleanCut(block, shell)\nif c:IsNull() then c = block end\nKeep(c)\n"),
+
+         true,
+         {"script:3: BooleanCut: the tool is not a solid"}},
+        // Refused arguments, handled and not.
+        {"a refused radius tested",
+         kNone,
+         "local c = t:MakeCircle(O, 0, Z)\nif c:IsNull() then Keep(block) end\n",
+         true,
+         {"script:2: MakeCircle: Radius should be greater than 0"}},
+        {"a refused size passed on",
+         kNone,
+         "local b = t:MakeBox(O, Z, Vector3(-5, 1, 1))\nKeep(b)\nKeep(block)\n",
+         false,
+         {"script:2: MakeBox: Size should be greater than 0"}},
+        // A Boolean that leaves nothing.
+        {"an empty cut tested",
+         kNone,
+         "local e = t:BooleanCut(block, t:MakeBox(Vector3(-1, -1, -1), Z, Vector3(300, 100, 100)))\n"
+         "if e:IsNull() then Keep(block) end\n",
+         true,
+         {"script:2: BooleanCut: the result is empty"}},
+        {"an empty cut passed on",
+         kNone,
+         "local e = t:BooleanCut(block, t:MakeBox(Vector3(-1, -1, -1), Z, Vector3(300, 100, 100)))\n"
+         "Keep(e)\nKeep(block)\n",
+         false,
+         {"script:2: BooleanCut: the result is empty"}},
+        // A check made below the API, handled and not.
+        {"a loft check tested",
+         kNone,
+         std::string(faceLoft).append("local s = t:MakeLoft(l, true)\nif s:IsNull() then Keep(block) end\n"),
+         true,
+         {"script:5: MakeLoft: Not Edge or Wire!"}},
+        {"a loft check passed on",
+         kNone,
+         std::string(faceLoft).append("Keep(t:MakeLoft(l, true))\nKeep(block)\n"),
+         false,
+         {"script:5: MakeLoft: Not Edge or Wire!"}},
+        // A parameter the component does not have.
+        {"a missing parameter tested",
+         kNone,
+         "local p = theParameterSet:FindParameter('Width')\nif p:IsNull() then Keep(block) end\n",
+         true,
+         {}},
+        {"a missing parameter read",
+         kNone,
+         "local w = theParameterSet:FindParameter('Width'):AsDouble()\nKeep(block)\n",
+         false,
+         {"script:2: the component has no parameter \"Width\""}},
+        // Each failed operation has its own line, the first one first.
+        {"two failures, each its line",
+         kNone,
+         "local faces = TopoShapeList()\nfaces:Add(t:MakeFace(t:MakeCircle(O, 5, Z)))\n"
+         "local s = t:MakeSolid(faces)\nlocal r = t:Fillet(block, 50)\nKeep(s)\nKeep(r)\n",
+         false,
+         {"script:4: MakeSolid: the shells do not close", "script:5: Fillet: the kernel could not round"}},
+        // Where a failure is named: the operation's own name, and the line that called a helper.
+        {"an operation called by another name",
+         kNone,
+         std::string(faceLoft).append("local loft = t.MakeLoft\nKeep(loft(t, l, true))\n"),
+         false,
+         {"script:6: MakeLoft: Not Edge or Wire!"}},
+        {"an operation called through pcall",
+         kNone,
+         std::string(faceLoft).append("local ok, s = pcall(t.MakeLoft, t, l, true)\nKeep(s)\n"),
+         false,
+         {"script:5: MakeLoft: Not Edge or Wire!"}},
+        {"a failure inside a helper",
+         kNone,
+         "local function Round(s)\n  return t:Fillet(s, 50)\nend\nKeep(block)\nKeep(Round(block))\n",
+         false,
+         {"script:3 (from script:6): Fillet: the kernel could not round"}},
+        // Lines about other runs, and notes, are no failure of this one.
+        {"globals an earlier run kept dropped",
+         "KEEP1 = string.rep('x', 16 * 1024 * 1024)\nKEEP2 = string.rep('y', 16 * 1024 * 1024)\n",
+         "Keep(block)\n",
+         true,
+         {"Script globals dropped before this run"}},
+        {"weak keys taken after the script",
+         kNone,
+         "Keep(block)\nlocal mt = {}\nKEEPWEAK = setmetatable({}, mt)\nmt.__mode = 'k'\n",
+         true,
+         {"lost them before the collection"}},
+    };
+}
+
+// The limits of every row: room for the kernel's work, a mark of kept globals that a row can pass, and
+// an endless loop stopped soon.
+struct RowLimits
+{
+    explicit RowLimits(ALuaState& state)
+        : limits(state, 30.0, std::size_t(96) << 20), m_State(state),
+          m_Instructions(state.GetInstructionLimit())
+    {
+        state.SetInstructionLimit(20000000);
+    }
+    ~RowLimits()
+    {
+        m_State.SetInstructionLimit(m_Instructions);
+        // Whatever a row kept goes before the next.
+        RunScript(std::make_shared<AElementScriptContext>(),
+                  "for k in pairs(_G) do if k:match('^KEEP') then _G[k] = nil end end");
+        m_State.GarbageCollect();
+    }
+    Limits limits;
+    ALuaState& m_State;
+    std::uint64_t m_Instructions;
+};
+
+std::shared_ptr<AElementScriptContext> Component()
+{
+    auto context = std::make_shared<AElementScriptContext>();
+    context->m_pReturnShapes = std::make_shared<AReturnShapes>();
+    context->m_pParameterSet = LengthSet();
+    return context;
+}
+
+bool Holds(const std::vector<std::string>& messages, const std::string& text)
+{
+    for (const std::string& message : messages)
+        if (message.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The lines of the log at the level of errors and failed checks: what the output pane lists as the
+// run's messages.
+std::vector<std::string> Errors(const LogCapture& log)
+{
+    std::vector<std::string> errors;
+    for (std::size_t i = 0; i < log.Messages().size(); ++i)
+        if (log.Levels()[i] >= LOG_ERROR)
+            errors.push_back(log.Messages()[i]);
+    return errors;
+}
+
+} // namespace
+
+// The outcome is the run's own: its engine's answer, its script's error, a limit, an operation's failure
+// the script did not test, and the script's last verdict; never a line about another run, a note, or
+// a failure the script tested and went on from. The failure lines stay either way.
+TEST(RunOutcome, TheRunsOwnSignalsDecideThroughTheFrontEnd)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    for (const Row& row : Rows())
+    {
+        SCOPED_TRACE(row.name);
+        const RowLimits limits(*state);
+        LogCapture log;
+        if (!row.before.empty())
+            RunScript(Component(), row.before);
+        const auto context = Component();
+        EXPECT_EQ(row.good, RunScript(context, Prelude("theReturn:AddShape(s)") + row.script))
+            << ::testing::PrintToString(log.Messages());
+        for (const std::string& line : row.lines)
+            EXPECT_TRUE(Holds(Errors(log), line))
+                << line << " in " << ::testing::PrintToString(log.Messages());
+        if (!row.good)
+        {
+            EXPECT_FALSE(context->m_bResult);
+        }
+    }
+}
+
+// A component's regeneration keeps the model of its last good run when a run fails, and takes a good
+// run's model, whatever lines the run posted.
+TEST(RunOutcome, TheRunsOwnSignalsDecideAComponentsRegeneration)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    const std::string prelude = Prelude("theReturn:AddShape(s)");
+    for (const Row& row : Rows())
+    {
+        SCOPED_TRACE(row.name);
+        const RowLimits limits(*state);
+        ADocument document;
+        document.New();
+        auto element = std::make_shared<AProceduralElement>();
+        element->SetName(L"Outcome");
+        element->GetParameters()->AddParameter(
+            std::make_shared<AParameterItem>(L"Length", std::make_shared<DoubleValue>(10), AdParamDef()));
+        element->GetGeometryScript()->m_Language = L"Lua";
+        element->GetGeometryScript()->m_Content = AStringUtil::Utf82W(prelude + "Keep(t:MakeSphere(O, 3))\n");
+        document.AddElement(element, true);
+        document.RegenElement(element, 2u);
+        const auto earlier = element->GetTopoShapes();
+        ASSERT_EQ(1u, earlier.size());
+
+        if (!row.before.empty())
+            RunScript(Component(), row.before);
+        element->GetGeometryScript()->m_Content = AStringUtil::Utf82W(prelude + row.script);
+        LogCapture log;
+        document.RegenElement(element, 2u);
+        EXPECT_EQ(row.good, element->GetTopoShapes() != earlier) << ::testing::PrintToString(log.Messages());
+    }
+}
+
+// A build graph's script source builds from a good run only.
+TEST(RunOutcome, TheRunsOwnSignalsDecideAScriptSourcesBuild)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    const std::string prelude = Prelude("theShapes:Add(s)");
+    for (const Row& row : Rows())
+    {
+        SCOPED_TRACE(row.name);
+        const RowLimits limits(*state);
+        if (!row.before.empty())
+            RunScript(Component(), row.before);
+        AScriptSource source;
+        source.m_Content->m_Language = L"Lua";
+        source.m_Content->m_Content = AStringUtil::Utf82W(prelude + row.script);
+        auto context = std::make_shared<ABuildContext>();
+        context->m_pParameterSet = LengthSet();
+        LogCapture log;
+        EXPECT_EQ(row.good, source.Build(context)) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(row.good, source.GetOutput() && !source.GetOutput()->GetTopoShapes().empty());
+    }
+}
+
+// Every length, radius, count and angle an operation takes is checked before the kernel: a refused
+// number is one line naming the operation and the argument, and a null result the script tests.
+TEST(RunOutcome, NumbersAreCheckedBeforeTheKernel)
+{
+    ASSERT_TRUE(LuaState());
+    struct Operation
+    {
+        // The call, with X where the number goes.
+        const char* call;
+        const char* refusal;
+        // Which of 0 and -1 the operation takes (NaN and the infinities it never does).
+        bool takesZero;
+        bool takesNegative;
+    };
+    const Operation operations[] = {
+        {"t:MakeCircle(O, X, Z)", "MakeCircle: Radius", false, false},
+        {"t:MakeEllipse(O, X, 1, Z)", "MakeEllipse: Major radius", false, false},
+        {"t:MakeEllipse(O, 2, X, Z)", "MakeEllipse: Minor radius", false, false},
+        {"t:MakeSphere(O, X)", "MakeSphere: Radius", false, false},
+        {"t:MakeBox(O, Z, Vector3(X, 1, 1))", "MakeBox: Size", false, false},
+        {"t:MakeBox(O, Vector3(10, 0, 0), X, 3)", "MakeBox: ", false, true},
+        {"t:MakeCylinder(O, Z, X, 10, 360)", "MakeCylinder: Radius", false, false},
+        {"t:MakeCylinder(O, Z, 5, X, 360)", "MakeCylinder: ", false, false},
+        {"t:MakeCylinder(O, Z, 5, 10, X)", "MakeCylinder: Angle", true, true},
+        {"t:MakeCone(O, Z, X, 10, 2, 360)", "MakeCone: Radius", false, false},
+        {"t:MakeCone(O, Z, 5, 10, X, 360)", "MakeCone: Top radius", true, false},
+        {"t:MakeCone(O, Z, 5, 10, 2, X)", "MakeCone: Angle", true, true},
+        {"t:Extrude(t:MakeCircle(O, 5, Z), X, Z)", "Extrude: Length", false, true},
+        {"t:Revol(t:MakeCircle(Vector3(10, 0, 0), 2, Vector3(0, 1, 0)), O, Z, X)", "Revol: Angle", true,
+         true},
+        {"t:Fillet(block, X)", "Fillet: Radius", false, false},
+        {"t:Chamfer(block, X, 1)", "Chamfer: First distance", false, false},
+        {"t:Chamfer(block, 1, X)", "Chamfer: Second distance", false, false},
+        {"t:Scale(block, O, X)", "Scale: Factor", false, true},
+        {"t:Rotation(block, Z, X)", "Rotation: Angle", true, true},
+        {"t:MakeRoad(O, Vector3(10, 0, 0), X, 1, 2, true)", "MakeRoad: ", false, true},
+        {"t:MakeRoad(O, Vector3(10, 0, 0), 4, X, 2, true)", "MakeRoad: Side height", true, true},
+    };
+    const struct
+    {
+        const char* text;
+        bool zero;
+        bool negative;
+    } values[] = {{"0", true, false},
+                  {"-1", false, true},
+                  {"(0/0)", false, false},
+                  {"(1/0)", false, false},
+                  {"(-1/0)", false, false}};
+    for (const Operation& operation : operations)
+        for (const auto& value : values)
+        {
+            std::string call = operation.call;
+            call.replace(call.find('X'), 1, value.text);
+            SCOPED_TRACE(call);
+            const bool taken =
+                (value.zero && operation.takesZero) || (value.negative && operation.takesNegative);
+            LogCapture log;
+            RunScript(Component(), "local t, O, Z = BrepTools(), Vector3(0, 0, 0), Vector3(0, 0, 1)\n"
+                                   "local block = t:MakeBox(O, Z, Vector3(20, 20, 20))\n"
+                                   "local r = " +
+                                       call + "\nTrace('null ' .. tostring(r:IsNull()))\n");
+            const std::vector<std::string> errors = Errors(log);
+            if (taken)
+            {
+                // Taken by the check: whatever the kernel makes of it, it is no refused number.
+                for (const std::string& error : errors)
+                    EXPECT_EQ(std::string::npos, error.find(" should ")) << error;
+                continue;
+            }
+            ASSERT_EQ(1u, errors.size()) << ::testing::PrintToString(log.Messages());
+            EXPECT_EQ(0u, errors[0].find(std::string("script:3: ") + operation.refusal)) << errors[0];
+            EXPECT_EQ(std::string::npos, errors[0].find("kernel")) << errors[0];
+            EXPECT_TRUE(Holds(log.Messages(), "null true"));
+        }
+}
