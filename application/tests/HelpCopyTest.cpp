@@ -165,7 +165,8 @@ const wxHtmlCell* CellStartingWith(wxHtmlWindow& page, const std::string& beginn
 
 // The user drags over an example of the page from just left of its first line to just right of its
 // last, copies it with Ctrl+C and pastes it into the script: the script reads as the example, line for
-// line with ordinary blanks and no empty line before it, and the editor shows its lines from the left.
+// line with ordinary blanks, its empty lines kept and no empty line before it, and the editor shows its
+// lines from the left.
 TEST_F(HelpCopy, AnExampleDraggedOverAndCopiedPastesIntoTheScriptAsItReads)
 {
     struct Example
@@ -182,6 +183,13 @@ TEST_F(HelpCopy, AnExampleDraggedOverAndCopiedPastesIntoTheScriptAsItReads)
         {"local radius = theParameterSet:FindParameter(\"Radius\")", "local height = theParameterSet",
          "local radius = theParameterSet:FindParameter(\"Radius\"):AsDouble()\n"
          "local height = theParameterSet:FindParameter(\"Height\"):AsDouble()\n"},
+        // Across the empty line of an example, which the script keeps: its lines are the page's.
+        {"  theContext:Failed()", "local plate = tools:MakeBox(",
+         "  theContext:Failed()\n"
+         "  return\n"
+         "end\n"
+         "\n"
+         "local plate = tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1),\n"},
     };
     for (const Example& example : examples)
     {

@@ -286,6 +286,35 @@ TEST_F(RegenerationOutcome, OpeningAComponentWhoseScriptFailsReportsTheFailureAs
 
 // The trace tab shows the last run of the document in front: a run that prints nothing empties it, a
 // new component shows its own run's (none), and the earlier document's line comes back with its tab.
+// A run holds the program until it ends: while its script works the cursor is the busy one and the
+// status bar says that it runs; then the outcome replaces the word and the cursor is the usual one again.
+TEST_F(RegenerationOutcome, WhileARunWorksTheCursorIsBusyAndTheStatusSaysRunning)
+{
+    std::vector<std::pair<bool, std::string>> seen;
+    AEventHandle watch = ALogEvent::RegisterObserver(
+        [&seen](ALogEvent& event)
+        {
+            // The program's thread waits for the run meanwhile: what it shows stands still.
+            if (event.GetLogLevel() == LOG_TRACE)
+                seen.emplace_back(wxIsBusy(), StatusText());
+        });
+    for (const std::string& script :
+         {"Trace('under way')\n" + Box(120), std::string("Trace('under way')\n") + kFailing})
+    {
+        SCOPED_TRACE(script);
+        seen.clear();
+        Editor().SetText(script);
+        PressF5();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_TRUE(seen[0].first);
+        EXPECT_EQ(seen[0].second, CScriptPanel::RunningText.utf8_string());
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_NE(StatusText(), CScriptPanel::RunningText.utf8_string());
+    }
+    watch.Disconnect();
+    EXPECT_EQ(StatusText().rfind("Run failed: ", 0), 0u) << StatusText();
+}
+
 TEST_F(RegenerationOutcome, TheTraceTabShowsTheFrontDocumentsLastRun)
 {
     const auto trace = []
@@ -929,7 +958,8 @@ TEST_F(ExportOutcome, AFailureTheScriptHandledLeavesTheRunGood)
 }
 
 // A good run that returns no shape leaves an empty model, which an export does not write; a component
-// opened with a script that fails has no model either: each time an export says so and writes nothing.
+// opened with a script that fails has no model either: each time an export says so, before it asks for a
+// file name, and writes nothing.
 TEST_F(ExportOutcome, AnExportSaysWhenThereIsNoModel)
 {
     const std::string told = "Nothing was exported: the component has no model";
@@ -941,7 +971,9 @@ TEST_F(ExportOutcome, AnExportSaysWhenThereIsNoModel)
     EXPECT_TRUE(Element()->GetTopoShapes().empty());
     unsigned int before = FillOutputAsAUserMay();
     const std::string empty = m_Files.File("empty.stl");
-    ASSERT_TRUE(ExportStl(empty)) << ::testing::PrintToString(m_pPrompts->asked);
+    // Said before a file name is asked for.
+    EXPECT_FALSE(ExportStl(empty)) << "the export asked for a file name first";
+    EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
     EXPECT_FALSE(std::filesystem::exists(empty));
     EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{told});
     EXPECT_EQ(StatusText(), told);
@@ -959,7 +991,8 @@ TEST_F(ExportOutcome, AnExportSaysWhenThereIsNoModel)
     m_pFileDialog->asked.clear();
     before = FillOutputAsAUserMay();
     const std::string nothing = m_Files.File("nothing.stl");
-    ASSERT_TRUE(ExportStl(nothing)) << ::testing::PrintToString(m_pPrompts->asked);
+    EXPECT_FALSE(ExportStl(nothing)) << "the export asked for a file name first";
+    EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
     EXPECT_FALSE(std::filesystem::exists(nothing));
     EXPECT_EQ(MessagesFrom(before), std::vector<std::string>{told});
     EXPECT_EQ(StatusText(), told);

@@ -14,6 +14,7 @@
 #include <ZymDataView/AExportCommand.h>
 #include <ZymDataView/AView.h>
 #include <ZymGeomCore/ABrepFileServiceManager.h>
+#include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymUICore/ACommandIds.h>
 #include <ZymUICore/AuFileDialogService.h>
@@ -26,12 +27,15 @@
 #include <wx/tokenzr.h>
 
 #include <fnmatch.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -185,6 +189,19 @@ TEST_F(SaveDialog, ANameTypedWithAPointGetsTheExtensionAndOpensAgain)
     }
 }
 
+// One way the program saves a file, reached as a person reaches it; the file dialog it opens is the
+// test's.
+struct Saver
+{
+    const char* dialog;
+    std::string extension;
+    std::function<void()> save;
+    // A name that ends with the format's other spelling of its extension; none when it has one.
+    std::string otherSpelling;
+    // What a failed write calls the file.
+    std::string kind;
+};
+
 // The program with the file dialog answered by the test as a person types a name, and the exchange
 // plug-ins loaded.
 class EverySaveDialog : public ZymProgramTest::StartedProgram
@@ -223,6 +240,9 @@ protected:
         ZymCore::AuModalService::SetService(modal);
     }
 
+    // Every dialog that saves: documents, parameters, the exchange formats, packed files and scripts.
+    static std::vector<Saver> Savers();
+
     ZymTest::TempFolder m_Folder;
 };
 
@@ -239,11 +259,9 @@ bool FirstFilterLists(const std::wstring& filter, const std::string& name)
     return false;
 }
 
-// Every dialog that saves, answered with names as a person types them: the file written carries the
-// format's extension unless the name already ends with it (or its other spelling) in any case, and the
-// format's own filter lists it.
-TEST_F(EverySaveDialog, WritesTheTypedNameWithTheFormatsExtension)
+std::vector<Saver> EverySaveDialog::Savers()
 {
+    const auto context = &EverySaveDialog::Context;
     const auto parameters = []
     {
         Driving(
@@ -269,31 +287,34 @@ TEST_F(EverySaveDialog, WritesTheTypedNameWithTheFormatsExtension)
         ZymCore::ACommandRoute::Instance().ExecuteCommand(ZymCore::ACommandIds::NewProceduralElem,
                                                           View()->GetView()->GetViewContext());
     };
-    const auto assembly = []
+    const auto assembly = [context]
     {
         const ZymCore::AObjectId id =
             Document()->GetDocument()->AddElement(std::make_shared<ZymCore::AAssemblyElement>(), true);
-        ZymCore::ExportAssemblyElement(Context(), id);
+        ZymCore::ExportAssemblyElement(context(), id);
     };
-    const struct
-    {
-        const char* dialog;
-        std::string extension;
-        std::function<void()> save;
-        // A name that ends with the format's other spelling of its extension; none when it has one.
-        std::string otherSpelling;
-    } dialogs[] = {
-        {"Component", "zcmp", [] { Command(wxID_SAVEAS); }, ""},
-        {"Parameters", "zparam", parameters, ""},
-        {"Stl", "stl", [] { ZymCore::ExportTopoElement(L"Stl", Context(), Element()->GetId()); }, ""},
-        {"Step", "step", [] { ZymCore::ExportTopoElement(L"Step", Context(), Element()->GetId()); },
-         "bolt.STP"},
-        {"Iges", "iges", [] { ZymCore::ExportTopoElement(L"Iges", Context(), Element()->GetId()); },
-         "bolt.igs"},
-        {"Model", "zsmm", [] { ZymCore::ExportProceduralElement(Context(), Element()->GetId()); }, ""},
-        {"Assembly", "zsam", assembly, ""},
-        {"Script", "lua", script, ""},
+    return {
+        {"Component", "zcmp", [] { Command(wxID_SAVEAS); }, "", "component"},
+        {"Parameters", "zparam", parameters, "", "parameter"},
+        {"Stl", "stl", [context] { ZymCore::ExportTopoElement(L"Stl", context(), Element()->GetId()); }, "",
+         "STL"},
+        {"Step", "step", [context] { ZymCore::ExportTopoElement(L"Step", context(), Element()->GetId()); },
+         "bolt.STP", "STEP"},
+        {"Iges", "iges", [context] { ZymCore::ExportTopoElement(L"Iges", context(), Element()->GetId()); },
+         "bolt.igs", "IGES"},
+        {"Model", "zsmm", [context] { ZymCore::ExportProceduralElement(context(), Element()->GetId()); }, "",
+         "packed model"},
+        {"Assembly", "zsam", assembly, "", "packed assembly"},
+        {"Script", "lua", script, "", "script"},
     };
+}
+
+// Every dialog that saves, answered with names as a person types them: the file written carries the
+// format's extension unless the name already ends with it (or its other spelling) in any case, and the
+// format's own filter lists it.
+TEST_F(EverySaveDialog, WritesTheTypedNameWithTheFormatsExtension)
+{
+    const std::vector<Saver> dialogs = Savers();
     for (const auto& dialog : dialogs)
     {
         std::string upper = dialog.extension;
@@ -325,6 +346,51 @@ TEST_F(EverySaveDialog, WritesTheTypedNameWithTheFormatsExtension)
         }
     }
     EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
+}
+
+// Every writer that cannot write its file says so in one form, naming the file and the system's reason:
+// a component saved into a folder that does not exist, whose parent is a file, or that refuses writes,
+// an export there, parameters, a packed model or a script. The user is shown the same line where the
+// writer asks the user (Save As, Save Parameters, the script's Save As).
+TEST_F(EverySaveDialog, AFailedWriteNamesTheFileAndTheSystemsReason)
+{
+    ASSERT_TRUE(std::ofstream(m_Folder.File("plain")).good());
+    std::vector<std::pair<std::string, std::string>> folders = {
+        {m_Folder.File("missing"), "No such file or directory"}, {m_Folder.File("plain"), "Not a directory"}};
+    if (::geteuid() != 0)
+    {
+        std::filesystem::create_directory(m_Folder.File("locked"));
+        std::filesystem::permissions(m_Folder.File("locked"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        folders.push_back({m_Folder.File("locked"), "Permission denied"});
+    }
+    const std::set<std::string> asking = {"Component", "Parameters", "Script"};
+    for (const Saver& saver : Savers())
+        for (const auto& folder : folders)
+        {
+            SCOPED_TRACE(std::string(saver.dialog) + " into " + folder.first);
+            const std::string path = folder.first + "/part." + saver.extension;
+            const std::string line =
+                "Cannot write the " + saver.kind + " file " + path + ": " + folder.second;
+            m_pPrompts->asked.clear();
+            m_pFileDialog->paths.assign(1, wxString::FromUTF8(folder.first + "/part").ToStdWstring());
+            ZymTest::LogCapture log;
+            saver.save();
+            Settle(3);
+            EXPECT_TRUE(m_pFileDialog->paths.empty());
+            // The assembly is added to the document outside an undo step, which the document notes.
+            std::vector<std::string> told = log.Messages();
+            told.erase(std::remove(told.begin(), told.end(), "Transaction is empty!"), told.end());
+            EXPECT_EQ(told, std::vector<std::string>{line});
+            if (asking.count(saver.dialog))
+                EXPECT_EQ(m_pPrompts->asked,
+                          std::vector<std::wstring>{wxString::FromUTF8(line).ToStdWstring()});
+            else
+                EXPECT_TRUE(m_pPrompts->asked.empty()) << ::testing::PrintToString(m_pPrompts->asked);
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    if (::geteuid() != 0)
+        std::filesystem::permissions(m_Folder.File("locked"), std::filesystem::perms::owner_all);
 }
 
 // Save Parameters proposes the component's name, as an export does, not a fixed one.

@@ -6,6 +6,7 @@
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/AWriteFailure.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymCoreStr/AFile.h>
 #include <ZymCoreStr/AFileException.h>
@@ -172,7 +173,7 @@ bool CommitFile(const std::wstring& path, const std::string& bytes, std::string&
         AFile file;
         if (!file.Open(path, AFile::modeCreate | AFile::modeWrite))
         {
-            reason = "cannot create the file";
+            reason = AStringUtil::W2Utf8(AWriteFailure::SystemReason(errno));
             return false;
         }
         const size_t chunk = 1u << 30;
@@ -184,7 +185,7 @@ bool CommitFile(const std::wstring& path, const std::string& bytes, std::string&
     catch (const AFileException& e)
     {
         // The file abandoned by the unwinding leaves the previous file as it was.
-        reason = e.what();
+        reason = e.GetReason();
         return false;
     }
 }
@@ -215,10 +216,7 @@ void ReportReadFailure(const std::wstring& format, const std::wstring& path, con
 
 bool ReportWriteFailure(const std::wstring& format, const std::wstring& path, const std::string& reason)
 {
-    ALogEvent(LOG_CRITICAL,
-              L"Cannot write the " + format + L" file " + path + L": " + AStringUtil::Utf82W(reason))
-        .Raise();
-    return false;
+    return AWriteFailure::Report(format, path, AStringUtil::Utf82W(reason), LOG_CRITICAL);
 }
 
 std::string CountOfKinds(const std::map<TopAbs_ShapeEnum, int>& counts)

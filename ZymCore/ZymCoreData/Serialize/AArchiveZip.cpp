@@ -7,6 +7,10 @@
 #include <ZymCoreData/Serialize/ASerializationXML.h>
 #include "Serialize/ArchiveRecord.h"
 
+#include <ZymCoreService/AWriteFailure.h>
+
+#include <cerrno>
+
 #include <utility>
 
 namespace ZymCore
@@ -36,7 +40,7 @@ bool AArchiveZip::Save(ASerializationXML& xml)
         AFile file;
         if (!file.Open(path, AFile::modeCreate | AFile::modeWrite))
         {
-            ArchiveRecord::ReportSave(path, L"the file cannot be created");
+            ArchiveRecord::Report(AWriteFailure::Text(m_Kind, path, AWriteFailure::SystemReason(errno)));
             return false;
         }
         AFileArchive archive(&file, AFileArchive::store);
@@ -45,7 +49,7 @@ bool AArchiveZip::Save(ASerializationXML& xml)
     }
     catch (const AFileException& error)
     {
-        ArchiveRecord::ReportSave(path, AStringUtil::Utf82W(error.what()));
+        ArchiveRecord::Report(AWriteFailure::Text(m_Kind, path, AWriteFailure::ReasonOf(error)));
         return false;
     }
     return true;

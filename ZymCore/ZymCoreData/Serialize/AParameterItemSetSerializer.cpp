@@ -41,6 +41,7 @@ bool AParameterItemSetSerializer::Save(const std::wstring& path,
     }
     AArchiveZip archive;
     archive.SetFile(path);
+    archive.SetKind(L"parameter");
     return archive.Save(xml);
 }
 

@@ -1,6 +1,8 @@
 // ArchiveRecord: length checks, compression and failure reports of the archives.
 #include "Serialize/ArchiveRecord.h"
 
+#include <ZymCoreService/AWriteFailure.h>
+
 #include <ZymCoreZip/ACompress.h>
 #include <ZymCoreStr/AFileArchive.h>
 #include <ZymCoreStr/AFileArchiveException.h>
@@ -48,7 +50,7 @@ void ReportLoad(const std::wstring& where, const std::wstring& reason)
 
 void ReportSave(const std::wstring& where, const std::wstring& reason)
 {
-    Report(L"Cannot save " + where + L": " + reason);
+    Report(AWriteFailure::Text(std::wstring(), where, reason));
 }
 
 bool CheckText(const std::vector<char>& text, const std::wstring& where)

@@ -20,7 +20,7 @@ constexpr int32_t MaxTextLength = 512 * 1024 * 1024;
 
 // Raises a level-2 log event with the message and makes sure the log file records it.
 void Report(const std::wstring& message);
-// "Cannot load <where>: <reason>" and "Cannot save <where>: <reason>".
+// "Cannot load <where>: <reason>", and a failed save in the form of every writer (AWriteFailure).
 void ReportLoad(const std::wstring& where, const std::wstring& reason);
 void ReportSave(const std::wstring& where, const std::wstring& reason);
 

@@ -281,6 +281,8 @@ TEST(ArchiveSave, UnwritableTargetsFailAndKeepWhatWasThere)
         const char* name;
         // Prepares the folder and gives the target; previousAt names a file that must survive.
         std::function<std::string(const TempFolder&, std::string& previousAt)> prepare;
+        // What the system says.
+        std::string reason;
     };
     const Case cases[] = {
         {"parent is a regular file",
@@ -289,9 +291,11 @@ TEST(ArchiveSave, UnwritableTargetsFailAndKeepWhatWasThere)
              previousAt = f.File("plain");
              WriteFileBytes(previousAt, previous);
              return previousAt + "/set.zparam";
-         }},
+         },
+         "Not a directory"},
         {"inside /proc",
-         [&](const TempFolder&, std::string&) { return std::string("/proc/zymdata-test.zparam"); }},
+         [&](const TempFolder&, std::string&) { return std::string("/proc/zymdata-test.zparam"); },
+         "No such file or directory"},
         {"target is a folder",
          [&](const TempFolder& f, std::string& previousAt)
          {
@@ -299,14 +303,16 @@ TEST(ArchiveSave, UnwritableTargetsFailAndKeepWhatWasThere)
              previousAt = f.File("set.zparam/inside");
              WriteFileBytes(previousAt, previous);
              return f.File("set.zparam");
-         }},
+         },
+         "Is a directory"},
         {"no room for the temporary name beside the target",
          [&](const TempFolder& f, std::string& previousAt)
          {
              previousAt = f.File(std::string(250, 'p'));
              WriteFileBytes(previousAt, previous);
              return previousAt;
-         }},
+         },
+         "File name too long"},
         {"read-only folder (not for root)",
          [&](const TempFolder& f, std::string& previousAt)
          {
@@ -317,7 +323,8 @@ TEST(ArchiveSave, UnwritableTargetsFailAndKeepWhatWasThere)
              WriteFileBytes(previousAt, previous);
              ::chmod(f.File("locked").c_str(), 0555);
              return previousAt;
-         }},
+         },
+         ::geteuid() == 0 ? "No such file or directory" : "Permission denied"},
     };
     for (const Case& c : cases)
     {
@@ -329,7 +336,8 @@ TEST(ArchiveSave, UnwritableTargetsFailAndKeepWhatWasThere)
         LogCapture log;
         EXPECT_FALSE(AParameterItemSetSerializer().Save(AStringUtil::Utf82W(target), LengthParameterSet()));
         ASSERT_EQ(log.Messages().size(), 1u);
-        EXPECT_EQ(log.Messages()[0].rfind("Cannot save " + target + ": ", 0), 0u);
+        // The file and the system's reason.
+        EXPECT_EQ(log.Messages()[0], "Cannot write the parameter file " + target + ": " + c.reason);
         EXPECT_EQ(folder.Names(), before);
         if (!previousAt.empty())
         {
@@ -371,7 +379,7 @@ TEST(ArchiveSave, AWriteThatFailsMidwayKeepsThePreviousFile)
     EXPECT_EQ(ReadFileBytes(target), previous);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"set.zparam"});
     ASSERT_EQ(log.Messages().size(), 1u);
-    EXPECT_EQ(log.Messages()[0].rfind("Cannot save ", 0), 0u);
+    EXPECT_EQ(log.Messages()[0], "Cannot write the parameter file " + target + ": File too large");
 
     auto loaded = std::make_shared<AParameterItemSet>();
     ASSERT_TRUE(serializer.Load(AStringUtil::Utf82W(target), loaded));

@@ -106,7 +106,10 @@ bool AFile::Open(const std::wstring& path, unsigned flags)
     struct stat st;
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
+    {
+        errno = EISDIR;
         return false;
+    }
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return false;
 
@@ -125,7 +128,8 @@ void AFile::ThrowErrno(const char* action) const
     const int err = errno;
     throw AFileException(CauseOf(err), m_Path,
                          std::string("Failed to ") + action + " " + AStringUtil::W2Utf8(m_Path) + ": " +
-                             std::strerror(err));
+                             std::strerror(err),
+                         std::strerror(err));
 }
 
 void AFile::Write(const void* data, unsigned count)

@@ -7,7 +7,10 @@
 #include <ZymDataUI/AuDocument.h>
 #include <ZymDataUI/AuProductManager.h>
 #include <ZymDataUI/AuProductType.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/ATopoShapeElement.h>
 #include <ZymDataView/AExportCommand.h>
+#include <ZymDataView/AViewContext.h>
 
 #include <wx/docview.h>
 #include <wx/filename.h>
@@ -104,6 +107,17 @@ bool ExportActiveTopoElement(const std::wstring& serviceName, AViewContext* cont
     if (id == 0)
         return false;
     ExportReport report;
+    // A component without a model is told so before the user is asked where to write it.
+    if (ADocument* document = context ? context->GetDocument() : nullptr)
+    {
+        const auto element =
+            std::dynamic_pointer_cast<ATopoShapeElement>(document->FindElement(AObjectId(id)));
+        if (!element || element->GetTopoShapes().empty())
+        {
+            ALogEvent(LOG_ERROR, NoModelText).Raise();
+            return false;
+        }
+    }
     std::wstring written;
     const bool exported = ExportTopoElement(serviceName, context, AObjectId(id), CurrentTitle(), &written);
     const std::wstring earlier = written.empty() ? std::wstring() : EarlierModel();

@@ -27,6 +27,8 @@
 
 #include <ZymUICore/AuResource.h>
 
+#include <wx/utils.h>
+#include <wx/statusbr.h>
 #include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/docview.h>
@@ -209,6 +211,7 @@ struct CScriptPanel::Run
 const wxString CScriptPanel::RunFailedText = "Run failed: ";
 const wxString CScriptPanel::NoShapeText = "Run ended: the script returned no shape";
 const wxString CScriptPanel::LastGoodModelText = " (showing the last good run)";
+const wxString CScriptPanel::RunningText = wxString::FromUTF8("Running\u2026");
 
 CScriptPanel::CScriptPanel()
     : m_pEditor(nullptr), m_pToolBar(nullptr), m_pEvents(nullptr), m_ElementId(-1), m_Loading(false),
@@ -424,6 +427,16 @@ void CScriptPanel::BeginRun(ZymCore::AuDocument* document, bool asked)
             m_pRun->asked = true;
         return;
     }
+    // The run holds the program's one thread until it ends: the cursor and the status bar, drawn now,
+    // say that it works meanwhile.
+    wxBeginBusyCursor();
+    wxFrame* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    if (wxStatusBar* status = frame ? frame->GetStatusBar() : nullptr)
+    {
+        m_StatusBeforeRun = status->GetStatusText(0);
+        status->SetStatusText(RunningText, 0);
+        status->Update();
+    }
     if (!document)
         return;
     COutputWnd* output = OutputWnd();
@@ -450,6 +463,12 @@ void CScriptPanel::EndRun()
 {
     if (m_RunDepth == 0 || --m_RunDepth > 0)
         return;
+    wxEndBusyCursor();
+    // What the status bar said stays unless the run's outcome replaces it below.
+    wxFrame* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    if (wxStatusBar* status = frame ? frame->GetStatusBar() : nullptr)
+        if (status->GetStatusText(0) == RunningText)
+            status->SetStatusText(m_StatusBeforeRun, 0);
     const std::unique_ptr<Run> run = std::move(m_pRun);
     if (!run)
         return;

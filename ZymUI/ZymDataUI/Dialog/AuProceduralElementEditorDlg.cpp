@@ -9,6 +9,7 @@
 #include <ZymCoreData/AScriptServiceManager.h>
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/AWriteFailure.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
@@ -202,7 +203,8 @@ bool AuProceduralElementEditorDlg::WriteScript(const std::wstring& path)
     std::wstring reason;
     if (SaveScriptFile(m_pScriptEditor, path, m_ScriptEncoding, &reason))
         return true;
-    Tell(L"Failed to save the script to \"" + path + L"\": " + reason + L"!");
+    // The save logged the line; the user is shown it.
+    AuPromptService::Message(AWriteFailure::Text(L"script", path, reason), kCaption, AuPromptService::Ok);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <ZymCoreData/Serialize/AArchiveZipMFC.h>
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/AWriteFailure.h>
 #include <ZymCoreStr/AFile.h>
 #include <ZymCoreStr/AFileArchive.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -396,8 +397,11 @@ bool AuDocument::DoSaveDocument(const wxString& file)
 {
     const std::wstring path = file.ToStdWstring();
     AFile out;
+    std::wstring reason;
     bool saved = out.Open(path, AFile::modeCreate | AFile::modeWrite);
-    if (saved)
+    if (!saved)
+        reason = AWriteFailure::SystemReason(errno);
+    else
     {
         try
         {
@@ -407,15 +411,16 @@ bool AuDocument::DoSaveDocument(const wxString& file)
             if (saved)
                 out.Close();
         }
-        catch (const std::exception&)
+        catch (const std::exception& error)
         {
             saved = false;
+            reason = AWriteFailure::ReasonOf(error);
         }
         if (!saved)
             out.Abort();
     }
     if (!saved)
-        Report(L"Failed to save document!");
+        Report(AWriteFailure::Text(L"component", path, reason));
     return saved;
 }
 

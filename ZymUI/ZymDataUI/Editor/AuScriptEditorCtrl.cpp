@@ -3,6 +3,9 @@
 
 #include <ZymCoreService/ALog.h>
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/AWriteFailure.h>
+
+#include <cerrno>
 #include <ZymCoreStr/AFile.h>
 #include <ZymCoreStr/AFileException.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -268,30 +271,34 @@ bool SaveScriptFile(wxWindow* window, const std::wstring& path, ScriptEncoding e
         bytes = ZymCore::AStringUtil::W2Utf8(value);
     else if (!ToWindows1252(value, bytes))
     {
-        LogScriptFailure(L"Script holds characters that Windows-1252 cannot store: ", path);
-        SetReason(reason,
-                  L"the script holds characters that its file's encoding, Windows-1252, cannot store");
+        const wchar_t* const why =
+            L"the script holds characters that its file's encoding, Windows-1252, cannot store";
+        ZymCore::TSingleton<ZymCore::ALog>::Instance();
+        ZymCore::AWriteFailure::Report(L"script", path, why);
+        SetReason(reason, why);
         return false;
     }
     ZymCore::AFile file;
+    std::wstring why;
     try
     {
-        if (!file.Open(path, ZymCore::AFile::modeCreate | ZymCore::AFile::modeWrite))
+        if (file.Open(path, ZymCore::AFile::modeCreate | ZymCore::AFile::modeWrite))
         {
-            LogScriptFailure(L"Cannot create script file: ", path);
-            SetReason(reason, L"the file cannot be created");
-            return false;
+            if (!bytes.empty())
+                file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+            file.Close();
+            return true;
         }
-        if (!bytes.empty())
-            file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
-        file.Close();
-        return true;
+        why = ZymCore::AWriteFailure::SystemReason(errno);
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
         file.Abort();
-        LogScriptFailure(L"Cannot write script file: ", path);
-        SetReason(reason, L"the file cannot be written");
-        return false;
+        why = ZymCore::AWriteFailure::ReasonOf(error);
     }
+    ZymCore::TSingleton<ZymCore::ALog>::Instance();
+    ZymCore::AWriteFailure::Report(L"script", path, why);
+    if (reason)
+        *reason = why;
+    return false;
 }

@@ -11,6 +11,7 @@
 #include <ZymCoreData/Serialize/ASerializationXML.h>
 #include <ZymCoreService/AFileDialogService.h>
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/AWriteFailure.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymUICore/ASwitchRes.h>
 #include <ZymUICore/AuModalService.h>
@@ -260,17 +261,32 @@ void AuParameterManagerDlg::OnExport()
     if (!AFileDialogService::Ask(FileRequest(AFileDialogService::Save, serializer, m_ProposedName), path))
         return;
     bool saved = false;
-    try
+    std::wstring told;
     {
-        saved = serializer.Save(path, m_pParameterSet);
-    }
-    catch (const std::exception&)
-    {
-        saved = false;
+        // The serializer tells why it failed in the form of every writer; the user is shown that line.
+        AEventHandle watch = ALogEvent::RegisterObserver(
+            [&told](ALogEvent& event)
+            {
+                if (told.empty() && event.GetLogLevel() >= LOG_ERROR)
+                    told = event.GetMessage();
+            });
+        try
+        {
+            saved = serializer.Save(path, m_pParameterSet);
+        }
+        catch (const std::exception& error)
+        {
+            saved = AWriteFailure::Report(L"parameter", path, AWriteFailure::ReasonOf(error));
+        }
+        watch.Disconnect();
     }
     // The serializer writes beside the file, so a failed export leaves the old one.
     if (!saved)
-        ReportFileFailure(L"Failed to export parameters to \"" + path + L"\"!");
+    {
+        if (told.empty())
+            told = AWriteFailure::Text(L"parameter", path, std::wstring());
+        AuPromptService::Message(told, kCaption, AuPromptService::Ok);
+    }
     m_pParameterGrid->SetParameterSet(m_pParameterSet);
 }
 

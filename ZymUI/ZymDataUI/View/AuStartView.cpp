@@ -6,6 +6,7 @@
 #include <ZymDataUI/CChildFrame.h>
 
 #include <wx/clipbrd.h>
+#include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
 
 #include <vector>
@@ -47,6 +48,51 @@ wxString ScriptText(const wxString& selection)
     return text;
 }
 
+// The page's window, whose selection the copy reads cell by cell.
+class StartPageWindow : public wxHtmlWindow
+{
+public:
+    explicit StartPageWindow(wxWindow* parent) : wxHtmlWindow(parent, wxID_ANY) {}
+
+    // The selection as wx gives it as text (a paragraph on one line, each line of a preformatted block on
+    // a line of its own), with the empty lines of a preformatted block kept: wx's text leaves them out, so
+    // that an example pasted into a script lost its blank lines and the script's error lines no longer
+    // matched the page's.
+    wxString SelectedText() const
+    {
+        wxHtmlSelection* const selection = m_selection;
+        if (!selection || selection->IsEmpty())
+            return wxString();
+        const wxHtmlCell* const root = GetInternalRepresentation();
+        wxString text;
+        const wxHtmlCell* previous = nullptr;
+        for (wxHtmlTerminalCellsInterator cell(selection->GetFromCell(), selection->GetToCell()); cell;
+             ++cell)
+        {
+            const wxHtmlCell* const line = cell->GetParent();
+            if (previous && previous->GetParent() != line)
+            {
+                text << '\n';
+                // Two lines of one block (not two paragraphs of the page): each line's height of space
+                // between them beyond the first is an empty line of the block.
+                const wxHtmlCell* const block = line ? line->GetParent() : nullptr;
+                const int height = previous->GetHeight();
+                if (block && block != root && previous->GetParent() &&
+                    previous->GetParent()->GetParent() == block && height > 0)
+                {
+                    const int gap = cell->GetAbsPos().y - previous->GetAbsPos().y;
+                    for (int empty = (gap + height / 2) / height - 1; empty > 0; --empty)
+                        text << '\n';
+                }
+            }
+            const bool end = *cell == selection->GetFromCell() || *cell == selection->GetToCell();
+            text << cell->ConvertToText(end ? selection : nullptr);
+            previous = *cell;
+        }
+        return text;
+    }
+};
+
 } // namespace
 
 std::wstring AuStartView::m_urlHome;
@@ -61,7 +107,8 @@ bool AuStartView::OnCreate(wxDocument* doc, long flags)
     if (!parent)
         return false;
     CChildFrame* frame = new CChildFrame(doc, this, parent, "Help");
-    m_pHtml = new wxHtmlWindow(frame, wxID_ANY);
+    StartPageWindow* const page = new StartPageWindow(frame);
+    m_pHtml = page;
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pHtml, 1, wxEXPAND);
     frame->SetSizer(sizer);
@@ -82,9 +129,9 @@ bool AuStartView::OnCreate(wxDocument* doc, long flags)
                       m_pHtml->ProcessWindowEvent(copy);
                   });
     // Every copy to the clipboard, by key or by menu, gives the selection as a script reads it.
-    const auto copy = [this]
+    const auto copy = [this, page]
     {
-        const wxString text = m_pHtml ? ScriptText(m_pHtml->SelectionToText()) : wxString();
+        const wxString text = m_pHtml ? ScriptText(page->SelectedText()) : wxString();
         if (text.empty())
             return;
         wxTheClipboard->UsePrimarySelection(false);

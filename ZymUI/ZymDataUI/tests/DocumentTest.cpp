@@ -197,18 +197,22 @@ TEST(ComponentDocument, FailedSaveAnswersFalseStaysModifiedAndLeavesTheTarget)
 {
     TempFolder folder;
     ::mkdir(folder.File("taken").c_str(), 0755);
-    const std::wstring targets[] = {L"/proc/zymora-denied.zcmp", folder.WFile("missing/x.zcmp"),
-                                    folder.WFile("taken")};
-    for (const std::wstring& target : targets)
+    // The user is told which file could not be written and why, in the system's words.
+    const std::pair<std::wstring, std::wstring> targets[] = {
+        {L"/proc/zymora-denied.zcmp", L"No such file or directory"},
+        {folder.WFile("missing/x.zcmp"), L"No such file or directory"},
+        {folder.WFile("taken"), L"Is a directory"}};
+    for (const auto& target : targets)
     {
-        SCOPED_TRACE(AStringUtil::W2Utf8(target));
+        SCOPED_TRACE(AStringUtil::W2Utf8(target.first));
         ScopedPrompt prompt;
         TestEditDocument document;
         FillSample(document);
         document.Modify(true);
-        EXPECT_FALSE(document.SaveTo(target));
+        EXPECT_FALSE(document.SaveTo(target.first));
         EXPECT_TRUE(document.IsModified());
-        EXPECT_EQ(prompt->asked, std::vector<std::wstring>{L"Failed to save document!"});
+        EXPECT_EQ(prompt->asked, std::vector<std::wstring>{L"Cannot write the component file " +
+                                                           target.first + L": " + target.second});
     }
     struct stat info;
     ASSERT_EQ(::stat(folder.File("taken").c_str(), &info), 0);

@@ -339,8 +339,8 @@ TEST_F(ParameterManagerTest, ExportWritesTheGoldenFileAndAFailedOneTellsTheUser)
     const std::wstring unwritable = folder.WFile("no such folder/exported.zparam");
     files->paths.push_back(unwritable);
     dialog->OnExport();
-    EXPECT_EQ(prompts->asked,
-              std::vector<std::wstring>{L"Failed to export parameters to \"" + unwritable + L"\"!"});
+    EXPECT_EQ(prompts->asked, std::vector<std::wstring>{L"Cannot write the parameter file " + unwritable +
+                                                        L": No such file or directory"});
     // Cancelled: nothing written, nothing said.
     dialog->OnExport();
     EXPECT_EQ(prompts->asked.size(), 1u);

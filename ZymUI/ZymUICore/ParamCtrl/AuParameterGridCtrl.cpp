@@ -3,6 +3,7 @@
 
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymUICore/AParameterPropertyFunctor.h>
 #include <ZymUICore/AuPromptService.h>
@@ -301,10 +302,11 @@ bool AuParameterGridCtrl::OnPropertyChanged(wxPGProperty* property) const
     PropertyFunctor functor;
     if (!UsableFunctor(*item, functor))
         return false;
-    if (functor.m_ApplyProperty(property, m_pParameterSet, item->GetId()))
-        return true;
+    // Either way the row shows the value stored: the one typed as the value's type writes it ("1e2" as
+    // 100), or the one kept.
+    const bool applied = functor.m_ApplyProperty(property, m_pParameterSet, item->GetId());
     functor.m_UpdateProperty(property, item);
-    return false;
+    return applied;
 }
 
 void AuParameterGridCtrl::OnChangeSelection(wxPGProperty* newSelection)
@@ -318,6 +320,14 @@ void AuParameterGridCtrl::OnChangeSelection(wxPGProperty* newSelection)
     event.SetClientData(newSelection);
     parent->GetEventHandler()->ProcessEvent(event);
 }
+
+void AuParameterGridCtrl::DoShowPropertyError(wxPGProperty* property, const wxString& message)
+{
+    const wxString name = property ? property->GetLabel() : wxString();
+    ALogEvent(LOG_ERROR, (name.empty() ? message : name + ": " + message).ToStdWstring()).Raise();
+}
+
+void AuParameterGridCtrl::DoHidePropertyError(wxPGProperty*) {}
 
 void AuParameterGridCtrl::OnPgChanged(wxPropertyGridEvent& event)
 {

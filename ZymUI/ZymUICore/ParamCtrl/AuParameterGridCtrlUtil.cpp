@@ -5,15 +5,21 @@
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreService/AFileDialogService.h>
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
 
 #include <wx/propgrid/advprops.h>
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/propgrid/props.h>
+#include <wx/arrstr.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace ZymCore
 {
@@ -127,6 +133,147 @@ std::shared_ptr<AParameterItem> AddDefault(std::shared_ptr<AParameterItemSet>& s
     return AParameterItemSet::AddParameterValue<V>(*set, id, value);
 }
 
+// What a text typed for a number reads as.
+enum class Reading
+{
+    Number,    // a number in the classic form, finite
+    NotNumber, // anything else: a decimal comma, letters, hexadecimal, "inf", an empty text
+    PastRange  // a number in the classic form too large for a double
+};
+
+// Reads one whole token written in the classic form: an optional sign, digits with at most one decimal
+// point, an optional exponent, nothing before or after. Unlike the C library's reading, which takes
+// what leads the text and hexadecimal, infinities and NaN too, a text that is not all number is none.
+Reading ReadNumber(const wxString& token, double& number)
+{
+    std::string ascii;
+    for (const wxUniChar c : token)
+    {
+        if (!c.IsAscii())
+            return Reading::NotNumber;
+        ascii += static_cast<char>(c.GetValue());
+    }
+    const auto digit = [&ascii](std::size_t at)
+    { return at < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[at])); };
+    std::size_t at = 0;
+    if (at < ascii.size() && (ascii[at] == '+' || ascii[at] == '-'))
+        ++at;
+    std::size_t digits = 0;
+    for (; digit(at); ++at)
+        ++digits;
+    if (at < ascii.size() && ascii[at] == '.')
+        for (++at; digit(at); ++at)
+            ++digits;
+    if (digits == 0)
+        return Reading::NotNumber;
+    if (at < ascii.size() && (ascii[at] == 'e' || ascii[at] == 'E'))
+    {
+        ++at;
+        if (at < ascii.size() && (ascii[at] == '+' || ascii[at] == '-'))
+            ++at;
+        if (!digit(at))
+            return Reading::NotNumber;
+        while (digit(at))
+            ++at;
+    }
+    if (at != ascii.size())
+        return Reading::NotNumber;
+    if (!wxString(ascii).ToCDouble(&number))
+    {
+        // The C library refuses a number that overflows; its syntax was checked above.
+        return Reading::PastRange;
+    }
+    return std::isfinite(number) ? Reading::Number : Reading::PastRange;
+}
+
+// The text without the blanks around it.
+wxString Trimmed(const wxString& text)
+{
+    wxString trimmed(text);
+    return trimmed.Trim(true).Trim(false);
+}
+
+// The whitespace-separated words of the text.
+std::vector<wxString> Words(const wxString& text)
+{
+    std::vector<wxString> words;
+    wxString word;
+    for (const wxUniChar c : text + ' ')
+    {
+        if (!wxIsspace(c))
+        {
+            word += c;
+            continue;
+        }
+        if (!word.empty())
+            words.push_back(word);
+        word.clear();
+    }
+    return words;
+}
+
+// Why a typed text is no value of the parameter's type; empty when it is one.
+typedef std::wstring Refusal;
+
+// The whole number of a typed text: a number of the classic form whose value is whole and within the
+// range ("1e2" is 100, "-0" is 0); never the digits left after dropping the characters that do not
+// belong to a whole number ("2.5" is not 25).
+Refusal ReadWhole(const wxString& text, long lowest, long highest, long& number)
+{
+    double real = 0.0;
+    const Reading reading = ReadNumber(Trimmed(text), real);
+    if (reading == Reading::NotNumber)
+        return L"is not a whole number";
+    if (reading == Reading::Number && real == std::floor(real) && real >= double(lowest) &&
+        real <= double(highest))
+    {
+        number = static_cast<long>(real);
+        return Refusal();
+    }
+    if (reading == Reading::Number && real != std::floor(real) && std::fabs(real) <= double(highest))
+        return L"is not a whole number";
+    return L"is past the range of a whole number (" + std::to_wstring(lowest) + L" to " +
+           std::to_wstring(highest) + L")";
+}
+
+Refusal ReadReal(const wxString& text, double& number)
+{
+    const Reading reading = ReadNumber(Trimmed(text), number);
+    if (reading == Reading::NotNumber)
+        return L"is not a number";
+    if (reading == Reading::PastRange)
+        return L"is past the range of a number";
+    return Refusal();
+}
+
+// The numbers that lead a text of whitespace-separated words, at most `count`, in the classic form
+// whatever the locale. Reading stops at a word that is no number at all ("1 2 3 mm"); a word that starts
+// as a number and is none ("1,5", "2.5.1") refuses the text, as taking its first digits would store
+// another number than the one typed.
+Refusal ReadLeadingNumbers(const wxString& text, std::size_t count, std::vector<double>& numbers)
+{
+    numbers.clear();
+    for (const wxString& word : Words(text))
+    {
+        if (numbers.size() == count)
+            break;
+        double number = 0.0;
+        const Reading reading = ReadNumber(word, number);
+        if (reading == Reading::PastRange)
+            return L"holds a number past the range of a number";
+        if (reading == Reading::Number)
+        {
+            numbers.push_back(number);
+            continue;
+        }
+        const wxUniChar first = word[0];
+        if (wxIsdigit(first) || first == '+' || first == '-' || first == '.')
+            return L"holds \"" + word.ToStdWstring() + L"\", which is not a number";
+        break;
+    }
+    return Refusal();
+}
+
 // The variant conversions answer false where a conversion fails; none throws. A text converts only
 // when it is a number as a whole (wx's own conversion reads a text that is none as 0), in the classic
 // form whatever the locale.
@@ -136,13 +283,14 @@ bool ToLong(const wxVariant& value, long lowest, long highest, long& number)
     if (value.IsNull())
         return false;
     if (value.GetType() == "string")
-        return value.GetString().ToLong(&number) && number >= lowest && number <= highest;
+        return ReadWhole(value.GetString(), lowest, highest, number).empty();
     if (value.GetType() == "double")
     {
         const double real = value.GetDouble();
-        if (!std::isfinite(real) || real < double(lowest) || real > double(highest))
+        if (!std::isfinite(real) || real != std::floor(real) || real < double(lowest) ||
+            real > double(highest))
             return false;
-        number = std::lround(real);
+        number = static_cast<long>(real);
         return true;
     }
     return value.Convert(&number) && number >= lowest && number <= highest;
@@ -155,10 +303,7 @@ bool ToDouble(const wxVariant& value, double& number)
     if (value.GetType() == "double")
         number = value.GetDouble();
     else if (value.GetType() == "string")
-    {
-        if (!value.GetString().ToCDouble(&number))
-            return false;
-    }
+        return ReadReal(value.GetString(), number).empty();
     else if (!value.Convert(&number))
         return false;
     return std::isfinite(number);
@@ -191,33 +336,178 @@ template <class T> wxString ValueString(const T& value)
     return wxString(text.str());
 }
 
-// The vector of a text that leads with three finite numbers in the classic form; words after them
-// are ignored.
-bool ReadVector(const std::wstring& text, AMath::Vector3& vector)
+// Tells that the text given for the parameter is refused, naming the parameter by the caption it shows
+// and the value it keeps; false.
+bool Refuse(const wxPGProperty& property, const std::wstring& id, const wxString& text, const Refusal& why,
+            const wxString& kept)
 {
-    std::wistringstream stream(text);
-    AMath::Vector3 read = vector;
-    ValueText::Read(stream, read);
-    if (stream.fail())
-        return false;
-    vector = read;
-    return true;
+    const wxString name = property.GetLabel().empty() ? wxString(id) : property.GetLabel();
+    ALogEvent(LOG_ERROR, (name + ": \"" + text + "\" ").ToStdWstring() + why +
+                             (kept.empty() ? std::wstring() : L"; it keeps " + kept.ToStdWstring()))
+        .Raise();
+    return false;
 }
 
-// The quaternion of a text "x y z w": the numbers that lead the text, the identity's components for
-// the others; false when not even x reads.
-bool ReadQuaternion(const std::wstring& text, AMath::Quaternion& quaternion)
+// The stored item of the id when it holds a value of the type.
+template <class V>
+std::shared_ptr<AParameterItem> StoredItem(const std::shared_ptr<AParameterItemSet>& set,
+                                           const std::wstring& id)
 {
-    std::wistringstream first(text);
-    double x = 0.0;
-    ValueText::Read(first, x);
-    if (first.fail())
-        return false;
-    std::wistringstream stream(text);
-    quaternion = AMath::Quaternion::IDENTITY;
-    ValueText::Read(stream, quaternion);
-    return true;
+    if (!set)
+        return std::shared_ptr<AParameterItem>();
+    std::shared_ptr<AParameterItem> item = set->FindParameter(id);
+    return item && item->GetValue() && item->GetValueType() == V::TypeId ? item
+                                                                         : std::shared_ptr<AParameterItem>();
 }
+
+// The stored value of the type as the grid shows it; empty when there is none.
+template <class V> wxString KeptText(const std::shared_ptr<AParameterItemSet>& set, const std::wstring& id)
+{
+    const std::shared_ptr<AParameterItem> item = StoredItem<V>(set, id);
+    return item ? ValueString(item->GetTypedValue<V>()) : wxString();
+}
+
+// A text typed into a number's row reaches the parameter as typed. wx's own number properties drop
+// the characters a number of their kind cannot hold as they are typed ("2.5" became 25, "1e2" 12) and
+// read a text that is no number as none: here the row takes any text, a number of the classic form
+// becomes the number, and any other text is kept as text for the apply to refuse with a line.
+class AuWholeProperty : public wxIntProperty
+{
+public:
+    AuWholeProperty(const wxString& label, long value) : wxIntProperty(label, wxPG_LABEL, value) {}
+
+    wxValidator* DoGetValidator() const override { return nullptr; }
+
+    bool StringToValue(wxVariant& variant, const wxString& text, int) const override
+    {
+        long number = 0;
+        if (ReadWhole(text, LONG_MIN, LONG_MAX, number).empty())
+            variant = number;
+        else
+            variant = text;
+        return true;
+    }
+
+    // A kept text is shown as typed until the apply refuses it, and the toolkit's checks of a number
+    // are not asked of it.
+    wxString ValueToString(wxVariant& value, int flags) const override
+    {
+        return value.GetType() == "string" ? value.GetString() : wxIntProperty::ValueToString(value, flags);
+    }
+    bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override
+    {
+        return value.GetType() == "string" || wxIntProperty::ValidateValue(value, info);
+    }
+};
+
+class AuRealProperty : public wxFloatProperty
+{
+public:
+    AuRealProperty(const wxString& label, double value) : wxFloatProperty(label, wxPG_LABEL, value) {}
+
+    wxValidator* DoGetValidator() const override { return nullptr; }
+
+    bool StringToValue(wxVariant& variant, const wxString& text, int) const override
+    {
+        double number = 0.0;
+        if (ReadReal(text, number).empty())
+            variant = number;
+        else
+            variant = text;
+        return true;
+    }
+
+    // A kept text is shown as typed until the apply refuses it, and the toolkit's checks of a number
+    // are not asked of it.
+    wxString ValueToString(wxVariant& value, int flags) const override
+    {
+        return value.GetType() == "string" ? value.GetString() : wxFloatProperty::ValueToString(value, flags);
+    }
+    bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override
+    {
+        return value.GetType() == "string" || wxFloatProperty::ValidateValue(value, info);
+    }
+};
+
+// The colour of a typed text: "(r,g,b)" or "rgb(r,g,b)" of whole numbers from 0 to 255, "#rrggbb", or a
+// colour's name. The toolkit's own reading takes "rgb(1.5,2,300)" as (1,2,255): another colour than typed.
+Refusal ReadColour(const wxString& typed, wxColour& colour)
+{
+    const wxString text = Trimmed(typed);
+    wxString lower = text.Lower();
+    if (lower.StartsWith("rgb("))
+        lower = lower.Mid(3);
+    if (lower.StartsWith("(") && lower.EndsWith(")"))
+    {
+        const wxArrayString parts = wxSplit(lower.Mid(1, lower.length() - 2), ',', '\0');
+        long channels[3] = {0, 0, 0};
+        if (parts.size() != 3)
+            return L"is not a colour";
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            const Refusal why = ReadWhole(parts[i], LONG_MIN, LONG_MAX, channels[i]);
+            if (!why.empty())
+                return L"is not a colour";
+            if (channels[i] < 0 || channels[i] > 255)
+                return L"is past the range of a colour (0 to 255)";
+        }
+        colour.Set(static_cast<unsigned char>(channels[0]), static_cast<unsigned char>(channels[1]),
+                   static_cast<unsigned char>(channels[2]));
+        return Refusal();
+    }
+    if (text.StartsWith("#"))
+    {
+        unsigned long word = 0;
+        if (text.length() != 7 || !text.Mid(1).ToULong(&word, 16) ||
+            text.Mid(1).find_first_not_of("0123456789abcdefABCDEF") != wxString::npos)
+            return L"is not a colour";
+        colour.Set((word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF);
+        return Refusal();
+    }
+    const wxColour named = text.empty() ? wxNullColour : wxTheColourDatabase->Find(text.Upper());
+    if (!named.IsOk())
+        return L"is not a colour";
+    colour = named;
+    return Refusal();
+}
+
+// The colour row takes any text as the number rows do: a colour becomes the colour, another text stays
+// text for the apply to refuse with a line (the toolkit's own reading asserts on it and makes it black).
+class AuColourProperty : public wxColourProperty
+{
+public:
+    AuColourProperty(const wxString& label, const wxColour& colour)
+        : wxColourProperty(label, wxPG_LABEL, colour)
+    {
+    }
+
+    bool StringToValue(wxVariant& variant, const wxString& text, int) const override
+    {
+        wxColour colour;
+        if (ReadColour(text, colour).empty())
+            variant << colour;
+        else
+            variant = text;
+        return true;
+    }
+
+    // A text kept for the apply stays text: the toolkit would read it as white, and refuse it as none of
+    // its named colours.
+    void OnSetValue() override
+    {
+        if (m_value.GetType() != "string")
+            wxColourProperty::OnSetValue();
+    }
+    wxString ValueToString(wxVariant& value, int flags) const override
+    {
+        return value.GetType() == "string" ? value.GetString()
+                                           : wxColourProperty::ValueToString(value, flags);
+    }
+    bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override
+    {
+        return value.GetType() == "string" || wxColourProperty::ValidateValue(value, info);
+    }
+};
 
 wxColour ShownColour(const AMath::ColourValue& colour)
 {
@@ -266,14 +556,32 @@ bool ApplyVectorText(wxPGProperty* property, const std::shared_ptr<AParameterIte
     if (!HasProperty(property))
         return false;
     std::wstring text;
-    AMath::Vector3 vector = AMath::Vector3::ZERO;
-    if (set)
-        if (const std::shared_ptr<AParameterItem> item = set->FindParameter(id))
-            if (item->GetValue() && item->GetValueType() == V::TypeId)
-                vector = item->GetTypedValue<V>();
-    if (!ToText(property->GetValue(), text) || !ReadVector(text, vector))
+    if (!ToText(property->GetValue(), text))
         return Unreadable();
-    return Store<V>(set, id, vector);
+    std::vector<double> numbers;
+    Refusal why = ReadLeadingNumbers(text, 3, numbers);
+    if (why.empty() && numbers.size() < 3)
+        why = L"is not three numbers (x y z)";
+    if (!why.empty())
+        return Refuse(*property, id, text, why, KeptText<V>(set, id));
+    return Store<V>(set, id, AMath::Vector3(numbers[0], numbers[1], numbers[2]));
+}
+
+// The whole number of a property's value within the range; false, told with a line naming the
+// parameter, for a text that is not one or a number past the range.
+template <class V>
+bool ReadWholeValue(const wxPGProperty& property, const std::shared_ptr<AParameterItemSet>& set,
+                    const std::wstring& id, long lowest, long highest, long& number)
+{
+    const wxVariant value = property.GetValue();
+    if (ToLong(value, lowest, highest, number))
+        return true;
+    const wxString text = value.IsNull() ? wxString() : value.MakeString();
+    Refusal why = ReadWhole(text, lowest, highest, number);
+    if (why.empty())
+        why = L"is not a whole number";
+    const std::shared_ptr<AParameterItem> item = StoredItem<V>(set, id);
+    return Refuse(property, id, text, why, item ? ValueString(item->GetTypedValue<V>()) : wxString());
 }
 
 template <class V> bool UpdateVectorText(wxPGProperty* property, const std::shared_ptr<AParameterItem>& item)
@@ -292,18 +600,15 @@ wxPGProperty* CreateIntProperty(const std::shared_ptr<AParameterItem>& item, int
 {
     if (!HasItem(item))
         return nullptr;
-    return Described(new wxIntProperty(Caption(*item), wxPG_LABEL, item->GetTypedValue<IntValue>()), *item,
-                     dataId);
+    return Described(new AuWholeProperty(Caption(*item), item->GetTypedValue<IntValue>()), *item, dataId);
 }
 
 bool ApplyIntProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
                       const std::wstring& id)
 {
     long number = 0;
-    if (!HasProperty(property))
+    if (!HasProperty(property) || !ReadWholeValue<IntValue>(*property, set, id, INT_MIN, INT_MAX, number))
         return false;
-    if (!ToLong(property->GetValue(), INT_MIN, INT_MAX, number))
-        return Unreadable();
     return Store<IntValue>(set, id, static_cast<int>(number));
 }
 
@@ -362,18 +667,30 @@ wxPGProperty* CreateDoubleProperty(const std::shared_ptr<AParameterItem>& item, 
 {
     if (!HasItem(item))
         return nullptr;
-    return Described(new wxFloatProperty(Caption(*item), wxPG_LABEL, item->GetTypedValue<DoubleValue>()),
-                     *item, dataId);
+    return Described(new AuRealProperty(Caption(*item), item->GetTypedValue<DoubleValue>()), *item, dataId);
 }
 
 bool ApplyDoubleProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
                          const std::wstring& id)
 {
-    double number = 0.0;
     if (!HasProperty(property))
         return false;
-    if (!ToDouble(property->GetValue(), number))
-        return Unreadable();
+    const wxVariant value = property->GetValue();
+    double number = 0.0;
+    if (!ToDouble(value, number))
+    {
+        const wxString text = value.IsNull() ? wxString() : value.MakeString();
+        Refusal why = ReadReal(text, number);
+        if (why.empty())
+            why = L"is past the range of a number";
+        wxString kept;
+        if (const std::shared_ptr<AParameterItem> item = StoredItem<DoubleValue>(set, id))
+        {
+            wxVariant stored(item->GetTypedValue<DoubleValue>());
+            kept = property->ValueToString(stored);
+        }
+        return Refuse(*property, id, text, why, kept);
+    }
     return Store<DoubleValue>(set, id, number);
 }
 
@@ -426,7 +743,7 @@ wxPGProperty* CreateObjectIdProperty(const std::shared_ptr<AParameterItem>& item
     if (!HasItem(item))
         return nullptr;
     const long number = item->GetTypedValue<ObjectIdValue>();
-    return Described(new wxIntProperty(Caption(*item), wxPG_LABEL, number), *item, dataId);
+    return Described(new AuWholeProperty(Caption(*item), number), *item, dataId);
 }
 
 bool ApplyObjectIdProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
@@ -434,10 +751,9 @@ bool ApplyObjectIdProperty(wxPGProperty* property, const std::shared_ptr<AParame
 {
     // Object ids are 32-bit wherever they are stored.
     long number = 0;
-    if (!HasProperty(property))
+    if (!HasProperty(property) ||
+        !ReadWholeValue<ObjectIdValue>(*property, set, id, INT32_MIN, INT32_MAX, number))
         return false;
-    if (!ToLong(property->GetValue(), INT32_MIN, INT32_MAX, number))
-        return Unreadable();
     return Store<ObjectIdValue>(set, id, AObjectId(number));
 }
 
@@ -485,9 +801,8 @@ wxPGProperty* CreateColourProperty(const std::shared_ptr<AParameterItem>& item, 
 {
     if (!HasItem(item))
         return nullptr;
-    return Described(
-        new wxColourProperty(Caption(*item), wxPG_LABEL, ShownColour(item->GetTypedValue<ColourValue>())),
-        *item, dataId);
+    return Described(new AuColourProperty(Caption(*item), ShownColour(item->GetTypedValue<ColourValue>())),
+                     *item, dataId);
 }
 
 bool ApplyColourProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
@@ -498,15 +813,28 @@ bool ApplyColourProperty(wxPGProperty* property, const std::shared_ptr<AParamete
     wxColourProperty* colourProperty = AsColourProperty(property);
     if (!colourProperty)
         return false;
-    const wxColour shown = colourProperty->GetVal().m_colour;
+    const std::shared_ptr<AParameterItem> stored = StoredItem<ColourValue>(set, id);
+    wxColour shown;
+    if (property->GetValue().GetType() == "string")
+    {
+        const wxString text = property->GetValue().GetString();
+        const Refusal why = ReadColour(text, shown);
+        if (!why.empty())
+        {
+            const wxColour kept = stored ? ShownColour(stored->GetTypedValue<ColourValue>()) : wxColour();
+            return Refuse(*property, id, text, why,
+                          kept.IsOk() ? wxString::Format("(%d,%d,%d)", kept.Red(), kept.Green(), kept.Blue())
+                                      : wxString());
+        }
+    }
+    else
+        shown = colourProperty->GetVal().m_colour;
     if (!shown.IsOk())
         return Unreadable();
     // The property edits red, green and blue; alpha stays as stored.
     AMath::ColourValue colour(1.0f, 1.0f, 1.0f, 1.0f);
-    if (set)
-        if (const std::shared_ptr<AParameterItem> item = set->FindParameter(id))
-            if (item->GetValue() && item->GetValueType() == ColourValue::TypeId)
-                colour = item->GetTypedValue<ColourValue>();
+    if (stored)
+        colour = stored->GetTypedValue<ColourValue>();
     colour.r = shown.Red() / 255.0f;
     colour.g = shown.Green() / 255.0f;
     colour.b = shown.Blue() / 255.0f;
@@ -549,9 +877,19 @@ bool ApplyQuaternionProperty(wxPGProperty* property, const std::shared_ptr<APara
     if (!HasProperty(property))
         return false;
     std::wstring text;
-    AMath::Quaternion quaternion;
-    if (!ToText(property->GetValue(), text) || !ReadQuaternion(text, quaternion))
+    if (!ToText(property->GetValue(), text))
         return Unreadable();
+    // Components the text does not give keep the identity's: "0 0 0" is the identity.
+    std::vector<double> numbers;
+    Refusal why = ReadLeadingNumbers(text, 4, numbers);
+    if (why.empty() && numbers.empty())
+        why = L"is not a rotation (x y z w)";
+    if (!why.empty())
+        return Refuse(*property, id, text, why, KeptText<QuaternionValue>(set, id));
+    AMath::Quaternion quaternion = AMath::Quaternion::IDENTITY;
+    double* const components[] = {&quaternion.x, &quaternion.y, &quaternion.z, &quaternion.w};
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        *components[i] = numbers[i];
     return Store<QuaternionValue>(set, id, quaternion);
 }
 

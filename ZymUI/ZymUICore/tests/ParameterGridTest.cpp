@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace ZymUITest
@@ -31,6 +32,10 @@ typedef AGenericValueT<int, AdNumericTrait<int, 1>> IntValue;
 typedef AGenericValueT<std::wstring, AdStringTrait> StringValue;
 typedef AGenericValueT<AMath::Vector3, AdMathZeroTrait<AMath::Vector3, 8>> Vector3Value;
 typedef AGenericValueT<AMath::Matrix4, AdMathZeroTrait<AMath::Matrix4, 13>> Matrix4Value;
+typedef AGenericValueT<double, AdNumericTrait<double, 3>> DoubleValue;
+typedef AGenericValueT<AObjectId, AObjectIdTrait> ObjectIdValue;
+typedef AGenericValueT<AMath::Quaternion, AdMathZeroTrait<AMath::Quaternion, 11>> QuaternionValue;
+typedef AGenericValueT<AMath::ColourValue, AdMathZeroTrait<AMath::ColourValue, 10>> ColourValue;
 
 const int kGridId = 4321;
 
@@ -364,6 +369,162 @@ TEST_F(ParameterGridTest, EditsLandInTheSetOrAreRefused)
     EXPECT_EQ(Property("v")->GetValueAsString().ToStdString(), "1 2 3");
     EXPECT_EQ(editor->GetValue().ToStdString(), "1 2 3");
     EXPECT_TRUE(frame->changed.empty());
+}
+
+// The text of a stored value, as a parameter file writes it.
+std::string ValueText(const std::shared_ptr<AParameterItem>& item)
+{
+    std::wostringstream text;
+    item->GetValue()->WriteTo(text);
+    return wxString(text.str()).utf8_string();
+}
+
+// Lets the grid handle what the X server sent it.
+void Settle()
+{
+    for (int i = 0; i < 15; ++i)
+    {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// What a person types into a row of each typed editor, key by key through the X server, then Enter: the
+// parameter takes the value typed, or the text is refused with one line that names the parameter, and
+// the parameter and the row keep the value they had. The editors once dropped the characters a number of
+// their kind cannot hold as they were typed, so that "2.5" became 25 and "1e2" 12.
+TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
+{
+    struct Row
+    {
+        const wchar_t* id;
+        const char* caption;
+        std::shared_ptr<AValue> value;
+        const char* kept;  // the stored value's text
+        const char* shown; // what the refusal says it keeps
+    };
+    const Row rows[] = {
+        {L"teeth", "Teeth", std::make_shared<IntValue>(12), "12", "12"},
+        {L"part", "Part", std::make_shared<ObjectIdValue>(AObjectId(100002)), "100002", "100002"},
+        {L"width", "Width", std::make_shared<DoubleValue>(100.0), "100", "100"},
+        {L"offset", "Offset", std::make_shared<Vector3Value>(AMath::Vector3(1, 2, 3)), "1 2 3", "1 2 3"},
+        {L"turn", "Turn", std::make_shared<QuaternionValue>(AMath::Quaternion::IDENTITY), "0 0 0 1",
+         "0 0 0 1"},
+        {L"tint", "Tint", std::make_shared<ColourValue>(AMath::ColourValue(1, 0, 0, 1)), "1 0 0 1",
+         "(255,0,0)"},
+        {L"label", "Label", std::make_shared<StringValue>(L"abc"), "abc", "abc"},
+    };
+    struct Case
+    {
+        const char* row;
+        const char* typed;
+        // The stored value's text after Enter; null when the text is refused.
+        const char* stored;
+        const char* why;
+    };
+    const char* const notWhole = "is not a whole number";
+    const char* const pastWhole = "is past the range of a whole number (-2147483648 to 2147483647)";
+    const char* const notNumber = "is not a number";
+    const char* const notVector = "is not three numbers (x y z)";
+    const char* const notRotation = "is not a rotation (x y z w)";
+    const Case cases[] = {
+        {"Teeth", "2.5", nullptr, notWhole},
+        {"Teeth", "1e2", "100", nullptr},
+        {"Teeth", "-0", "0", nullptr},
+        {"Teeth", "1,5", nullptr, notWhole},
+        {"Teeth", " 7 ", "7", nullptr},
+        {"Teeth", "", nullptr, notWhole},
+        {"Teeth", "abc", nullptr, notWhole},
+        {"Teeth", "2147483648", nullptr, pastWhole},
+        {"Part", "2.5", nullptr, notWhole},
+        {"Part", "100007", "100007", nullptr},
+        {"Part", "-2147483649", nullptr, pastWhole},
+        {"Width", "2.5", "2.5", nullptr},
+        {"Width", "1e2", "100", nullptr},
+        {"Width", "-0", "-0", nullptr},
+        {"Width", "1,5", nullptr, notNumber},
+        {"Width", " 7 ", "7", nullptr},
+        {"Width", "", nullptr, notNumber},
+        {"Width", "abc", nullptr, notNumber},
+        {"Width", "1e999", nullptr, "is past the range of a number"},
+        {"Offset", "2.5", nullptr, notVector},
+        {"Offset", "1e2 -0 2.5", "100 -0 2.5", nullptr},
+        {"Offset", "1,5 2 3", nullptr, "holds \"1,5\", which is not a number"},
+        {"Offset", " 7 8 9 ", "7 8 9", nullptr},
+        {"Offset", "", nullptr, notVector},
+        {"Offset", "abc", nullptr, notVector},
+        {"Offset", "1 2 1e999", nullptr, "holds a number past the range of a number"},
+        {"Turn", "2.5", "2.5 0 0 1", nullptr},
+        {"Turn", "1e2 0 0 -0", "100 0 0 -0", nullptr},
+        {"Turn", "1,5", nullptr, "holds \"1,5\", which is not a number"},
+        {"Turn", "", nullptr, notRotation},
+        {"Turn", "abc", nullptr, notRotation},
+        {"Tint", "2.5", nullptr, "is not a colour"},
+        {"Tint", " (0,255,0) ", "0 1 0 1", nullptr},
+        {"Tint", "#0000ff", "0 0 1 1", nullptr},
+        {"Tint", "rgb(1.5,2,3)", nullptr, "is not a colour"},
+        {"Tint", "(0,0,256)", nullptr, "is past the range of a colour (0 to 255)"},
+        {"Tint", "1,5", nullptr, "is not a colour"},
+        {"Tint", "", nullptr, "is not a colour"},
+        {"Label", "2.5", "2.5", nullptr},
+        {"Label", "1,5", "1,5", nullptr},
+        {"Label", " 7 ", " 7 ", nullptr},
+        {"Label", "", "", nullptr},
+    };
+    ShowAndSettle(*frame);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.row) + " <- \"" + c.typed + "\"");
+        auto set = std::make_shared<AParameterItemSet>();
+        const Row* row = nullptr;
+        for (const Row& r : rows)
+        {
+            auto item = std::make_shared<AParameterItem>(r.id, r.value->Clone(), AdParamDef());
+            item->GetParamDef().SetCaption(wxString(r.caption).ToStdWstring());
+            set->AddParameter(item);
+            if (std::string(r.caption) == c.row)
+                row = &r;
+        }
+        ASSERT_NE(row, nullptr);
+        grid->SetParameterSet(set);
+        Settle();
+        frame->changed.clear();
+        wxPGProperty* property = Property(c.row);
+        ASSERT_NE(property, nullptr);
+        ASSERT_TRUE(grid->SelectProperty(property, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        ASSERT_NE(editor, nullptr);
+        editor->SetFocus();
+        editor->SelectAll();
+        Settle();
+        const wxString before = property->GetValueAsString();
+        LogCapture log;
+        wxUIActionSimulator keys;
+        if (*c.typed)
+            ASSERT_TRUE(keys.Text(c.typed));
+        else
+            ASSERT_TRUE(keys.Char(WXK_BACK));
+        Settle();
+        ASSERT_EQ(editor->GetValue().utf8_string(), c.typed) << "the editor took other characters";
+        ASSERT_TRUE(keys.Char(WXK_RETURN));
+        Settle();
+
+        const std::shared_ptr<AParameterItem> item = set->FindParameter(row->id);
+        if (c.stored)
+        {
+            EXPECT_EQ(ValueText(item), c.stored);
+            EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+            EXPECT_EQ(frame->changed.size(), 1u);
+        }
+        else
+        {
+            EXPECT_EQ(ValueText(item), row->kept);
+            EXPECT_EQ(log.Messages(), std::vector<std::string>{std::string(c.row) + ": \"" + c.typed + "\" " +
+                                                               c.why + "; it keeps " + row->shown});
+            EXPECT_EQ(Property(c.row)->GetValueAsString(), before);
+            EXPECT_TRUE(frame->changed.empty());
+        }
+    }
 }
 
 TEST_F(ParameterGridTest, EditsOfPropertiesWithoutAnItemAreIgnored)

@@ -212,6 +212,8 @@ struct TextCase
     const char* text;
     // The value stored after apply; "" when the text is refused and the stored value stays.
     std::string stored;
+    // Why a refused text is refused, as the line naming the parameter says.
+    std::string why;
 };
 
 class PropertyFunctorTexts : public PropertyFunctorTest, public ::testing::WithParamInterface<TextCase>
@@ -236,7 +238,11 @@ TEST_P(PropertyFunctorTexts, ApplyReadsTheTextOrKeepsTheStoredValue)
     const bool applied = functor.m_ApplyProperty(property.get(), one.set, L"p");
     if (c.stored.empty())
     {
-        EXPECT_TRUE(ZymTest::FailedWith(!applied, log, {"Unreadable property value"}));
+        const std::string kept = c.code == 11 ? "0.5 0.5 0.5 0.5" : "7 8 9";
+        // A line naming the parameter, an error of the user's, not a failed check.
+        EXPECT_TRUE(ZymTest::FailedWith(
+            !applied, log, {"Length: \"" + std::string(c.text) + "\" " + c.why + "; it keeps " + kept},
+            LOG_ERROR));
         EXPECT_EQ(Text(one.item->GetValue()), Text(start));
         // The caller shows the stored value again.
         EXPECT_TRUE(functor.m_UpdateProperty(property.get(), one.item));
@@ -251,18 +257,22 @@ TEST_P(PropertyFunctorTexts, ApplyReadsTheTextOrKeepsTheStoredValue)
 
 INSTANTIATE_TEST_SUITE_P(
     , PropertyFunctorTexts,
-    ::testing::Values(TextCase{"VectorWithTrailingWord", 8, "1 2 3 word", "8:1 2 3"},
-                      TextCase{"VectorAnyWhiteSpace", 8, "\t-1.5e2\n 0.25  3", "8:-150 0.25 3"},
-                      TextCase{"VectorTwoNumbers", 8, "1 2", ""}, TextCase{"VectorWord", 8, "abc", ""},
-                      TextCase{"VectorNotANumber", 8, "1 nan 2", ""}, TextCase{"VectorEmpty", 8, "", ""},
-                      TextCase{"VectorOutOfRange", 8, "1 2 1e999", ""},
-                      TextCase{"VectorDecimalComma", 8, "1,5 2 3", ""},
-                      TextCase{"ConnectPoint", 19, "-4 5.5 6", "19:-4 5.5 6"},
-                      TextCase{"ConnectPointTwoNumbers", 19, "4 5", ""},
-                      TextCase{"QuaternionThreeZeros", 11, "0 0 0", "11:0 0 0 1"},
-                      TextCase{"QuaternionXYZW", 11, "0.1 0.2 0.3 0.9", "11:0.1 0.2 0.3 0.9"},
-                      TextCase{"QuaternionOneNumber", 11, "0.25 word", "11:0.25 0 0 1"},
-                      TextCase{"QuaternionWord", 11, "abc", ""}, TextCase{"QuaternionEmpty", 11, "", ""}),
+    ::testing::Values(
+        TextCase{"VectorWithTrailingWord", 8, "1 2 3 word", "8:1 2 3", ""},
+        TextCase{"VectorAnyWhiteSpace", 8, "\t-1.5e2\n 0.25  3", "8:-150 0.25 3", ""},
+        TextCase{"VectorTwoNumbers", 8, "1 2", "", "is not three numbers (x y z)"},
+        TextCase{"VectorWord", 8, "abc", "", "is not three numbers (x y z)"},
+        TextCase{"VectorNotANumber", 8, "1 nan 2", "", "is not three numbers (x y z)"},
+        TextCase{"VectorEmpty", 8, "", "", "is not three numbers (x y z)"},
+        TextCase{"VectorOutOfRange", 8, "1 2 1e999", "", "holds a number past the range of a number"},
+        TextCase{"VectorDecimalComma", 8, "1,5 2 3", "", "holds \"1,5\", which is not a number"},
+        TextCase{"ConnectPoint", 19, "-4 5.5 6", "19:-4 5.5 6", ""},
+        TextCase{"ConnectPointTwoNumbers", 19, "4 5", "", "is not three numbers (x y z)"},
+        TextCase{"QuaternionThreeZeros", 11, "0 0 0", "11:0 0 0 1", ""},
+        TextCase{"QuaternionXYZW", 11, "0.1 0.2 0.3 0.9", "11:0.1 0.2 0.3 0.9", ""},
+        TextCase{"QuaternionOneNumber", 11, "0.25 word", "11:0.25 0 0 1", ""},
+        TextCase{"QuaternionWord", 11, "abc", "", "is not a rotation (x y z w)"},
+        TextCase{"QuaternionEmpty", 11, "", "", "is not a rotation (x y z w)"}),
     ZymTest::CaseName());
 
 // A numeric facet with the decimal comma, as a German user's locale has it.
@@ -309,17 +319,26 @@ TEST_F(PropertyFunctorTest, BadInputIsRefusedAndTheSetKeepsItsValue)
         const wchar_t* id;
         wxVariant value;
         const char* message;
+        LogLevel level; // a typed text refused is the user's error; the rest are failed checks
     };
     const Refusal refusals[] = {
-        {"unknown id", 1, number.get(), L"missing", wxVariant(8L), "Invalid Parameter Id!"},
-        {"text into an int", 1, text.get(), L"p", wxVariant("abc"), "Unreadable property value"},
+        {"unknown id", 1, number.get(), L"missing", wxVariant(8L), "Invalid Parameter Id!", LOG_CRITICAL},
+        {"text into an int", 1, text.get(), L"p", wxVariant("abc"),
+         "Text: \"abc\" is not a whole number; it keeps 7", LOG_ERROR},
         {"not a number into an int", 1, text.get(), L"p", wxVariant(std::nan("")),
-         "Unreadable property value"},
-        {"text into a double", 3, text.get(), L"p", wxVariant("x1"), "Unreadable property value"},
-        {"infinity into a double", 3, text.get(), L"p", wxVariant(HUGE_VAL), "Unreadable property value"},
-        {"a word into a bool", 2, text.get(), L"p", wxVariant("maybe"), "Unreadable property value"},
-        {"an id beyond 32 bits", 5, text.get(), L"p", wxVariant(0x100000000L), "Unreadable property value"},
-        {"colour from a text property", 10, text.get(), L"p", wxVariant("red"), "Not Color Property"},
+         "Text: \"nan\" is not a whole number; it keeps 7", LOG_ERROR},
+        {"half a number into an int", 1, text.get(), L"p", wxVariant(2.5),
+         "Text: \"2.5\" is not a whole number; it keeps 7", LOG_ERROR},
+        {"text into a double", 3, text.get(), L"p", wxVariant("x1"), "Text: \"x1\" is not a number",
+         LOG_ERROR},
+        {"infinity into a double", 3, text.get(), L"p", wxVariant(HUGE_VAL), "Text: \"inf\" is not a number",
+         LOG_ERROR},
+        {"a word into a bool", 2, text.get(), L"p", wxVariant("maybe"), "Unreadable property value",
+         LOG_CRITICAL},
+        {"an id beyond 32 bits", 5, text.get(), L"p", wxVariant(0x100000000L),
+         "Text: \"4294967296\" is past the range of a whole number (-2147483648 to 2147483647)", LOG_ERROR},
+        {"colour from a text property", 10, text.get(), L"p", wxVariant("red"), "Not Color Property",
+         LOG_CRITICAL},
     };
     for (const Refusal& r : refusals)
     {
@@ -327,7 +346,7 @@ TEST_F(PropertyFunctorTest, BadInputIsRefusedAndTheSetKeepsItsValue)
         r.property->SetValue(r.value);
         LogCapture log;
         EXPECT_TRUE(ZymTest::FailedWith(!table.Find(r.code).m_ApplyProperty(r.property, one.set, r.id), log,
-                                        {r.message}));
+                                        {r.message}, r.level));
         EXPECT_EQ(Text(one.item->GetValue()), "1:7");
     }
     {

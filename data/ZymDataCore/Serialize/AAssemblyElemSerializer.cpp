@@ -47,7 +47,7 @@ bool AAssemblyElemSerializer::Save(const std::wstring& path, ADocument* document
         SerializePointer(out, kNode, &smart);
         out.Pop();
     }
-    return PackedFile::Write(path, xml);
+    return PackedFile::Write(path, xml, L"packed assembly");
 }
 
 bool AAssemblyElemSerializer::Load(const std::wstring& path, std::shared_ptr<ADocument>& document,

@@ -86,7 +86,7 @@ bool AProceduralElemSerializer::Save(const std::wstring& path,
         SerializePointer(out, kNode, element.get());
         out.Pop();
     }
-    return PackedFile::Write(path, xml);
+    return PackedFile::Write(path, xml, L"packed model");
 }
 
 std::shared_ptr<AProceduralElement> AProceduralElemSerializer::Load(const std::wstring& path)

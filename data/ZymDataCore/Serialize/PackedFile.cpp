@@ -20,10 +20,11 @@ void WriteRoot(AOStreamXML& out, const wchar_t* version)
     out.Attribute(L"support", AProductSettings::SupportAddress);
 }
 
-bool Write(const std::wstring& path, ASerializationXML& xml)
+bool Write(const std::wstring& path, ASerializationXML& xml, const std::wstring& kind)
 {
     AArchiveZip archive;
     archive.SetFile(path);
+    archive.SetKind(kind);
     return archive.Save(xml);
 }
 

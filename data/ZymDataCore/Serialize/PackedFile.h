@@ -19,8 +19,9 @@ inline constexpr const wchar_t* Root = L"Zymora";
 
 // Starts the document with the root "Zymora" and its attributes "version" and "support".
 void WriteRoot(AOStreamXML& out, const wchar_t* version);
-// Stores the text compressed at the path (AArchiveZip); false, the previous file kept, on failure.
-bool Write(const std::wstring& path, ASerializationXML& xml);
+// Stores the text compressed at the path (AArchiveZip); false, the previous file kept, on failure,
+// which is told naming the kind of file ("packed model").
+bool Write(const std::wstring& path, ASerializationXML& xml, const std::wstring& kind);
 // Parses the compressed file at the path; false when the archive refuses it (it logs why) or its
 // text is not XML (the parser logs the error).
 bool Read(const std::wstring& path, ASerializationXML& xml);

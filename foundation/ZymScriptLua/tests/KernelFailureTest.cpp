@@ -86,7 +86,7 @@ TEST(KernelFailure, AFailedOperationIsOneLineAndANullShapeTheScriptTests)
         {"a sweep of a solid",
          "local box = tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, 1))\n"
          "local shape = tools:Sweep(box, tools:MakeLine(Vector3(0, 0, 0), Vector3(0, 0, 10)))\n",
-         "script:3: Sweep: the profile must be a face, a wire or an edge"},
+         "script:3: Sweep: the profile must be a face, a wire or an edge, not a solid"},
         {"a sweep along a face",
          "local disc = tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 0), 1, Vector3(0, 0, 1)))\n"
          "local shape = tools:Sweep(tools:MakeCircle(Vector3(0, 0, 0), 1, Vector3(0, 0, 1)), disc)\n",

@@ -8,12 +8,15 @@
 #include <ZymGeomCore/ACurveTools.h>
 #include <ZymGeomCore/AFeatureTools.h>
 #include <ZymGeomCore/APipeShellParam.h>
+#include <ZymGeomCore/ATopoEdgeExplor.h>
+#include <ZymGeomCore/ATopoFaceExplor.h>
 
 #include <AMath/Math.h>
 #include <AMath/Quaternion.h>
 
 #include <cmath>
 #include <initializer_list>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,30 @@ template <class Make> TopoShape ThroughPoints(const char* operation, const Vecto
         return API_BUILT(ABrepTools::MakeLine(ToCore(points[0]), ToCore(points[1])), operation, nullptr);
     const std::vector<AMath::Vector3> core = ToCore(points);
     return API_BUILT(make(core.data(), static_cast<int>(core.size())), operation, nullptr);
+}
+
+// "a solid", "a vertex": a shape of the kind, as a refusal names what it was given.
+std::string KindName(ZymCore::TopoShapeType kind)
+{
+    static const char* const kNames[] = {"a compound", "a compound solid", "a solid",  "a shell", "a face",
+                                         "a wire",     "an edge",          "a vertex", "a shape"};
+    return kNames[kind >= ZymCore::TOPO_COMPOUND && kind <= ZymCore::TOPO_SHAPE ? kind : ZymCore::TOPO_SHAPE];
+}
+
+// "a compound of 2 faces", "a compound of 1 face and 3 edges": what a compound holds, told by its faces
+// and the edges given that bound none of them.
+std::string CompoundOf(std::size_t faces, std::size_t looseEdges)
+{
+    const auto count = [](std::size_t n, const char* one, const char* many)
+    { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    if (faces == 0 && looseEdges == 0)
+        return "an empty compound";
+    std::string held;
+    if (faces > 0)
+        held = count(faces, "face", "faces");
+    if (looseEdges > 0)
+        held += (held.empty() ? "" : " and ") + count(looseEdges, "edge", "edges");
+    return "a compound of " + held;
 }
 
 // A shell, face or lower kind: the Booleans work on solids (or compounds of them).
@@ -410,21 +437,39 @@ TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
     API_CALL("Sweep");
     if (!NoneNull(profile, path))
         return API_REFUSED_INPUT("Sweep", "Section or path is NULL");
+    // A Boolean of faces gives a compound of its faces: a compound of one face (a face with a hole cut
+    // by another) is that face.
+    std::shared_ptr<ZymCore::ATopoShape> section = profile.GetImpl();
+    std::string compound;
+    if (section->GetShapeType() == ZymCore::TOPO_COMPOUND)
+    {
+        std::list<std::shared_ptr<ZymCore::ATopoShape>> faces, edges, faceEdges;
+        ZymCore::ATopoFaceExplor::Explor(section, faces);
+        ZymCore::ATopoEdgeExplor::Explor(section, edges);
+        if (faces.size() == 1)
+            ZymCore::ATopoEdgeExplor::Explor(faces.front(), faceEdges);
+        if (faces.size() == 1 && faceEdges.size() == edges.size())
+            section = faces.front();
+        else
+            // Edges beside faces are told when there is one face, whose own edges are known.
+            compound = CompoundOf(faces.size(), faces.size() > 1 ? 0 : edges.size() - faceEdges.size());
+    }
     ZymCore::APipeShellParam param;
-    ZymCore::APipeShellParam::SectionProfile section;
-    section.m_Profile = profile.GetImpl();
-    param.AddProfile(section);
+    ZymCore::APipeShellParam::SectionProfile sectionProfile;
+    sectionProfile.m_Profile = section;
+    param.AddProfile(sectionProfile);
     param.m_Spine = path.GetImpl();
     const ZymCore::TopoShapeType along = path.GetImpl()->GetShapeType();
-    const ZymCore::TopoShapeType kind = profile.GetImpl()->GetShapeType();
-    const char* why = "the profile sweeps no solid along the path (an open one never does)";
+    const ZymCore::TopoShapeType kind = section->GetShapeType();
+    std::string why = "the profile sweeps no solid along the path (an open one never does)";
     if (along != ZymCore::TOPO_WIRE && along != ZymCore::TOPO_EDGE)
         why = "the path must be a wire or an edge";
     else if (kind < ZymCore::TOPO_FACE || kind > ZymCore::TOPO_EDGE)
-        why = "the profile must be a face, a wire or an edge";
+        why = "the profile must be a face, a wire or an edge, not " +
+              (compound.empty() ? KindName(kind) : compound);
     else if (kind == ZymCore::TOPO_FACE)
         why = "the kernel could not sweep the face along the path";
-    return API_BUILT(AFeatureTools::MakePipeShell(param), "Sweep", why);
+    return API_BUILT(AFeatureTools::MakePipeShell(param), "Sweep", why.c_str());
 }
 
 TopoShape BrepTools::MakeMirror(const TopoShape& shape, const Vector3& point, const Vector3& normal)

@@ -331,6 +331,87 @@ TEST(BrepToolsTest, KernelFailuresGiveANullShape)
     }
 }
 
+// A Boolean of two faces gives a compound that holds the one face it made: a face with a hole, which a
+// sweep takes as that face. A compound of anything else is refused with a line naming what it holds.
+TEST(BrepToolsTest, SweepTakesACompoundOfOneFace)
+{
+    BrepTools t;
+    const TopoShape path = t.MakeLine(O, Vector3(0, 0, 10));
+    const TopoShape ring = t.BooleanCut(t.MakeFace(t.MakeCircle(O, 2, Z)), t.MakeFace(t.MakeCircle(O, 1, Z)));
+    ASSERT_EQ(ring.GetImpl()->GetShapeType(), ZymCore::TOPO_COMPOUND);
+    const TopoShape discs = t.MakeCompound(
+        Shapes({t.MakeFace(t.MakeCircle(O, 1, Z)), t.MakeFace(t.MakeCircle(Vector3(5, 0, 0), 1, Z))}));
+    const TopoShape loops =
+        t.MakeCompound(Shapes({t.MakeCircle(O, 1, Z), t.MakeCircle(Vector3(5, 0, 0), 1, Z)}));
+    const TopoShape faceAndLoop =
+        t.MakeCompound(Shapes({t.MakeFace(t.MakeCircle(O, 1, Z)), t.MakeCircle(O, 3, Z)}));
+    const struct
+    {
+        const char* name;
+        TopoShape profile;
+        double volume;       // of the solid swept; 0 when refused
+        std::string refusal; // the line of a refusal
+    } cases[] = {
+        {"a face with a hole", ring, kPi * (4 - 1) * 10, ""},
+        {"a compound of one disc", t.MakeCompound(Shapes({t.MakeFace(t.MakeCircle(O, 1, Z))})), kPi * 10, ""},
+        {"two discs", discs, 0,
+         "Sweep: the profile must be a face, a wire or an edge, not a compound of 2 faces"},
+        {"two loops", loops, 0,
+         "Sweep: the profile must be a face, a wire or an edge, not a compound of 2 edges"},
+        {"a disc and a loop", faceAndLoop, 0,
+         "Sweep: the profile must be a face, a wire or an edge, not a compound of 1 face and 1 edge"},
+        {"a compound of one line", t.MakeCompound(Shapes({t.MakeLine(O, Vector3(1, 0, 0))})), 0,
+         "Sweep: the profile must be a face, a wire or an edge, not a compound of 1 edge"},
+        {"a box", Box(O, Vector3(1, 1, 1)), 0,
+         "Sweep: the profile must be a face, a wire or an edge, not a solid"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const TopoShape swept = t.Sweep(c.profile, path);
+        if (c.refusal.empty())
+        {
+            EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+            ASSERT_FALSE(swept.IsNull());
+            EXPECT_TRUE(GeomTest::IsValidShape(swept.GetImpl(), ZymCore::TOPO_SOLID));
+            EXPECT_NEAR(GeomTest::VolumeOf(swept.GetImpl()), c.volume, 1e-3);
+        }
+        else
+        {
+            EXPECT_TRUE(swept.IsNull());
+            EXPECT_EQ(log.Messages(), std::vector<std::string>{c.refusal});
+        }
+    }
+}
+
+// Faces that meet edge to edge without sharing their edges close a solid once sewn: a tetrahedron of four
+// mesh shells of one triangle each, as a script builds one; one triangle short, they close nothing.
+TEST(BrepToolsTest, MakeSolidSewsAClosedMesh)
+{
+    BrepTools t;
+    const Vector3 corners[] = {O, Vector3(10, 0, 0), Vector3(0, 10, 0), Vector3(0, 0, 10)};
+    const int triangles[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    TopoShapeList all, three;
+    for (const auto& triangle : triangles)
+    {
+        const TopoShape shell =
+            t.MakeMeshShell(Points({corners[triangle[0]], corners[triangle[1]], corners[triangle[2]]}));
+        all.Add(shell);
+        if (three.Size() < 3)
+            three.Add(shell);
+    }
+    LogCapture log;
+    const TopoShape solid = t.MakeSolid(all);
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+    ASSERT_FALSE(solid.IsNull());
+    EXPECT_TRUE(GeomTest::IsValidShape(solid.GetImpl(), ZymCore::TOPO_SOLID));
+    EXPECT_NEAR(GeomTest::VolumeOf(solid.GetImpl()), 1000.0 / 6, 1e-6);
+    log.Clear();
+    EXPECT_TRUE(t.MakeSolid(three).IsNull());
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"MakeSolid: the shells do not close"});
+}
+
 TEST(AnnotationToolsTest, MakesADistanceNode)
 {
     const SceneNode node =

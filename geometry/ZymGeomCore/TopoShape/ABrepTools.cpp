@@ -2,6 +2,7 @@
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/ATopoShapeImpl.h>
 #include <ZymGeomCore/AKernelBudget.h>
+#include <ZymGeomCore/AKernelProgress.h>
 #include "BrepText.h"
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
@@ -15,6 +16,8 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -30,11 +33,13 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
 #include <cmath>
+#include <vector>
 
 namespace ZymCore
 {
@@ -82,6 +87,39 @@ TopoDS_Compound CompoundOf(const std::list<ShapePtr>& shapes, const char* missin
         builder.Add(compound, *s);
     }
     return compound;
+}
+
+// The solid bounded by the faces of the sewing joined along the edges where they meet (faces made one by
+// one, or the triangles of a mesh, meet there without sharing their edges) and by the shells of the solids
+// given; empty when the sewn faces do not close, and once a budget in force is spent.
+ShapePtr SewnSolid(BRepBuilderAPI_Sewing& sewing, const std::vector<TopoDS_Shell>& closedShells)
+{
+    const Handle(AKernelProgress) progress = new AKernelProgress();
+    sewing.Perform(progress->Start());
+    if (progress->Stopped())
+        return ShapePtr();
+    const TopoDS_Shape sewn = sewing.SewedShape();
+    if (sewn.IsNull())
+        return ShapePtr();
+    // A face the sewing joined to nothing bounds no solid.
+    if (TopExp_Explorer(sewn, TopAbs_FACE, TopAbs_SHELL).More())
+        return ShapePtr();
+    BRepBuilderAPI_MakeSolid solid;
+    bool anyShell = false;
+    for (TopExp_Explorer shell(sewn, TopAbs_SHELL); shell.More(); shell.Next())
+    {
+        solid.Add(TopoDS::Shell(shell.Current()));
+        anyShell = true;
+    }
+    for (const TopoDS_Shell& shell : closedShells)
+        solid.Add(shell);
+    if (!anyShell || !solid.IsDone())
+        return ShapePtr();
+    // The faces were joined as they came: the shell may hold the solid's material outside.
+    TopoDS_Solid made = solid.Solid();
+    if (!BRepLib::OrientClosedSolid(made))
+        return ShapePtr();
+    return MakeCheckedShape(made, CHECK_SHELLS);
 }
 
 // The wire of one closed edge on a conic.
@@ -366,8 +404,14 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
             BRepPrim_Builder builder;
             TopoDS_Shell faces;
             builder.MakeShell(faces);
+            // What sewing joins when the faces and shells do not close by their shared edges: each face
+            // given, and the faces of each shell given.
+            BRepBuilderAPI_Sewing sewing;
+            // The shells of the solids given, which closed before.
+            std::vector<TopoDS_Shell> closedShells;
             bool anyFace = false;
             bool anyShell = false;
+            bool anyToSew = false;
             for (const ShapePtr& element : shapes)
             {
                 const TopoDS_Shape* s = ShapeOf(element);
@@ -377,16 +421,19 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
                 {
                 case TopAbs_FACE:
                     builder.AddShellFace(faces, TopoDS::Face(*s));
-                    anyFace = true;
+                    sewing.Add(*s);
+                    anyFace = anyToSew = true;
                     break;
                 case TopAbs_SHELL:
                     solid.Add(TopoDS::Shell(*s));
-                    anyShell = true;
+                    sewing.Add(*s);
+                    anyShell = anyToSew = true;
                     break;
                 case TopAbs_SOLID:
                     for (TopExp_Explorer shells(*s, TopAbs_SHELL, TopAbs_SHAPE); shells.More(); shells.Next())
                     {
                         solid.Add(TopoDS::Shell(shells.Current()));
+                        closedShells.push_back(TopoDS::Shell(shells.Current()));
                         anyShell = true;
                     }
                     break;
@@ -399,7 +446,9 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
             // The builder makes a solid of no shell, and of shells that do not close, without a complaint.
             if ((!anyFace && !anyShell) || !solid.IsDone())
                 return ShapePtr();
-            return MakeCheckedShape(solid.Solid(), CHECK_SHELLS);
+            if (const ShapePtr closed = MakeCheckedShape(solid.Solid(), CHECK_SHELLS))
+                return closed;
+            return anyToSew ? SewnSolid(sewing, closedShells) : ShapePtr();
         });
 }
 

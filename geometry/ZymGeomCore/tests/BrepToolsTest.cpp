@@ -1,5 +1,7 @@
 // The B-rep construction tools: what each builds, how each refuses bad input, and the list tools.
 #include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/ABrepToolsEx.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include "GeomTestUtil.h"
 
 #include <AMath/Math.h>
@@ -371,6 +373,37 @@ TEST(BrepToolsLists, SolidIsMadeOnlyOfShellsThatClose)
     boxAndFaces.push_back(ABrepTools::MakeLine(O, X));
     const ShapePtr tube =
         Wrap(BRepPrimAPI_MakePrism(Occ(ABrepTools::MakeCircle(O, 1, Z)), gp_Vec(0, 0, 5)).Shape());
+    // A tetrahedron's triangles, each a face of its own: they meet edge to edge and share no edge.
+    const Vector3 corners[] = {O, X, Y, Z};
+    const int triangles[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    std::list<ShapePtr> triangleShells, triangleFaces, threeTriangles;
+    std::vector<Vector3> mesh;
+    for (const auto& triangle : triangles)
+    {
+        const Vector3 points[] = {corners[triangle[0]], corners[triangle[1]], corners[triangle[2]]};
+        mesh.insert(mesh.end(), points, points + 3);
+        triangleShells.push_back(ABrepToolsEx::MakeMeshShell(points, 3));
+        triangleFaces.push_back(ABrepTools::MakeFace(ABrepTools::MakePolygon(points, 3)));
+        if (threeTriangles.size() < 3)
+            threeTriangles.push_back(triangleFaces.back());
+    }
+    const ShapePtr meshShell = ABrepToolsEx::MakeMeshShell(mesh.data(), int(mesh.size()));
+    // The faces of a unit cube made one by one, each on its own polygon, and the same with one face
+    // moved off by half a unit.
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    std::list<ShapePtr> separateBoxFaces, openBoxFaces;
+    for (const auto& quad : quads)
+    {
+        Vector3 points[4];
+        for (int i = 0; i < 4; ++i)
+            points[i] = Vector3(quad[i] & 1, (quad[i] >> 1) & 1, (quad[i] >> 2) & 1);
+        separateBoxFaces.push_back(ABrepTools::MakeFace(ABrepTools::MakePolygon(points, 4)));
+        if (openBoxFaces.empty())
+            for (Vector3& point : points)
+                point.z += 0.5;
+        openBoxFaces.push_back(ABrepTools::MakeFace(ABrepTools::MakePolygon(points, 4)));
+    }
     struct Case
     {
         const char* name;
@@ -380,6 +413,12 @@ TEST(BrepToolsLists, SolidIsMadeOnlyOfShellsThatClose)
     };
     const Case cases[] = {
         {"the faces of a box, and a line left out", boxAndFaces, 1, 6},
+        {"four mesh shells of a triangle each", triangleShells, 1, 4},
+        {"one mesh shell of four triangles", List({meshShell}), 1, 4},
+        {"four triangles made one by one", triangleFaces, 1, 4},
+        {"a box's faces made one by one", separateBoxFaces, 1, 6},
+        {"three triangles of four", threeTriangles, 0, 0},
+        {"a box's faces, one moved off", openBoxFaces, 0, 0},
         {"a box", List({box}), 1, 6},
         {"a cylinder's closed shell", List({ABrepTools::MakeCylinder(O, Z, 1, 2, 360)}), 1, 3},
         {"one face", List({SquareFace(1)}), 0, 0},
@@ -405,6 +444,31 @@ TEST(BrepToolsLists, SolidIsMadeOnlyOfShellsThatClose)
         EXPECT_EQ(CountOf(solid, TopAbs_FACE), c.faces);
         EXPECT_GT(VolumeOf(solid), 0.0);
     }
+}
+
+// Sewing faces that meet without sharing their edges is one of the kernel's long operations: a spent
+// budget stops it and the solid is not made, where faces that share their edges need no sewing.
+TEST(BrepToolsLists, SolidOfFacesSewnStopsOnceTheBudgetIsSpent)
+{
+    struct Spent : AKernelBudget
+    {
+        bool IsSpent() override { return true; }
+    } spent;
+    const Vector3 corners[] = {O, X, Y, Z};
+    const int triangles[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    std::list<ShapePtr> faces;
+    for (const auto& triangle : triangles)
+    {
+        const Vector3 points[] = {corners[triangle[0]], corners[triangle[1]], corners[triangle[2]]};
+        faces.push_back(ABrepToolsEx::MakeMeshShell(points, 3));
+    }
+    const ShapePtr box = ABrepTools::MakeBox(O, Z, Vector3(1, 1, 1));
+    {
+        const AKernelBudget::Scope scope(spent);
+        EXPECT_EQ(ABrepTools::MakeSolid(faces), nullptr);
+        EXPECT_TRUE(IsValidShape(ABrepTools::MakeSolid(List({box})), TOPO_SOLID));
+    }
+    EXPECT_TRUE(IsValidShape(ABrepTools::MakeSolid(faces), TOPO_SOLID));
 }
 
 TEST(BrepToolsLists, CompoundSkipsElementsWithoutAShapeAfterReportingThem)

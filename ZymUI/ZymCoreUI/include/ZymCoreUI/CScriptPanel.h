@@ -75,12 +75,14 @@ public:
     // AuEditDocument::NotRunText, not "Ready". The document also keeps whether its shapes are those of
     // an earlier run (HoldsAnEarlierModel). The reader's lines of a file that could not be read are
     // left out: the document tells that failure itself. Nested regenerations are one run, the
-    // outermost one's.
+    // outermost one's. While a run is under way the program shows the busy cursor and the status bar
+    // says RunningText: the window answers nothing until the run ends.
     void TrackRun(ZymCore::AuDocument* document, const std::function<void()>& regenerate, bool asked);
 
     static const wxString RunFailedText;
     static const wxString NoShapeText;
     static const wxString LastGoodModelText;
+    static const wxString RunningText;
 
     wxStyledTextCtrl* GetEditor() const { return m_pEditor; }
     ZymCore::AuPanelToolBar* GetToolBar() const { return m_pToolBar; }
@@ -132,5 +134,7 @@ private:
     struct Run;
     std::unique_ptr<Run> m_pRun;
     int m_RunDepth;
+    // What the status bar said before the run under way.
+    wxString m_StatusBeforeRun;
     std::function<void()> m_OnParametersChanged;
 };

@@ -22,7 +22,8 @@ class AUndoItem;
 // The file holds the core document's compressed XML record (L, C, the C bytes); AuEditDocument adds
 // its fields after it. Saving writes a temporary file beside the target and moves it over the target
 // only when everything was written: a failed save answers false, keeps the document modified, leaves
-// the old file and tells the user ("Failed to save document!"). A failed open ("Failed to load
+// the old file and tells the user which file and why (AWriteFailure: "Cannot write the component file
+// <path>: Permission denied"). A failed open ("Failed to load
 // document!") answers false, so the doc manager opens nothing. The doc manager's open reads the file
 // before the document's view is made, so a file that cannot be read never shows a window. Reading a
 // file is one regeneration of the document: ARegenDocumentEvent Begin and End bracket it. Any add, remove or

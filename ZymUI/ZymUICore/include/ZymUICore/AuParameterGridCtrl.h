@@ -81,6 +81,11 @@ protected:
     // Tells the parent of a new selection.
     virtual void OnChangeSelection(wxPGProperty* newSelection);
 
+    // A value a property refuses itself is told as a refused edit is, in a line naming the parameter:
+    // the toolkit would show a message box of its own, which no test or service answers.
+    void DoShowPropertyError(wxPGProperty* property, const wxString& message) override;
+    void DoHidePropertyError(wxPGProperty* property) override;
+
 private:
     void OnPgChanged(wxPropertyGridEvent& event);
     void OnPgSelected(wxPropertyGridEvent& event);

@@ -88,8 +88,10 @@ public:
     // A shell that collects the faces of the list as they are (not sewn); other kinds are skipped.
     static std::shared_ptr<ATopoShape> MakeShell(const std::list<std::shared_ptr<ATopoShape>>& shapes);
     // A solid bounded by the shells of the list: the faces are gathered into one shell, a solid
-    // gives its shells; other kinds are skipped. A list without a face, shell or solid, and shells
-    // that do not close (or that the kernel's checker finds invalid), fail silently.
+    // gives its shells; other kinds are skipped. Faces and shells that meet edge to edge without
+    // sharing their edges (faces made one by one, the triangles of a mesh shell) are sewn there
+    // first, within the budgets in force. A list without a face, shell or solid, and shells that do
+    // not close even so (or that the kernel's checker finds invalid), fail silently.
     static std::shared_ptr<ATopoShape> MakeSolid(const std::list<std::shared_ptr<ATopoShape>>& shapes);
     // A closed shell (not a solid) of a cylinder along the axis from the base centre. An angle
     // strictly between 0 and 360 degrees makes a sector from the frame's X axis, any other the

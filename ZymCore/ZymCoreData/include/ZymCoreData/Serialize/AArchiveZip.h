@@ -3,6 +3,8 @@
 
 #include <ZymCoreData/Serialize/AArchive.h>
 
+#include <string>
+
 namespace ZymCore
 {
 
@@ -11,7 +13,8 @@ namespace ZymCore
 //
 // Save writes a temporary file beside the target and moves it over the target only once every byte
 // is written: a failed save (nothing to print, compression failure, a file that cannot be created
-// or written) gives false and leaves the previous file as it was. Load gives false, leaving the
+// or written) gives false and leaves the previous file as it was; a file the system refused is told
+// with the system's reason (AWriteFailure). Load gives false, leaving the
 // document as it was, when the file cannot be read, a length is not positive, the text length is
 // beyond the largest text, C exceeds the bytes present, or the data does not inflate to exactly L
 // bytes; rapidxml::parse_error passes. Every failure is written to the log.
@@ -23,6 +26,12 @@ public:
 
     bool Save(ASerializationXML& xml) override;
     bool Load(ASerializationXML& xml) override;
+
+    // What the file is to its user ("parameter", "packed model"): a failed save names it.
+    void SetKind(const std::wstring& kind) { m_Kind = kind; }
+
+private:
+    std::wstring m_Kind;
 };
 
 } // namespace ZymCore
