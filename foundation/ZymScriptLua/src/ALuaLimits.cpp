@@ -205,7 +205,6 @@ void ALuaState::Sandbox::Trip(Stop kind)
 void ALuaState::Sandbox::Check()
 {
     const std::int64_t now = CoarseNow();
-    outsideSeen = Outside();
     if (Held() > memoryLimit && !FitsOnceCollected(0))
         Trip(Stop::Memory);
     else if (executed > instructionLimit)
@@ -282,14 +281,14 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
     if (nsize > old)
     {
         const std::size_t growth = nsize - old;
-        // What the run uses outside the Lua heap changes only now and then: the last figure serves
-        // while the request fits well under the cap, and a large request or one near it reads it again.
-        if (growth >= FreshOutsideBytes || self.inUse > self.memoryLimit ||
-            growth > self.memoryLimit - self.inUse ||
-            self.outsideSeen > self.memoryLimit - self.inUse - growth)
+        // What the run uses outside the Lua heap counts against a large request only, read afresh for
+        // it. A small one may be what a finalizer needs to free native memory: refused, the finalizer
+        // fails and the object is freed without it, its native memory lost. The hook holds the run to
+        // the cap anyway at the next instruction.
+        const bool large = growth >= FreshOutsideBytes;
+        if (large || self.inUse > self.memoryLimit || growth > self.memoryLimit - self.inUse)
         {
-            const std::size_t outside = self.depth > 0 ? self.Outside() : 0;
-            self.outsideSeen = outside;
+            const std::size_t outside = large && self.depth > 0 ? self.Outside() : 0;
             const std::size_t used = self.inUse + outside;
             if (used > self.memoryLimit || growth > self.memoryLimit - used)
             {

@@ -113,10 +113,8 @@ struct ALuaState::Sandbox
     // The process heap at its last measure, and when the next one is due (PreciseNow's clock).
     std::size_t heap = 0;
     std::int64_t nextHeapCheck = 0;
-    // The Lua heap at the process heap's last measure, and what the run used outside the Lua heap when
-    // the allocator last read it (Outside).
+    // The Lua heap at the process heap's last measure.
     std::size_t inUseAtMeasure = 0;
-    std::size_t outsideSeen = 0;
     LuaSandbox::Stop stop = LuaSandbox::Stop::None;
     std::string stopPosition; // where the run was when the limit tripped
     std::size_t stoppedLimit = 0;

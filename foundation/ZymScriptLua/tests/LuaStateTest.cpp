@@ -891,6 +891,13 @@ TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
+        // The address checker's allocator takes no lock around a fork: a child forked while another
+        // thread allocates can find it held for ever, whatever the state does. The release build runs
+        // this row.
+        if (c.busy)
+            continue;
+#endif
         auto state = std::make_unique<ALuaState>();
         ASSERT_EQ("3", Evaluate(*state, "1 + 2"));
         std::atomic<bool> done{false};
