@@ -47,9 +47,11 @@ fi
 # programs labelled "untrusted" (zym_untrusted_tests) run again, then every fuzz target for a
 # bounded time.
 ZYM_FUZZ_JOBS="$jobs" "$root/tools/fuzz.sh" --build-only --untrusted-tests
+# Many of these tests time a run against its limit; under the checker a run costs several times its
+# release time, so no more than two run at once, as on the smallest machine the suite is run on.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt" \
-  ctest --test-dir "$sanitized" --output-on-failure -j "$jobs" -L untrusted --no-tests=error
+  ctest --test-dir "$sanitized" --output-on-failure -j "$((jobs > 2 ? 2 : jobs))" -L untrusted --no-tests=error
 
 # The benchmark programs, which the test command does not run, must still compile: they are built
 # in the release folder, on one core, while the fuzzers run for their fixed time.
