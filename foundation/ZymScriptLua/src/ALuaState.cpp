@@ -358,21 +358,29 @@ bool IsSystemTable(lua_State* L, int index, int tables, int global)
     return known;
 }
 
+// Marks the value at `index` in the set at `seen`; false when it was marked already.
+bool FirstVisit(lua_State* L, int index, int seen)
+{
+    lua_pushvalue(L, index);
+    lua_rawget(L, seen);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (known)
+        return false;
+    lua_pushvalue(L, index);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, seen);
+    return true;
+}
+
 // Records, for the function at `function`, each upvalue that is a system table as {function, index,
 // table} in the array at `upvalues`; each function once (`seen`).
 void RememberUpvalues(lua_State* L, int function, int upvalues, int seen, int tables, int global)
 {
     if (!lua_isfunction(L, function))
         return;
-    lua_pushvalue(L, function);
-    lua_rawget(L, seen);
-    const bool known = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (known)
+    if (!FirstVisit(L, function, seen))
         return;
-    lua_pushvalue(L, function);
-    lua_pushboolean(L, 1);
-    lua_rawset(L, seen);
     for (int i = 1; lua_getupvalue(L, function, i); ++i)
     {
         if (IsSystemTable(L, lua_gettop(L), tables, global))
@@ -534,15 +542,8 @@ void Visit(lua_State* L, int index, int seen, int pending, int& count)
     const int type = lua_type(L, index);
     if (type != LUA_TTABLE && (type != LUA_TFUNCTION || lua_iscfunction(L, index)))
         return;
-    lua_pushvalue(L, index);
-    lua_rawget(L, seen);
-    const bool known = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (known)
+    if (!FirstVisit(L, index, seen))
         return;
-    lua_pushvalue(L, index);
-    lua_pushboolean(L, 1);
-    lua_rawset(L, seen);
     lua_pushvalue(L, index);
     lua_rawseti(L, pending, ++count);
 }
