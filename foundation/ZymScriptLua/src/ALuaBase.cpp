@@ -27,33 +27,24 @@ int LoadText(lua_State* L)
     std::size_t length = 0;
     const char* text = lua_tolstring(L, 1, &length);
     const char* mode = luaL_optstring(L, 3, "bt");
-    ChunkReader reader;
     const char* name;
+    int function = 0;
+    int slot = 0;
     if (text)
-    {
         name = luaL_optstring(L, 2, text);
-        reader.text = text;
-        reader.left = length;
-    }
     else
     {
         name = luaL_optstring(L, 2, "=(load)");
         luaL_checktype(L, 1, LUA_TFUNCTION);
         lua_settop(L, 5);
-        reader.function = 1;
-        reader.slot = 5;
+        function = 1;
+        slot = 5;
     }
     // Text only where text is allowed; a mode without it refuses text with the runtime's words.
-    int status = lua_load(L, &ReadChunk, &reader, name, std::strchr(mode, 't') ? "t" : mode);
+    const int status = LoadChunk(L, text, length, function, slot, name, std::strchr(mode, 't') ? "t" : mode);
     // The parser catches what its reader raises; a stop passes on, where the run is stopped.
     if (status != LUA_OK && ALuaState::Sandbox::Of(L).stop != Stop::None)
         return lua_error(L);
-    if (reader.binary)
-    {
-        lua_pop(L, 1);
-        lua_pushstring(L, BinaryRefused);
-        status = LUA_ERRSYNTAX;
-    }
     if (status == LUA_OK && top >= 4)
     {
         lua_pushvalue(L, 4);

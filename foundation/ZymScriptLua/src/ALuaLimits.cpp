@@ -2,6 +2,7 @@
 // their error lines.
 #include "ALuaLimits.h"
 
+#include "ALuaConstants.h"
 #include "ALuaOverload.h"
 #include "ALuaPattern.h"
 
@@ -47,6 +48,10 @@ constexpr std::int64_t HeapCheckSpacing = 20;
 // A chunk reaches the parser in pieces of at most this many bytes, with the run's limits asked between
 // two: constants that collide in the runtime's string hash make a parse grow with their number squared.
 constexpr std::size_t LoadPiece = 1024;
+// A step along a chain of keys in a regrowth of the parser's table of constants takes at least about
+// this long (nanoseconds): a load whose constants may cost more steps than the time left would pass
+// its time limit inside one step of the parser.
+constexpr double ChainStepNanos = 2.0;
 // The hook steps the collector once this many bytes were allocated since its last step, or, while
 // scripts hold many metatables, once LookBytes for each (up to a quarter of the room under the cap):
 // a step looks at every one of them first, which costs about as much as the collector's work on
@@ -131,6 +136,26 @@ std::string InnermostPosition(lua_State* L, int level)
     return std::string();
 }
 
+namespace
+{
+
+// A text chunk, or the pieces a script's reader function returns, handed to the parser a piece at a time.
+struct ChunkReader
+{
+    const char* text = nullptr; // what is left of the current piece
+    std::size_t left = 0;
+    int function = 0; // stack index of the reader function; 0 for a text
+    int slot = 0;     // stack index that keeps the function's last piece alive
+    bool started = false;
+    // The chunk began as a binary one: the parser saw it end there, and what it made is refused.
+    bool binary = false;
+    const char* whole = nullptr; // a text chunk
+    ConstantScan constants;
+    std::uint64_t constantSteps = 0; // charged so far
+};
+
+// lua_Reader: asks the run's limits before every piece. A chunk that begins as a binary one ends before
+// its first byte (ChunkReader::binary).
 const char* ReadChunk(lua_State* L, void* data, std::size_t* size)
 {
     ChunkReader& reader = *static_cast<ChunkReader*>(data);
@@ -165,7 +190,55 @@ const char* ReadChunk(lua_State* L, void* data, std::size_t* size)
     *size = std::min(reader.left, LoadPiece);
     reader.text += *size;
     reader.left -= *size;
+    // The piece is read here before the parser reads it (a text at once, with its first piece): what
+    // its number constants add to the regrowths of the parser's table is charged before the parser
+    // can take one.
+    std::uint64_t steps = reader.constantSteps;
+    bool scanned = true;
+    try
+    {
+        if (reader.function)
+            steps = reader.constants.Feed(piece, *size);
+        else if (piece == reader.whole)
+            steps = reader.constants.ReadAll(piece, *size + reader.left);
+    }
+    catch (const std::bad_alloc&)
+    {
+        scanned = false;
+    }
+    if (!scanned)
+        luaL_error(L, "not enough memory");
+    const std::uint64_t added = steps - reader.constantSteps;
+    reader.constantSteps = steps;
+    ALuaState::Sandbox::Of(L).ChargeAhead(added, steps);
     return piece;
+}
+
+} // namespace
+
+int LoadChunk(lua_State* L, const char* text, std::size_t size, int function, int slot, const char* name,
+              const char* mode)
+{
+    bool binary = false;
+    int status;
+    {
+        // Gone before anything here may raise: what its scan holds is freed.
+        ChunkReader reader;
+        reader.text = text;
+        reader.whole = text;
+        reader.left = text ? size : 0;
+        reader.function = function;
+        reader.slot = slot;
+        status = lua_load(L, &ReadChunk, &reader, name, mode);
+        binary = reader.binary;
+    }
+    if (binary)
+    {
+        lua_pop(L, 1);
+        lua_pushstring(L, BinaryRefused);
+        status = LUA_ERRSYNTAX;
+    }
+    return status;
 }
 
 } // namespace LuaSandbox
@@ -180,6 +253,9 @@ std::string ALuaState::Sandbox::StopMessage() const
         return "Script stopped: it ran more than " + std::to_string(stoppedInstructions) + " instructions";
     case Stop::Time:
         return "Script stopped: it ran longer than " + FormatNumber(stoppedTime) + " s";
+    case Stop::TimeAhead:
+        return "Script stopped: the parser would run longer than " + FormatNumber(stoppedTime) +
+               " s on its number constants";
     case Stop::Memory:
         return "Script stopped: it needed more than " + FormatNumber(double(stoppedLimit) / (1 << 20)) +
                " MiB";
@@ -562,6 +638,20 @@ void ALuaState::Sandbox::Charge(std::uint64_t steps)
     RaiseStop();
 }
 
+void ALuaState::Sandbox::ChargeAhead(std::uint64_t steps, std::uint64_t ahead)
+{
+    if (depth == 0)
+        return;
+    if (stop == Stop::None)
+    {
+        executed += steps;
+        if (double(CoarseNow() - started) + double(ahead) * ChainStepNanos > timeLimit * 1e9)
+            Trip(Stop::TimeAhead);
+        Check();
+    }
+    RaiseStop();
+}
+
 bool ALuaState::Sandbox::Protected(lua_CFunction function, void* argument)
 {
     Enter();
@@ -596,16 +686,7 @@ bool ALuaState::Sandbox::Run(const char* text, std::size_t size, const std::stri
     if (lua_checkstack(L, 2))
     {
         lua_pushcfunction(L, &Sandbox::AddPosition);
-        ChunkReader reader;
-        reader.text = text;
-        reader.left = size;
-        int status = lua_load(L, &ReadChunk, &reader, chunkName.c_str(), "t");
-        if (reader.binary)
-        {
-            lua_pop(L, 1);
-            lua_pushstring(L, BinaryRefused);
-            status = LUA_ERRSYNTAX;
-        }
+        int status = LoadChunk(L, text, size, 0, 0, chunkName.c_str(), "t");
         if (status == LUA_OK)
             status = lua_pcall(L, 0, 0, base + 1);
         done = Report(status);

@@ -34,6 +34,8 @@ enum class Stop
     None,
     Instructions,
     Time,
+    // The time left would not last the steps a load's constants may cost (ChargeAhead).
+    TimeAhead,
     Memory
 };
 
@@ -44,25 +46,18 @@ std::string FormatNumber(double value);
 // Lua function runs. Reads the stack only: it allocates nothing, so the allocator may call it.
 std::string InnermostPosition(lua_State* L, int level);
 
-// A text chunk, or the pieces a script's reader function returns, handed to the parser a piece at a time.
-struct ChunkReader
-{
-    const char* text = nullptr; // what is left of the current piece
-    std::size_t left = 0;
-    int function = 0; // stack index of the reader function; 0 for a text
-    int slot = 0;     // stack index that keeps the function's last piece alive
-    bool started = false;
-    // The chunk began as a binary one: the parser saw it end there, and what it made is refused.
-    bool binary = false;
-};
-
 // Why a chunk that begins as a binary one is refused, whatever mode was asked for: the runtime does not
 // verify precompiled code.
 constexpr const char* BinaryRefused = "attempt to load a binary chunk (mode is 't')";
 
-// lua_Reader: asks the run's limits before every piece, so a stop reaches a long parse. A chunk that
-// begins as a binary one ends before its first byte (ChunkReader::binary).
-const char* ReadChunk(lua_State* L, void* data, std::size_t* size);
+// Loads a text chunk, or the pieces the reader function at stack index `function` returns (its last
+// piece kept alive at stack index `slot`; 0 for a text), handing it to the parser a piece at a time
+// and asking the run's limits before every piece, so that a stop reaches a long parse. What the
+// chunk's number constants may cost the parser's table of constants is charged ahead of the parser
+// (ConstantScan). A chunk that begins as a binary one is refused with BinaryRefused before its first
+// byte is parsed. Returns lua_load's status, with the function or the error on the stack.
+int LoadChunk(lua_State* L, const char* text, std::size_t size, int function, int slot, const char* name,
+              const char* mode);
 
 // Why no table takes weak keys: the collector walks a table of weak keys and strong values again and
 // again until a walk marks nothing new, about one link of a chain of its keys at each walk, inside an
@@ -309,6 +304,11 @@ struct ALuaState::Sandbox
 
     // Charged by the pattern matcher: its steps count as instructions.
     void Charge(std::uint64_t steps);
+
+    // Charged by a load for the steps its constants may cost the parser's table in steps no limit
+    // reaches: `steps` more count as instructions, and a load whose `ahead` steps in all would take it
+    // past the time limit is stopped before the parser takes them.
+    void ChargeAhead(std::uint64_t steps, std::uint64_t ahead);
 
     // Inside a run, the run's clock runs to the new limit from the run's start.
     void SetTimeLimit(double seconds);

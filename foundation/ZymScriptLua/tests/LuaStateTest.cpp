@@ -1297,6 +1297,13 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
          "local held = {} for i = 1, 2 ^ 16 do held[i] = i end\n"
          "for i = 1, 1e6 do local t = {i, i} end",
          0, true},
+        {"a chunk of 2^17 number constants loaded",
+         "local parts = {'return {'}\n"
+         "for i = 1, 2 ^ 16 do parts[#parts + 1] = ('%.17g,%d,'):format(math.sin(i) * 1000, -i) end\n"
+         "parts[#parts + 1] = '}'\n"
+         "local text = table.concat(parts)\n"
+         "for k = 1, 3 do assert(#load(text)() == 2 ^ 17) end",
+         0, true},
         {"a held MiB of text joined at every pass",
          "local s = ('x'):rep(2 ^ 20)\n"
          "for i = 1, 100 do local t = s .. i end",
