@@ -27,9 +27,9 @@ public:
     // chain steps the pieces read so far may cost at most, the regrowths of every size together.
     std::uint64_t Feed(const char* text, std::size_t size);
 
-    // On a scan that has read nothing: reads a whole chunk at once, what Feed would read piece by piece, and returns what Feed would
-    // for its last piece: it looks at the numbers only once they are all read, in order, which costs
-    // a fraction of looking at each as it comes.
+    // On a scan that has read nothing: reads a whole chunk at once, what Feed would read piece by piece, and
+    // returns what Feed would for its last piece: it looks at the numbers only once they are all read, in
+    // order, which costs a fraction of looking at each as it comes.
     std::uint64_t ReadAll(const char* text, std::size_t size);
 
     // The runtime's hash of a number key, as its tables take it before the modulo of their size:
@@ -50,13 +50,13 @@ private:
         CommentStart,        // '--' read
         CommentOpen,         // '--[' and '=' read
         ShortComment,
-        Open,                // '[' and '=' read
-        Long,                // inside a long string or comment
-        LongClose,           // ']' and '=' read inside one
+        Open,      // '[' and '=' read
+        Long,      // inside a long string or comment
+        LongClose, // ']' and '=' read inside one
         Quoted,
-        Escape,              // '\' read inside a quoted string
-        EscapedNewline,      // '\' and a line end read: the other line end may follow
-        SkipSpace            // '\z' read
+        Escape,         // '\' read inside a quoted string
+        EscapedNewline, // '\' and a line end read: the other line end may follow
+        SkipSpace       // '\z' read
     };
 
     // What came last among the tokens that decide whether the parser folds a number it reads.

@@ -128,7 +128,8 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
         {"sums the parser folds", CraftedChunk(crafted, Form::Folded), true},
         {"numerals of one hash", CraftedChunk(crafted, Form::OneHash), true},
         {"numerals in a long comment", CraftedChunk(crafted, Form::Commented), false},
-        {"numerals in a long string", "return [=[" + CraftedNumerals(crafted, Form::Decimal) + "]]]=]", false},
+        {"numerals in a long string", "return [=[" + CraftedNumerals(crafted, Form::Decimal) + "]]]=]",
+         false},
         {"numerals in quoted strings with escapes",
          "return '\\'" + CraftedNumerals(crafted, Form::Decimal) + "\\z\n  \\\n', \"\\\"" +
              CraftedNumerals(crafted, Form::Hex) + "\"",
@@ -210,7 +211,8 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         const std::string line = log.Messages().front();
         EXPECT_EQ(row.stop, line.substr(line.size() - std::min(line.size(), std::string(row.stop).size())))
             << line;
-        EXPECT_TRUE(state.RunString("assert(survived == nil) local t = {} for i = 1, 1000 do t[i] = i / 3 end "
-                                    "assert(#t == 1000)"));
+        EXPECT_TRUE(
+            state.RunString("assert(survived == nil) local t = {} for i = 1, 1000 do t[i] = i / 3 end "
+                            "assert(#t == 1000)"));
     }
 }
