@@ -890,16 +890,6 @@ std::string ALuaState::Position() const
     return InnermostPosition(m_Sandbox->L, 0);
 }
 
-std::string ALuaState::Operation() const
-{
-    lua_State* L = m_Sandbox->L;
-    lua_Debug ar;
-    if (!L || !lua_getstack(L, 0, &ar) || !lua_getinfo(L, "Sn", &ar) || std::string(ar.what) != "C" ||
-        !ar.name)
-        return std::string();
-    return ar.name;
-}
-
 bool ALuaState::IsSpent()
 {
     return m_Sandbox->IsSpent();
