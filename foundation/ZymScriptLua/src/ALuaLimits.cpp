@@ -4,6 +4,7 @@
 
 #include "ALuaOverload.h"
 #include "ALuaPattern.h"
+#include "AProcessHeap.h"
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -17,21 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <malloc.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZYM_HEAP_OF_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZYM_HEAP_OF_SANITIZER 1
-#endif
-#if defined(ZYM_HEAP_OF_SANITIZER)
-// The sanitizer runtime's count of the bytes its allocator hands out (its interface header does not
-// come with every compiler).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace ZymCore
 {
@@ -73,17 +59,6 @@ std::int64_t PreciseNow()
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Bytes the process has allocated on its heap, of every library and thread.
-std::size_t HeapInUse()
-{
-#if defined(ZYM_HEAP_OF_SANITIZER)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
 }
 
 // True when the message starts with "<chunk>:<digits>:".
@@ -249,7 +224,7 @@ bool ALuaState::Sandbox::FitsOnceCollected(std::size_t more)
 void ALuaState::Sandbox::MeasureHeap()
 {
     const std::int64_t before = PreciseNow();
-    heap = HeapInUse();
+    heap = ProcessHeapInUse();
     inUseAtMeasure = inUse;
     const std::int64_t after = PreciseNow();
     nextHeapCheck = after + std::max(HeapCheckInterval, HeapCheckSpacing * (after - before));
