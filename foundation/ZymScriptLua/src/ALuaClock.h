@@ -7,12 +7,34 @@
 #include <lua.hpp>
 
 #include <atomic>
+#include <cstdint>
 
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 namespace ZymCore
 {
+
+namespace LuaSandbox
+{
+
+// A clock of a few milliseconds' resolution that costs next to nothing to read, in nanoseconds.
+inline std::int64_t CoarseNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+inline std::int64_t PreciseNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace LuaSandbox
 
 // One instruction of a script may read hundreds of megabytes (two long strings compared, a chain of
 // colliding keys walked); a count hook that asks the clock every thousand instructions would reach such
