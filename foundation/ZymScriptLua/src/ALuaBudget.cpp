@@ -16,8 +16,8 @@ namespace
 {
 
 // The process heap is measured at most this often (nanoseconds), and a measure is followed by this many
-// times as long without one: it walks the allocator's lists of free blocks, which a heap of a million
-// of them makes longer than the interval.
+// times as long without one: it walks the allocator's lists of free blocks, which a heap of many of them
+// makes longer than the interval.
 constexpr std::int64_t HeapCheckInterval = 5000000;
 constexpr std::int64_t HeapCheckSpacing = 20;
 

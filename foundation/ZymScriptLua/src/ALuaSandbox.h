@@ -28,7 +28,7 @@ namespace LuaSandbox
 // The hook runs every this many instructions at most until a limit trips, then at every instruction.
 // It does not run at calls, which would make every call pay for it: the clock's thread has it run at
 // the next instruction once the time is up (ALuaClock), as one instruction may compare two long strings
-// or walk a chain of long keys and a thousand of them would pass the clock by minutes, and native work
+// or walk a chain of long keys and a thousand of them would pass the clock by far, and native work
 // that can last charges its steps or asks the limits itself. A script that allocates fast has it run
 // sooner (Sandbox::NextInterval), so that the collector keeps its pace.
 constexpr int HookInterval = 1000;

@@ -26,8 +26,8 @@ namespace ScriptLuaTest
 constexpr std::size_t MiB = std::size_t(1) << 20;
 
 // The most the process heap grew by, above where it stood at the start, while the watch lived. A
-// sample walks the allocator's lists of free blocks and holds its lock meanwhile, which a heap of a
-// million free blocks makes long: the next sample waits twenty times as long as this one took, so that
+// sample walks the allocator's lists of free blocks and holds its lock meanwhile, which a heap of many
+// free blocks makes long: the next sample waits twenty times as long as this one took, so that
 // the watch does not slow the run it watches.
 class PeakHeap
 {
