@@ -2,7 +2,9 @@
 // runtime's, and the state's random generator.
 #include "ALuaBase.h"
 
-#include "ALuaLimits.h"
+#include "ALuaBudget.h"
+#include "ALuaChunk.h"
+#include "ALuaCollector.h"
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -43,7 +45,7 @@ int LoadText(lua_State* L)
     // Text only where text is allowed; a mode without it refuses text with the runtime's words.
     const int status = LoadChunk(L, text, length, function, slot, name, std::strchr(mode, 't') ? "t" : mode);
     // The parser catches what its reader raises; a stop passes on, where the run is stopped.
-    if (status != LUA_OK && ALuaState::Sandbox::Of(L).stop != Stop::None)
+    if (status != LUA_OK && ALuaBudget::Of(L).IsStopped())
         return lua_error(L);
     if (status == LUA_OK && top >= 4)
     {
@@ -176,11 +178,11 @@ int PrintAsTrace(lua_State* L)
     luaL_pushresult(&line);
     std::size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
-    ALuaState::Sandbox& self = ALuaState::Sandbox::Of(L);
+    ALuaBudget& budget = ALuaBudget::Of(L);
     const std::size_t bytes =
         length > std::size_t(-1) / TraceBytesPerByte ? std::size_t(-1) : length * TraceBytesPerByte;
-    if (!self.Afford(bytes))
-        self.RaiseStop();
+    if (!budget.Afford(bytes))
+        budget.RaiseStop();
     ALogEvent(LOG_TRACE, AStringUtil::Utf82W(text)).Raise();
     return 0;
 }
@@ -204,8 +206,8 @@ int ProtectedCallWithHandler(lua_State* L)
         lua_replace(L, 1);
         return lua_gettop(L);
     }
-    const ALuaState::Sandbox& self = ALuaState::Sandbox::Of(L);
-    if (self.stop != Stop::None)
+    const ALuaBudget& budget = ALuaBudget::Of(L);
+    if (budget.IsStopped())
         return lua_error(L);
     // The runtime calls no handler for a failed allocation.
     if (status != LUA_ERRMEM)
@@ -222,7 +224,7 @@ int ProtectedCallWithHandler(lua_State* L)
             lua_insert(L, -2);
             if (lua_pcall(L, 1, 1, 0) == LUA_OK)
                 break;
-            if (self.stop != Stop::None)
+            if (budget.IsStopped())
                 return lua_error(L);
         }
     }
@@ -253,8 +255,7 @@ int SeeAll(lua_State* L)
 
 int Random(lua_State* L)
 {
-    ALuaState::Sandbox& self = ALuaState::Sandbox::Of(L);
-    const lua_Number r = lua_Number(self.NextRandom() >> 11) * 0x1.0p-53;
+    const lua_Number r = lua_Number(ALuaRandom::Of(L).Next() >> 11) * 0x1.0p-53;
     switch (lua_gettop(L))
     {
     case 0:
@@ -283,25 +284,25 @@ int Random(lua_State* L)
 
 int RandomSeed(lua_State* L)
 {
-    ALuaState::Sandbox::Of(L).random = std::uint64_t(luaL_checkunsigned(L, 1));
+    ALuaRandom::Of(L).Seed(std::uint64_t(luaL_checkunsigned(L, 1)));
     return 0;
 }
 
-void ALuaState::Sandbox::Reseed()
+void ALuaRandom::Reseed()
 {
     std::uint64_t seed = 0;
     if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != ssize_t(sizeof seed))
     {
         timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
-        seed = random ^ (std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec));
+        seed = m_State ^ (std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec));
     }
-    random = seed;
+    m_State = seed;
 }
 
-std::uint64_t ALuaState::Sandbox::NextRandom()
+std::uint64_t ALuaRandom::Next()
 {
-    std::uint64_t z = (random += 0x9E3779B97F4A7C15u);
+    std::uint64_t z = (m_State += 0x9E3779B97F4A7C15u);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
     return z ^ (z >> 31);

@@ -2,6 +2,8 @@
 // runtime's.
 #pragma once
 
+#include <cstdint>
+
 struct lua_State;
 
 namespace ZymCore
@@ -56,5 +58,25 @@ int SeeAll(lua_State* L);
 int Random(lua_State* L);
 
 int RandomSeed(lua_State* L);
+
+// math.random's generator (splitmix64), seeded afresh by each outermost run. Part of the state's sandbox
+// (ALuaState::Sandbox).
+class ALuaRandom
+{
+public:
+    // The generator of the state's sandbox.
+    static ALuaRandom& Of(lua_State* L);
+
+    // From the kernel's entropy, or failing that the clock: no earlier script chose it.
+    void Reseed();
+
+    // math.randomseed.
+    void Seed(std::uint64_t seed) { m_State = seed; }
+
+    std::uint64_t Next();
+
+private:
+    std::uint64_t m_State = 0;
+};
 
 } // namespace ZymCore

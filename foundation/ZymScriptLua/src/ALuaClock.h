@@ -7,21 +7,43 @@
 #include <lua.hpp>
 
 #include <atomic>
+#include <cstdint>
 
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 namespace ZymCore
 {
 
-// One instruction of a script may read hundreds of megabytes (two long strings compared, a chain of
-// colliding keys walked); a count hook that asks the clock every thousand instructions would reach such
-// a run seconds late, and one that asks it at every instruction makes every script pay. Once the time
-// is up, the clock's thread sends the run's thread a signal whose handler sets the state's hook to run
-// at the next instruction, as the runtime allows a signal handler interrupting the state's own thread
-// to; nothing touches the state from another thread. The signal is sent again every few milliseconds
-// until the run ends: the runtime's count may have been written over by the instruction the signal
-// interrupted. An ordinary run that ends in time gets no signal.
+namespace LuaSandbox
+{
+
+// A clock of a few milliseconds' resolution that costs next to nothing to read, in nanoseconds.
+inline std::int64_t CoarseNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+inline std::int64_t PreciseNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace LuaSandbox
+
+// One instruction of a script may read as much as the state holds (two long strings compared, a chain
+// of colliding keys walked); a count hook that asks the clock every thousand instructions would reach
+// such a run long after its time, and one that asks it at every instruction makes every script pay.
+// Once the time is up, the clock's thread sends the run's thread a signal whose handler sets the
+// state's hook to run at the next instruction, as the runtime allows a signal handler interrupting the
+// state's own thread to; nothing touches the state from another thread. The signal is sent again every
+// few milliseconds until the run ends: the runtime's count may have been written over by the
+// instruction the signal interrupted. An ordinary run that ends in time gets no signal.
 //
 // All but the thread is used from the state's thread. The thread belongs to the process that started
 // it: a process forked from it starts one of its own at its first run and never touches the parent's.

@@ -22,13 +22,12 @@ namespace
 
 // Steps made between two charges to the budget.
 constexpr std::uint64_t ChargeEvery = 4096;
-// A comparison of two strings costs one step for this many of the bytes it reads of both: a sort of
-// strings that share long prefixes reads them in about the time one of the cheapest instructions takes
-// for each.
+// A comparison of two strings costs one step for this many of the bytes it reads of both, so that a
+// sort of strings that share long prefixes is charged for the time it reads them as instructions are
+// (README.md has what reading them costs).
 constexpr std::size_t BytesPerStep = 64;
-// The runtime's quicksort makes fewer than 5 n log2 n comparisons on every table of up to 2^24
-// elements that is not crafted against it (a table rising, then falling is the worst known, near
-// 4 n log2 n at a million elements); past this many times n log2 n, a sort is one that is.
+// Past this many times n log2 n comparisons, a sort is one of a table crafted against the runtime's
+// quicksort: every table that is not stays far below it (README.md has the counts).
 constexpr std::uint64_t ComparisonsPerNLogN = 16;
 
 // Everything one sort needs: the table at stack index 1, the order function or nil at 2. Trivially

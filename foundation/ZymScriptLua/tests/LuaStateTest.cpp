@@ -1,10 +1,10 @@
 // The sandboxed Lua state against hostile scripts: its limits, the libraries it leaves out, binary
 // chunks, failing finalizers, the lines of its errors and the way it writes numbers; and what ordinary
 // scripts cost in it against stock Lua.
-#include "AddressChecker.h"
 #include "DecimalComma.h"
 #include "ScriptLuaTestUtil.h"
 #include "StockLua.h"
+#include "src/AProcessHeap.h"
 
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/ForkedChild.h>
@@ -891,7 +891,7 @@ TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
+#if defined(ZYM_UNDER_ADDRESS_CHECKER)
         // The address checker's allocator takes no lock around a fork: a child forked while another
         // thread allocates finds it held for ever. A child of the idle row hangs under the checker
         // too, for a reason not found yet. The release build runs these rows.
@@ -1322,7 +1322,7 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
     // The sandbox may take this much longer, and hold this much more at its peak, beside a fixed room
     // for what a run of its own allocates. Under the address checker the sandbox's own code (its
     // allocator, hook and sort) is instrumented and the runtime's library is not.
-#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
+#if defined(ZYM_UNDER_ADDRESS_CHECKER)
     constexpr double TimeRatio = 2.8;
 #else
     constexpr double TimeRatio = 1.4;

@@ -1,9 +1,9 @@
-// What the untrusted suites that watch the process heap share: its size in use, the most it grew by
-// while a watch lived, an element whose parameters hold the text parameter "Name", and a run's first
-// error.
+// What the untrusted suites that watch the process heap share: the most it grew by while a watch lived
+// (its size in use read as the sandbox reads it), an element whose parameters hold the text parameter
+// "Name", and a run's first error.
 #pragma once
 
-#include "AddressChecker.h"
+#include "src/AProcessHeap.h"
 
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
@@ -16,38 +16,23 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <malloc.h>
 #include <memory>
 #include <string>
 #include <thread>
-
-#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace ScriptLuaTest
 {
 
 constexpr std::size_t MiB = std::size_t(1) << 20;
 
-inline std::size_t HeapInUse()
-{
-#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 // The most the process heap grew by, above where it stood at the start, while the watch lived. A
-// sample walks the allocator's lists of free blocks and holds its lock meanwhile, which a heap of a
-// million free blocks makes long: the next sample waits twenty times as long as this one took, so that
+// sample walks the allocator's lists of free blocks and holds its lock meanwhile, which a heap of many
+// free blocks makes long: the next sample waits twenty times as long as this one took, so that
 // the watch does not slow the run it watches.
 class PeakHeap
 {
 public:
-    PeakHeap() : m_Start(HeapInUse()), m_Peak(m_Start)
+    PeakHeap() : m_Start(ZymCore::ProcessHeapInUse()), m_Peak(m_Start)
     {
         m_Sampler = std::thread(
             [this]
@@ -55,7 +40,7 @@ public:
                 while (!m_Done.load())
                 {
                     const auto before = std::chrono::steady_clock::now();
-                    m_Peak = std::max(m_Peak.load(), HeapInUse());
+                    m_Peak = std::max(m_Peak.load(), ZymCore::ProcessHeapInUse());
                     const auto took = std::chrono::steady_clock::now() - before;
                     std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(
                         std::chrono::milliseconds(2), took * 20));

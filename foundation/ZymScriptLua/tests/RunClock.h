@@ -2,7 +2,7 @@
 // this machine now.
 #pragma once
 
-#include "AddressChecker.h"
+#include "src/AProcessHeap.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +14,7 @@ namespace ScriptLuaTest
 
 // Under the address checker every allocation and release costs several times as much, and a kernel
 // step that allocates much takes two to three times as long as in the build users run.
-#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
+#if defined(ZYM_UNDER_ADDRESS_CHECKER)
 constexpr double kCheckedBuildSlowdown = 2.0;
 #else
 constexpr double kCheckedBuildSlowdown = 1.0;

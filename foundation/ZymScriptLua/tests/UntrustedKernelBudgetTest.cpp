@@ -4,6 +4,7 @@
 #include "PeakHeap.h"
 #include "RunClock.h"
 #include "ScriptLuaTestUtil.h"
+#include "src/AProcessHeap.h"
 
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
@@ -245,7 +246,7 @@ TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
 namespace
 {
 
-#if defined(ZYM_TEST_UNDER_ADDRESS_CHECKER)
+#if defined(ZYM_UNDER_ADDRESS_CHECKER)
 constexpr bool kUnderAddressChecker = true;
 #else
 constexpr bool kUnderAddressChecker = false;

@@ -111,9 +111,6 @@ public:
 
     // "<chunk>:<line>:" of the innermost script line running now; empty when no script runs.
     std::string Position() const;
-    // The name the script called the native function running now by ("MakeLoft" for
-    // `tools:MakeLoft(...)`); empty when no native function runs or its caller gave it no name.
-    std::string Operation() const;
     // For long native work done inside a run, on the state's thread: true once the run has passed a
     // limit (the run is then stopped at its next instruction); false outside runs.
     bool IsSpent();

@@ -1,0 +1,207 @@
+// ALuaCollector: the collector's pace, and the look at the metatables scripts gave.
+#include "ALuaCollector.h"
+
+#include "ALuaSandbox.h"
+
+#include <ZymCoreService/ALogEvent.h>
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace ZymCore
+{
+
+namespace
+{
+
+// While scripts hold many metatables, the hook steps the collector once this many bytes were
+// allocated for each (up to a quarter of the room under the cap) rather than StepBytes: a step looks
+// at every one of them first, which costs about as much as the collector's work on that many bytes.
+constexpr std::size_t LookBytes = 1024;
+
+// The registry's slots of the metatables scripts gave (a table of weak keys, whose values are all
+// true: no chain of keys runs through it) and of the name "__mode", kept so that a look makes no value.
+const char GivenMetatables = 0;
+const char ModeName = 0;
+
+// A look at the metatables is followed by this many times as long without one.
+constexpr std::int64_t MetatableLookSpacing = 20;
+
+} // namespace
+
+using namespace LuaSandbox;
+
+bool LuaSandbox::MakesKeysWeak(lua_State* L, int index)
+{
+    return lua_type(L, index) == LUA_TSTRING && std::strchr(lua_tostring(L, index), 'k') != nullptr;
+}
+
+void LuaSandbox::RememberMetatable(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
+    if (!lua_istable(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_pushliteral(L, "__mode");
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &ModeName);
+        lua_createtable(L, 0, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
+    }
+    lua_pushvalue(L, index);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    ALuaState::Sandbox::Of(L).collector.m_MetatablesGiven = true;
+}
+
+int LuaSandbox::TakeWeakKeys(lua_State* L, std::size_t* looked)
+{
+    if (looked)
+        *looked = 0;
+    if (!lua_checkstack(L, 6))
+        return 0;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &ModeName);
+    const int given = lua_gettop(L) - 1;
+    const int mode = given + 1;
+    int taken = 0;
+    if (lua_istable(L, given) && lua_type(L, mode) == LUA_TSTRING)
+    {
+        lua_pushnil(L);
+        while (lua_next(L, given))
+        {
+            lua_pop(L, 1);
+            if (looked)
+                ++*looked;
+            lua_pushvalue(L, mode);
+            lua_rawget(L, -2);
+            const bool weak = MakesKeysWeak(L, -1);
+            lua_pop(L, 1);
+            if (weak)
+            {
+                lua_pushvalue(L, mode);
+                lua_pushnil(L);
+                lua_rawset(L, -3);
+                ++taken;
+            }
+        }
+    }
+    lua_settop(L, given - 1);
+    return taken;
+}
+
+void ALuaCollector::Restart()
+{
+    m_Overdrawn = false;
+    // Stopped, so that it runs only where weak keys were just taken away: in the hook (StepCollector)
+    // and in the collections that take them first. Stopped, the runtime neither steps it in an
+    // allocation nor collects fully when one is refused.
+    lua_gc(m_Sandbox.L, LUA_GCSTOP, 0);
+    m_AllocatedSinceStep = 0;
+    CycleEnded();
+}
+
+void ALuaCollector::LookAtMetatables()
+{
+    if (!m_MetatablesGiven)
+        return;
+    const std::int64_t before = PreciseNow();
+    if (before < m_NextMetatableLook)
+        return;
+    if (TakeWeakKeys(m_Sandbox.L) > 0)
+        m_WeakKeysTaken = true;
+    const std::int64_t after = PreciseNow();
+    m_NextMetatableLook = after + MetatableLookSpacing * (after - before);
+}
+
+void ALuaCollector::StepCollector()
+{
+    if (m_AllocatedSinceStep < std::max(m_StepBytes, StepBytes))
+        return;
+    const std::size_t allocated = m_AllocatedSinceStep;
+    m_AllocatedSinceStep = 0;
+    if (!m_Cycling && m_Sandbox.Held() < m_NextCycle)
+        return;
+    std::size_t looked = 0;
+    if (m_MetatablesGiven && TakeWeakKeys(m_Sandbox.L, &looked) > 0)
+        m_WeakKeysTaken = true;
+    const std::size_t held = m_Sandbox.Held();
+    const std::size_t limit = m_Sandbox.budget.MemoryLimit();
+    const std::size_t room = limit > held ? limit - held : 0;
+    m_StepBytes = std::min(looked * LookBytes, room / 4);
+    if (held >= m_FinishCycle)
+        Collect();
+    else
+    {
+        m_Cycling = true;
+        if (lua_gc(m_Sandbox.L, LUA_GCSTEP, int(std::min<std::size_t>(allocated >> 10, INT_MAX))))
+            CycleEnded();
+    }
+}
+
+void ALuaCollector::Overdrawn()
+{
+    m_Overdrawn = false;
+    TakeWeakKeysAndCollect();
+    ALuaBudget& budget = m_Sandbox.budget;
+    if (m_Sandbox.inUse + budget.Outside() > budget.MemoryLimit())
+        budget.Trip(Stop::Memory);
+}
+
+void ALuaCollector::TakeWeakKeysAndCollect()
+{
+    if (m_MetatablesGiven && TakeWeakKeys(m_Sandbox.L) > 0)
+        m_WeakKeysTaken = true;
+    Collect();
+}
+
+void ALuaCollector::Collect()
+{
+    lua_gc(m_Sandbox.L, LUA_GCCOLLECT, 0);
+    // The process heap is not measured here (its last measure is from before the collection).
+    m_Sandbox.budget.Collected(m_Sandbox.Held());
+    CycleEnded();
+}
+
+void ALuaCollector::CycleEnded()
+{
+    m_Cycling = false;
+    const std::size_t held = m_Sandbox.Held();
+    const std::size_t limit = m_Sandbox.budget.MemoryLimit();
+    const std::size_t room = limit > held ? limit - held : 0;
+    m_NextCycle = held + std::min(m_Sandbox.inUse, room / 2);
+    m_FinishCycle = held + room / 4 * 3;
+}
+
+void ALuaCollector::RaiseWeakKeys()
+{
+    if (!m_WeakKeysTaken)
+        return;
+    m_WeakKeysTaken = false;
+    lua_pushstring(m_Sandbox.L, WeakKeysRefused);
+    lua_error(m_Sandbox.L);
+}
+
+void ALuaCollector::TakeWeakKeysBeforeCollecting()
+{
+    if (m_Sandbox.L && m_MetatablesGiven && TakeWeakKeys(m_Sandbox.L) > 0)
+        m_WeakKeysTaken = true;
+    if (m_Sandbox.depth > 0 || !m_WeakKeysTaken)
+        return;
+    m_WeakKeysTaken = false;
+    ALogEvent(LOG_ERROR,
+              L"Script metatables with weak keys (__mode 'k') lost them before the collection: weak "
+              L"keys are not available to scripts")
+        .Raise();
+}
+
+} // namespace ZymCore

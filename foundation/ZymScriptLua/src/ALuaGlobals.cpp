@@ -1,0 +1,588 @@
+// ALuaGlobals: the system's globals sealed, given afresh to every outermost run and set aside around
+// nested ones, and the globals earlier runs kept, dropped when they would cost later runs too much.
+#include "ALuaGlobals.h"
+
+#include "ALuaSandbox.h"
+
+#include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreStr/AStringUtil.h>
+
+#include <lauxlib.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace ZymCore
+{
+
+using namespace LuaSandbox;
+
+namespace
+{
+
+// The registry's slot of the tables the system's globals are now, {[sealed table] = table in use}, the
+// global table among them.
+const char LiveTables = 0;
+
+// Replaces a table at the top of the stack that `map` knows by what it maps to.
+void MapTop(lua_State* L, int map)
+{
+    if (!lua_istable(L, -1))
+        return;
+    lua_pushvalue(L, -1);
+    lua_rawget(L, map);
+    if (lua_isnil(L, -1))
+        lua_pop(L, 1);
+    else
+        lua_replace(L, -2);
+}
+
+// Points what refers to the system's tables outside them (the registry's slots, the upvalues of the
+// system's functions, the strings' metatable) to the tables `map` maps them to.
+void Install(lua_State* L, int snapshot, int map)
+{
+    lua_getfield(L, snapshot, "registry");
+    const int registry = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, registry))
+    {
+        MapTop(L, map);
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_getfield(L, snapshot, "upvalues");
+    const int upvalues = lua_gettop(L);
+    const int count = int(lua_rawlen(L, upvalues));
+    for (int k = 1; k <= count; ++k)
+    {
+        lua_rawgeti(L, upvalues, k);
+        const int entry = lua_gettop(L);
+        lua_rawgeti(L, entry, 1);
+        lua_rawgeti(L, entry, 2);
+        const int index = int(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        lua_rawgeti(L, entry, 3);
+        MapTop(L, map);
+        if (!lua_setupvalue(L, entry + 1, index))
+            lua_pop(L, 1);
+        lua_settop(L, upvalues);
+    }
+    lua_getfield(L, snapshot, "stringMetatable");
+    if (lua_istable(L, -1))
+    {
+        MapTop(L, map);
+        lua_pushliteral(L, "");
+        lua_insert(L, -2);
+        lua_setmetatable(L, -2);
+    }
+    lua_settop(L, registry - 1);
+}
+
+// Copies the fields of the table at `index` into tables[table], once.
+void Remember(lua_State* L, int tables, int index)
+{
+    lua_pushvalue(L, index);
+    lua_rawget(L, tables);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (known)
+        return;
+    lua_pushvalue(L, index);
+    lua_newtable(L);
+    lua_pushnil(L);
+    while (lua_next(L, index))
+    {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_rawset(L, tables);
+}
+
+// Replaces the fields of the table at `table` that are the table at `global` by the one at `standIn`.
+void StandIn(lua_State* L, int table, int global, int standIn)
+{
+    lua_pushnil(L);
+    while (lua_next(L, table))
+    {
+        if (lua_rawequal(L, -1, global))
+        {
+            lua_pushvalue(L, -2);
+            lua_pushvalue(L, standIn);
+            lua_rawset(L, table);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// Whether the value at `index` is the global table or one of `tables`' keys.
+bool IsSystemTable(lua_State* L, int index, int tables, int global)
+{
+    if (!lua_istable(L, index))
+        return false;
+    if (lua_rawequal(L, index, global))
+        return true;
+    lua_pushvalue(L, index);
+    lua_rawget(L, tables);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return known;
+}
+
+// Marks the value at `index` in the set at `seen`; false when it was marked already.
+bool FirstVisit(lua_State* L, int index, int seen)
+{
+    lua_pushvalue(L, index);
+    lua_rawget(L, seen);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (known)
+        return false;
+    lua_pushvalue(L, index);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, seen);
+    return true;
+}
+
+// Records, for the function at `function`, each upvalue that is a system table as {function, index,
+// table} in the array at `upvalues`; each function once (`seen`).
+void RememberUpvalues(lua_State* L, int function, int upvalues, int seen, int tables, int global)
+{
+    if (!lua_isfunction(L, function))
+        return;
+    if (!FirstVisit(L, function, seen))
+        return;
+    for (int i = 1; lua_getupvalue(L, function, i); ++i)
+    {
+        if (IsSystemTable(L, lua_gettop(L), tables, global))
+        {
+            lua_createtable(L, 3, 0);
+            lua_pushvalue(L, function);
+            lua_rawseti(L, -2, 1);
+            lua_pushinteger(L, i);
+            lua_rawseti(L, -2, 2);
+            lua_pushvalue(L, -2);
+            lua_rawseti(L, -2, 3);
+            lua_rawseti(L, upvalues, int(lua_rawlen(L, upvalues)) + 1);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// What refers to the system's tables from outside them, so that each run can be given fresh ones
+// (Install): snapshot.registry = {[registry key] = table}, snapshot.upvalues = {{function, index,
+// table}} for the functions among the system's globals and their tables' fields.
+void RememberReferrers(lua_State* L, int snapshot, int globals, int tables)
+{
+    const int global = lua_gettop(L);
+    lua_newtable(L); // registry
+    const int registry = global + 1;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX))
+    {
+        if (!lua_rawequal(L, -1, global) && IsSystemTable(L, lua_gettop(L), tables, global))
+        {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, registry);
+        }
+        else
+            lua_pop(L, 1);
+    }
+    lua_setfield(L, snapshot, "registry");
+    lua_newtable(L); // upvalues
+    lua_newtable(L); // functions seen
+    const int upvalues = global + 1, seen = global + 2;
+    lua_pushnil(L);
+    while (lua_next(L, globals))
+    {
+        RememberUpvalues(L, lua_gettop(L), upvalues, seen, tables, global);
+        lua_pop(L, 1);
+    }
+    lua_pushnil(L);
+    while (lua_next(L, tables))
+    {
+        const int copy = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, copy))
+        {
+            RememberUpvalues(L, lua_gettop(L), upvalues, seen, tables, global);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    lua_setfield(L, snapshot, "upvalues");
+}
+
+// Kept globals are walked before a run (KeysWalkedWithin) only once the state holds this much more
+// than the system put there: below it no table of kept keys takes long to walk or to regrow, whatever
+// its keys.
+constexpr std::size_t KeptWalkFloor = std::size_t(1) << 20;
+// The walk may take this share of the run's time limit, and at most this long.
+constexpr double KeptWalkShare = 0.25;
+constexpr double MaxKeptWalkSeconds = 1.0;
+
+// Adds the table or Lua function at `index` to the walk (`pending`, an array of `count`) unless it
+// was seen already.
+void Visit(lua_State* L, int index, int seen, int pending, int& count)
+{
+    const int type = lua_type(L, index);
+    if (type != LUA_TTABLE && (type != LUA_TFUNCTION || lua_iscfunction(L, index)))
+        return;
+    if (!FirstVisit(L, index, seen))
+        return;
+    lua_pushvalue(L, index);
+    lua_rawseti(L, pending, ++count);
+}
+
+struct KeysWalk
+{
+    std::int64_t deadline; // CLOCK_MONOTONIC_COARSE, nanoseconds
+    bool within = false;
+};
+
+// Walks every key of the tables reachable from the global table (through fields, keys, metatables and
+// the upvalues of Lua functions) but the system's tables in use, until the deadline.
+int WalkKeys(lua_State* L)
+{
+    KeysWalk& walk = *static_cast<KeysWalk*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    lua_newtable(L); // 1 seen
+    lua_newtable(L); // 2 pending
+    int count = 0;
+    // Given afresh to each run (Restore): what a script put into them goes with them.
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &LiveTables);
+    if (lua_istable(L, 3))
+    {
+        lua_pushnil(L);
+        while (lua_next(L, 3))
+        {
+            lua_pushboolean(L, 1);
+            lua_rawset(L, 1);
+        }
+    }
+    lua_settop(L, 2);
+    lua_pushglobaltable(L);
+    lua_pushnil(L);
+    lua_rawset(L, 1);
+    lua_pushglobaltable(L);
+    Visit(L, 3, 1, 2, count);
+    lua_settop(L, 2);
+    while (count > 0)
+    {
+        lua_rawgeti(L, 2, count);
+        lua_pushnil(L);
+        lua_rawseti(L, 2, count--);
+        const int item = lua_gettop(L);
+        if (lua_isfunction(L, item))
+        {
+            for (int i = 1; lua_getupvalue(L, item, i); ++i)
+            {
+                Visit(L, -1, 1, 2, count);
+                lua_pop(L, 1);
+            }
+        }
+        else
+        {
+            if (lua_getmetatable(L, item))
+            {
+                Visit(L, -1, 1, 2, count);
+                lua_pop(L, 1);
+            }
+            lua_pushnil(L);
+            while (lua_next(L, item))
+            {
+                Visit(L, -2, 1, 2, count);
+                Visit(L, -1, 1, 2, count);
+                lua_pop(L, 1);
+                if (CoarseNow() > walk.deadline)
+                    return 0;
+            }
+        }
+        lua_settop(L, 2);
+    }
+    walk.within = true;
+    return 0;
+}
+
+// Whether every key of what scripts keep (WalkKeys) is walked within `seconds`. A key is found by
+// walking the chain of keys that share its slot, as the table's regrowth in the next run would.
+bool KeysWalkedWithin(lua_State* L, double seconds)
+{
+    KeysWalk walk{CoarseNow() + std::int64_t(seconds * 1e9)};
+    const int base = lua_gettop(L);
+    if (!lua_checkstack(L, 2))
+        return false;
+    lua_pushcfunction(L, &WalkKeys);
+    lua_pushlightuserdata(L, &walk);
+    const bool done = lua_pcall(L, 1, 0, 0) == LUA_OK;
+    lua_settop(L, base);
+    return done && walk.within;
+}
+
+} // namespace
+
+void ALuaGlobals::RestoreSystem()
+{
+    lua_State* L = m_Sandbox.L;
+    if (m_Sealed == LUA_NOREF || m_Closing || !lua_checkstack(L, 2))
+        return;
+    lua_pushcfunction(L, &Restore);
+    if (lua_pcall(L, 0, 0, 0) != LUA_OK)
+    {
+        ALogEvent(LOG_ERROR, L"The script globals could not be restored: " +
+                                 AStringUtil::Utf82W(lua_tostring(L, -1) ? lua_tostring(L, -1) : ""))
+            .Raise();
+        lua_pop(L, 1);
+    }
+}
+
+int ALuaGlobals::Restore(lua_State* L)
+{
+    ALuaGlobals& self = Of(L);
+    lua_settop(L, 0);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, self.m_Sealed); // 1
+    lua_pushglobaltable(L);                           // 2
+    lua_pushnil(L);
+    lua_setmetatable(L, 2);
+    lua_getfield(L, 1, "tables"); // 3
+    lua_newtable(L);              // 4 {[sealed table] = its fresh copy}
+    lua_getfield(L, 1, "global");
+    lua_pushvalue(L, 2);
+    lua_rawset(L, 4);
+    lua_pushnil(L);
+    while (lua_next(L, 3))
+    {
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_newtable(L);
+        lua_rawset(L, 4);
+    }
+    lua_pushnil(L);
+    while (lua_next(L, 3))
+    {
+        const int copy = lua_gettop(L);
+        lua_pushvalue(L, copy - 1);
+        lua_rawget(L, 4);
+        const int fresh = copy + 1;
+        lua_pushnil(L);
+        while (lua_next(L, copy))
+        {
+            MapTop(L, 4);
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, fresh);
+        }
+        lua_settop(L, copy - 1);
+    }
+    lua_getfield(L, 1, "globals"); // 5
+    lua_pushnil(L);
+    while (lua_next(L, 5))
+    {
+        MapTop(L, 4);
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, 2);
+    }
+    Install(L, 1, 4);
+    lua_pushvalue(L, 4);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &LiveTables);
+    return 0;
+}
+
+int ALuaGlobals::DropGlobals(lua_State* L)
+{
+    lua_newtable(L);
+    lua_rawseti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    Restore(L);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+int ALuaGlobals::SetAside(lua_State* L)
+{
+    ALuaGlobals& self = Of(L);
+    lua_settop(L, 0);
+    lua_createtable(L, 0, 2);
+    lua_pushglobaltable(L);
+    lua_setfield(L, 1, "globals");
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &LiveTables);
+    lua_setfield(L, 1, "live");
+    self.m_Aside.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+    lua_newtable(L);
+    lua_rawseti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    return Restore(L);
+}
+
+int ALuaGlobals::PutBack(lua_State* L)
+{
+    ALuaGlobals& self = Of(L);
+    lua_settop(L, 0);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, self.m_Aside.back()); // 1
+    lua_getfield(L, 1, "globals");                          // 2
+    if (lua_istable(L, 2))
+    {
+        lua_pushvalue(L, 2);
+        lua_rawseti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    }
+    lua_getfield(L, 1, "live"); // 3
+    if (lua_istable(L, 3))
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self.m_Sealed); // 4
+        Install(L, 4, 3);
+        lua_pushvalue(L, 3);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &LiveTables);
+    }
+    return 0;
+}
+
+// Snapshot of the system's globals: their values, the fields of the tables among them and of the
+// tables those hold (package.loaded and the like), the string metatable, the global table, and what
+// refers to those tables from outside them (RememberReferrers).
+int ALuaGlobals::Seal(lua_State* L)
+{
+    lua_settop(L, 0);
+    lua_newtable(L);        // 1 snapshot
+    lua_newtable(L);        // 2 globals
+    lua_newtable(L);        // 3 tables
+    lua_pushglobaltable(L); // 4
+    lua_pushnil(L);
+    while (lua_next(L, 4))
+    {
+        const int value = lua_gettop(L);
+        lua_pushvalue(L, value - 1);
+        lua_pushvalue(L, value);
+        lua_rawset(L, 2);
+        if (lua_istable(L, value) && !lua_rawequal(L, value, 4))
+        {
+            Remember(L, 3, value);
+            lua_pushnil(L);
+            while (lua_next(L, value))
+            {
+                if (lua_istable(L, -1) && !lua_rawequal(L, -1, 4))
+                    Remember(L, 3, lua_gettop(L));
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushliteral(L, "");
+    if (lua_getmetatable(L, -1))
+    {
+        Remember(L, 3, lua_gettop(L));
+        lua_setfield(L, 1, "stringMetatable");
+    }
+    lua_settop(L, 4);
+    RememberReferrers(L, 1, 2, 3);
+    // The snapshot names the global table by a stand-in: one given a fresh global table
+    // (DropGlobals) lets the old one go.
+    lua_newtable(L); // 5
+    StandIn(L, 2, 4, 5);
+    lua_pushnil(L);
+    while (lua_next(L, 3))
+    {
+        StandIn(L, lua_gettop(L), 4, 5);
+        lua_pop(L, 1);
+    }
+    lua_getfield(L, 1, "upvalues");
+    for (int k = 1, count = int(lua_rawlen(L, -1)); k <= count; ++k)
+    {
+        lua_rawgeti(L, -1, k);
+        StandIn(L, lua_gettop(L), 4, 5);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    lua_setfield(L, 1, "global");
+    lua_settop(L, 3);
+    lua_setfield(L, 1, "tables");
+    lua_setfield(L, 1, "globals");
+    ALuaGlobals& self = Of(L);
+    luaL_unref(L, LUA_REGISTRYINDEX, self.m_Sealed);
+    self.m_Sealed = luaL_ref(L, LUA_REGISTRYINDEX);
+    // From now on the sealed tables are only the patterns of the copies each run is given: they name
+    // the global table by its stand-in too.
+    Restore(L);
+    lua_settop(L, 0);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, self.m_Sealed); // 1
+    lua_getfield(L, 1, "tables");                     // 2
+    lua_pushglobaltable(L);                           // 3
+    lua_getfield(L, 1, "global");                     // 4
+    lua_pushnil(L);
+    while (lua_next(L, 2))
+    {
+        lua_pop(L, 1);
+        StandIn(L, lua_gettop(L), 3, 4);
+    }
+    lua_settop(L, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    self.m_SystemHeld = self.m_Sandbox.Held();
+    return 0;
+}
+
+bool ALuaGlobals::SetAsideGlobals()
+{
+    ALuaState::Sandbox& sandbox = m_Sandbox;
+    if (!sandbox.L || sandbox.depth == 0 || m_Sealed == LUA_NOREF || m_Closing)
+    {
+        m_Aside.push_back(LUA_NOREF);
+        return true;
+    }
+    const std::size_t nested = m_Aside.size();
+    if (sandbox.Protected(&SetAside, nullptr))
+        return true;
+    if (m_Aside.size() > nested)
+        PutBackGlobals();
+    return false;
+}
+
+void ALuaGlobals::PutBackGlobals()
+{
+    ALuaState::Sandbox& sandbox = m_Sandbox;
+    if (m_Aside.empty())
+        return;
+    const int ref = m_Aside.back();
+    if (ref != LUA_NOREF && sandbox.L)
+    {
+        sandbox.Unbounded(&PutBack);
+        luaL_unref(sandbox.L, LUA_REGISTRYINDEX, ref);
+    }
+    m_Aside.pop_back();
+}
+
+std::size_t ALuaGlobals::HighMark() const
+{
+    return m_SystemHeld + m_Sandbox.budget.MemoryLimit() / 4;
+}
+
+bool ALuaGlobals::DropKeptGlobals()
+{
+    ALuaState::Sandbox& sandbox = m_Sandbox;
+    if (!sandbox.L || sandbox.depth > 0 || m_Sealed == LUA_NOREF)
+        return false;
+    sandbox.collector.TakeWeakKeysBeforeCollecting();
+    const std::size_t held = sandbox.Held();
+    const std::size_t mark = HighMark();
+    std::string kept;
+    const double walkSeconds = std::min(sandbox.budget.TimeLimit() * KeptWalkShare, MaxKeptWalkSeconds);
+    if (held > mark)
+        kept =
+            FormatNumber(std::round(double(held - m_SystemHeld) / (1 << 19)) / 2) + " MiB, more than the " +
+            FormatNumber(std::round(double(mark - m_SystemHeld) / (1 << 19)) / 2) + " MiB kept between runs";
+    else if (held > m_SystemHeld + KeptWalkFloor && !KeysWalkedWithin(sandbox.L, walkSeconds))
+        kept = "tables whose keys take longer than " + FormatNumber(walkSeconds) +
+               " s to walk: a table's regrowth in this run would take as long";
+    else
+        return false;
+    sandbox.ProtectedWithRoom(&DropGlobals);
+    ALogEvent(LOG_ERROR,
+              AStringUtil::Utf82W("Script globals dropped before this run: earlier scripts kept " + kept))
+        .Raise();
+    return true;
+}
+
+} // namespace ZymCore
