@@ -1,5 +1,6 @@
 // Number constants crafted to share one slot of the parser's table of constants once it regrows: what
 // the scan ahead of the parser finds in a chunk, and runs that load such chunks.
+#include "PeakHeap.h"
 #include "src/ALuaConstants.h"
 
 #include <ZymScriptLua/ALuaState.h>
@@ -152,7 +153,8 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
 
 // A run that loads a chunk of crafted number constants is stopped before the parser regrows its
 // table, at its time limit as at the default limits, whether the chunk is the script itself, a text
-// given to load or the pieces of a reader function; the next script runs as ever.
+// given to load or the pieces of a reader function, holding no more than a few times the chunk; the
+// next script runs as ever.
 TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegrowsItsTable)
 {
     enum class Via
@@ -202,9 +204,12 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
             script += "survived = true";
         }
         ZymTest::LogCapture log;
+        ScriptLuaTest::PeakHeap peak;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(state.RunString(script));
         const double seconds = SecondsSince(start);
+        // The chunk, its copies and what the scan holds for it: some megabytes.
+        EXPECT_LT(peak.Growth(), 16 * ScriptLuaTest::MiB);
         // Unstopped, the parser takes about a second beyond the clock, or ten at the default limits.
         EXPECT_LT(seconds, row.timeLimit > 0 ? row.timeLimit + 0.3 : 1.0);
         ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
