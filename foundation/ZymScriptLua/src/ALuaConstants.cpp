@@ -2,8 +2,9 @@
 // where the two could part, the parser has met a malformed token and ends the load there.
 #include "ALuaConstants.h"
 
+#include "ALuaBase.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -44,14 +45,6 @@ bool IsHexDigit(char c)
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::uint64_t Mix(std::uint64_t x)
-{
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
 }
 
 // A decimal numeral of at most 15 digits with no exponent: its digits as a whole number and a power
@@ -116,6 +109,21 @@ locale_t ClassicNumbers()
 }
 
 } // namespace
+
+std::size_t SeededHash::operator()(std::uint64_t bits) const
+{
+    // One step of a generator seeded with the bits and the seed mixes them as a keyed hash.
+    ALuaRandom mix;
+    mix.Seed(bits ^ seed);
+    return std::size_t(mix.Next());
+}
+
+std::uint64_t ConstantScan::Seed()
+{
+    ALuaRandom random;
+    random.Reseed();
+    return random.Next();
+}
 
 std::uint32_t ConstantScan::NumberHash(double value)
 {
@@ -476,35 +484,10 @@ void ConstantScan::AddNumber(double value)
         return;
     }
     if (m_Seen.empty())
-    {
-        m_Seen.assign(64, 0);
-        m_Seed = Mix(reinterpret_cast<std::uintptr_t>(this) ^
-                     std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    }
-    std::size_t mask = m_Seen.size() - 1;
-    std::size_t slot = Mix(bits ^ m_Seed) & mask;
-    while (m_Seen[slot] != 0)
-    {
-        if (m_Seen[slot] == bits)
-            return;
-        slot = (slot + 1) & mask;
-    }
-    m_Seen[slot] = bits;
-    if (++m_SeenCount * 2 > m_Seen.size())
-    {
-        std::vector<std::uint64_t> old(m_Seen.size() * 2, 0);
-        old.swap(m_Seen);
-        mask = m_Seen.size() - 1;
-        for (const std::uint64_t kept : old)
-        {
-            if (kept == 0)
-                continue;
-            std::size_t to = Mix(kept ^ m_Seed) & mask;
-            while (m_Seen[to] != 0)
-                to = (to + 1) & mask;
-            m_Seen[to] = kept;
-        }
-    }
+        m_Seen = Seen(64, SeededHash{Seed()});
+    if (!m_Seen.insert(bits).second)
+        return;
+    ++m_SeenCount;
     AddHash(NumberHash(value));
 }
 

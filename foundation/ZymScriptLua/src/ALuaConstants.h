@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace ZymCore
@@ -19,6 +20,13 @@ namespace ZymCore
 
 namespace LuaSandbox
 {
+
+// A hash of a number's bits, keyed by the seed.
+struct SeededHash
+{
+    std::uint64_t seed = 0;
+    std::size_t operator()(std::uint64_t bits) const;
+};
 
 class ConstantScan
 {
@@ -77,6 +85,7 @@ private:
     void Track();
     void Settle();
     std::uint64_t Steps() const;
+    static std::uint64_t Seed();
 
     State m_State = State::Code;
     char m_Quote = 0;
@@ -99,11 +108,12 @@ private:
     // ReadAll: the bits of the numbers read, repeats among them, until Settle.
     bool m_Deferred = false;
     std::vector<std::uint64_t> m_Values;
-    // The distinct number values read (their bits; open addressing, 0 for an empty slot) and their
-    // hashes, in the order read.
-    std::vector<std::uint64_t> m_Seen;
+    // Feed: the bits of the distinct numbers read, by a hash seeded afresh for each scan that reads a
+    // number, so that no chunk can choose numbers that collide in it.
+    using Seen = std::unordered_set<std::uint64_t, SeededHash>;
+    Seen m_Seen;
+    // How many distinct numbers were read, and their hashes, in the order read.
     std::size_t m_SeenCount = 0;
-    std::uint64_t m_Seed = 0;
     std::vector<std::uint32_t> m_Hashes;
     // Numbers whose value the scan does not know (folded, or too long a numeral): they may fall in any
     // slot, the worst one included.
