@@ -371,17 +371,18 @@ template <class V> wxString KeptText(const std::shared_ptr<AParameterItemSet>& s
 // the characters a number of their kind cannot hold as they are typed ("2.5" became 25, "1e2" 12) and
 // read a text that is no number as none: here the row takes any text, a number of the classic form
 // becomes the number, and any other text is kept as text for the apply to refuse with a line.
-class AuWholeProperty : public wxIntProperty
+template <class Base, class Number, Refusal (*Read)(const wxString&, Number&)>
+class AuNumberProperty : public Base
 {
 public:
-    AuWholeProperty(const wxString& label, long value) : wxIntProperty(label, wxPG_LABEL, value) {}
+    AuNumberProperty(const wxString& label, Number value) : Base(label, wxPG_LABEL, value) {}
 
     wxValidator* DoGetValidator() const override { return nullptr; }
 
     bool StringToValue(wxVariant& variant, const wxString& text, int) const override
     {
-        long number = 0;
-        if (ReadWhole(text, LONG_MIN, LONG_MAX, number).empty())
+        Number number = 0;
+        if (Read(text, number).empty())
             variant = number;
         else
             variant = text;
@@ -392,42 +393,21 @@ public:
     // are not asked of it.
     wxString ValueToString(wxVariant& value, int flags) const override
     {
-        return value.GetType() == "string" ? value.GetString() : wxIntProperty::ValueToString(value, flags);
+        return value.GetType() == "string" ? value.GetString() : Base::ValueToString(value, flags);
     }
     bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override
     {
-        return value.GetType() == "string" || wxIntProperty::ValidateValue(value, info);
+        return value.GetType() == "string" || Base::ValidateValue(value, info);
     }
 };
 
-class AuRealProperty : public wxFloatProperty
+Refusal ReadLong(const wxString& text, long& number)
 {
-public:
-    AuRealProperty(const wxString& label, double value) : wxFloatProperty(label, wxPG_LABEL, value) {}
+    return ReadWhole(text, LONG_MIN, LONG_MAX, number);
+}
 
-    wxValidator* DoGetValidator() const override { return nullptr; }
-
-    bool StringToValue(wxVariant& variant, const wxString& text, int) const override
-    {
-        double number = 0.0;
-        if (ReadReal(text, number).empty())
-            variant = number;
-        else
-            variant = text;
-        return true;
-    }
-
-    // A kept text is shown as typed until the apply refuses it, and the toolkit's checks of a number
-    // are not asked of it.
-    wxString ValueToString(wxVariant& value, int flags) const override
-    {
-        return value.GetType() == "string" ? value.GetString() : wxFloatProperty::ValueToString(value, flags);
-    }
-    bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override
-    {
-        return value.GetType() == "string" || wxFloatProperty::ValidateValue(value, info);
-    }
-};
+using AuWholeProperty = AuNumberProperty<wxIntProperty, long, &ReadLong>;
+using AuRealProperty = AuNumberProperty<wxFloatProperty, double, &ReadReal>;
 
 // The colour of a typed text: "(r,g,b)" or "rgb(r,g,b)" of whole numbers from 0 to 255, "#rrggbb", or a
 // colour's name. The toolkit's own reading takes "rgb(1.5,2,300)" as (1,2,255): another colour than typed.

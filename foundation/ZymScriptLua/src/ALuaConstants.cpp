@@ -197,6 +197,7 @@ void ConstantScan::Step(char c)
         {
             m_State = State::Open;
             m_Equals = 0;
+            m_Comment = false;
         }
         else if (c == '"' || c == '\'')
         {
@@ -311,22 +312,8 @@ void ConstantScan::Step(char c)
     case State::CommentStart:
         if (c == '[')
         {
-            m_State = State::CommentOpen;
+            m_State = State::Open;
             m_Equals = 0;
-        }
-        else
-        {
-            m_State = State::ShortComment;
-            Step(c);
-        }
-        break;
-    case State::CommentOpen:
-        if (c == '=')
-            ++m_Equals;
-        else if (c == '[')
-        {
-            m_State = State::Long;
-            m_Level = m_Equals;
             m_Comment = true;
         }
         else
@@ -346,7 +333,12 @@ void ConstantScan::Step(char c)
         {
             m_State = State::Long;
             m_Level = m_Equals;
-            m_Comment = false;
+        }
+        else if (m_Comment)
+        {
+            // Not a long comment: the rest of the line is.
+            m_State = State::ShortComment;
+            Step(c);
         }
         else
         {

@@ -56,7 +56,6 @@ private:
         TwoDots,             // '..' read: '...' or '..'
         Dash,                // '-' read: a comment or the operator
         CommentStart,        // '--' read
-        CommentOpen,         // '--[' and '=' read
         ShortComment,
         Open,      // '[' and '=' read
         Long,      // inside a long string or comment

@@ -82,14 +82,20 @@ void Install(lua_State* L, int snapshot, int map)
     lua_settop(L, registry - 1);
 }
 
+// Whether the value at `index` is a key of the table at `table` (both absolute indices).
+bool HasKey(lua_State* L, int table, int index)
+{
+    lua_pushvalue(L, index);
+    lua_rawget(L, table);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return known;
+}
+
 // Copies the fields of the table at `index` into tables[table], once.
 void Remember(lua_State* L, int tables, int index)
 {
-    lua_pushvalue(L, index);
-    lua_rawget(L, tables);
-    const bool known = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (known)
+    if (HasKey(L, tables, index))
         return;
     lua_pushvalue(L, index);
     lua_newtable(L);
@@ -124,23 +130,13 @@ bool IsSystemTable(lua_State* L, int index, int tables, int global)
 {
     if (!lua_istable(L, index))
         return false;
-    if (lua_rawequal(L, index, global))
-        return true;
-    lua_pushvalue(L, index);
-    lua_rawget(L, tables);
-    const bool known = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    return known;
+    return lua_rawequal(L, index, global) || HasKey(L, tables, index);
 }
 
 // Marks the value at `index` in the set at `seen`; false when it was marked already.
 bool FirstVisit(lua_State* L, int index, int seen)
 {
-    lua_pushvalue(L, index);
-    lua_rawget(L, seen);
-    const bool known = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (known)
+    if (HasKey(L, seen, index))
         return false;
     lua_pushvalue(L, index);
     lua_pushboolean(L, 1);
