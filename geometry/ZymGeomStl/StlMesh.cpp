@@ -845,15 +845,16 @@ std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector
                           bool made = false;
                           all[at] = {i + 1,
                                      MeshedArea(meshed.meshes[at], meshed.faces(i + 1).Location(), made),
-                                     measured ? areas[at] : 0.0};
+                                     measured ? areas[at] : std::numeric_limits<double>::quiet_NaN()};
                           triangulated[at] = made;
                       });
     std::vector<StlFace> unfaithful;
     for (size_t i = 0; i < all.size(); ++i)
     {
         const StlFace& one = all[i];
-        // A face the mesher leaves without triangles is otherwise reported as left out.
-        if (!triangulated[i] ? withoutTriangles
+        // A face the mesher leaves without triangles is otherwise reported as left out; one of no area
+        // of its own has nothing to cover.
+        if (!triangulated[i] ? withoutTriangles && !(one.surfaced == 0)
                              : one.surfaced > 0 && std::isfinite(one.surfaced) &&
                                    std::fabs(one.meshed - one.surfaced) > kStlAreaTolerance * one.surfaced)
             unfaithful.push_back(one);
@@ -906,6 +907,20 @@ char* PutPoint(char* at, const gp_XYZ& point)
 }
 
 } // namespace
+
+bool FacetsHoldArea(const std::string& bytes)
+{
+    for (size_t at = kStlHeaderSize + 12; at + 36 <= bytes.size(); at += kStlFacetSize)
+    {
+        float corners[9];
+        std::memcpy(corners, &bytes[at], sizeof corners);
+        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
+            r(corners[6], corners[7], corners[8]);
+        if (((q - p) ^ (r - p)).Modulus() > 0)
+            return true;
+    }
+    return false;
+}
 
 std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed)
 {

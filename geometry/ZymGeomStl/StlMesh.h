@@ -161,8 +161,9 @@ struct StlFace
 std::vector<double> FaceAreas(const TopoDS_Shape& shape);
 
 // The faces whose triangles do not cover their area (`areas`, FaceAreas of their shape) within
-// kStlAreaTolerance; faces without triangles among them only with `withoutTriangles`. A face whose
-// area is not known passes. `faces` receives the count of distinct faces.
+// kStlAreaTolerance; faces without triangles among them only with `withoutTriangles`, unless their
+// own area is measured as 0. A face with triangles whose area is not known passes. `faces` receives
+// the count of distinct faces.
 std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector<double>& areas,
                                      bool withoutTriangles, int& faces);
 
@@ -182,6 +183,11 @@ std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
 // node and its own file. Empty when no face has a triangle, or when the triangles are more than that
 // writer counts (INT_MAX).
 std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed);
+
+// Whether a facet of the binary STL file (BinaryStl) holds an area as the file gives its corners, in
+// 32-bit numbers: a part far from the origin for its size can have every corner of a facet rounded
+// onto one line or point.
+bool FacetsHoldArea(const std::string& bytes);
 
 } // namespace Exchange
 } // namespace ZymCore
