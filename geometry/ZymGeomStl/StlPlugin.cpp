@@ -58,6 +58,10 @@ std::map<TopAbs_ShapeEnum, int> LooseParts(const TopoDS_Shape& shape)
                                                                    {TopAbs_VERTEX, TopAbs_EDGE}};
     for (const auto& kind : kinds)
     {
+        // A shape met only inside its owners (every edge of a solid's faces) has one: the walk that
+        // skips the owners finds none, without mapping every edge and vertex the shape places.
+        if (!TopExp_Explorer(shape, kind.first, kind.second).More())
+            continue;
         TopTools_IndexedDataMapOfShapeListOfShape owners;
         TopExp::MapShapesAndAncestors(shape, kind.first, kind.second, owners);
         for (int i = 1; i <= owners.Extent(); ++i)
@@ -74,7 +78,7 @@ std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& shape, const Exchang
 {
     for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
     {
-        const int index = meshed.faces.FindIndex(face.Current());
+        const int index = meshed.Find(face.Current());
         const Handle(Poly_Triangulation) mesh =
             index > 0 ? meshed.meshes[static_cast<size_t>(index - 1)] : Handle(Poly_Triangulation)();
         if (mesh.IsNull() || mesh->NbTriangles() == 0)
