@@ -486,7 +486,7 @@ public:
         RatioReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (!run.error_occurred && NameOf(run).rfind("BM_StlExport", 0) == 0)
+            if (!run.error_occurred)
             {
                 if (run.run_type == Run::RT_Iteration && !m_RealMedians.count(NameOf(run)))
                     m_Real[NameOf(run)] = run.GetAdjustedRealTime();
@@ -528,13 +528,34 @@ public:
         }
     }
 
+    // The reads' real time over the floor's, from the medians when the runs are repeated (goal: at
+    // most 1.25).
+    void PrintReadRatios() const
+    {
+        for (const auto& entry : m_Real)
+        {
+            const size_t at = entry.first.find("/road:0");
+            if (at == std::string::npos || entry.first.rfind("BM_Read", 0) != 0)
+                continue;
+            std::string twin = entry.first;
+            twin.replace(at, 7, "/road:1");
+            const auto floor = m_Real.find(twin);
+            if (floor == m_Real.end() || floor->second <= 0)
+                continue;
+            std::string label = entry.first;
+            label.erase(at, 7);
+            std::printf("%-32s real %.1f ms, floor %.1f ms: %.3f (goal: at most 1.25)\n", label.c_str(),
+                        entry.second, floor->second, entry.second / floor->second);
+        }
+    }
+
     // The STL saves' real time beyond 1.10 times the floor's, in milliseconds (goal: at most 20).
     void PrintStlExcess() const
     {
         for (const auto& entry : m_Real)
         {
             const size_t at = entry.first.find("/road:0");
-            if (at == std::string::npos)
+            if (at == std::string::npos || entry.first.rfind("BM_StlExport", 0) != 0)
                 continue;
             std::string twin = entry.first;
             twin.replace(at, 7, "/road:1");
@@ -569,6 +590,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     reporter.PrintProcessorRatios();
+    reporter.PrintReadRatios();
     reporter.PrintStlExcess();
     for (const Format format : {kStep, kIges})
         for (const ReadPart part : {kReadPlate, kReadMiddle})
