@@ -24,11 +24,9 @@ namespace
 // Regrowths to a size below this reinsert at most 2^12 keys: the longest, all along one chain, takes
 // some tens of milliseconds, and the reader's next piece asks the limits after it.
 constexpr int FirstTrackedLog2 = 14;
-// A size's slots are counted in at most this many groups, and in no more than a few times the
-// distinct numbers read: past it, slots share a group, which can only count more pairs than share
-// a slot.
+// A size's slots are counted in at most this many groups: past it, slots share a group, which can
+// only count more pairs than share a slot.
 constexpr std::uint32_t MostGroups = std::uint32_t(1) << 20;
-constexpr std::uint32_t FewestGroups = 1024;
 // A numeral longer than this is taken as a number of unknown value.
 constexpr std::size_t LongestNumeral = 200;
 // The scan asks the run's cap before it holds this much more at once; smaller growths the cap's
@@ -1008,21 +1006,11 @@ void ConstantScan::AddNumber(double value)
 std::uint32_t ConstantScan::Size::Group(std::uint32_t hash) const
 {
     const std::uint32_t slot = ModuloMersenne(hash, log2, modulus);
-    return slot < groups.size() ? slot : slot & std::uint32_t(groups.size() - 1);
+    return slot < groups.size() ? slot : slot & (MostGroups - 1);
 }
 
 namespace
 {
-
-// How many groups a size counts its slots in for `numbers` distinct numbers: a power of two that is
-// at least twice their number, or the size itself.
-std::size_t GroupsFor(std::uint32_t modulus, std::size_t numbers)
-{
-    std::size_t groups = FewestGroups;
-    while (groups < 2 * numbers && groups < MostGroups)
-        groups *= 2;
-    return std::min<std::size_t>(groups, modulus);
-}
 
 } // namespace
 
@@ -1043,39 +1031,16 @@ void ConstantScan::AddHash(std::uint32_t hash)
 {
     ++m_Numbers;
     // The table has the largest size tracked: the insert walks the chain of the number's slot there.
-    if (!m_Sizes.empty())
-        m_InsertSteps += m_Sizes.back().groups[m_Sizes.back().Group(hash)];
-    for (Size& size : m_Sizes)
+    for (std::size_t i = 0; i < m_Sizes.size(); ++i)
     {
+        Size& size = m_Sizes[i];
         std::uint32_t& group = size.groups[size.Group(hash)];
+        if (i + 1 == m_Sizes.size())
+            m_InsertSteps += group;
         size.pairs += group;
         size.largest = std::max(size.largest, ++group);
     }
-    Regroup();
     Track();
-}
-
-void ConstantScan::Regroup()
-{
-    // Slots taken together count more pairs the more numbers share them: each size counts in more
-    // groups as the numbers grow, counted again from their hashes.
-    for (Size& size : m_Sizes)
-    {
-        const std::size_t groups = GroupsFor(size.modulus, m_Numbers);
-        if (groups == size.groups.size())
-            continue;
-        Reserve(groups * sizeof(std::uint32_t));
-        size.groups.assign(groups, 0);
-        size.pairs = 0;
-        size.largest = 0;
-        ForEachHash(
-            [&size](std::uint32_t hash)
-            {
-                std::uint32_t& group = size.groups[size.Group(hash)];
-                size.pairs += group;
-                size.largest = std::max(size.largest, ++group);
-            });
-    }
 }
 
 void ConstantScan::OtherKey()
@@ -1086,18 +1051,29 @@ void ConstantScan::OtherKey()
 
 void ConstantScan::Track()
 {
+    if (m_Numbers + m_Unknown + m_OtherKeys <= m_TrackFrom)
+        return;
     // A table regrows to 2^k slots once it holds more than 2^(k-1) keys: every size that many keys
     // read so far could reach is followed from here on, with the numbers already read.
     const std::uint64_t keys = m_Numbers + m_Unknown + m_OtherKeys;
     for (;;)
     {
         const int log2Size = FirstTrackedLog2 + int(m_Sizes.size());
-        if (log2Size > 31 || keys <= (std::uint64_t(1) << (log2Size - 1)))
+        if (log2Size > 31)
+        {
+            m_TrackFrom = ~std::uint64_t(0);
             return;
+        }
+        if (keys <= (std::uint64_t(1) << (log2Size - 1)))
+        {
+            m_TrackFrom = std::uint64_t(1) << (log2Size - 1);
+            return;
+        }
         Size size;
         size.log2 = log2Size;
         size.modulus = std::uint32_t((std::uint64_t(1) << log2Size) - 1);
-        const std::size_t groups = GroupsFor(size.modulus, m_Numbers);
+        // Only a size the keys read have reached is tracked: its counts are no more than twice them.
+        const std::size_t groups = std::min(size.modulus, MostGroups);
         Reserve(groups * sizeof(std::uint32_t));
         size.groups.assign(groups, 0);
         ForEachHash(

@@ -174,7 +174,6 @@ private:
     void AddHash(std::uint32_t hash);
     void OtherKey();
     void Track();
-    void Regroup();
     void Reserve(std::size_t bytes);
     std::uint64_t Steps() const;
 
@@ -217,8 +216,8 @@ private:
     std::uint64_t m_OtherKeys = 0;
 
     // For each size tracked, from the smallest whose regrowth could be long: the keys per group of
-    // slots (each slot, or slots taken together past a number of groups that follows the numbers
-    // read, which only overcounts), the pairs of keys that share a group, and the largest group.
+    // slots (each slot, or slots taken together past a number of groups, which only overcounts), the
+    // pairs of keys that share a group, and the largest group.
     struct Size
     {
         // The slot's group of a key of this hash; the table takes the hash modulo 2^k - 1.
@@ -231,6 +230,8 @@ private:
         std::uint32_t largest = 0;
     };
     std::vector<Size> m_Sizes;
+    // No size is tracked anew while the keys are no more than this.
+    std::uint64_t m_TrackFrom = 0;
 };
 
 } // namespace LuaSandbox
