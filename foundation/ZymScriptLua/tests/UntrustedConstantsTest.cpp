@@ -213,7 +213,8 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
     };
     const char* const late = "Script stopped: the parser would run longer than 0.5 s on its number constants";
     const char* const long_ = "Script stopped: it ran more than 1000000000 instructions";
-    const char* const late3 = "Script stopped: the parser would run longer than 3 s on its number constants";
+    const char* const late15 =
+        "Script stopped: the parser would run longer than 1.5 s on its number constants";
     const Row rows[] = {
         {"decimal, the script itself", Form::Decimal, Via::Script, 1 << 15, 0.5, late, 0},
         {"decimal, load of a text", Form::Decimal, Via::LoadText, 1 << 15, 0.5, late, 0},
@@ -223,9 +224,10 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         {"folded, the script itself", Form::Folded, Via::Script, 1 << 15, 0.5, late, 0},
         {"folded, load of a reader's pieces", Form::Folded, Via::LoadReader, 1 << 15, 0.5, late, 0},
         {"folded through parentheses, the script itself", Form::Nested, Via::Script, 1 << 15, 0.5, late, 0},
-        // One regrowth of some 7 * 10^8 steps, each along a chain longer than any cache holds.
-        {"42,000 decimal among 2^16 + 1 keys, load of a text at 3 s", Form::Decimal, Via::LoadText, 42000, 3,
-         late3, (1 << 16) + 1},
+        // One regrowth of some 5 * 10^8 steps along one chain, which the table's size keeps out of the
+        // caches: at 2 ns a step it would fit the clock, and it takes some seconds.
+        {"42,000 decimal among 2^16 + 1 keys, load of a text at 1.5 s", Form::Decimal, Via::LoadText, 42000,
+         1.5, late15, (1 << 16) + 1},
         {"one hash, at the default limits", Form::OneHash, Via::LoadText, 1 << 16, 0, long_, 0},
     };
     ALuaState state;
