@@ -875,12 +875,18 @@ void ConstantScan::Separator()
 
 void ConstantScan::Flush()
 {
+    // An expression read whole ends here, folded as the parser folds it; what waits for an operand
+    // is keyed as it stands.
+    if (!m_ExpectOperand)
+    {
+        while (!m_Frames.empty() && m_Frames.back().type == Frame::Operator)
+            Reduce();
+        Key(m_Current);
+    }
     for (const Frame& frame : m_Frames)
         if (frame.type == Frame::Operator)
             Key(frame.left);
     m_Frames.clear();
-    if (!m_ExpectOperand)
-        Key(m_Current);
     m_Current = Value{};
     m_ExpectOperand = true;
 }

@@ -25,13 +25,14 @@ namespace
 
 enum class Form
 {
-    Decimal,  // 4503599627370496
-    Hex,      // 0x1p+52
-    Negated,  // -4503599627370496: the parser keys the negation
-    Folded,   // 4503599627370496+1: the parser keys the sum
-    Nested,   // (2^52 + (true and x)) * 1 - -0: folded through parentheses, 'and', unary minus
-    OneHash,  // every number of one hash: one slot at every size
-    Commented // inside a long comment: no constant at all
+    Decimal,    // 4503599627370496
+    Hex,        // 0x1p+52
+    Negated,    // -4503599627370496: the parser keys the negation
+    Folded,     // 4503599627370496+1: the parser keys the sum
+    Nested,     // (2^52 + (true and x)) * 1 - -0: folded through parentheses, 'and', unary minus
+    Statements, // x = 4503599627370496+1, if, for: sums the parser folds where a statement ends them
+    OneHash,    // every number of one hash: one slot at every size
+    Commented   // inside a long comment: no constant at all
 };
 
 // The numerals of `count` numbers whose hashes differ by multiples of 2^16 - 1: spread over the
@@ -67,6 +68,14 @@ std::string CraftedNumerals(int count, Form form)
                 std::snprintf(numeral, sizeof numeral, "%a,", value);
             else if (form == Form::Folded)
                 std::snprintf(numeral, sizeof numeral, "4503599627370496+%.17g,", double(low) - 1.0);
+            else if (form == Form::Statements)
+            {
+                static const char* const statements[] = {
+                    "x = 4503599627370496+%.17g\n", "if v == 4503599627370496+%.17g then end\n",
+                    "for i = 1, 4503599627370496+%.17g do end\n",
+                    "local f = function() return 4503599627370496+%.17g end\n"};
+                std::snprintf(numeral, sizeof numeral, statements[m % 4], double(low) - 1.0);
+            }
             else if (form == Form::Nested)
                 std::snprintf(numeral, sizeof numeral, "(2^52+(true and %.17g))*1- -0,", double(low) - 1.0);
             else
@@ -85,6 +94,8 @@ std::string CraftedChunk(int count, Form form, int keys = 0)
     std::string filler;
     for (int i = count + 1; i < keys; ++i)
         filler += std::to_string(i) + ".25,";
+    if (form == Form::Statements)
+        return CraftedNumerals(count, form) + "return {" + filler + "0.5}";
     return "return {" + CraftedNumerals(count, form) + filler + "0.5}";
 }
 
@@ -160,6 +171,7 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
         {"negated numerals", CraftedChunk(crafted, Form::Negated), true},
         {"sums the parser folds", CraftedChunk(crafted, Form::Folded), true},
         {"sums folded through parentheses, 'and' and unary minus", CraftedChunk(crafted, Form::Nested), true},
+        {"sums ended by a statement's end", CraftedChunk(crafted, Form::Statements), true},
         {"numerals of one hash", CraftedChunk(crafted, Form::OneHash), true},
         {"numerals in a long comment", CraftedChunk(crafted, Form::Commented), false},
         {"numerals in a long string", "return [=[" + CraftedNumerals(crafted, Form::Decimal) + "]]]=]",
