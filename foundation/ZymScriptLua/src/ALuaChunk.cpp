@@ -142,6 +142,8 @@ int LoadChunk(lua_State* L, const char* text, std::size_t size, int function, in
         ChunkReader reader;
         reader.text = text;
         reader.left = text ? size : 0;
+        // A short text costs the parser's table no regrowth that the scan charges.
+        reader.scanEnded = text && size < ConstantScan::FewestBytesCharged;
         reader.function = function;
         reader.slot = slot;
         status = lua_load(L, &ReadChunk, &reader, name, mode);

@@ -24,6 +24,8 @@ namespace
 // Regrowths to a size below this reinsert at most 2^12 keys: the longest, all along one chain, takes
 // some tens of milliseconds, and the reader's next piece asks the limits after it.
 constexpr int FirstTrackedLog2 = 14;
+static_assert(ConstantScan::FewestBytesCharged <= std::size_t(1) << (FirstTrackedLog2 - 1),
+              "a key takes a byte of the chunk at least");
 // A size's slots are counted in at most this many groups: past it, slots share a group, which can
 // only count more pairs than share a slot.
 constexpr std::uint32_t MostGroups = std::uint32_t(1) << 20;

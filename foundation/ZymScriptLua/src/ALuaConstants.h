@@ -43,6 +43,10 @@ public:
         m_AffordData = data;
     }
 
+    // A chunk of fewer bytes holds too few keys for the table to reach a size whose regrowth is
+    // charged: its scan would find nothing to charge.
+    static constexpr std::size_t FewestBytesCharged = std::size_t(1) << 13;
+
     // Reads the next piece of the chunk, which may end anywhere, inside a token too. Returns how many
     // chain steps the pieces read so far may cost at most, the regrowths of every size together. What
     // it keeps follows the distinct numbers read, not the chunk's size.
