@@ -348,7 +348,7 @@ TEST(UntrustedConstantScan, OrdinaryChunksLoadAsTheyDoInStockLua)
              ++attempt)
         {
             sandbox.seconds = stock.seconds = 1e9;
-            for (int round = 0; round < 3 && sandbox.done && stock.done; ++round)
+            for (int round = 0; round < 5 && sandbox.done && stock.done; ++round)
             {
                 const ScriptLuaTest::RunCost inStock = ScriptLuaTest::CostInStock(row.script);
                 const ScriptLuaTest::RunCost inSandbox = CostInSandboxAt(
