@@ -187,6 +187,10 @@ constexpr int UnaryPriority = 8;
 class ConstantScan::NumberSet
 {
 public:
+    // A chunk that is scanned holds some kilobytes at least: the set starts at a size that many
+    // numbers fill.
+    static constexpr std::size_t FirstSlots = 1024;
+
     explicit NumberSet(std::uint64_t key) : m_Key(key) {}
 
     // What the next insertion makes the set hold more, when it must grow first; else 0.
@@ -194,7 +198,7 @@ public:
     {
         if ((m_Count + 1) * 2 <= m_Slots.size())
             return 0;
-        return std::max<std::size_t>(16, m_Slots.size() * 2) * sizeof(std::uint64_t);
+        return std::max<std::size_t>(FirstSlots, m_Slots.size() * 2) * sizeof(std::uint64_t);
     }
 
     template <typename Visit> void ForEach(Visit visit) const
@@ -226,7 +230,7 @@ public:
 private:
     void Grow()
     {
-        std::vector<std::uint64_t> old(std::max<std::size_t>(16, m_Slots.size() * 2), 0);
+        std::vector<std::uint64_t> old(std::max<std::size_t>(FirstSlots, m_Slots.size() * 2), 0);
         old.swap(m_Slots);
         const std::size_t mask = m_Slots.size() - 1;
         for (const std::uint64_t bits : old)
@@ -250,15 +254,12 @@ ConstantScan::~ConstantScan() = default;
 
 std::uint64_t ConstantScan::Mix(std::uint64_t bits, std::uint64_t key)
 {
-    // Two rounds of a 64-bit finalizer, the key added before each.
+    // A 64-bit finalizer of the bits with the key added: every bit of the result depends on every bit
+    // of both.
     std::uint64_t z = bits + key;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    z ^= z >> 31;
-    z += (key << 29) | (key >> 35);
-    z = (z ^ (z >> 32)) * 0xD6E8FEB86659FD93u;
-    z = (z ^ (z >> 32)) * 0xD6E8FEB86659FD93u;
-    return z ^ (z >> 32);
+    return z ^ (z >> 31);
 }
 
 std::uint32_t ConstantScan::NumberHash(double value)
