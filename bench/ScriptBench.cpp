@@ -453,6 +453,11 @@ bool PrintAgainstStock(int rounds)
         {"a held MiB of text joined per pass", "local s = ('x'):rep(2 ^ 20)\n"
                                                "for i = 1, 500 do local t = s .. i end"},
         {"a table rebuilt per pass", "for k = 1, 50 do local t = {} for i = 1, 2e4 do t[i] = {i} end end"},
+        {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end"},
+        {"a data chunk of 10^5 numbers loaded",
+         "local parts = {}\nfor i = 1, 1e5 do parts[i] = ('%.17g,'):format(math.sin(i) * 1e3) end\n"
+         "local text = 'return {' .. table.concat(parts) .. '}'\n"
+         "for k = 1, 5 do assert(#load(text)() == 1e5) end"},
         {"short strings sorted",
          "local t = {} for i = 1, 2e5 do t[i] = ('%08d'):format(i * 7919 % 200003) end\n"
          "table.sort(t)"},
