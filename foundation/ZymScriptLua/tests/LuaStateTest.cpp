@@ -1278,13 +1278,28 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
         const char* name;
         std::string script;
         std::uint64_t instructions; // the sandbox's limit; 0 for its own
-        // Whether the times are compared: not where copying megabytes takes the time, which varies
-        // many times over with where the C library's blocks land.
+        // Whether the times are compared.
         bool timed;
     };
     const std::string prefixed = "local t, p = {}, ('x'):rep(4096)\n"
                                  "for i = 1, 5000 do t[i] = p .. ('%08d'):format(i * 7919 % 5003) end\n";
     const Row rows[] = {
+        // The C library gave the heap's top back to the system at nearly every step of the collector,
+        // and took it again for the next string: up to 20 times stock Lua's time. These rows come
+        // first: the C library raises its own thresholds once large blocks are freed, as the rows
+        // below free some, and that hides the fault.
+        {"a held MiB of text joined at every pass",
+         "local s = ('x'):rep(2 ^ 20)\n"
+         "for i = 1, 100 do local t = s .. i end",
+         0, true},
+        {"8 MiB of text joined at every pass",
+         "local s = ('x'):rep(2 ^ 23)\n"
+         "for i = 1, 40 do local t = s .. i end",
+         0, true},
+        {"a rotating cache of long strings",
+         "local cache, p = {}, ('x'):rep(2 ^ 18)\n"
+         "for i = 1, 2000 do cache[i % 8] = p .. i end",
+         0, true},
         {"calls of a Lua function",
          "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
          "assert(fib(30) == 832040)",
@@ -1303,16 +1318,6 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
          "parts[#parts + 1] = '}'\n"
          "local text = table.concat(parts)\n"
          "for k = 1, 3 do assert(#load(text)() == 2 ^ 17) end",
-         0, true},
-        // The C library gave the heap's top back to the system at nearly every step of the collector,
-        // and took it again for the next string: 20 times stock Lua's time.
-        {"a held MiB of text joined at every pass",
-         "local s = ('x'):rep(2 ^ 20)\n"
-         "for i = 1, 100 do local t = s .. i end",
-         0, true},
-        {"a rotating cache of long strings",
-         "local cache, p = {}, ('x'):rep(2 ^ 18)\n"
-         "for i = 1, 2000 do cache[i % 8] = p .. i end",
          0, true},
         {"formats of four conversions",
          "local n = 0\n"
