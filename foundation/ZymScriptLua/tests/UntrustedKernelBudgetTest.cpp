@@ -337,11 +337,11 @@ TEST(UntrustedKernelBudget, KeptKeysThatCollideAreDroppedBeforeTheirRegrowth)
 // with a line; the next script sets its global at once.
 TEST(UntrustedKernelBudget, NumberKeysLeftInTheGlobalTableCostNoLaterRun)
 {
-    // Fills the global table to 2^15 keys, 2^15 slots, with numbers whose hashes differ by multiples of
+    // Fills the table G to 2^15 keys, 2^15 slots, with numbers whose hashes differ by multiples of
     // 2^16 - 1: one slot once it has 2^16.
-    const std::string fill = "local count, pairs = 0, pairs\n"
-                             "for _ in pairs(_G) do count = count + 1 end\n"
-                             "local G = _G\n";
+    const std::string global = "local count, pairs, G = 0, pairs, _G\n"
+                               "for _ in pairs(G) do count = count + 1 end\n";
+    const std::string kept = "KEEP = {}\nlocal count, G = 0, KEEP\n";
     const std::string crafted = "for m = 0, 2 ^ 15 - count - 1 do\n"
                                 "  G[2 ^ 52 + (12345 + m * 65535 - 0x43300000) % 2 ^ 32 - 1] = true\n"
                                 "end\n";
@@ -354,10 +354,13 @@ TEST(UntrustedKernelBudget, NumberKeysLeftInTheGlobalTableCostNoLaterRun)
         const char* name;
         std::string script;
         double seconds;
+        // Set first by the ordinary script after it.
+        const char* next;
     } rows[] = {
-        {"number keys of one slot at the next size", fill + crafted, 1.0},
-        {"the same at a 3 s clock", fill + crafted, 3.0},
-        {"the same, the system's names removed", fill + removeNames + crafted, 1.0},
+        {"the global table", global + crafted, 1.0, "WIDTH = 10\n"},
+        {"the global table at a 3 s clock", global + crafted, 3.0, "WIDTH = 10\n"},
+        {"the global table, the system's names removed", global + removeNames + crafted, 1.0, "WIDTH = 10\n"},
+        {"a kept table", kept + crafted, 1.0, "if KEEP then KEEP.width = 10 end\n"},
     };
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
@@ -377,21 +380,22 @@ TEST(UntrustedKernelBudget, NumberKeysLeftInTheGlobalTableCostNoLaterRun)
         LogCapture log;
         RunClock clock;
         const auto element = Element();
-        EXPECT_TRUE(RunScript(element, std::string("WIDTH = 10\n") + kOrdinaryScript));
+        EXPECT_TRUE(RunScript(element, row.next + std::string(kOrdinaryScript)));
         clock.Stop();
         EXPECT_LT(clock.Seconds(), row.seconds + clock.Margin(1.0));
         EXPECT_EQ(1, element->m_pReturnShapes->GetSize());
         EXPECT_LT(peak.Growth(), 64 * MiB) << peak.Growth() / MiB << " MiB";
-        EXPECT_TRUE(RunScript(Element(), "WIDTH = nil"));
+        EXPECT_TRUE(RunScript(Element(), "WIDTH, KEEP = nil, nil"));
         state->GarbageCollect();
     }
-    // Globals of number names an ordinary script keeps stay.
+    // Number keys of ordinary scripts stay, in the global table and in kept tables of a few MiB.
     Limits limits(*state, 20.0, 256 * MiB);
-    EXPECT_TRUE(RunScript(Element(), "for i = 1, 2000 do _G[i + 0.5] = i end"));
+    EXPECT_TRUE(RunScript(Element(), "for i = 1, 2000 do _G[i + 0.5] = i end\n"
+                                     "KEEP = {}\nfor i = 1, 1e5 do KEEP[i / 7] = i KEEP[-i] = i end"));
     LogCapture log;
-    EXPECT_TRUE(
-        RunScript(Element(), "Trace(tostring(_G[1000.5]))\nfor i = 1, 2000 do _G[i + 0.5] = nil end"));
-    EXPECT_EQ(std::vector<std::string>{"1000"}, log.Messages());
+    EXPECT_TRUE(RunScript(Element(), "Trace(tostring(_G[1000.5]) .. ' ' .. tostring(KEEP[-1e5]))\n"
+                                     "for i = 1, 2000 do _G[i + 0.5] = nil end\nKEEP = nil"));
+    EXPECT_EQ(std::vector<std::string>{"1000 100000"}, log.Messages());
 }
 
 // Shapes a script made and dropped counted against the cap until a collection freed them, which the
