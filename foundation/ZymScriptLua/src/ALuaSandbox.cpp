@@ -14,10 +14,10 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <mutex>
 
 namespace ZymCore
 {
@@ -63,14 +63,15 @@ constexpr int RunMappedBlocks = 32 << 20;
 constexpr int DefaultTopPad = 128 << 10;
 constexpr int DefaultMappedBlocks = 128 << 10;
 
-std::mutex s_HeapSettingsLock;
-int s_RunsKeepingTheHeap = 0;
+// The outermost runs under way in the process, of every state. No lock: a process forked while another
+// thread held one could never take it again. Two runs that begin and end at once may leave the settings
+// of the other for a while, which costs time, never a result.
+std::atomic<int> s_RunsKeepingTheHeap{0};
 
 void KeepTheHeapTop(bool keep)
 {
 #if !defined(ZYM_UNDER_ADDRESS_CHECKER)
-    const std::lock_guard<std::mutex> lock(s_HeapSettingsLock);
-    if (keep ? s_RunsKeepingTheHeap++ > 0 : --s_RunsKeepingTheHeap > 0)
+    if (keep ? s_RunsKeepingTheHeap.fetch_add(1) > 0 : s_RunsKeepingTheHeap.fetch_sub(1) > 1)
         return;
     mallopt(M_TOP_PAD, keep ? RunTopPad : DefaultTopPad);
     mallopt(M_MMAP_THRESHOLD, keep ? RunMappedBlocks : DefaultMappedBlocks);
