@@ -1662,13 +1662,28 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
         const char* name;
         std::string script;
         std::uint64_t instructions; // the sandbox's limit; 0 for its own
-        // Whether the times are compared: not where copying megabytes takes the time, which varies
-        // many times over with where the C library's blocks land.
+        // Whether the times are compared.
         bool timed;
     };
     const std::string prefixed = "local t, p = {}, ('x'):rep(4096)\n"
                                  "for i = 1, 5000 do t[i] = p .. ('%08d'):format(i * 7919 % 5003) end\n";
     const Row rows[] = {
+        // The C library gave the heap's top back to the system at nearly every step of the collector,
+        // and took it again for the next string: up to 20 times stock Lua's time. These rows come
+        // first: the C library raises its own thresholds once large blocks are freed, as the rows
+        // below free some, and that hides the fault.
+        {"a held MiB of text joined at every pass",
+         "local s = ('x'):rep(2 ^ 20)\n"
+         "for i = 1, 100 do local t = s .. i end",
+         0, true},
+        {"8 MiB of text joined at every pass",
+         "local s = ('x'):rep(2 ^ 23)\n"
+         "for i = 1, 40 do local t = s .. i end",
+         0, true},
+        {"a rotating cache of long strings",
+         "local cache, p = {}, ('x'):rep(2 ^ 18)\n"
+         "for i = 1, 2000 do cache[i % 8] = p .. i end",
+         0, true},
         {"calls of a Lua function",
          "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
          "assert(fib(30) == 832040)",
@@ -1688,10 +1703,26 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
          "local text = table.concat(parts)\n"
          "for k = 1, 3 do assert(#load(text)() == 2 ^ 17) end",
          0, true},
-        {"a held MiB of text joined at every pass",
-         "local s = ('x'):rep(2 ^ 20)\n"
-         "for i = 1, 100 do local t = s .. i end",
-         0, false},
+        {"formats of four conversions",
+         "local n = 0\n"
+         "for i = 1, 2e5 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end",
+         0, true},
+        {"formats and two gsubs",
+         "local n = 0\n"
+         "for i = 1, 5e4 do\n"
+         "  local s = ('row %d: %.3f, %.3f'):format(i, i / 3, i / 7)\n"
+         "  n = n + #s:gsub('%.', ','):gsub('%s+', ' ')\n"
+         "end",
+         0, true},
+        {"points and formatted labels",
+         "local pts, labels = {}, {}\n"
+         "for i = 1, 5e4 do\n"
+         "  local a = i * 0.001\n"
+         "  local p = {x = 10 * math.cos(a), y = 10 * math.sin(a), z = i / 100}\n"
+         "  pts[i % 1000 + 1] = p\n"
+         "  labels[i % 1000 + 1] = ('P%d (%.2f, %.2f, %.2f)'):format(i, p.x, p.y, p.z)\n"
+         "end",
+         0, true},
         {"strings of a 100-byte common prefix sorted three times",
          "local t, p = {}, ('x'):rep(100)\n"
          "for i = 1, 5e4 do t[i] = p .. ('%08d'):format(i * 7919 % 50021) end\n"
