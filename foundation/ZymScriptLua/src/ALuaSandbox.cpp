@@ -14,7 +14,6 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -51,32 +50,30 @@ int CollectFully(lua_State* L)
     return 0;
 }
 
-// While a run lasts, the C library keeps this much free memory at the top of its heap, and gives blocks
-// up to the second size from the heap rather than from pages mapped for each: the collector's steps free
-// long strings and tables a few at a time, and the C library handed the heap's top back to the system
-// at nearly every one, then took it again for the next string, a system call and fresh pages each time
-// (a cache of long strings rotating ran 4.5 times as long as in stock Lua, a MiB of text joined at
-// every pass 20 times). Outside runs its own values (its defaults) are put back: the settings are the
-// process's. Setting any of them ends the C library's own raising of the second with the blocks freed.
-constexpr int RunTopPad = 16 << 20;
-constexpr int RunMappedBlocks = 32 << 20;
-constexpr int DefaultTopPad = 128 << 10;
-constexpr int DefaultMappedBlocks = 128 << 10;
+// From the first run on, the C library keeps this much free memory at the top of its heap, gives blocks
+// up to the second size from the heap rather than from pages mapped for each, and hands the heap's top
+// back only past the third: the collector's steps free long strings and tables a few at a time, and the
+// C library handed the heap's top back to the system at nearly every one, then took it again for the
+// next string, a system call and fresh pages each time (a cache of long strings rotating ran 4.5 times
+// as long as in stock Lua, a MiB of text joined at every pass 20 times). The settings are the
+// process's, and are set once and kept: the second and third are where the C library's own raising of
+// them, as large blocks are freed, ends, which setting any of them stops; putting its starting values
+// back after a run would leave the host every large block mapped and unmapped afresh.
+constexpr int KeptTopPad = 16 << 20;
+constexpr int KeptMappedBlocks = 32 << 20;
+constexpr int KeptTrimThreshold = 2 * KeptMappedBlocks;
 
-// The outermost runs under way in the process, of every state. No lock: a process forked while another
-// thread held one could never take it again. Two runs that begin and end at once may leave the settings
-// of the other for a while, which costs time, never a result.
-std::atomic<int> s_RunsKeepingTheHeap{0};
-
-void KeepTheHeapTop(bool keep)
+void KeepTheHeapTop()
 {
 #if !defined(ZYM_UNDER_ADDRESS_CHECKER)
-    if (keep ? s_RunsKeepingTheHeap.fetch_add(1) > 0 : s_RunsKeepingTheHeap.fetch_sub(1) > 1)
-        return;
-    mallopt(M_TOP_PAD, keep ? RunTopPad : DefaultTopPad);
-    mallopt(M_MMAP_THRESHOLD, keep ? RunMappedBlocks : DefaultMappedBlocks);
-#else
-    (void)keep;
+    static const bool kept = []
+    {
+        mallopt(M_TOP_PAD, KeptTopPad);
+        mallopt(M_MMAP_THRESHOLD, KeptMappedBlocks);
+        mallopt(M_TRIM_THRESHOLD, KeptTrimThreshold);
+        return true;
+    }();
+    (void)kept;
 #endif
 }
 
@@ -258,7 +255,7 @@ void ALuaState::Sandbox::Enter()
     Restart();
     budget.StartHeapGrowth();
     random.Reseed();
-    KeepTheHeapTop(true);
+    KeepTheHeapTop();
     globals.RestoreSystem();
     locale_t current = uselocale(nullptr);
     if (locale_t copy = duplocale(current))
@@ -282,7 +279,6 @@ void ALuaState::Sandbox::Leave()
         clock->Stop();
     Restart();
     globals.CheckGlobalTable();
-    KeepTheHeapTop(false);
     RestoreLocale();
 }
 
