@@ -292,6 +292,42 @@ TEST_F(ViewFrame, FitAllFramesTheModelAsItIsAfterRunEditUndoAndRedo)
     }
 }
 
+// A value the properties pane refuses is told where the user looks, in the main window's status bar,
+// and stays there as the program goes on; the line is in Messages as well. Typed through the editor.
+TEST_F(ViewFrame, ARefusedPropertyValueShowsInTheStatusBar)
+{
+    AParameterItemSet::AddParameterValue<DoubleValue>(*Element()->GetParameters(), L"Width", 120.0)
+        ->GetParamDef()
+        .SetCaption(L"Width");
+    CPropertiesWnd& pane = Properties();
+    pane.ListParameters();
+    Settle(3);
+    AuParameterGridCtrl* grid = pane.GetGrid();
+    const struct
+    {
+        const char* typed;
+        const char* status;
+    } rows[] = {{"1,5", "Width: \"1,5\" is not a number; it keeps 120"},
+                {"abc", "Width: \"abc\" is not a number; it keeps 120"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.typed);
+        Frame().SetStatusText("Ready", 0);
+        wxPGProperty* width = grid->GetPropertyByLabel("Width");
+        ASSERT_NE(width, nullptr);
+        ASSERT_TRUE(grid->SelectProperty(width, true));
+        wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        ASSERT_NE(text, nullptr);
+        ZymTest::LogCapture log;
+        text->SetValue(row.typed);
+        grid->CommitChangesFromEditor();
+        Settle(10);
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{row.status});
+        EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0).utf8_string(), row.status);
+        EXPECT_EQ(Element()->GetParameters()->FindParameter(L"Width")->GetTypedValue<DoubleValue>(), 120.0);
+    }
+}
+
 // A component saved, closed and opened again shows its model whole, as Fit All shows it, not at the size
 // the default camera gives it (a plate away from the origin once showed small and off the middle).
 TEST_F(ViewFrame, AReopenedComponentIsFittedToTheView)

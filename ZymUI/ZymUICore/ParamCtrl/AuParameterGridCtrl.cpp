@@ -8,6 +8,7 @@
 #include <ZymUICore/AParameterPropertyFunctor.h>
 #include <ZymUICore/AuPromptService.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/propgrid/props.h>
 
@@ -52,19 +53,27 @@ void AddMember(wxPropertyGrid& grid, wxPGProperty* group, wxPGProperty* member)
     grid.AppendIn(group, member);
 }
 
-// Puts the line into the status bar of the frame the window is in, or of the frame a dialog holding it
-// belongs to: a refusal told only in Messages went below what the pane showed, where nobody looked.
-void ShowInStatusBar(wxWindow* window, const wxString& line)
+// The frame with a status bar the window is in, or that a dialog holding it belongs to (the main
+// window for a dialog made without a parent); null when there is none.
+wxFrame* StatusFrame(wxWindow* window)
 {
     for (; window != nullptr; window = window->GetParent())
     {
         wxFrame* frame = dynamic_cast<wxFrame*>(window);
         if (frame != nullptr && frame->GetStatusBar() != nullptr)
-        {
-            frame->SetStatusText(line.BeforeFirst('\n'), 0);
-            return;
-        }
+            return frame;
+        if (window->IsTopLevel() && window->GetParent() == nullptr && wxTheApp != nullptr &&
+            wxTheApp->GetTopWindow() != window)
+            return StatusFrame(wxTheApp->GetTopWindow());
     }
+    return nullptr;
+}
+
+// Puts the line where the user looks: a refusal told only in Messages went below what the pane showed.
+void ShowInStatusBar(wxWindow* window, const wxString& line)
+{
+    if (wxFrame* frame = StatusFrame(window))
+        frame->SetStatusText(line.BeforeFirst('\n'), 0);
 }
 
 } // namespace
