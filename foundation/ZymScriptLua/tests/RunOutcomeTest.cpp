@@ -365,16 +365,22 @@ TEST(RunOutcome, NumbersAreCheckedBeforeTheKernel)
         {"t:MakeRoad(O, Vector3(10, 0, 0), X, 1, 2, true)", "MakeRoad: ", false, true},
         {"t:MakeRoad(O, Vector3(10, 0, 0), 4, X, 2, true)", "MakeRoad: Side height", true, true},
     };
+    // A number that is no number the kernel takes is named as such by every operation, whatever its own
+    // word for a number that breaks its rule (a size past the kernel's infinite, 2e100, grew the
+    // display's mesh of a sphere to gigabytes).
     const struct
     {
         const char* text;
         bool zero;
         bool negative;
-    } values[] = {{"0", true, false},
-                  {"-1", false, true},
-                  {"(0/0)", false, false},
-                  {"(1/0)", false, false},
-                  {"(-1/0)", false, false}};
+        const char* why;
+    } values[] = {{"0", true, false, ""},
+                  {"-1", false, true, ""},
+                  {"(0/0)", false, false, " is not a number"},
+                  {"(1/0)", false, false, " should be finite"},
+                  {"(-1/0)", false, false, " should be finite"},
+                  {"1e300", false, false, " should be less than 2e+100"},
+                  {"(-2e100)", false, false, " should be less than 2e+100"}};
     for (const Operation& operation : operations)
         for (const auto& value : values)
         {
@@ -398,6 +404,7 @@ TEST(RunOutcome, NumbersAreCheckedBeforeTheKernel)
             }
             ASSERT_EQ(1u, errors.size()) << ::testing::PrintToString(log.Messages());
             EXPECT_EQ(0u, errors[0].find(std::string("script:3: ") + operation.refusal)) << errors[0];
+            EXPECT_NE(std::string::npos, errors[0].find(value.why)) << errors[0];
             EXPECT_EQ(std::string::npos, errors[0].find("kernel")) << errors[0];
             EXPECT_TRUE(Holds(log.Messages(), "null true"));
         }

@@ -69,7 +69,7 @@ std::vector<RefusedCase> Cases()
          {In("MakeSphere", "Radius should be greater than 0!")}},
         {"MakeSphere nan",
          [](BrepTools& b, S, S, S) { return b.MakeSphere(O, kNaN); },
-         {In("MakeSphere", "Radius should be greater than 0!")}},
+         {In("MakeSphere", "Radius is not a number")}},
         {"MakeBox x",
          [](BrepTools& b, S, S, S) { return b.MakeBox(O, Z, Vector3(0, 10, 10)); },
          {In("MakeBox", size)}},
