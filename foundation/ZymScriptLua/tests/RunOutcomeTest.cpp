@@ -54,6 +54,9 @@ struct Row
     bool good;
     // Texts the run's log holds, each in some line of an error or a failed check.
     std::vector<std::string> lines;
+    // Whether a build graph's script source, whose shapes are a list the script adds to, builds where a
+    // component's run fails: a null shape added to the list is left out without a line.
+    bool listTakesNull = false;
 };
 
 const std::string kNone;
@@ -178,6 +181,50 @@ std::vector<Row> Rows()
          "local function Round(s)\n  return t:Fillet(s, 50)\nend\nKeep(block)\nKeep(Round(block))\n",
          false,
          {"script:3 (from script:6): Fillet: the kernel could not round"}},
+        // One failure, one line: a loft of two faces failed its check below the API once for each.
+        {"a loft of two faces",
+         kNone,
+         "local l = TopoShapeList()\nl:Add(t:MakeFace(t:MakeCircle(O, 5, Z)))\n"
+         "l:Add(t:MakeFace(t:MakeCircle(Vector3(0, 0, 9), 5, Z)))\nKeep(t:MakeLoft(l, true))\nKeep(block)\n",
+         false,
+         {"script:5: MakeLoft: Not Edge or Wire!"}},
+        // An operation given nothing names where the nothing came from.
+        {"a face of a polygon of no points",
+         kNone,
+         "local points = Vector3List()\nlocal f = t:MakeFace(t:MakePolygon(points))\nKeep(f)\nKeep(block)\n",
+         false,
+         {"script:3: MakeFace: the wire is empty (MakePolygon at script:3 was given 0 points)"}},
+        {"an empty polygon added",
+         kNone,
+         "local p = t:MakePolygon(Vector3List())\nKeep(p)\nKeep(block)\n",
+         false,
+         {"script:1 (from script:3): AddShape: the shape is empty (MakePolygon at script:2 was given 0 "
+          "points)"},
+         true},
+        // A failure tested and then added anyway is named where it is added.
+        {"a tested failure added anyway",
+         kNone,
+         "local r = t:Fillet(block, 50)\nif r:IsNull() then Trace('no fillet') end\nKeep(r)\nKeep(block)\n",
+         false,
+         {"script:1 (from script:4): AddShape: the shape is empty (Fillet at script:2)"},
+         true},
+        // A call no overload takes names the argument and what it should be.
+        {"an argument of the wrong type",
+         kNone,
+         "Keep(t:MakeBox(O, 'up', Vector3(1, 1, 1)))\n",
+         false,
+         {"script:2: MakeBox: argument 2 should be a Vector3, not a string"}},
+        {"a number where a shape goes",
+         kNone,
+         "Keep(t:Fillet(5, block))\n",
+         false,
+         {"script:2: Fillet: argument 1 should be a TopoShape, not a number"}},
+        // A NaN size is named so, as every operation names it.
+        {"a size that is not a number tested",
+         kNone,
+         "local b = t:MakeBox(O, Z, Vector3(0 / 0, 1, 1))\nif b:IsNull() then Keep(block) end\n",
+         true,
+         {"script:2: MakeBox: Size is not a number"}},
         // Lines about other runs, and notes, are no failure of this one.
         {"globals an earlier run kept dropped",
          "KEEP1 = string.rep('x', 16 * 1024 * 1024)\nKEEP2 = string.rep('y', 16 * 1024 * 1024)\n",
@@ -264,6 +311,11 @@ TEST(RunOutcome, TheRunsOwnSignalsDecideThroughTheFrontEnd)
         for (const std::string& line : row.lines)
             EXPECT_TRUE(Holds(Errors(log), line))
                 << line << " in " << ::testing::PrintToString(log.Messages());
+        // Each failure is one line.
+        const std::vector<std::string> errors = Errors(log);
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            for (std::size_t j = i + 1; j < errors.size(); ++j)
+                EXPECT_NE(errors[i], errors[j]);
         if (!row.good)
         {
             EXPECT_FALSE(context->m_bResult);
@@ -322,8 +374,9 @@ TEST(RunOutcome, TheRunsOwnSignalsDecideAScriptSourcesBuild)
         auto context = std::make_shared<ABuildContext>();
         context->m_pParameterSet = LengthSet();
         LogCapture log;
-        EXPECT_EQ(row.good, source.Build(context)) << ::testing::PrintToString(log.Messages());
-        EXPECT_EQ(row.good, source.GetOutput() && !source.GetOutput()->GetTopoShapes().empty());
+        const bool good = row.good || row.listTakesNull;
+        EXPECT_EQ(good, source.Build(context)) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(good, source.GetOutput() && !source.GetOutput()->GetTopoShapes().empty());
     }
 }
 

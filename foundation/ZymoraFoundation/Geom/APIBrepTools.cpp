@@ -115,12 +115,14 @@ bool AnyOf(const TopoShapeList& shapes, ZymCore::TopoShapeType first, ZymCore::T
     return false;
 }
 
-// The curves and meshes through points: nothing for fewer than 2, the line for exactly 2.
+// The curves and meshes through points: a null shape for fewer than 2, which names what it was given
+// where it is used, the line for exactly 2.
 template <class Make> TopoShape ThroughPoints(const char* operation, const Vector3List& points, Make make)
 {
     API_CALL(operation);
     if (points.Size() < 2)
-        return TopoShape();
+        return Detail::Nothing(operation, "was given " + std::to_string(points.Size()) +
+                                              (points.Size() == 1 ? " point" : " points"));
     if (points.Size() == 2)
         return API_BUILT(ABrepTools::MakeLine(ToCore(points[0]), ToCore(points[1])), operation, nullptr);
     const std::vector<AMath::Vector3> core = ToCore(points);
@@ -264,7 +266,7 @@ TopoShape BrepTools::MakeFace(const TopoShape& wire)
 {
     API_CALL("MakeFace");
     if (!NoneNull(wire))
-        return API_REFUSED_INPUT("MakeFace", "Input wire is NULL!");
+        return API_REFUSED_INPUT("MakeFace", "the wire is empty" + Detail::Origin(wire));
     return API_BUILT(ABrepTools::MakeFace(wire.GetImpl()), "MakeFace", nullptr);
 }
 
