@@ -54,9 +54,6 @@ struct Row
     bool good;
     // Texts the run's log holds, each in some line of an error or a failed check.
     std::vector<std::string> lines;
-    // Whether a build graph's script source, whose shapes are a list the script adds to, builds where a
-    // component's run fails: a null shape added to the list is left out without a line.
-    bool listTakesNull = false;
 };
 
 const std::string kNone;
@@ -199,15 +196,13 @@ std::vector<Row> Rows()
          "local p = t:MakePolygon(Vector3List())\nKeep(p)\nKeep(block)\n",
          false,
          {"script:1 (from script:3): AddShape: the shape is empty (MakePolygon at script:2 was given 0 "
-          "points)"},
-         true},
+          "points)"}},
         // A failure tested and then added anyway is named where it is added.
         {"a tested failure added anyway",
          kNone,
          "local r = t:Fillet(block, 50)\nif r:IsNull() then Trace('no fillet') end\nKeep(r)\nKeep(block)\n",
          false,
-         {"script:1 (from script:4): AddShape: the shape is empty (Fillet at script:2)"},
-         true},
+         {"script:1 (from script:4): AddShape: the shape is empty (Fillet at script:2)"}},
         // A call no overload takes names the argument and what it should be.
         {"an argument of the wrong type",
          kNone,
@@ -374,9 +369,8 @@ TEST(RunOutcome, TheRunsOwnSignalsDecideAScriptSourcesBuild)
         auto context = std::make_shared<ABuildContext>();
         context->m_pParameterSet = LengthSet();
         LogCapture log;
-        const bool good = row.good || row.listTakesNull;
-        EXPECT_EQ(good, source.Build(context)) << ::testing::PrintToString(log.Messages());
-        EXPECT_EQ(good, source.GetOutput() && !source.GetOutput()->GetTopoShapes().empty());
+        EXPECT_EQ(row.good, source.Build(context)) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(row.good, source.GetOutput() && !source.GetOutput()->GetTopoShapes().empty());
     }
 }
 

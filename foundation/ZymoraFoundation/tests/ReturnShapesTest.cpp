@@ -65,7 +65,8 @@ TEST(TopoShapeListTest, AddSkipsNullShapesAndSharesTheRest)
     list.Add(TopoShape());
     list.Add(NullKernelShape());
     EXPECT_EQ(list.Size(), 0);
-    EXPECT_TRUE(LoggedExactly(log, {"Attempt to call nil object in Zymora::API::TopoShape::IsNull"}));
+    EXPECT_TRUE(LoggedExactly(log, {"Attempt to call nil object in Zymora::API::TopoShape::IsNull",
+                                    "TopoShapeList:Add: the shape is empty"}));
 
     list.Add(cube);
     list.Add(cube);
