@@ -301,6 +301,8 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
          "local none = aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(0,100,100))\n"
          "local empty = none:IsNull()\n",
          noShape, false},
+        // An emptied editor: the line says the script is empty.
+        {"emptied editor", "", "Run failed: The script is empty: there is nothing to run", true},
         {"good again", kWideBox, "Ready", false}};
     // Earlier messages, more than the list shows at once.
     for (int i = 0; i < 60; ++i)

@@ -26,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <vector>
@@ -48,6 +49,11 @@ const double kAngle = 0.5;
 // Ordinary parts, up to a few hundred units, are well inside and keep 0.1.
 const double kFixedUpToDiagonal = 1000.0;
 const double kDeflectionPerDiagonal = kDeflection / kFixedUpToDiagonal;
+
+// The display holds coordinates as floats: a shape reaching past this is not drawn, nor meshed. The
+// kernel's mesher, asked to mesh a shape near its own infinite (a sphere of radius 1e110), spends
+// minutes and gigabytes in steps that ask no budget.
+const double kDisplayableCoordinate = std::numeric_limits<float>::max();
 
 // The budget of one result (or of everything one budget scope converts): past this many triangles or
 // this long spent converting, the shapes still to convert are shown as their boxes. A sphere of radius 288 at
@@ -110,11 +116,10 @@ struct Converting
 // The outermost budget scope's budget; conversions run on the UI thread.
 DisplayBudget* theBudget = nullptr;
 
-// The display deflection of the shape; `grown` tells whether its size made it coarser than 0.1.
-double DisplayDeflection(const ShapePtr& shape, double& diagonal, bool& grown)
+// The display deflection of a shape of that box; `grown` tells whether its size made it coarser than 0.1.
+double DisplayDeflection(const AMath::AxisAlignedBox& box, double& diagonal, bool& grown)
 {
     grown = false;
-    const AMath::AxisAlignedBox box = shape->GetBBox();
     if (!box.isFinite())
         return kDeflection;
     diagonal = box.getSize().length();
@@ -147,6 +152,18 @@ bool MeshWholeShape(const ShapePtr& shape, double deflection)
     {
     }
     return !progress->Stopped();
+}
+
+// False for a shape whose box reaches past the coordinates the display holds.
+bool Displayable(const AMath::AxisAlignedBox& box)
+{
+    if (!box.isFinite())
+        return true;
+    for (const AMath::Vector3& corner : {box.getMinimum(), box.getMaximum()})
+        for (const double coordinate : {corner.x, corner.y, corner.z})
+            if (!(std::fabs(coordinate) <= kDisplayableCoordinate))
+                return false;
+    return true;
 }
 
 // A box as twelve edges, for shapes the budget leaves unconverted; a box that is not finite gives an
@@ -201,7 +218,11 @@ AMath::AxisAlignedBox BoxOfRest(std::list<ShapePtr>::const_iterator first,
 // The faces of the shape, one sub-mesh for each occurrence, each counted as it is made: a shape that
 // holds one face many times copies its mesh as many times. False when the budget was spent before the
 // last face.
-bool MakeFaces(const ShapePtr& shape, double deflection, std::shared_ptr<AMeshListEntity>& made)
+// With `sizeChecked`, a face bounded by edges whose box reaches past the coordinates the display holds
+// is left out, its tag used up; an unbounded face (a plane without edges) is the explorer's to refuse, as
+// it does at once.
+bool MakeFaces(const ShapePtr& shape, double deflection, bool sizeChecked,
+               std::shared_ptr<AMeshListEntity>& made)
 {
     auto list = std::make_shared<AMeshListEntity>();
     ExplorFaceOptions options;
@@ -220,6 +241,9 @@ bool MakeFaces(const ShapePtr& shape, double deflection, std::shared_ptr<AMeshLi
         ATopoShapeImpl::SetShape(face.get(), explorer.Current());
         auto mesh = std::make_shared<ASubMesh>();
         mesh->SetTag(index++);
+        if (sizeChecked && TopExp_Explorer(explorer.Current(), TopAbs_EDGE).More() &&
+            !Displayable(face->GetBBox()))
+            continue;
         if (!ATopoFaceExplor::Explor(face, mesh->VertexBuffer(), mesh->IndexBuffer(), mesh->NormalBuffer(),
                                      mesh->TexCoordBuffer(), options))
             continue;
@@ -238,7 +262,9 @@ bool MakeFaces(const ShapePtr& shape, double deflection, std::shared_ptr<AMeshLi
 // polyline lands in its own slot, so the list comes out in explorer order as a sequential run makes it.
 // Each polyline's points are counted as it is made, and no edge is begun once the budget is spent.
 // False when the budget was spent before the last edge.
-bool MakeEdges(const ShapePtr& shape, double deflection, std::shared_ptr<AEdgeListEntity>& made)
+// With `sizeChecked`, an edge whose box reaches past the coordinates the display holds is left out.
+bool MakeEdges(const ShapePtr& shape, double deflection, bool sizeChecked,
+               std::shared_ptr<AEdgeListEntity>& made)
 {
     std::list<ShapePtr> listed;
     ATopoEdgeExplor::Explor(shape, listed);
@@ -254,6 +280,8 @@ bool MakeEdges(const ShapePtr& shape, double deflection, std::shared_ptr<AEdgeLi
                               cut.store(true, std::memory_order_relaxed);
                               return;
                           }
+                          if (sizeChecked && !Displayable(edges[index]->GetBBox()))
+                              return;
                           auto polyline = std::make_shared<ASubEdge>();
                           polyline->SetTag(index);
                           if (!ATopoEdgeExplor::Explor(edges[index], &polyline->VertexBuffer(), deflection))
@@ -295,10 +323,17 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
     theBudget->Count(kShapeCost);
 
     auto entity = std::make_shared<ATopoEntity>();
+    // The parts of a shape past what the display holds are not meshed (the whole-shape mesher would
+    // mesh them too), and one line says so.
+    const AMath::AxisAlignedBox extent = shape->GetBBox();
+    const bool sizeChecked = !Displayable(extent);
+    if (sizeChecked)
+        ALog::Instance().Output(L"A shape reaches past the coordinates the display holds (3.4e38): its "
+                                L"faces and edges past them are not shown");
     const TopoShapeType kind = shape->GetShapeType();
     double diagonal = 0;
     bool coarser = false;
-    const double deflection = DisplayDeflection(shape, diagonal, coarser);
+    const double deflection = DisplayDeflection(extent, diagonal, coarser);
     if (coarser && grown.empty())
     {
         std::wostringstream line;
@@ -312,7 +347,8 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
         // The face explorer meshes what the whole-shape run left, and stops there too once the budget
         // is spent.
         std::shared_ptr<AMeshListEntity> faces;
-        if (!MeshWholeShape(shape, deflection) || !MakeFaces(shape, deflection, faces))
+        if ((!sizeChecked && !MeshWholeShape(shape, deflection)) ||
+            !MakeFaces(shape, deflection, sizeChecked, faces))
             return boxed();
         if (faces)
             entity->SetFaces(faces);
@@ -320,7 +356,7 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
     if (kind <= TOPO_EDGE)
     {
         std::shared_ptr<AEdgeListEntity> edges;
-        if (!MakeEdges(shape, deflection, edges))
+        if (!MakeEdges(shape, deflection, sizeChecked, edges))
             return boxed();
         if (edges)
             entity->SetEdges(edges);

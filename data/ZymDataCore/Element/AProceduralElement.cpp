@@ -124,8 +124,10 @@ std::shared_ptr<AEntity> AProceduralElement::CreateEntity(AModelContext&)
     if (m_pReturnShapes)
         return m_pReturnShapes->GetEntity();
 
-    if (!AcAssert::Assert(m_GeomScriptContent->IsValid(), "Geometry Script content is invalid!", __FILE__,
-                          __LINE__))
+    if (!AcAssert::Assert(m_GeomScriptContent && m_GeomScriptContent->IsValid(),
+                          m_GeomScriptContent ? m_GeomScriptContent->Problem()
+                                              : std::string("Geometry Script content is invalid!"),
+                          __FILE__, __LINE__))
         return std::shared_ptr<AEntity>();
 
     const std::shared_ptr<AElementScriptContext> context = std::make_shared<AElementScriptContext>();

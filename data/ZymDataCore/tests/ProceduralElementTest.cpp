@@ -131,10 +131,11 @@ const RunCase kRuns[] = {
     // A good run without shapes has an empty model: no face, no shape of the run before.
     {"NoShapeOneAnnotation", kTestLanguage, L"annotation", {}, {}, 0, 0, 0, 1, {}},
     {"NoLanguage", L"", L"box 0", {"Geometry Script content is invalid!"}, {LOG_CRITICAL}, -1, 1, -1, 0, {}},
+    // An emptied editor: the line says so.
     {"NoFileAndNoText",
      kTestLanguage,
      L"",
-     {"Geometry Script content is invalid!"},
+     {"The script is empty: there is nothing to run"},
      {LOG_CRITICAL},
      -1,
      1,

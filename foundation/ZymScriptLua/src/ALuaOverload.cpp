@@ -122,6 +122,55 @@ std::string Join(const std::vector<std::string>& items, std::size_t from)
     return text;
 }
 
+// "a Vector3", "an integer": a type as the reference names one in a sentence.
+std::string WithArticle(const std::string& type)
+{
+    if (type == "any value")
+        return type;
+    const bool vowel = !type.empty() && std::strchr("AEIOUaeiou", type[0]) != nullptr;
+    return (vowel ? "an " : "a ") + type;
+}
+
+// Whether a value of the type `given` names can stand where a parameter of type `taken` is.
+bool Takes(const std::string& taken, const std::string& given)
+{
+    return taken.empty() || taken == "any value" || taken == given;
+}
+
+// "argument 2 should be a Vector3, not a string": the first argument where the candidates that took
+// every argument before it part from the call, and what they take there; empty when no one argument
+// tells (every candidate takes as many arguments as given, a different count than given).
+std::string WrongArgument(const std::vector<std::vector<std::string>>& candidates,
+                          const std::vector<std::string>& given, std::size_t skip)
+{
+    std::size_t best = 0;
+    for (const auto& candidate : candidates)
+    {
+        std::size_t at = skip;
+        while (at < candidate.size() && at < given.size() && Takes(candidate[at], given[at]))
+            ++at;
+        best = std::max(best, at);
+    }
+    std::vector<std::string> wanted;
+    for (const auto& candidate : candidates)
+    {
+        std::size_t at = skip;
+        while (at < candidate.size() && at < given.size() && Takes(candidate[at], given[at]))
+            ++at;
+        if (at == best && at < candidate.size() &&
+            std::find(wanted.begin(), wanted.end(), candidate[at]) == wanted.end())
+            wanted.push_back(candidate[at]);
+    }
+    if (wanted.empty())
+        return std::string();
+    std::string should;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        should += (i == 0 ? "" : i + 1 == wanted.size() ? " or " : ", ") + WithArticle(wanted[i]);
+    const std::string value = best < given.size() ? WithArticle(given[best]) : std::string("missing");
+    return "argument " + std::to_string(best + 1 - skip) + " should be " + should +
+           (best < given.size() ? ", not " + value : ", and is missing");
+}
+
 } // namespace
 
 bool PushOverloadMismatch(lua_State* L, int message, int level)
@@ -182,6 +231,17 @@ bool PushOverloadMismatch(lua_State* L, int message, int level)
         {
             callee = self + ":" + name;
             skip = 1;
+        }
+    }
+    // A method names the argument that parts from every candidate, in the words of the reference.
+    if (skip == 1 && name != "__init")
+    {
+        const std::string argument = WrongArgument(candidates, given, skip);
+        if (!argument.empty())
+        {
+            const std::string line = name + ": " + argument;
+            lua_pushlstring(L, line.data(), line.size());
+            return true;
         }
     }
     std::string taken;

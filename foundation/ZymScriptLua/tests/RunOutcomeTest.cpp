@@ -178,6 +178,48 @@ std::vector<Row> Rows()
          "local function Round(s)\n  return t:Fillet(s, 50)\nend\nKeep(block)\nKeep(Round(block))\n",
          false,
          {"script:3 (from script:6): Fillet: the kernel could not round"}},
+        // One failure, one line: a loft of two faces failed its check below the API once for each.
+        {"a loft of two faces",
+         kNone,
+         "local l = TopoShapeList()\nl:Add(t:MakeFace(t:MakeCircle(O, 5, Z)))\n"
+         "l:Add(t:MakeFace(t:MakeCircle(Vector3(0, 0, 9), 5, Z)))\nKeep(t:MakeLoft(l, true))\nKeep(block)\n",
+         false,
+         {"script:5: MakeLoft: Not Edge or Wire!"}},
+        // An operation given nothing names where the nothing came from.
+        {"a face of a polygon of no points",
+         kNone,
+         "local points = Vector3List()\nlocal f = t:MakeFace(t:MakePolygon(points))\nKeep(f)\nKeep(block)\n",
+         false,
+         {"script:3: MakeFace: the wire is empty (MakePolygon at script:3 was given 0 points)"}},
+        {"an empty polygon added",
+         kNone,
+         "local p = t:MakePolygon(Vector3List())\nKeep(p)\nKeep(block)\n",
+         false,
+         {"script:1 (from script:3): AddShape: the shape is empty (MakePolygon at script:2 was given 0 "
+          "points)"}},
+        // A failure tested and then added anyway is named where it is added.
+        {"a tested failure added anyway",
+         kNone,
+         "local r = t:Fillet(block, 50)\nif r:IsNull() then Trace('no fillet') end\nKeep(r)\nKeep(block)\n",
+         false,
+         {"script:1 (from script:4): AddShape: the shape is empty (Fillet at script:2)"}},
+        // A call no overload takes names the argument and what it should be.
+        {"an argument of the wrong type",
+         kNone,
+         "Keep(t:MakeBox(O, 'up', Vector3(1, 1, 1)))\n",
+         false,
+         {"script:2: MakeBox: argument 2 should be a Vector3, not a string"}},
+        {"a number where a shape goes",
+         kNone,
+         "Keep(t:Fillet(5, block))\n",
+         false,
+         {"script:2: Fillet: argument 1 should be a TopoShape, not a number"}},
+        // A NaN size is named so, as every operation names it.
+        {"a size that is not a number tested",
+         kNone,
+         "local b = t:MakeBox(O, Z, Vector3(0 / 0, 1, 1))\nif b:IsNull() then Keep(block) end\n",
+         true,
+         {"script:2: MakeBox: Size is not a number"}},
         // Lines about other runs, and notes, are no failure of this one.
         {"globals an earlier run kept dropped",
          "KEEP1 = string.rep('x', 16 * 1024 * 1024)\nKEEP2 = string.rep('y', 16 * 1024 * 1024)\n",
@@ -264,6 +306,11 @@ TEST(RunOutcome, TheRunsOwnSignalsDecideThroughTheFrontEnd)
         for (const std::string& line : row.lines)
             EXPECT_TRUE(Holds(Errors(log), line))
                 << line << " in " << ::testing::PrintToString(log.Messages());
+        // Each failure is one line.
+        const std::vector<std::string> errors = Errors(log);
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            for (std::size_t j = i + 1; j < errors.size(); ++j)
+                EXPECT_NE(errors[i], errors[j]);
         if (!row.good)
         {
             EXPECT_FALSE(context->m_bResult);
@@ -365,16 +412,22 @@ TEST(RunOutcome, NumbersAreCheckedBeforeTheKernel)
         {"t:MakeRoad(O, Vector3(10, 0, 0), X, 1, 2, true)", "MakeRoad: ", false, true},
         {"t:MakeRoad(O, Vector3(10, 0, 0), 4, X, 2, true)", "MakeRoad: Side height", true, true},
     };
+    // A number that is no number the kernel takes is named as such by every operation, whatever its own
+    // word for a number that breaks its rule (a size past the kernel's infinite, 2e100, grew the
+    // display's mesh of a sphere to gigabytes).
     const struct
     {
         const char* text;
         bool zero;
         bool negative;
-    } values[] = {{"0", true, false},
-                  {"-1", false, true},
-                  {"(0/0)", false, false},
-                  {"(1/0)", false, false},
-                  {"(-1/0)", false, false}};
+        const char* why;
+    } values[] = {{"0", true, false, ""},
+                  {"-1", false, true, ""},
+                  {"(0/0)", false, false, " is not a number"},
+                  {"(1/0)", false, false, " should be finite"},
+                  {"(-1/0)", false, false, " should be finite"},
+                  {"1e300", false, false, " should be less than 2e+100"},
+                  {"(-2e100)", false, false, " should be less than 2e+100"}};
     for (const Operation& operation : operations)
         for (const auto& value : values)
         {
@@ -398,6 +451,7 @@ TEST(RunOutcome, NumbersAreCheckedBeforeTheKernel)
             }
             ASSERT_EQ(1u, errors.size()) << ::testing::PrintToString(log.Messages());
             EXPECT_EQ(0u, errors[0].find(std::string("script:3: ") + operation.refusal)) << errors[0];
+            EXPECT_NE(std::string::npos, errors[0].find(value.why)) << errors[0];
             EXPECT_EQ(std::string::npos, errors[0].find("kernel")) << errors[0];
             EXPECT_TRUE(Holds(log.Messages(), "null true"));
         }

@@ -235,7 +235,7 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
          "theReturn:AddShape(box)\n",
          {"script:2: MakeBox: Size should be greater than 0"},
          LOG_CRITICAL,
-         {}},
+         {"script:3: "}},
         {"a null shape used",
          "local tools = BrepTools()\n"
          "local box = tools:MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(-5, 100, 100))\n"
@@ -243,7 +243,7 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
          "theReturn:AddShape(moved)\n",
          {"script:2: MakeBox: Size should be greater than 0"},
          LOG_CRITICAL,
-         {"script:3: "}},
+         {"script:3: ", "script:4: "}},
         {"an integer read as a number",
          "local width = theParameterSet:FindParameter('Count'):AsDouble()\n"
          "local box = BrepTools():MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(width, 1, 1))\n"
@@ -251,7 +251,7 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
          {"script:1: Value type is not compatible! (parameter \"Count\")",
           "script:2: MakeBox: Size should be greater than 0"},
          LOG_CRITICAL,
-         {}},
+         {"script:3: "}},
         {"a constructor no overload takes",
          "local v = Vector3(nil, 1, 2)",
          {"script:1: Vector3(nil, number, number): no overload takes these arguments; Vector3 takes "
@@ -260,8 +260,7 @@ TEST(ScriptEngineLua, AFailureIsOneLineAtTheScriptLineThatMadeIt)
          {}},
         {"a method no overload takes",
          "local tools = BrepTools()\n\ntools:MakeSphere('middle', 2)",
-         {"script:3: BrepTools:MakeSphere(string, number): no overload takes these arguments; "
-          "BrepTools:MakeSphere takes (Vector3, number)"},
+         {"script:3: MakeSphere: argument 1 should be a Vector3, not a string"},
          LOG_ERROR,
          {}},
     };

@@ -9,6 +9,8 @@
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
 #include <ZymCoreService/ALog.h>
+#include <ZymDataCore/ADocument.h>
+#include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/AElementScriptContext.h>
 #include <ZymDataCore/AReturnShapes.h>
 #include <ZymGeomCore/ATopoShape.h>
@@ -776,4 +778,93 @@ TEST(UntrustedKernelBudget, ProbesAtSizesNoRandomStatementReachesStayBounded)
         // The string itself fits in the cap; its copies on the way into the log must count too.
         {"a long Trace", "Trace(string.rep('x', 9e7))", 128 * MiB, 0.5},
     });
+}
+
+// A sphere or cylinder of radius 1e300 was built in a moment, and its mesh for the display then grew the
+// designer to 8 GB over most of a minute: the mesher asks its budget between steps, and one step on a
+// shape near the kernel's infinite (2e100) does not end. A size from 2e100 on is refused with a line
+// naming the operation and the argument; a shape made past the display's coordinates in another way (a
+// scale) is not meshed. Each regeneration, its run and its display, ends within the run's clock and the
+// display's, and the process grows by about the cap at most.
+TEST(UntrustedKernelBudget, SizesPastTheKernelsInfiniteStayInsideTheLimits)
+{
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    const double seconds = 5.0;
+    const std::size_t cap = 256 * MiB;
+    const Limits limits(*state, seconds, cap);
+    // Regenerates a component whose script adds the shape `call` makes: the first line at the level of
+    // errors and failed checks, and the shapes of the model, once the run and the display held their
+    // limits.
+    const auto regenerate = [&](const std::string& call, std::string& line) -> std::size_t
+    {
+        ADocument document;
+        document.New();
+        auto element = std::make_shared<AProceduralElement>();
+        element->GetGeometryScript()->m_Language = L"Lua";
+        element->GetGeometryScript()->m_Content = AStringUtil::Utf82W(
+            "local t, O, Z = BrepTools(), Vector3(0, 0, 0), Vector3(0, 0, 1)\ntheReturn:AddShape(" + call +
+            ")\n");
+        document.AddElement(element, false);
+        LogCapture log;
+        PeakHeap peak;
+        RunClock clock;
+        document.RegenElement(element, 2u);
+        clock.Stop();
+        // The run's clock, then the display's five seconds.
+        EXPECT_LT(clock.Seconds(), seconds + 5.0 + clock.Margin(3.0));
+        const std::size_t growth = peak.Growth();
+        EXPECT_LT(growth, cap * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
+        line.clear();
+        for (std::size_t i = 0; i < log.Messages().size() && line.empty(); ++i)
+            if (log.Levels()[i] >= LOG_ERROR)
+                line = log.Messages()[i];
+        return element->GetTopoShapes().size();
+    };
+
+    const struct
+    {
+        // The call, with X where the size goes, and the start of its refusal of a size from 2e100 on.
+        const char* call;
+        const char* refusal;
+    } operations[] = {
+        {"t:MakeSphere(O, X)", "MakeSphere: Radius should be less than 2e+100"},
+        {"t:MakeCylinder(O, Z, X, 10, 360)", "MakeCylinder: Radius should be less than 2e+100"},
+        {"t:MakeCylinder(O, Z, 10, X, 360)", "MakeCylinder: Height should be less than 2e+100"},
+        {"t:MakeCone(O, Z, X, 10, 0, 360)", "MakeCone: Radius should be less than 2e+100"},
+        {"t:MakeBox(O, Z, Vector3(X, X, X))", "MakeBox: Size should be less than 2e+100"},
+        {"t:Extrude(t:MakeCircle(O, 10, Z), X, Z)", "Extrude: Length should be less than 2e+100"},
+        {"t:MakeCircle(O, X, Z)", "MakeCircle: Radius should be less than 2e+100"},
+        {"t:Scale(t:MakeSphere(O, 10), O, X / 10)", "Scale: Factor should be less than 2e+100"},
+    };
+    const struct
+    {
+        const char* text;
+        bool refused;
+    } sizes[] = {{"1e7", false}, {"1e100", false}, {"1e150", true}, {"1e300", true}};
+    for (const auto& operation : operations)
+        for (const auto& size : sizes)
+        {
+            std::string call = operation.call;
+            for (std::size_t at = call.find('X'); at != std::string::npos; at = call.find('X'))
+                call.replace(at, 1, size.text);
+            SCOPED_TRACE(call);
+            std::string line;
+            const std::size_t shapes = regenerate(call, line);
+            if (size.refused)
+            {
+                EXPECT_EQ(0u, line.find(std::string("script:2: ") + operation.refusal)) << line;
+                EXPECT_EQ(0u, shapes);
+            }
+            else if (line.empty())
+                EXPECT_EQ(1u, shapes);
+            else
+                // The kernel's own refusal of a size it cannot build (a box or cone of 1e100).
+                EXPECT_NE(std::string::npos, line.find(": the kernel could not build the shape")) << line;
+        }
+
+    // A shape scaled past what the display holds (a sphere of 1e150) is the model, and is not meshed.
+    std::string line;
+    EXPECT_EQ(1u, regenerate("t:Scale(t:MakeSphere(O, 1e90), O, 1e60)", line));
+    EXPECT_EQ("", line);
 }

@@ -69,6 +69,10 @@ void ScriptCallSite::ReportBelow(const std::string& message, void* site)
         return;
     }
     Call* call = t_pCall && t_pCall->m_pRun == run ? t_pCall : nullptr;
+    // One operation's failure is one line: the checks below it that follow its first (each section of a
+    // loft that is no wire) add none.
+    if (call && call->m_BelowFailed)
+        return;
     if (call)
         call->m_BelowFailed = true;
     else
@@ -121,6 +125,9 @@ void ScriptCallSite::Failed(const std::string& message, const std::shared_ptr<co
         else
             run->m_Open.push_back(result);
     }
+    // The check below named the operation's failure; its result adds no line.
+    if (below)
+        return;
     if (follows)
         Trace(run, message);
     else
@@ -157,6 +164,58 @@ void ScriptCallSite::Tested(const void* result)
             run->m_Open.erase(open);
             return;
         }
+}
+
+void ScriptCallSite::Made(const std::shared_ptr<const void>& result, const char* operation,
+                          const std::string& detail)
+{
+    ScriptCallSite* run = t_pCurrent;
+    if (!run || !result)
+        return;
+    std::string position = run->m_Locate ? run->m_Locate() : std::string();
+    if (!position.empty() && position.back() == ':')
+        position.pop_back();
+    std::string origin = operation;
+    if (!position.empty())
+        origin += " at " + position;
+    if (!detail.empty())
+        origin += " " + detail;
+    if (run->m_Origins.size() >= 2 * run->m_OriginsAtSweep + 64)
+    {
+        for (auto at = run->m_Origins.begin(); at != run->m_Origins.end();)
+            at = at->second.first.expired() ? run->m_Origins.erase(at) : std::next(at);
+        run->m_OriginsAtSweep = run->m_Origins.size();
+    }
+    run->m_Origins[result.get()] = std::make_pair(std::weak_ptr<const void>(result), origin);
+}
+
+std::string ScriptCallSite::Origin(const void* result)
+{
+    ScriptCallSite* run = t_pCurrent;
+    if (!run || !result)
+        return std::string();
+    const auto found = run->m_Origins.find(result);
+    // An address reused by a later object names nothing.
+    if (found == run->m_Origins.end() || found->second.first.lock().get() != result)
+        return std::string();
+    return " (" + found->second.second + ")";
+}
+
+void ScriptCallSite::RefusedEmpty(const std::string& message, const void* input, const char* source, int line)
+{
+    ScriptCallSite* run = t_pCurrent;
+    if (!run)
+    {
+        ZymCore::AcAssert::Assert(false, message, source, line);
+        return;
+    }
+    for (const std::shared_ptr<const void>& open : run->m_Open)
+        if (open.get() == input)
+        {
+            Trace(run, message);
+            return;
+        }
+    Report(message, source, line);
 }
 
 bool ScriptCallSite::AnyDropped() const
@@ -210,6 +269,7 @@ TopoShape Refused(const char* operation, const std::string& message, const char*
                   bool byInput)
 {
     const auto failed = std::make_shared<ZymCore::ATopoShape>();
+    ScriptCallSite::Made(failed, operation);
     ScriptCallSite::Failed(Failure(operation, message), failed, source, line, byInput);
     return TopoShape(failed);
 }
@@ -224,11 +284,33 @@ TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* 
     // A run stopped at its limit says so in its own error.
     if (ZymCore::AKernelBudget::Interrupted())
         return TopoShape(failed);
+    ScriptCallSite::Made(failed, operation);
     if (empty)
         why = "the result is empty";
     ScriptCallSite::Failed(Failure(operation, why ? why : "the kernel could not build the shape"), failed,
                            source, line);
     return TopoShape(failed);
+}
+
+TopoShape Nothing(const char* operation, const std::string& detail)
+{
+    const auto nothing = std::make_shared<ZymCore::ATopoShape>();
+    ScriptCallSite::Made(nothing, operation, detail);
+    return TopoShape(nothing);
+}
+
+std::string Origin(const TopoShape& shape)
+{
+    return ScriptCallSite::Origin(shape.GetImpl().get());
+}
+
+bool EmptyInput(const TopoShape& shape, const char* operation, const char* what, const char* source, int line)
+{
+    if (!shape.GetImpl() || !shape.GetImpl()->IsNull())
+        return false;
+    ScriptCallSite::RefusedEmpty(std::string(operation) + ": " + what + " is empty" + Origin(shape),
+                                 shape.GetImpl().get(), source, line);
+    return true;
 }
 
 bool NullShape(const TopoShape& shape, const char* method, const char* source, int line)

@@ -55,6 +55,19 @@ TopoShape Refused(const char* operation, const std::string& message, const char*
 TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* operation, const char* why,
                 const char* source, int line);
 
+// A null shape that is no failure: what an operation gives for an input that makes nothing (a polygon
+// of no points), filed with where it came from and `detail` ("was given 0 points"). Posts nothing.
+TopoShape Nothing(const char* operation, const std::string& detail);
+
+// " (Fillet at script:3)": where an empty shape came from in this run, or empty.
+std::string Origin(const TopoShape& shape);
+
+// True for a null shape, after posting "<operation>: <what> is empty (<origin>)": a trace line when the
+// shape is a failed result already posted and untested, else the run's failure. False for any other
+// shape, an empty wrapper included (NullShape's to report).
+bool EmptyInput(const TopoShape& shape, const char* operation, const char* what, const char* source,
+                int line);
+
 // The API's own test of a shape it was given: true for an empty wrapper (after the nil-object line) or a
 // null shape. Unlike the script's IsNull, it is no test of a failed result by the script.
 bool NullShape(const TopoShape& shape, const char* method, const char* source, int line);

@@ -33,8 +33,10 @@ ReturnShapes::~ReturnShapes() {}
 
 int ReturnShapes::AddShape(const TopoShape& shape)
 {
-    // A null shape is refused before anything else, so it uses up no index.
-    if (Detail::NullShape(shape, "TopoShape::IsNull", kSource, __LINE__))
+    // A null shape is refused before anything else, so it uses up no index; the line names where it
+    // came from, as a shape the script tested and added anyway is otherwise missing without a word.
+    if (Detail::EmptyInput(shape, "AddShape", "the shape", kSource, __LINE__) ||
+        Detail::NullShape(shape, "TopoShape::IsNull", kSource, __LINE__))
         return -1;
     ZymCore::AReturnShapes* shapes = Live(m_pImpl);
     if (!API_HELD(shapes, "ReturnShapes::AddShape"))

@@ -54,8 +54,9 @@ bool NoneNull(const TopoShape& a, const TopoShape& b)
     return NoneNull(a) && NoneNull(b);
 }
 
-// What a number an operation is given must be. Every rule refuses NaN and the infinities, which the
-// kernel would take for a shape it cannot build, or build wrong.
+// What a number an operation is given must be. Every rule refuses NaN, the infinities, and a number
+// whose size the kernel takes for infinite (Precision::Infinite()): a sphere of radius 1e300 is built,
+// but its mesh for display never ends.
 enum class Rule
 {
     Positive,
@@ -71,8 +72,13 @@ struct Number
     Rule rule;
 };
 
-// Why the first of the numbers that breaks its rule is refused; empty when every one is taken.
-std::string Refusal(std::initializer_list<Number> numbers)
+// The size from which the kernel takes a number for infinite (Precision::Infinite()).
+const double kKernelInfinite = 2e100;
+
+// Why the first of the numbers that is no number the kernel can take, else the first that breaks its
+// rule, is refused; empty when every one is taken. `broken`, when given, is the operation's own word
+// for a number that breaks its rule.
+std::string Refusal(std::initializer_list<Number> numbers, const char* broken = nullptr)
 {
     for (const Number& n : numbers)
     {
@@ -81,19 +87,23 @@ std::string Refusal(std::initializer_list<Number> numbers)
             return name + " is not a number";
         if (std::isinf(n.value))
             return name + " should be finite";
+        if (std::fabs(n.value) >= kKernelInfinite)
+            return name + " should be less than 2e+100 in size";
+    }
+    for (const Number& n : numbers)
+    {
+        const std::string name = n.name;
+        std::string why;
         if (n.rule == Rule::Positive && !(n.value > 0.0))
-            return name + " should be greater than 0";
-        if (n.rule == Rule::NotNegative && n.value < 0.0)
-            return name + " should not be negative";
-        if (n.rule == Rule::NotZero && n.value == 0.0)
-            return name + " should not be 0";
+            why = name + " should be greater than 0";
+        else if (n.rule == Rule::NotNegative && n.value < 0.0)
+            why = name + " should not be negative";
+        else if (n.rule == Rule::NotZero && n.value == 0.0)
+            why = name + " should not be 0";
+        if (!why.empty())
+            return broken ? std::string(broken) : why;
     }
     return std::string();
-}
-
-bool Finite(const Vector3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // True when an element of the list is of a kind from `first` to `last` (kinds numbered as the kernel's).
@@ -105,12 +115,14 @@ bool AnyOf(const TopoShapeList& shapes, ZymCore::TopoShapeType first, ZymCore::T
     return false;
 }
 
-// The curves and meshes through points: nothing for fewer than 2, the line for exactly 2.
+// The curves and meshes through points: a null shape for fewer than 2, which names what it was given
+// where it is used, the line for exactly 2.
 template <class Make> TopoShape ThroughPoints(const char* operation, const Vector3List& points, Make make)
 {
     API_CALL(operation);
     if (points.Size() < 2)
-        return TopoShape();
+        return Detail::Nothing(operation, "was given " + std::to_string(points.Size()) +
+                                              (points.Size() == 1 ? " point" : " points"));
     if (points.Size() == 2)
         return API_BUILT(ABrepTools::MakeLine(ToCore(points[0]), ToCore(points[1])), operation, nullptr);
     const std::vector<AMath::Vector3> core = ToCore(points);
@@ -254,7 +266,7 @@ TopoShape BrepTools::MakeFace(const TopoShape& wire)
 {
     API_CALL("MakeFace");
     if (!NoneNull(wire))
-        return API_REFUSED_INPUT("MakeFace", "Input wire is NULL!");
+        return API_REFUSED_INPUT("MakeFace", "the wire is empty" + Detail::Origin(wire));
     return API_BUILT(ABrepTools::MakeFace(wire.GetImpl()), "MakeFace", nullptr);
 }
 
@@ -288,9 +300,8 @@ TopoShape BrepTools::MakeCompound(const TopoShapeList& shapes)
 TopoShape BrepTools::MakeSphere(const Vector3& centre, double radius)
 {
     API_CALL("MakeSphere");
-    if (!(radius > 0.0))
-        return API_REFUSED("MakeSphere", "Radius should be greater than 0!");
-    const std::string refusal = Refusal({{"Radius", radius, Rule::Positive}});
+    const std::string refusal =
+        Refusal({{"Radius", radius, Rule::Positive}}, "Radius should be greater than 0!");
     if (!refusal.empty())
         return API_REFUSED("MakeSphere", refusal);
     return API_BUILT(ABrepTools::MakeSphere(ToCore(centre), radius), "MakeSphere", nullptr);
@@ -299,10 +310,12 @@ TopoShape BrepTools::MakeSphere(const Vector3& centre, double radius)
 TopoShape BrepTools::MakeBox(const Vector3& origin, const Vector3& direction, const Vector3& size)
 {
     API_CALL("MakeBox");
-    if (!(size.x > 0.0 && size.y > 0.0 && size.z != 0.0))
-        return API_REFUSED("MakeBox", "Size should be greater than 0");
-    if (!Finite(size))
-        return API_REFUSED("MakeBox", "Size should be finite");
+    // The height may point down the axis.
+    const std::string refusal = Refusal(
+        {{"Size", size.x, Rule::Positive}, {"Size", size.y, Rule::Positive}, {"Size", size.z, Rule::NotZero}},
+        "Size should be greater than 0");
+    if (!refusal.empty())
+        return API_REFUSED("MakeBox", refusal);
     return API_BUILT(ABrepTools::MakeBox(ToCore(origin), ToCore(direction), ToCore(size)), "MakeBox",
                      nullptr);
 }
@@ -310,9 +323,8 @@ TopoShape BrepTools::MakeBox(const Vector3& origin, const Vector3& direction, co
 TopoShape BrepTools::MakeBox(const Vector3& start, const Vector3& end, double width, double height)
 {
     API_CALL("MakeBox");
-    if (!(width != 0.0 && height != 0.0))
-        return API_REFUSED("MakeBox", "Width and height should greater than 0");
-    const std::string refusal = Refusal({{"Width", width, Rule::NotZero}, {"Height", height, Rule::NotZero}});
+    const std::string refusal = Refusal({{"Width", width, Rule::NotZero}, {"Height", height, Rule::NotZero}},
+                                        "Width and height should greater than 0");
     if (!refusal.empty())
         return API_REFUSED("MakeBox", refusal);
     return API_BUILT(ABrepToolsEx::MakeBox(ToCore(start), ToCore(end), width, height), "MakeBox", nullptr);
@@ -322,11 +334,10 @@ TopoShape BrepTools::MakeCylinder(const Vector3& base, const Vector3& axis, doub
                                   double angle)
 {
     API_CALL("MakeCylinder");
-    if (!(radius > 0.0 && height > 0.0))
-        return API_REFUSED("MakeCylinder", "Radius and Height should be greater than 0");
     const std::string refusal = Refusal({{"Radius", radius, Rule::Positive},
                                          {"Height", height, Rule::Positive},
-                                         {"Angle", angle, Rule::Finite}});
+                                         {"Angle", angle, Rule::Finite}},
+                                        "Radius and Height should be greater than 0");
     if (!refusal.empty())
         return API_REFUSED("MakeCylinder", refusal);
     return API_BUILT(ABrepTools::MakeCylinder(ToCore(base), ToCore(axis), radius, height, angle),
@@ -337,12 +348,14 @@ TopoShape BrepTools::MakeCone(const Vector3& base, const Vector3& axis, double b
                               double topRadius, double angle)
 {
     API_CALL("MakeCone");
-    if (!(baseRadius > 0.0 && height > 0.0))
-        return API_REFUSED("MakeCone", "Radius and Height should be greater than 0");
-    const std::string refusal = Refusal({{"Radius", baseRadius, Rule::Positive},
-                                         {"Height", height, Rule::Positive},
-                                         {"Top radius", topRadius, Rule::NotNegative},
-                                         {"Angle", angle, Rule::Finite}});
+    // The radius and height keep their long-standing word; a negative top radius is named.
+    std::string refusal = Refusal({{"Radius", baseRadius, Rule::Positive},
+                                   {"Height", height, Rule::Positive},
+                                   {"Top radius", topRadius, Rule::Finite},
+                                   {"Angle", angle, Rule::Finite}},
+                                  "Radius and Height should be greater than 0");
+    if (refusal.empty())
+        refusal = Refusal({{"Top radius", topRadius, Rule::NotNegative}});
     if (!refusal.empty())
         return API_REFUSED("MakeCone", refusal);
     return API_BUILT(ABrepTools::MakeCone(ToCore(base), ToCore(axis), baseRadius, height, topRadius, angle),
@@ -516,11 +529,10 @@ TopoShape BrepTools::MakeRoad(const Vector3& start, const Vector3& end, double w
                               double crownHeight, bool solid)
 {
     API_CALL("MakeRoad");
-    if (!(width != 0.0 && crownHeight != 0.0))
-        return API_REFUSED("MakeRoad", "Invalid parameters!");
     const std::string refusal = Refusal({{"Width", width, Rule::NotZero},
                                          {"Side height", sideHeight, Rule::Finite},
-                                         {"Crown height", crownHeight, Rule::NotZero}});
+                                         {"Crown height", crownHeight, Rule::NotZero}},
+                                        "Invalid parameters!");
     if (!refusal.empty())
         return API_REFUSED("MakeRoad", refusal);
     return API_BUILT(

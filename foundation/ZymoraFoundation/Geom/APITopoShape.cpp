@@ -142,7 +142,9 @@ TopoShapeList::~TopoShapeList()
 
 void TopoShapeList::Add(const TopoShape& shape)
 {
-    if (Detail::NullShape(shape, "TopoShape::IsNull", kSource, __LINE__))
+    // A null shape is left out with a line naming where it came from, as AddShape leaves one out.
+    if (Detail::EmptyInput(shape, "TopoShapeList:Add", "the shape", kSource, __LINE__) ||
+        Detail::NullShape(shape, "TopoShape::IsNull", kSource, __LINE__))
         return;
     m_Impl.push_back(shape.GetImpl());
     Hold(m_Impl.back());

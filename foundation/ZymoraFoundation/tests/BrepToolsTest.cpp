@@ -213,8 +213,9 @@ TEST(BrepToolsTest, CountRuleOfThePointTools)
         SCOPED_TRACE(i);
         BrepTools t;
         LogCapture log;
-        EXPECT_EQ(tools[i](t, Vector3List()).GetImpl(), nullptr);
-        EXPECT_EQ(tools[i](t, Points({a})).GetImpl(), nullptr);
+        // Fewer than 2 points make a null shape, quietly: where it is used, the line names them.
+        EXPECT_TRUE(tools[i](t, Vector3List()).IsNull());
+        EXPECT_TRUE(tools[i](t, Points({a})).IsNull());
         const TopoShape line = tools[i](t, Points({a, b}));
         ASSERT_TRUE(IsShape(line, ZymCore::TOPO_EDGE, a, b));
         const auto ends = GeomTest::EdgeEnds(line.GetImpl());

@@ -65,7 +65,8 @@ TEST(TopoShapeListTest, AddSkipsNullShapesAndSharesTheRest)
     list.Add(TopoShape());
     list.Add(NullKernelShape());
     EXPECT_EQ(list.Size(), 0);
-    EXPECT_TRUE(LoggedExactly(log, {"Attempt to call nil object in Zymora::API::TopoShape::IsNull"}));
+    EXPECT_TRUE(LoggedExactly(log, {"Attempt to call nil object in Zymora::API::TopoShape::IsNull",
+                                    "TopoShapeList:Add: the shape is empty"}));
 
     list.Add(cube);
     list.Add(cube);
@@ -98,7 +99,8 @@ TEST(ReturnShapesTest, IndicesStylesAndAnnotations)
     EXPECT_EQ(result.AddShape(NullKernelShape()), -1);
     EXPECT_EQ(result.AddShape(Box(O, Vector3(2, 2, 2))), 1);
     EXPECT_EQ(result.AddShape(Box(O, Vector3(3, 3, 3))), 2);
-    EXPECT_TRUE(log.Messages().empty());
+    // A null shape is left out with a line, not without a word.
+    EXPECT_TRUE(LoggedExactly(log, {"AddShape: the shape is empty"}));
     EXPECT_EQ(core->GetSize(), 3);
 
     FaceStyle face;
@@ -113,7 +115,7 @@ TEST(ReturnShapesTest, IndicesStylesAndAnnotations)
     EXPECT_EQ(core->GetStyles(1)[ZymCore::FaceStyleIndex]->GetColor(), AMath::ColourValue(1, 0, 0, 1));
 
     result.SetFaceStyle(5, face);
-    EXPECT_TRUE(LoggedExactly(log, {"Invalid Shape index!"}));
+    EXPECT_TRUE(LoggedExactly(log, {"AddShape: the shape is empty", "Invalid Shape index!"}));
 
     result.AddAnnotation(SceneNode(std::make_shared<ZymCore::AGroupSceneNode>()));
     EXPECT_EQ(core->GetAnnotationNodeCount(), 1);

@@ -63,8 +63,10 @@ bool AScriptSource::Build(const std::shared_ptr<ABuildContext>& context)
     if (!IsModified())
         return true;
     SetModified(false);
-    if (!AcAssert::Assert(m_Content && m_Content->IsValid(), "Geometry Script content is invalid!", __FILE__,
-                          __LINE__))
+    if (!AcAssert::Assert(m_Content && m_Content->IsValid(),
+                          m_Content ? m_Content->Problem()
+                                    : std::string("Geometry Script content is invalid!"),
+                          __FILE__, __LINE__))
         return false;
 
     auto script = std::make_shared<AGeometryScriptContext>();

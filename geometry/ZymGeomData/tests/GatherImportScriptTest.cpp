@@ -264,7 +264,7 @@ std::ostream& operator<<(std::ostream& out, const ScriptFailureCase& c)
 
 const std::vector<ScriptFailureCase> kScriptFailures = {
     {"NoLanguage", L"", L"cube", false, {"Geometry Script content is invalid!"}, {LOG_CRITICAL}, 0},
-    {"NoText", kLanguage, L"", false, {"Geometry Script content is invalid!"}, {LOG_CRITICAL}, 0},
+    {"NoText", kLanguage, L"", false, {"The script is empty: there is nothing to run"}, {LOG_CRITICAL}, 0},
     {"UnknownLanguage",
      L"NoSuchScript",
      L"cube",

@@ -22,6 +22,8 @@ public:
 
     // A language, and a file or a text.
     bool IsValid() const;
+    // Why the content cannot run, as one line ("The script is empty"); empty when it is valid.
+    std::string Problem() const;
 
     std::wstring m_Language;
     std::wstring m_FileUrl;

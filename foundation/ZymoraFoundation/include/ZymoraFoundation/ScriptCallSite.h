@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Zymora
@@ -20,7 +22,7 @@ namespace API
 // posted as a trace line, as is an operation's refusal of an input that an earlier failure made.
 // Outside runs a failed check is posted as it stands.
 // A check made below the API while an operation runs (a kernel operation's, through the assertion
-// routine) is that operation's failure, posted with the name the operation gave on entry (Call).
+// routine) is that operation's failure, posted once with the name the operation gave on entry (Call).
 //
 // A failure is the run's unless the script tested it: an operation that hands its failure back as a
 // result (Failed) lets the script test that result (Tested); every other failure, and a failed result
@@ -37,9 +39,9 @@ public:
     ScriptCallSite& operator=(const ScriptCallSite&) = delete;
 
     // For its lifetime on the calling thread, names the API operation under way ("MakeLoft") in the
-    // lines of the checks made below the API. Such a check is the operation's failure: when the
-    // operation hands back a failed result, the script may test it, and the operation's own line
-    // follows as a trace; otherwise the failure is the run's.
+    // lines of the checks made below the API. The first such check is the operation's failure, its one
+    // line (the checks after it add none): when the operation hands back a failed result, the script
+    // may test it, and the result adds no line; otherwise the failure is the run's.
     class Call
     {
     public:
@@ -59,8 +61,8 @@ public:
 
     // Posts the message of a failed operation as a level-3 event; a failure of the run unless the
     // script tests `result` (Tested) before the run ends. Without a result, or outside runs, the
-    // failure is the run's. A failure that follows from one posted before it (a check below the
-    // operation, or byInput: an input that was a failed result) is a trace line. The source file and
+    // failure is the run's. A failure a check below the operation posted adds no line; one that follows
+    // from an input that was a failed result (byInput) is a trace line. The source file and
     // line are the assertion routine's.
     static void Failed(const std::string& message, const std::shared_ptr<const void>& result,
                        const char* source, int line, bool byInput = false);
@@ -69,6 +71,16 @@ public:
     static void Report(const std::string& message, const char* source, int line);
     // The script tested the result an operation gave: its failure, if it was one, is handled.
     static void Tested(const void* result);
+    // Files where an empty result came from, "MakePolygon at script:14" and `detail` ("was given 0
+    // points") when given, for the lines about its use later in the run (Origin). Nothing outside runs.
+    static void Made(const std::shared_ptr<const void>& result, const char* operation,
+                     const std::string& detail = std::string());
+    // " (MakePolygon at script:14 was given 0 points)": where the empty result came from, or empty when
+    // it came from no operation of this run.
+    static std::string Origin(const void* result);
+    // Posts the refusal of an empty input: a trace line when the input is a failed result the run posted
+    // and the script did not test (its failure is posted and the run's), else the run's failure.
+    static void RefusedEmpty(const std::string& message, const void* input, const char* source, int line);
 
     // Whether the run has a failure the script did not handle: a failed check, or a failed result
     // that was not tested.
@@ -89,6 +101,10 @@ private:
     bool m_Unhandled;
     // The failed results the script has not tested yet.
     std::vector<std::shared_ptr<const void>> m_Open;
+    // Where the empty results of the run came from, while they live; swept once twice as many as lived
+    // at the last sweep are filed.
+    std::unordered_map<const void*, std::pair<std::weak_ptr<const void>, std::string>> m_Origins;
+    std::size_t m_OriginsAtSweep = 0;
     ScriptCallSite* m_pOuter;
     struct Below;
     std::unique_ptr<Below> m_pBelow;
