@@ -13,10 +13,10 @@ namespace ZymCore
 // a value type without an entry cannot be shown or edited. Properties: int and object id as integer
 // properties, bool as a check, double as a float property, string, vector, quaternion and connection
 // point as text, colour as a colour property (red, green and blue; alpha is kept from the stored
-// value), file and folder paths as properties whose button asks the file dialog service. Vectors read
-// "x y z" and quaternions "x y z w" in the classic number form, six significant digits; a vector text
-// must lead with three finite numbers, a quaternion takes what leads and keeps the identity's other
-// components.
+// value), file and folder paths as properties whose button asks the file dialog service. Numbers,
+// vectors "x y z" and quaternions "x y z w" are shown in the classic number form with every digit a
+// number needs to read back as itself; a vector text must lead with three finite numbers, a quaternion
+// takes what leads and keeps the identity's other components.
 class AParameterPropertyFunctor : public TSingleton<AParameterPropertyFunctor>
 {
 public:
