@@ -1,10 +1,13 @@
-// ExchangeBench: a small B-spline hull, a middle-sized part of several solids and the 144-hole
-// filleted plate exported through the service "Stl" (its mesher in a program of its own process under
-// a time limit, the shape's and the triangles' round trip, and the check of each face's area in
-// triangles, included) next to the mesher and the binary STL writer called directly at the same
-// deflection, and read from STEP and IGES files through the services "Step" and "Iges" next to the
-// kernel's readers called directly, in the same run; the ratios are printed at the end.
+// ExchangeBench: a small B-spline hull, a middle-sized part of several solids, an assembly of 32
+// placed solids and the 144-hole filleted plate exported through the service "Stl" (its mesher in a
+// program of its own process under a time limit, the shape's and the triangles' round trip, and the
+// check of each face's area in triangles, included) next to the mesher and the binary STL writer
+// called directly at the same deflection, and the large plate and the middle-sized part read from
+// STEP and IGES files through the services "Step" and "Iges" next to the kernel's readers called
+// directly, in the same run; the ratios are printed at the end.
 #include "RatioReporter.h"
+
+#include <ZymTestSupport/ChildPrograms.h>
 
 #include <ZymGeomCore/ABrepFileService.h>
 #include <ZymGeomCore/ABrepFileServiceManager.h>
@@ -19,6 +22,7 @@
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -36,10 +40,10 @@
 #include <StlAPI_Writer.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -47,12 +51,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,9 +74,11 @@ enum Road
 // The parts the STL benchmark saves.
 enum Part
 {
-    kHull = 0,    // small: 18 faces, 16 of them B-spline, some two thousand triangles
-    kPlate = 1,   // large: the 144-hole plate, some hundred thousand triangles
-    kAssembly = 2 // middle: seven solids side by side, 356 faces, some fifty thousand triangles
+    kHull = 0,     // small: 18 faces, 16 of them B-spline, some two thousand triangles
+    kPlate = 1,    // large: the 144-hole plate, some hundred thousand triangles
+    kAssembly = 2, // middle: seven solids side by side, 356 faces, some fifty thousand triangles
+    kPlaced = 3    // middle: 32 placed occurrences of four solids in four placed groups, as a STEP
+                   // assembly is read, some forty thousand triangles
 };
 
 // A closed hull lofted through 12 sections of 16 spline edges each, a rounded rectangle that swells
@@ -179,6 +183,43 @@ const ShapePtr& Assembly()
     return assembly;
 }
 
+// An assembly as STEP files give one: a compound of four placed groups, each a compound of eight
+// placed occurrences of one solid (plates of 2 x 2 and 3 x 3 holes and two bosses), 32 solids in
+// all, each distinct face held once however many times it is placed.
+const ShapePtr& PlacedAssembly()
+{
+    static const ShapePtr assembly = []
+    {
+        const ShapePtr made[] = {HoledPlate(2), HoledPlate(3), Boss(30, 20, 6, 6, 12), Boss(24, 24, 4, 9, 6)};
+        BRep_Builder builder;
+        TopoDS_Compound top;
+        builder.MakeCompound(top);
+        for (size_t group = 0; group < sizeof made / sizeof made[0]; ++group)
+        {
+            if (!made[group])
+                return ShapePtr();
+            TopoDS_Compound occurrences;
+            builder.MakeCompound(occurrences);
+            for (int i = 0; i < 8; ++i)
+            {
+                gp_Trsf turn, shift;
+                turn.SetRotation(gp::OZ(), 0.4 * (i % 3));
+                shift.SetTranslation(gp_Vec(60.0 * (i % 4), 60.0 * (i / 4), 0));
+                builder.Add(occurrences,
+                            ATopoShapeImpl::GetShape(made[group].get()).Moved(TopLoc_Location(shift * turn)));
+            }
+            gp_Trsf lift;
+            lift.SetTranslation(
+                gp_Vec(0, 130.0 * static_cast<double>(group), 10.0 * static_cast<double>(group)));
+            builder.Add(top, occurrences.Moved(TopLoc_Location(lift)));
+        }
+        auto placed = std::make_shared<ATopoShape>();
+        ATopoShapeImpl::SetShape(placed.get(), top);
+        return placed;
+    }();
+    return assembly;
+}
+
 // The service of the plug-in, loaded by its file name.
 std::shared_ptr<ABrepFileService> Service(const std::wstring& plugin, const std::wstring& name)
 {
@@ -222,30 +263,8 @@ double ProcessorMilliseconds()
 double MeshingProgramsMilliseconds()
 {
     double total = 0;
-    DIR* processes = ::opendir("/proc");
-    if (!processes)
-        return total;
-    const double tick = 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    while (const dirent* entry = ::readdir(processes))
-    {
-        if (std::atoi(entry->d_name) <= 0)
-            continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (name) state ppid ... utime stime ...", utime the 14th field.
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos || line.find("(ZymStlMesh)") == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(close + 2));
-        std::string field;
-        std::vector<std::string> after;
-        while (fields >> field && after.size() < 13)
-            after.push_back(field);
-        if (after.size() == 13 && std::atoi(after[1].c_str()) == ::getpid())
-            total += (std::atof(after[11].c_str()) + std::atof(after[12].c_str())) * tick;
-    }
-    ::closedir(processes);
+    for (const ZymTest::ChildProgram& program : ZymTest::ChildPrograms("ZymStlMesh"))
+        total += program.cpuMilliseconds;
     return total;
 }
 
@@ -254,7 +273,10 @@ void BM_StlExport(benchmark::State& state)
     const Part part = static_cast<Part>(state.range(0));
     const Road road = static_cast<Road>(state.range(1));
     static const ShapePtr hull = Hull();
-    const ShapePtr& plate = part == kHull ? hull : part == kPlate ? Plate() : Assembly();
+    const ShapePtr& plate = part == kHull     ? hull
+                            : part == kPlate  ? Plate()
+                            : part == kPlaced ? PlacedAssembly()
+                                              : Assembly();
     const std::shared_ptr<ABrepFileService> service = StlService();
     if (!plate || !service)
     {
@@ -317,15 +339,24 @@ const ShapePtr& ReadPlate()
     return plate;
 }
 
-// The plate written once by the kernel's writer of the format; empty when it cannot be.
-const std::string& PlateFile(Format format)
+// The parts the read benchmarks read.
+enum ReadPart
 {
-    static std::string files[2];
-    std::string& file = files[format];
-    if (!file.empty() || !ReadPlate())
+    kReadPlate = 0, // large: ReadPlate
+    kReadMiddle = 1 // middle: the seven solids side by side (Assembly), 356 faces, some 1.5 MB in IGES
+};
+
+// The part written once by the kernel's writer of the format; empty when it cannot be.
+const std::string& PartFile(Format format, ReadPart part)
+{
+    static std::string files[2][2];
+    std::string& file = files[format][part];
+    const ShapePtr& made = part == kReadPlate ? ReadPlate() : Assembly();
+    if (!file.empty() || !made)
         return file;
-    const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(ReadPlate().get());
-    const std::string path = TempFile(format == kStep ? "plate.step" : "plate.igs");
+    const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(made.get());
+    const std::string path =
+        TempFile(std::string(part == kReadPlate ? "plate" : "middle") + (format == kStep ? ".step" : ".igs"));
     bool written = false;
     if (format == kStep)
     {
@@ -369,13 +400,14 @@ int FacesOf(const TopoDS_Shape& shape)
 void BM_Read(benchmark::State& state)
 {
     const Format format = static_cast<Format>(state.range(0));
-    const Road road = static_cast<Road>(state.range(1));
-    const std::string& file = PlateFile(format);
+    const ReadPart part = static_cast<ReadPart>(state.range(1));
+    const Road road = static_cast<Road>(state.range(2));
+    const std::string& file = PartFile(format, part);
     const std::shared_ptr<ABrepFileService> service =
         format == kStep ? Service(L"ZymGeomStep", L"Step") : Service(L"ZymGeomIges", L"Iges");
     if (file.empty() || !service)
     {
-        state.SkipWithError(file.empty() ? "the plate file could not be written"
+        state.SkipWithError(file.empty() ? "the part's file could not be written"
                                          : "the plug-in of the format cannot be loaded");
         return;
     }
@@ -425,7 +457,7 @@ void BM_Read(benchmark::State& state)
 // The goal is real time at most 1.10 times the floor's and 20 ms: the save's fixed costs (the program,
 // the shape's and the triangles' way to it and back) outweigh a small part's mesh.
 BENCHMARK(BM_StlExport)
-    ->ArgsProduct({{kHull, kAssembly, kPlate}, {kService, kDirect}})
+    ->ArgsProduct({{kHull, kAssembly, kPlaced, kPlate}, {kService, kDirect}})
     ->ArgNames({"part", "road"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -435,8 +467,8 @@ BENCHMARK(BM_StlExport)
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so that both roads meet
 // the same load.
 BENCHMARK(BM_Read)
-    ->ArgsProduct({{kStep, kIges}, {kService, kDirect}})
-    ->ArgNames({"format", "road"})
+    ->ArgsProduct({{kStep, kIges}, {kReadPlate, kReadMiddle}, {kService, kDirect}})
+    ->ArgNames({"format", "part", "road"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -454,7 +486,7 @@ public:
         RatioReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (!run.error_occurred && NameOf(run).rfind("BM_StlExport", 0) == 0)
+            if (!run.error_occurred)
             {
                 if (run.run_type == Run::RT_Iteration && !m_RealMedians.count(NameOf(run)))
                     m_Real[NameOf(run)] = run.GetAdjustedRealTime();
@@ -496,13 +528,34 @@ public:
         }
     }
 
+    // The reads' real time over the floor's, from the medians when the runs are repeated (goal: at
+    // most 1.25).
+    void PrintReadRatios() const
+    {
+        for (const auto& entry : m_Real)
+        {
+            const size_t at = entry.first.find("/road:0");
+            if (at == std::string::npos || entry.first.rfind("BM_Read", 0) != 0)
+                continue;
+            std::string twin = entry.first;
+            twin.replace(at, 7, "/road:1");
+            const auto floor = m_Real.find(twin);
+            if (floor == m_Real.end() || floor->second <= 0)
+                continue;
+            std::string label = entry.first;
+            label.erase(at, 7);
+            std::printf("%-32s real %.1f ms, floor %.1f ms: %.3f (goal: at most 1.25)\n", label.c_str(),
+                        entry.second, floor->second, entry.second / floor->second);
+        }
+    }
+
     // The STL saves' real time beyond 1.10 times the floor's, in milliseconds (goal: at most 20).
     void PrintStlExcess() const
     {
         for (const auto& entry : m_Real)
         {
             const size_t at = entry.first.find("/road:0");
-            if (at == std::string::npos)
+            if (at == std::string::npos || entry.first.rfind("BM_StlExport", 0) != 0)
                 continue;
             std::string twin = entry.first;
             twin.replace(at, 7, "/road:1");
@@ -537,10 +590,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     reporter.PrintProcessorRatios();
+    reporter.PrintReadRatios();
     reporter.PrintStlExcess();
     for (const Format format : {kStep, kIges})
-        if (!PlateFile(format).empty())
-            std::filesystem::remove(PlateFile(format));
+        for (const ReadPart part : {kReadPlate, kReadMiddle})
+            if (!PartFile(format, part).empty())
+                std::filesystem::remove(PartFile(format, part));
     benchmark::Shutdown();
     return 0;
 }

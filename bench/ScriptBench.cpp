@@ -453,6 +453,11 @@ bool PrintAgainstStock(int rounds)
         {"a held MiB of text joined per pass", "local s = ('x'):rep(2 ^ 20)\n"
                                                "for i = 1, 500 do local t = s .. i end"},
         {"a table rebuilt per pass", "for k = 1, 50 do local t = {} for i = 1, 2e4 do t[i] = {i} end end"},
+        {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end"},
+        {"a data chunk of 10^5 numbers loaded",
+         "local parts = {}\nfor i = 1, 1e5 do parts[i] = ('%.17g,'):format(math.sin(i) * 1e3) end\n"
+         "local text = 'return {' .. table.concat(parts) .. '}'\n"
+         "for k = 1, 5 do assert(#load(text)() == 1e5) end"},
         {"short strings sorted",
          "local t = {} for i = 1, 2e5 do t[i] = ('%08d'):format(i * 7919 % 200003) end\n"
          "table.sort(t)"},
@@ -460,6 +465,24 @@ bool PrintAgainstStock(int rounds)
          "local t, p = {}, ('x'):rep(4096)\n"
          "for i = 1, 5000 do t[i] = p .. ('%08d'):format(i * 7919 % 5003) end\n"
          "for k = 1, 8 do local u = {} for i = 1, #t do u[i] = t[i] end table.sort(u) end"},
+        {"formats of four conversions",
+         "local n = 0\n"
+         "for i = 1, 2e6 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end"},
+        {"formats and two gsubs", "local n = 0\n"
+                                  "for i = 1, 3e5 do\n"
+                                  "  local s = ('row %d: %.3f, %.3f'):format(i, i / 3, i / 7)\n"
+                                  "  n = n + #s:gsub('%.', ','):gsub('%s+', ' ')\n"
+                                  "end"},
+        {"points and formatted labels",
+         "local pts, labels = {}, {}\n"
+         "for i = 1, 3e5 do\n"
+         "  local a = i * 0.001\n"
+         "  local p = {x = 10 * math.cos(a), y = 10 * math.sin(a), z = i / 100}\n"
+         "  pts[i % 1000 + 1] = p\n"
+         "  labels[i % 1000 + 1] = ('P%d (%.2f, %.2f, %.2f)'):format(i, p.x, p.y, p.z)\n"
+         "end"},
+        {"a rotating cache of long strings", "local cache, p = {}, ('x'):rep(2 ^ 17)\n"
+                                             "for i = 1, 2e4 do cache[i % 8] = p .. i end"},
     };
     std::printf("\nagainst stock Lua 5.2 (%d rounds in turn): thread processor median, Lua heap peak\n",
                 rounds);
@@ -529,7 +552,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    KeepFreedMemoryInHeap();
     // A failing script or kernel call says why on the way out.
     ALogEvent::RegisterObserver(
         [](ALogEvent& event)
@@ -543,10 +565,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the Lua plug-in did not file its script service\n");
         return 1;
     }
+    // Scripts against stock Lua run first, with the C library's own heap settings, which script users
+    // have; the roads after them keep freed memory.
+    if (only.empty() && !PrintAgainstStock(rounds))
+        return 1;
+    if (stockOnly)
+        return 0;
+    KeepFreedMemoryInHeap();
     if (!only.empty())
         return PrintInterleavedRounds(rounds, only) ? 0 : 1;
-    if (stockOnly)
-        return PrintAgainstStock(rounds) ? 0 : 1;
     // The roads give the same shapes before they are timed; the first builds also pay for what the
     // toolkits set up once, which no timed road should.
     const TopoDS_Shape rawPlate = HoledPlateRaw::Build(), rawLoop = HoledPlateRaw::CutOneByOne();
@@ -555,8 +582,7 @@ int main(int argc, char** argv)
         !SameShape("cut loop, script and raw", ShapeOf(RunScript(kLoopScript)), rawLoop) ||
         !SameShape("cut loop, kernel layer and raw", ShapeOf(HoledPlate::CutOneByOne()), rawLoop))
         return 1;
-    if (!PrintInterleavedRounds(rounds, only) || !PrintSplit(*state) || !PrintPerCall() ||
-        !PrintAgainstStock(rounds))
+    if (!PrintInterleavedRounds(rounds, only) || !PrintSplit(*state) || !PrintPerCall())
         return 1;
     return 0;
 }

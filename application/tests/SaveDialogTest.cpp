@@ -26,6 +26,7 @@
 #include <wx/menu.h>
 #include <wx/tokenzr.h>
 
+#include <X11/Xlib.h>
 #include <fnmatch.h>
 #include <unistd.h>
 
@@ -410,6 +411,151 @@ TEST_F(EverySaveDialog, ParametersAreProposedUnderTheComponentsName)
     ASSERT_EQ(m_pFileDialog->asked.size(), 1u);
     EXPECT_EQ(ZymCore::AFileDialogService::ProposedName(m_pFileDialog->asked[0]),
               wxString::FromUTF8(title + ".zparam").ToStdWstring());
+}
+
+// The names of the shown top-level windows of the X server, in its stacking order, the lowest first.
+std::vector<std::string> StackedWindows()
+{
+    std::vector<std::string> names;
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    if (!display)
+        return names;
+    XSync(display, 0);
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return names;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes = {};
+        char* name = nullptr;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            !attributes.override_redirect && XFetchName(display, children[i], &name) && name)
+            names.push_back(name);
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return names;
+}
+
+// The name of the window that the shown top-level window of the name belongs to (the owner a window
+// manager keeps it above and gives the focus back to when it closes); empty when it names none.
+std::string OwnerOf(const std::string& name)
+{
+    std::string owner;
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    if (!display)
+        return owner;
+    XSync(display, 0);
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return owner;
+    for (unsigned int i = 0; i < count && owner.empty(); ++i)
+    {
+        XWindowAttributes attributes = {};
+        char* shown = nullptr;
+        Window transient = 0;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            XFetchName(display, children[i], &shown) && shown && name == shown &&
+            XGetTransientForHint(display, children[i], &transient) && transient)
+        {
+            char* ownerName = nullptr;
+            if (XFetchName(display, transient, &ownerName) && ownerName)
+                owner = ownerName;
+            if (ownerName)
+                XFree(ownerName);
+        }
+        if (shown)
+            XFree(shown);
+    }
+    if (children)
+        XFree(children);
+    return owner;
+}
+
+// Where the window of the name stands in the stacking order; -1 when it is not shown.
+int StackedAt(const std::vector<std::string>& stack, const std::string& name)
+{
+    const auto found = std::find(stack.begin(), stack.end(), name);
+    return found == stack.end() ? -1 : static_cast<int>(found - stack.begin());
+}
+
+// Save Parameters through the toolkit's own file dialog, from the Parameter Manager run in its own modal
+// loop: the file dialog belongs to the manager, which belongs to the main window, and once the file is
+// written the manager is still in front of the main window, where the user goes on with it, whether the
+// file dialog service was given the main window or no window (as the program registers it). The file
+// dialog once belonged to the main window, which a window manager raised over the manager as it closed.
+TEST_F(SaveDialog, TheParameterManagerStaysInFrontAfterItsSaveDialog)
+{
+    const struct
+    {
+        const char* name;
+        bool parented;
+        const char* file;
+    } services[] = {{"no parent", false, "alone"}, {"the main window as parent", true, "parented"}};
+    const std::string main = Frame().GetTitle().utf8_string();
+    for (const auto& service : services)
+    {
+        SCOPED_TRACE(service.name);
+        auto files = std::make_shared<ZymCore::AuFileDialogService>(service.parented ? &Frame() : nullptr);
+        files->Remember(m_Folder.WFile("last"), ZymCore::AFileDialogService::Save);
+        ZymCore::AFileDialogService::SetService(files);
+        RealFileDialogDriver driver;
+        std::string dialogOwner;
+        driver.Queue(
+            [&service, &dialogOwner](wxFileDialog& dialog)
+            {
+                // The toolkit's dialog keeps its title to itself: the service's for a save.
+                dialogOwner = OwnerOf("Save As");
+                RealFileDialogDriver::Type(dialog, service.file);
+                return RealFileDialogDriver::Press(dialog, true);
+            });
+        std::vector<std::string> before, after;
+        std::string managerOwner;
+        bool driven = false;
+        // Runs inside the manager's modal loop, once it is shown.
+        Frame().CallAfter(
+            [&]
+            {
+                ZymCore::AuParameterManagerDlg* manager = nullptr;
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<ZymCore::AuParameterManagerDlg*>(window))
+                        manager = dialog;
+                if (!manager)
+                    return;
+                Settle(5);
+                before = StackedWindows();
+                managerOwner = OwnerOf("Parameter Manager");
+                manager->OnExport();
+                Settle(10);
+                after = StackedWindows();
+                driven = true;
+                manager->EndModal(wxID_CANCEL);
+            });
+        wxCommandEvent tool(wxEVT_TOOL, CScriptPanel::ID_PARAMETERS);
+        Script().ProcessWindowEvent(tool);
+        Settle(5);
+        ASSERT_TRUE(driven);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_TRUE(std::filesystem::is_regular_file(m_Folder.File(std::string(service.file) + ".zparam")))
+            << ::testing::PrintToString(Files());
+        ASSERT_GE(StackedAt(before, main), 0) << ::testing::PrintToString(before);
+        EXPECT_GT(StackedAt(before, "Parameter Manager"), StackedAt(before, main))
+            << ::testing::PrintToString(before);
+        // The file dialog belongs to the manager it was asked from, the manager to the main window: a
+        // window manager gives the focus back to, and raises, the owner of a dialog that closes.
+        EXPECT_EQ(dialogOwner, "Parameter Manager");
+        EXPECT_EQ(managerOwner, main);
+        EXPECT_GT(StackedAt(after, "Parameter Manager"), StackedAt(after, main))
+            << ::testing::PrintToString(after);
+    }
 }
 
 // With the Help page in front the File commands that would save or print a document are greyed in the

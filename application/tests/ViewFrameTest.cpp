@@ -34,6 +34,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -288,6 +289,75 @@ TEST_F(ViewFrame, FitAllFramesTheModelAsItIsAfterRunEditUndoAndRedo)
             Settle(2);
             EXPECT_TRUE(BoxFitsTheView(&box)) << step.name << ", " << view.first;
         }
+    }
+}
+
+// A value the properties pane refuses is told where the user looks, in the main window's status bar,
+// and stays there as the program goes on; the line is in Messages as well. Typed through the editor.
+TEST_F(ViewFrame, ARefusedPropertyValueShowsInTheStatusBar)
+{
+    AParameterItemSet::AddParameterValue<DoubleValue>(*Element()->GetParameters(), L"Width", 120.0)
+        ->GetParamDef()
+        .SetCaption(L"Width");
+    CPropertiesWnd& pane = Properties();
+    pane.ListParameters();
+    Settle(3);
+    AuParameterGridCtrl* grid = pane.GetGrid();
+    const struct
+    {
+        const char* typed;
+        const char* status;
+    } rows[] = {{"1,5", "Width: \"1,5\" is not a number; it keeps 120"},
+                {"abc", "Width: \"abc\" is not a number; it keeps 120"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.typed);
+        Frame().SetStatusText("Ready", 0);
+        wxPGProperty* width = grid->GetPropertyByLabel("Width");
+        ASSERT_NE(width, nullptr);
+        ASSERT_TRUE(grid->SelectProperty(width, true));
+        wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        ASSERT_NE(text, nullptr);
+        ZymTest::LogCapture log;
+        text->SetValue(row.typed);
+        grid->CommitChangesFromEditor();
+        Settle(10);
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{row.status});
+        EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0).utf8_string(), row.status);
+        EXPECT_EQ(Element()->GetParameters()->FindParameter(L"Width")->GetTypedValue<DoubleValue>(), 120.0);
+    }
+}
+
+// A component saved, closed and opened again shows its model whole, as Fit All shows it, not at the size
+// the default camera gives it (a plate away from the origin once showed small and off the middle).
+TEST_F(ViewFrame, AReopenedComponentIsFittedToTheView)
+{
+    Editor().SetText(kPlate);
+    Run();
+    ASSERT_EQ(Element()->GetTopoShapes().size(), 1u);
+    const std::string path = m_Files.File("plate.zcmp");
+    m_pFileDialog->paths.push_back(std::filesystem::path(path).wstring());
+    Command(wxID_SAVEAS);
+    Settle(5);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    Command(wxID_CLOSE);
+    Settle(5);
+    ASSERT_NE(App()->GetDocManager()->CreateDocument(path, wxDOC_SILENT), nullptr);
+    ASSERT_TRUE(ZymProgramTest::RunUntil(
+        [] { return Viewport() && !View3d()->GetSceneManager()->GetBBox().isNull(); }));
+    Settle(10);
+    const std::vector<AMath::Vector2> opened = ProjectedCorners();
+    EXPECT_TRUE(BoxFitsTheView()) << "as opened";
+
+    // Fit All leaves the view as it was opened.
+    Command(ACommandIds::FitId);
+    Settle(2);
+    const std::vector<AMath::Vector2> fitted = ProjectedCorners();
+    ASSERT_EQ(opened.size(), fitted.size());
+    for (std::size_t i = 0; i < opened.size(); ++i)
+    {
+        EXPECT_NEAR(opened[i].x, fitted[i].x, 1.0) << i;
+        EXPECT_NEAR(opened[i].y, fitted[i].y, 1.0) << i;
     }
 }
 

@@ -216,7 +216,7 @@ void ReportReadFailure(const std::wstring& format, const std::wstring& path, con
 
 bool ReportWriteFailure(const std::wstring& format, const std::wstring& path, const std::string& reason)
 {
-    return AWriteFailure::Report(format, path, AStringUtil::Utf82W(reason), LOG_CRITICAL);
+    return AWriteFailure::Report(format, path, AStringUtil::Utf82W(reason), LOG_ERROR);
 }
 
 std::string CountOfKinds(const std::map<TopAbs_ShapeEnum, int>& counts)

@@ -99,7 +99,7 @@ private:
 
 // "Cannot read the <format> file <path>: <reason>", an error line.
 void ReportReadFailure(const std::wstring& format, const std::wstring& path, const std::string& reason);
-// "Cannot write the <format> file <path>: <reason>", a critical line; gives false.
+// "Cannot write the <format> file <path>: <reason>", an error line as a failed read's is; gives false.
 bool ReportWriteFailure(const std::wstring& format, const std::wstring& path, const std::string& reason);
 
 // "1 edge", "2 faces and 3 vertices": shapes counted by kind, from compounds down to vertices, for

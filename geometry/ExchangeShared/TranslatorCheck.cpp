@@ -37,8 +37,8 @@ bool Refuse(std::string& reason)
 
 } // namespace
 
-const char kCheckerFails[] = "the translator fails on it";
-const char kCheckerNotStarted[] = "its checker cannot be started";
+const char kProgramFails[] = "the translator fails on it";
+const char kProgramNotStarted[] = "its checker cannot be started";
 
 std::chrono::seconds CheckSeconds()
 {
@@ -64,7 +64,7 @@ typedef std::function<AHelperProgram::Outcome(std::chrono::milliseconds, const A
 // The verdict and the product of the program that `run` runs.
 bool Answer(const ProgramRun& run, std::string& reason, std::string* product, const CheckDeadline& given)
 {
-    reason = kCheckerFails;
+    reason = kProgramFails;
     // The verdict byte; with a product, then its length (8 bytes, little-endian) and its bytes.
     const size_t headerSize = product ? 9 : 1;
     uint64_t productSize = 0;
@@ -87,7 +87,7 @@ bool Answer(const ProgramRun& run, std::string& reason, std::string* product, co
     switch (run(given.time, whole, reply))
     {
     case AHelperProgram::NotStarted:
-        reason = kCheckerNotStarted;
+        reason = kProgramNotStarted;
         return false;
     case AHelperProgram::TimedOut:
         reason = AKernelBudget::Interrupted() ? kTakesTooLong : given.tooLong;
@@ -114,7 +114,7 @@ bool AnswerOn(const char* program, int input, std::string& reason, std::string* 
 {
     if (input < 0)
     {
-        reason = kCheckerFails;
+        reason = kProgramFails;
         return false;
     }
     return Answer(
@@ -133,13 +133,13 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
     return AnswerOn(program, input, reason, product, deadline ? *deadline : DefaultDeadline(size));
 }
 
-bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
+bool AnswersInProgram(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
                       std::string& product)
 {
     return AnswerOn(program, input, reason, &product, deadline);
 }
 
-bool AnswersInChecker(const AHelperProgram& program, AHelperProgram::Process& started,
+bool AnswersInProgram(const AHelperProgram& program, AHelperProgram::Process& started,
                       const CheckDeadline& deadline, std::chrono::milliseconds wait, std::string& reason,
                       std::string& product)
 {

@@ -48,21 +48,22 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
 // As TranslatesInChecker with a product, for a program that reads its standard input from `input`,
 // a pipe or socket the caller writes to meanwhile (closed by the call) or a file read from where it
 // stands: true, with the product, only when the program answered by the deadline.
-bool AnswersInChecker(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
+bool AnswersInProgram(const char* program, int input, const CheckDeadline& deadline, std::string& reason,
                       std::string& product);
 // As above, for `program` started ahead (AHelperProgram::Start) and asked request after request
 // (AHelperProgram::Ask): the caller writes the request on its input meanwhile. The deadline's time
 // is the one its limit of CPU time is given for; the reply is read for at most `wait` of it. A
 // program that did not answer by then is stopped; one that answered stays, for the caller to ask
 // again or drop.
-bool AnswersInChecker(const AHelperProgram& program, AHelperProgram::Process& started,
+bool AnswersInProgram(const AHelperProgram& program, AHelperProgram::Process& started,
                       const CheckDeadline& deadline, std::chrono::milliseconds wait, std::string& reason,
                       std::string& product);
 
-// The reasons TranslatesInChecker gives for a program that ends without its verdict and for one
-// that cannot be started.
-extern const char kCheckerFails[];
-extern const char kCheckerNotStarted[];
+// The reasons TranslatesInChecker and AnswersInProgram give for a program that ends without its
+// answer and for one that cannot be started: the words of a checking program's; a caller of
+// another program (the meshing program) tells them apart and words them its own way.
+extern const char kProgramFails[];
+extern const char kProgramNotStarted[];
 
 // What the translator made of the file, the first byte of a checking program's product. After
 // kShape come the shape's bytes in the kernel's binary B-rep form, after kFailed the reason.

@@ -186,11 +186,34 @@ double StlDeflection(const TopoDS_Shape& shape)
 {
     // The edges' curves, and each face's surface sampled over the parameters its edges bound: the
     // kernel's own box takes a spline surface whole, and its optimal box takes seconds on some. The
-    // parts are measured in parallel, in runs of their own boxes.
-    TopTools_IndexedMapOfShape edges, vertices, faces;
+    // parts are measured in parallel, in runs of their own boxes. A face placed many times (an
+    // assembly's solid placed in many places) is sampled once, in its own frame, and its points are
+    // placed wherever the shape holds it, as the located surface places them.
+    TopTools_IndexedMapOfShape edges, vertices, faces, distinct;
     TopExp::MapShapes(shape, TopAbs_EDGE, edges);
     TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    std::vector<int> own(static_cast<size_t>(faces.Extent()));
+    for (int i = 1; i <= faces.Extent(); ++i)
+        own[static_cast<size_t>(i - 1)] = distinct.Add(faces(i).Located(TopLoc_Location()));
+    const size_t kSamples = (kSamplesPerSide + 1) * (kSamplesPerSide + 1);
+    std::vector<std::vector<gp_Pnt>> samples(static_cast<size_t>(distinct.Extent()));
+    OSD_Parallel::For(0, distinct.Extent(),
+                      [&](int i)
+                      {
+                          const BRepAdaptor_Surface surface(TopoDS::Face(distinct(i + 1)), Standard_True);
+                          const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+                          const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
+                          if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) ||
+                              !std::isfinite(v1))
+                              return;
+                          std::vector<gp_Pnt>& points = samples[static_cast<size_t>(i)];
+                          points.reserve(kSamples);
+                          for (int j = 0; j <= kSamplesPerSide; ++j)
+                              for (int k = 0; k <= kSamplesPerSide; ++k)
+                                  points.push_back(surface.Value(u0 + (u1 - u0) * j / kSamplesPerSide,
+                                                                 v0 + (v1 - v0) * k / kSamplesPerSide));
+                      });
     const int parts = edges.Extent() + faces.Extent();
     const int runs = std::max(1, std::min(parts / 4, 64));
     std::vector<Bnd_Box> boxes(static_cast<size_t>(runs));
@@ -202,16 +225,15 @@ double StlDeflection(const TopoDS_Shape& shape)
                               BRepBndLib::Add(edges(i), box, Standard_False);
                           for (int i = 1 + run; i <= faces.Extent(); i += runs)
                           {
-                              const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)), Standard_True);
-                              const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
-                              const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
-                              if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) ||
-                                  !std::isfinite(v1))
-                                  continue;
-                              for (int j = 0; j <= kSamplesPerSide; ++j)
-                                  for (int k = 0; k <= kSamplesPerSide; ++k)
-                                      box.Add(surface.Value(u0 + (u1 - u0) * j / kSamplesPerSide,
-                                                            v0 + (v1 - v0) * k / kSamplesPerSide));
+                              const TopLoc_Location& location = faces(i).Location();
+                              const gp_Trsf placement = location.Transformation();
+                              for (gp_Pnt point :
+                                   samples[static_cast<size_t>(own[static_cast<size_t>(i - 1)] - 1)])
+                              {
+                                  if (!location.IsIdentity())
+                                      point.Transform(placement);
+                                  box.Add(point);
+                              }
                           }
                       });
     Bnd_Box tight;
@@ -257,7 +279,7 @@ namespace
 static_assert(std::is_trivially_copyable<gp_Trsf>::value, "a placement is sent as its bytes");
 
 // The distinct faces of the shape, where the shape first places each, in the order they are met.
-std::vector<TopoDS_Shape> DistinctFaces(const TopoDS_Shape& shape)
+std::vector<TopoDS_Shape> PlacedDistinctFaces(const TopoDS_Shape& shape)
 {
     std::vector<TopoDS_Shape> faces;
     TopTools_MapOfShape met;
@@ -283,7 +305,7 @@ void WriteMeshShape(std::ostream& out, const TopoDS_Shape& shape)
 {
     BinTools::Write(shape, out, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
     // The placements, each once, and for each distinct face the number of its own (0: none).
-    const std::vector<TopoDS_Shape> faces = DistinctFaces(shape);
+    const std::vector<TopoDS_Shape> faces = PlacedDistinctFaces(shape);
     TopLoc_IndexedMapOfLocation placements;
     std::vector<int32_t> numbers;
     numbers.reserve(faces.size());
@@ -308,7 +330,7 @@ bool ReadMeshRequest(std::istream& in, TopoDS_Shape& shape, TopoDS_Shape& faces,
                      std::chrono::milliseconds& time)
 {
     BinTools::Read(shape, in);
-    const std::vector<TopoDS_Shape> distinct = DistinctFaces(shape);
+    const std::vector<TopoDS_Shape> distinct = PlacedDistinctFaces(shape);
     uint32_t count = 0;
     if (!Get(in, count) || count > distinct.size())
         return false;
@@ -449,10 +471,16 @@ MeshRequestIn::pos_type MeshRequestIn::seekpos(pos_type pos, std::ios_base::open
     return pos;
 }
 
+void DistinctFaces(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces)
+{
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+        faces.Add(face.Current().Located(TopLoc_Location()));
+}
+
 void WriteTriangulations(std::string& out, const TopoDS_Shape& meshed)
 {
     TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(meshed, TopAbs_FACE, map);
+    DistinctFaces(meshed, map);
     const uint32_t faces = static_cast<uint32_t>(map.Extent());
     std::vector<Handle(Poly_Triangulation)> meshes(faces);
     // Each face's place among the bytes, where its counts begin: the faces are written in parallel.
@@ -571,7 +599,7 @@ bool ReadTriangulations(const char* bytes, size_t size, FaceMeshes& meshed)
 
 FaceMeshes::FaceMeshes(const TopoDS_Shape& shape)
 {
-    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    DistinctFaces(shape, faces);
     meshes.resize(static_cast<size_t>(faces.Extent()));
 }
 
@@ -815,7 +843,7 @@ double FaceArea(const TopoDS_Face& given)
 std::vector<double> FaceAreas(const TopoDS_Shape& shape)
 {
     TopTools_IndexedMapOfShape map;
-    TopExp::MapShapes(shape, TopAbs_FACE, map);
+    DistinctFaces(shape, map);
     std::vector<double> areas(static_cast<size_t>(map.Extent()), std::numeric_limits<double>::quiet_NaN());
     OSD_Parallel::For(0, map.Extent(),
                       [&](int i)
@@ -845,15 +873,16 @@ std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector
                           bool made = false;
                           all[at] = {i + 1,
                                      MeshedArea(meshed.meshes[at], meshed.faces(i + 1).Location(), made),
-                                     measured ? areas[at] : 0.0};
+                                     measured ? areas[at] : std::numeric_limits<double>::quiet_NaN()};
                           triangulated[at] = made;
                       });
     std::vector<StlFace> unfaithful;
     for (size_t i = 0; i < all.size(); ++i)
     {
         const StlFace& one = all[i];
-        // A face the mesher leaves without triangles is otherwise reported as left out.
-        if (!triangulated[i] ? withoutTriangles
+        // A face the mesher leaves without triangles is otherwise reported as left out; one of no area
+        // of its own has nothing to cover.
+        if (!triangulated[i] ? withoutTriangles && !(one.surfaced == 0)
                              : one.surfaced > 0 && std::isfinite(one.surfaced) &&
                                    std::fabs(one.meshed - one.surfaced) > kStlAreaTolerance * one.surfaced)
             unfaithful.push_back(one);
@@ -907,6 +936,20 @@ char* PutPoint(char* at, const gp_XYZ& point)
 
 } // namespace
 
+bool FacetsHoldArea(const std::string& bytes)
+{
+    for (size_t at = kStlHeaderSize + 12; at + 36 <= bytes.size(); at += kStlFacetSize)
+    {
+        float corners[9];
+        std::memcpy(corners, &bytes[at], sizeof corners);
+        const gp_XYZ p(corners[0], corners[1], corners[2]), q(corners[3], corners[4], corners[5]),
+            r(corners[6], corners[7], corners[8]);
+        if (((q - p) ^ (r - p)).Modulus() > 0)
+            return true;
+    }
+    return false;
+}
+
 std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed)
 {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "STL numbers are little-endian");
@@ -921,7 +964,7 @@ std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed)
     uint64_t triangles = 0;
     for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
     {
-        const int index = meshed.faces.FindIndex(face.Current());
+        const int index = meshed.Find(face.Current());
         if (index < 1 || static_cast<size_t>(index) > meshed.meshes.size())
             continue;
         const Handle(Poly_Triangulation)& mesh = meshed.meshes[static_cast<size_t>(index - 1)];

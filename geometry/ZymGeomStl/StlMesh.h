@@ -3,7 +3,9 @@
 #pragma once
 
 #include <Poly_Triangulation.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <chrono>
 #include <cstddef>
@@ -11,8 +13,6 @@
 #include <streambuf>
 #include <string>
 #include <vector>
-
-class TopoDS_Shape;
 
 namespace ZymCore
 {
@@ -120,18 +120,28 @@ enum MeshReply : unsigned char
     kMeshFailed = 2
 };
 
-// The distinct faces of a shape, numbered as TopExp::MapShapes numbers them, each with its triangles
-// (null: none). The save holds the triangles the program sends back here, beside the shapes given,
-// which keep their own and need no copy of their topology to carry these.
+// The distinct faces of a shape (DistinctFaces), each with its triangles (null: none), in the face's
+// own frame: a face placed many times (an assembly's solid placed in many places) is one face, with
+// one mesh, which the file places wherever the shape holds it, as the kernel's writer does. The save
+// holds the triangles the program sends back here, beside the shapes given, which keep their own and
+// need no copy of their topology to carry these.
 struct FaceMeshes
 {
     // The shape's faces, without triangles.
     explicit FaceMeshes(const TopoDS_Shape& shape);
     FaceMeshes() = default;
 
-    TopTools_IndexedMapOfShape faces;
+    // The number of the face wherever it is placed; 0 for one not among these.
+    int Find(const TopoDS_Shape& face) const { return faces.FindIndex(face.Located(TopLoc_Location())); }
+
+    TopTools_IndexedMapOfShape faces; // each unplaced
     std::vector<Handle(Poly_Triangulation)> meshes;
 };
+
+// The shape's faces, each once however many times the shape places it, unplaced, numbered from 1 in
+// the order the shape's faces are first met: the faces of FaceMeshes, FaceAreas and
+// WriteTriangulations.
+void DistinctFaces(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces);
 
 // The triangles the shape's faces hold.
 FaceMeshes HeldMeshes(const TopoDS_Shape& shape);
@@ -146,7 +156,7 @@ bool ReadTriangulations(const char* bytes, std::size_t size, FaceMeshes& meshes)
 // A face whose triangles cover an area that differs from the face's own by more than this share.
 const double kStlAreaTolerance = 0.05;
 
-// A distinct face of the shape, numbered from 1 in the order the shape's faces are first met.
+// A distinct face of the shape, numbered as DistinctFaces numbers them.
 struct StlFace
 {
     int number;
@@ -154,15 +164,16 @@ struct StlFace
     double surfaced; // the face's own area
 };
 
-// The own area of each distinct face of the shape, in the order the faces are first met; NaN for a
+// The own area of each distinct face of the shape (DistinctFaces), in their order; NaN for a
 // face whose area cannot be measured. It takes an integration over each surface, which needs no
 // triangles: the save measures its copy while the mesher runs. The integration is a sum of its own,
 // within some 0.2 % of the area: the kernel's own, far more precise, took longer than the mesh.
 std::vector<double> FaceAreas(const TopoDS_Shape& shape);
 
 // The faces whose triangles do not cover their area (`areas`, FaceAreas of their shape) within
-// kStlAreaTolerance; faces without triangles among them only with `withoutTriangles`. A face whose
-// area is not known passes. `faces` receives the count of distinct faces.
+// kStlAreaTolerance; faces without triangles among them only with `withoutTriangles`, unless their
+// own area is measured as 0. A face with triangles whose area is not known passes. `faces` receives
+// the count of distinct faces.
 std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector<double>& areas,
                                      bool withoutTriangles, int& faces);
 
@@ -182,6 +193,11 @@ std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
 // node and its own file. Empty when no face has a triangle, or when the triangles are more than that
 // writer counts (INT_MAX).
 std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed);
+
+// Whether a facet of the binary STL file (BinaryStl) holds an area as the file gives its corners, in
+// 32-bit numbers: a part far from the origin for its size can have every corner of a facet rounded
+// onto one line or point.
+bool FacetsHoldArea(const std::string& bytes);
 
 } // namespace Exchange
 } // namespace ZymCore

@@ -58,6 +58,10 @@ std::map<TopAbs_ShapeEnum, int> LooseParts(const TopoDS_Shape& shape)
                                                                    {TopAbs_VERTEX, TopAbs_EDGE}};
     for (const auto& kind : kinds)
     {
+        // A shape met only inside its owners (every edge of a solid's faces) has one: the walk that
+        // skips the owners finds none, without mapping every edge and vertex the shape places.
+        if (!TopExp_Explorer(shape, kind.first, kind.second).More())
+            continue;
         TopTools_IndexedDataMapOfShapeListOfShape owners;
         TopExp::MapShapesAndAncestors(shape, kind.first, kind.second, owners);
         for (int i = 1; i <= owners.Extent(); ++i)
@@ -74,7 +78,7 @@ std::map<TopAbs_ShapeEnum, int> LeftOut(const TopoDS_Shape& shape, const Exchang
 {
     for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
     {
-        const int index = meshed.faces.FindIndex(face.Current());
+        const int index = meshed.Find(face.Current());
         const Handle(Poly_Triangulation) mesh =
             index > 0 ? meshed.meshes[static_cast<size_t>(index - 1)] : Handle(Poly_Triangulation)();
         if (mesh.IsNull() || mesh->NbTriangles() == 0)
@@ -156,18 +160,18 @@ struct StlMeshed
 
 // The meshing programs of the saves. A program meshes save after save: one kept from the save before
 // has its libraries loaded, its threads made and its memory in hand, where a program started for the
-// save takes some 30 ms of processor time to load (in a script that saves part after part, beside
-// the mesh of the save before) and its first mesh some 10 ms more than the next. A save keeps its
-// program for the next when the program answered, within a processor time that leaves its limit room
-// for another save's whole time; a save of another time starts another. A program not kept
-// is stopped, and the next save's is started ahead while nothing waits for it. Only the first save of
-// a session waits for a program to start. The program kept is stopped with the plug-in.
+// save spends processor time loading them and makes its first mesh slower than the next (the README
+// gives what each costs). A save keeps its program for the next when the program answered, within a
+// processor time that leaves its limit room for another save's whole time; a save of another time
+// starts another. A program not kept is stopped, and the next save's is started ahead while nothing
+// waits for it. Only the first save of a session waits for a program to start. The program kept is
+// stopped with the plug-in.
 class MeshingPrograms
 {
 public:
     // The program allocates from many threads at once: there the kernel's thread-caching allocator
-    // meshes a part some 10% faster than malloc's arenas, which a fresh process builds anew. It meshes
-    // on every processor, and its limit of CPU time counts them all.
+    // meshes a part faster than malloc's arenas, which a fresh process builds anew (the README gives
+    // by how much). It meshes on every processor, and its limit of CPU time counts them all.
     MeshingPrograms()
         : m_Program("ZymStlMesh", L"STL meshing program", {"MMGT_OPT=2"}, AHelperProgram::AllProcessors)
     {
@@ -262,7 +266,7 @@ bool AskMesher(const TopoDS_Shape& whole, StlMeshed& mesh, double& deflection, d
         std::unique_ptr<AHelperProgram::Process> program = Meshers().Take(limit.time, waited);
         if (!program)
         {
-            reason = kCheckerNotStarted;
+            reason = kProgramNotStarted;
             return false;
         }
         failure.clear();
@@ -318,7 +322,7 @@ bool AskMesher(const TopoDS_Shape& whole, StlMeshed& mesh, double& deflection, d
         }
         try
         {
-            answered = AnswersInChecker(Meshers().Program(), *program, limit, wait, reason, product);
+            answered = AnswersInProgram(Meshers().Program(), *program, limit, wait, reason, product);
         }
         catch (...)
         {
@@ -330,11 +334,23 @@ bool AskMesher(const TopoDS_Shape& whole, StlMeshed& mesh, double& deflection, d
         }
         request.get();
         Meshers().Give(std::move(program), answered && sent && failure.empty() && product[0] != kMeshFailed);
-        if (answered || !waited || !failure.empty() || reason != kCheckerFails ||
+        if (answered || !waited || !failure.empty() || reason != kProgramFails ||
             AKernelBudget::Interrupted())
             break;
     }
     return answered;
+}
+
+// "meshing at a deflection of 0.0971 takes longer than 20 s, and the mesh 30 times coarser made
+// within it does not cover the area of 1 of its 3 faces (the share covered): face 1 9 %"
+std::string UncoveredReason(double deflection, std::chrono::milliseconds time, double factor,
+                            const std::vector<Exchange::StlFace>& uncovered, int faces)
+{
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  ", and the mesh %g times coarser made within it does not cover the area of ", factor);
+    return OutOfTime(deflection, time) + text + std::to_string(uncovered.size()) + " of its " +
+           std::to_string(faces) + " faces (the share covered): " + Exchange::DescribeFaces(uncovered);
 }
 
 // Meshes the shape's faces, into `mesh`, in the meshing program ZymStlMesh, which is stopped
@@ -343,8 +359,13 @@ bool AskMesher(const TopoDS_Shape& whole, StlMeshed& mesh, double& deflection, d
 // waits no longer than its time. The save's deflection has half of the time; a mesh that has not come
 // by then (its program is stopped, or stopped its mesher itself) is asked for again 3, 10 and 30
 // times coarser (kStlCoarser), each with two thirds of the time left and the last with all of it,
-// of the same program when it answered, else of the one started ahead. False, with the reason, for
-// a mesh not made whole; it names the faces not meshed when the program stopped its mesher itself.
+// of the same program when it answered, else of the one started ahead. A coarser mesh stands only
+// where it covers every face's area within kStlAreaTolerance: one that leaves a face without
+// triangles or short of its area is a failed try, as one out of time is, and the next coarser is
+// asked within the time left. (The asked deflection's mesh stands as made: a coarser one covers no
+// more, and the save names the faces it falls short on.) False, with the reason, for a mesh not made
+// whole or not covering; it names the faces not meshed when the program stopped its mesher itself,
+// and the faces not covered when the coarser meshes made did not cover them.
 bool MeshInProgram(const TopoDS_Shape& whole, StlMeshed& mesh, std::string& reason)
 {
     using namespace Exchange;
@@ -367,8 +388,12 @@ bool MeshInProgram(const TopoDS_Shape& whole, StlMeshed& mesh, std::string& reas
     };
     const size_t tries = 1 + sizeof kStlCoarser / sizeof kStlCoarser[0];
     std::string failure, product;
-    bool answered = false;
+    bool answered = false, read = false;
     double factor = 1;
+    // The faces the last coarser mesh made left uncovered, and how much coarser it was.
+    std::vector<StlFace> uncovered;
+    int faces = 0;
+    double uncoveredFactor = 0;
     for (size_t i = 0; i < tries; ++i)
     {
         const bool last = i + 1 == tries;
@@ -377,14 +402,31 @@ bool MeshInProgram(const TopoDS_Shape& whole, StlMeshed& mesh, std::string& reas
         if (i > 0 && !last && share.count() == 0)
             continue;
         factor = i == 0 ? 1 : kStlCoarser[i - 1];
+        read = false;
         answered =
             AskMesher(whole, mesh, deflection, factor, share, share + (last ? kAnswerTime : kRetryAnswerTime),
                       limit, product, reason, failure);
         if (!failure.empty() || !(deflection > 0))
             break;
-        if (answered ? product[0] != kMeshOutOfTime
-                     : (reason != kOutOfTimeMark || AKernelBudget::Interrupted()))
+        if (!answered)
+        {
+            if (reason != kOutOfTimeMark || AKernelBudget::Interrupted())
+                break;
+            continue;
+        }
+        if (product[0] == kMeshOutOfTime)
+            continue;
+        if (product[0] != kAllMeshed || i == 0)
             break;
+        if (!ReadTriangulations(product.data() + 1, product.size() - 1, mesh.faces))
+            break;
+        read = true;
+        uncovered = UnfaithfulFaces(mesh.faces, mesh.areas, true, faces);
+        if (uncovered.empty())
+            break;
+        uncoveredFactor = factor;
+        answered = false;
+        reason = kOutOfTimeMark;
     }
     if (!failure.empty() || !(deflection > 0))
     {
@@ -395,11 +437,13 @@ bool MeshInProgram(const TopoDS_Shape& whole, StlMeshed& mesh, std::string& reas
     {
         if (AKernelBudget::Interrupted())
             reason = kRunLimit;
+        else if (!uncovered.empty())
+            reason = UncoveredReason(deflection, time, uncoveredFactor, uncovered, faces);
         else if (reason == kOutOfTimeMark)
             reason = OutOfTime(deflection, time);
-        else if (reason == kCheckerFails)
+        else if (reason == kProgramFails)
             reason = "the mesher failed";
-        else if (reason == kCheckerNotStarted)
+        else if (reason == kProgramNotStarted)
             reason = "its mesher cannot be started";
         return false;
     }
@@ -413,14 +457,16 @@ bool MeshInProgram(const TopoDS_Shape& whole, StlMeshed& mesh, std::string& reas
     mesh.asked = deflection;
     mesh.meshed = deflection * factor;
     if ((kind != kAllMeshed && kind != kMeshOutOfTime) ||
-        !ReadTriangulations(product.data() + 1, product.size() - 1, mesh.faces))
+        (!read && !ReadTriangulations(product.data() + 1, product.size() - 1, mesh.faces)))
     {
         reason = "its mesher sent back what cannot be read";
         return false;
     }
     if (kind == kMeshOutOfTime)
     {
-        reason = UnmeshedReason(mesh.faces, mesh.areas, MeshOutcome::kOutOfTime, deflection, time);
+        reason = !uncovered.empty()
+                     ? UncoveredReason(deflection, time, uncoveredFactor, uncovered, faces)
+                     : UnmeshedReason(mesh.faces, mesh.areas, MeshOutcome::kOutOfTime, deflection, time);
         return false;
     }
     return true;
@@ -504,6 +550,9 @@ public:
                 bytes = BinaryStl(whole, mesh.faces);
                 if (bytes.empty())
                     reason = "its triangles are more than a file can count";
+                else if (!FacetsHoldArea(bytes))
+                    reason = "nothing to write: its " + std::to_string((bytes.size() - 84) / 50) +
+                             " facets hold no area";
                 unfaithful = check.get();
             },
             reason);

@@ -1,4 +1,4 @@
-// TProcessLocal: the count of forks and the lock objects are made under.
+// TProcessLocal: the count of forks and the lock objects are published under.
 #include <ZymCoreService/TProcessLocal.h>
 
 #include <pthread.h>
@@ -13,7 +13,7 @@ namespace
 pthread_mutex_t s_Lock = PTHREAD_MUTEX_INITIALIZER;
 } // namespace
 
-// A fork waits until no object is being made, so that the child finds every TProcessLocal whole.
+// A fork waits until no object is being published, so that the child finds every TProcessLocal whole.
 struct ForkHandlers
 {
     static void Prepare() { ::pthread_mutex_lock(&s_Lock); }

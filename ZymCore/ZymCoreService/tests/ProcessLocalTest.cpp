@@ -1,14 +1,16 @@
 // TProcessLocal: an object with a thread of its own, used in forked children while its parent's thread
-// is idle or at work.
+// is idle or at work; objects asked for by threads at once, or from another's constructor.
 #include <ZymCoreService/TProcessLocal.h>
 #include <ZymTestSupport/ForkedChild.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace ZymCore;
 
@@ -122,5 +124,75 @@ TEST(ProcessLocal, AForkedChildMakesItsOwnObjectAndLeavesTheParentsAlone)
         EXPECT_TRUE(!c.busy || answered > 0);
         EXPECT_EQ(&parents, servers.Find());
         EXPECT_EQ(8, parents.Ask(7));
+    }
+}
+
+namespace
+{
+
+// An object whose constructor asks another TProcessLocal, as a library's object that starts a program
+// kept by another library does; each counts how many were made and destroyed.
+std::atomic<int> s_InnerMade{0}, s_InnerDestroyed{0}, s_OuterMade{0}, s_OuterDestroyed{0};
+
+struct Inner
+{
+    Inner() { ++s_InnerMade; }
+    ~Inner() { ++s_InnerDestroyed; }
+    int value = 7;
+};
+
+TProcessLocal<Inner>& Inners()
+{
+    static TProcessLocal<Inner> inners;
+    return inners;
+}
+
+struct Outer
+{
+    // Slow to make, so that threads that ask at once each make one.
+    explicit Outer(int pause) : inner(Inners().Get())
+    {
+        ++s_OuterMade;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    ~Outer() { ++s_OuterDestroyed; }
+    Inner& inner;
+};
+
+} // namespace
+
+// An object whose constructor asks another TProcessLocal is made, in a forked child so that a hang
+// ends with the child; threads that ask at once all get the one object kept, and every other one
+// made meanwhile is destroyed.
+TEST(ProcessLocal, AConstructorAsksAnotherAndThreadsAskAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int threads;
+    };
+    const Case cases[] = {{"one thread", 1}, {"eight threads at once", 8}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string end = ZymTest::RunForked(
+            [&c]
+            {
+                TProcessLocal<Outer> outers;
+                std::vector<Outer*> got(std::size_t(c.threads), nullptr);
+                std::vector<std::thread> threads;
+                for (int t = 0; t < c.threads; ++t)
+                    threads.emplace_back([&, t] { got[std::size_t(t)] = &outers.Get(50); });
+                for (std::thread& thread : threads)
+                    thread.join();
+                for (Outer* outer : got)
+                    if (outer != outers.Find() || &outer->inner != Inners().Find() || outer->inner.value != 7)
+                        return 1;
+                if (s_OuterMade - s_OuterDestroyed != 1 || s_InnerMade - s_InnerDestroyed != 1)
+                    return 2;
+                return 0;
+            },
+            10);
+        EXPECT_EQ("exit 0", end);
     }
 }

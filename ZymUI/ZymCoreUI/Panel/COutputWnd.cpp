@@ -141,6 +141,9 @@ void COutputWnd::AddMessage(int level, const wxString& message)
     {
         m_pMessageList->Append(message);
         DropOldestMessages();
+        // A line said outside a run (a refused value, a failed save) is scrolled into view: appended
+        // below what the list shows, it went unseen.
+        m_pMessageList->EnsureVisible(static_cast<int>(m_pMessageList->GetCount()) - 1);
     }
 }
 

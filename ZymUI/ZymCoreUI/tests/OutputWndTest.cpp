@@ -124,6 +124,31 @@ TEST(OutputWnd, TheMessageListKeepsTheLatestLines)
     EXPECT_EQ(list.GetSelection(), 0);
 }
 
+// A line said outside a run is scrolled into view, however many came before it: added below what the
+// list showed, a refused value's line went unseen.
+TEST(OutputWnd, ALineSaidOutsideARunIsInView)
+{
+    ZYM_REQUIRE_WX();
+    OutputFrame window(AUISettings::OutputPanel);
+    ASSERT_TRUE(window.created);
+    window.pane->GetTabs()->SetSelection(1);
+    ZymUITest::ShowAndSettle(*window.frame);
+    wxListBox& list = *window.pane->GetMessageList();
+    for (int count : {1, 40, 80})
+    {
+        SCOPED_TRACE(count);
+        for (int i = 0; i < count; ++i)
+            ALogEvent(ZymCore::LOG_ERROR, L"line " + std::to_wstring(i)).Raise();
+        ZymUITest::ShowAndSettle(*window.frame);
+        const int last = static_cast<int>(list.GetCount()) - 1;
+        ASSERT_GT(list.GetCountPerPage(), 0);
+        EXPECT_LE(list.GetTopItem(), last);
+        // The top row may show in part: the page counts whole rows below it.
+        EXPECT_GE(list.GetTopItem() + list.GetCountPerPage(), last)
+            << "top " << list.GetTopItem() << ", " << list.GetCountPerPage() << " a page";
+    }
+}
+
 TEST(OutputWnd, PaneOutsideTheModeHearsNothingEvenWhenShown)
 {
     ZYM_REQUIRE_WX();

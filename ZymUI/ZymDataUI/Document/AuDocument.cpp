@@ -296,6 +296,10 @@ bool AuDocument::OnOpenDocument(const wxString& file)
     if (!wxDocument::OnOpenDocument(file))
         return false;
     InitialUpdateViews();
+    // The model read is shown whole, as Fit All shows it, not at the default camera's size.
+    for (wxView* view : GetViewsVector())
+        if (AuView* auView = dynamic_cast<AuView*>(view))
+            auView->FitWhenShown();
     return true;
 }
 

@@ -11,7 +11,9 @@
 #include <ZymDataView/AView.h>
 #include <ZymDataView/AView3d.h>
 #include <ZymUICore/ACommandIds.h>
+#include <ZymDataView/AViewContext.h>
 #include <ZymVizCore/ARenderWindow.h>
+#include <ZymVizData/ASceneManager.h>
 
 #include <wx/aui/tabmdi.h>
 #include <wx/dcclient.h>
@@ -218,11 +220,35 @@ void AuView::OnCanvasDestroy(wxWindowDestroyEvent& event)
         m_pCanvas = nullptr;
 }
 
+void AuView::FitWhenShown()
+{
+    m_FitAsked = true;
+    if (m_pCanvas)
+        m_pCanvas->Refresh();
+}
+
+void AuView::FitIfAsked()
+{
+    if (!m_FitAsked || !m_pCanvas)
+        return;
+    // The fit reads the window's shape: a canvas not laid out yet would give another one.
+    const wxSize size = m_pCanvas->GetClientSize();
+    const std::shared_ptr<AViewContext> context = m_pView->GetViewContext();
+    ASceneManager* scene = context ? context->GetSceneManager() : nullptr;
+    if (size.x <= 1 || size.y <= 1 || !scene || !scene->GetBBox().isFinite())
+        return;
+    m_FitAsked = false;
+    ACommandRoute::Instance().OnCommand(ACommandIds::FitId, context);
+}
+
 void AuView::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(m_pCanvas);
     if (EnsureWindow() && GetDocument())
+    {
+        FitIfAsked();
         m_pView->Redraw();
+    }
     else
     {
         dc.SetBackground(*wxLIGHT_GREY_BRUSH);

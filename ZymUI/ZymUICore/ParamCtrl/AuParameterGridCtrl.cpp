@@ -8,6 +8,8 @@
 #include <ZymUICore/AParameterPropertyFunctor.h>
 #include <ZymUICore/AuPromptService.h>
 
+#include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/propgrid/props.h>
 
 #include <cstdint>
@@ -49,6 +51,29 @@ void AddMember(wxPropertyGrid& grid, wxPGProperty* group, wxPGProperty* member)
     if (!group->IsCategory())
         group->SetParentalType(wxPG_PROP_MISC_PARENT);
     grid.AppendIn(group, member);
+}
+
+// The frame with a status bar the window is in, or that a dialog holding it belongs to (the main
+// window for a dialog made without a parent); null when there is none.
+wxFrame* StatusFrame(wxWindow* window)
+{
+    for (; window != nullptr; window = window->GetParent())
+    {
+        wxFrame* frame = dynamic_cast<wxFrame*>(window);
+        if (frame != nullptr && frame->GetStatusBar() != nullptr)
+            return frame;
+        if (window->IsTopLevel() && window->GetParent() == nullptr && wxTheApp != nullptr &&
+            wxTheApp->GetTopWindow() != window)
+            return StatusFrame(wxTheApp->GetTopWindow());
+    }
+    return nullptr;
+}
+
+// Puts the line where the user looks: a refusal told only in Messages went below what the pane showed.
+void ShowInStatusBar(wxWindow* window, const wxString& line)
+{
+    if (wxFrame* frame = StatusFrame(window))
+        frame->SetStatusText(line.BeforeFirst('\n'), 0);
 }
 
 } // namespace
@@ -324,16 +349,30 @@ void AuParameterGridCtrl::OnChangeSelection(wxPGProperty* newSelection)
 void AuParameterGridCtrl::DoShowPropertyError(wxPGProperty* property, const wxString& message)
 {
     const wxString name = property ? property->GetLabel() : wxString();
-    ALogEvent(LOG_ERROR, (name.empty() ? message : name + ": " + message).ToStdWstring()).Raise();
+    const wxString line = name.empty() ? message : name + ": " + message;
+    ALogEvent(LOG_ERROR, line.ToStdWstring()).Raise();
+    ShowInStatusBar(this, line);
 }
 
 void AuParameterGridCtrl::DoHidePropertyError(wxPGProperty*) {}
 
 void AuParameterGridCtrl::OnPgChanged(wxPropertyGridEvent& event)
 {
-    // Accepted: the event goes on to the owner; refused: it stops here.
-    if (OnPropertyChanged(event.GetProperty()))
+    // Accepted: the event goes on to the owner; refused: it stops here, and the line that says why
+    // shows in the status bar as well as in Messages. Every value type's refusal passes here.
+    std::wstring refusal;
+    AEventHandle watch = ALogEvent::RegisterObserver(
+        [&refusal](ALogEvent& event)
+        {
+            if (refusal.empty() && event.GetLogLevel() == LOG_ERROR)
+                refusal = event.GetMessage();
+        });
+    const bool applied = OnPropertyChanged(event.GetProperty());
+    watch.Disconnect();
+    if (applied)
         event.Skip();
+    else if (!refusal.empty())
+        ShowInStatusBar(this, refusal);
 }
 
 void AuParameterGridCtrl::OnPgSelected(wxPropertyGridEvent& event)

@@ -215,6 +215,11 @@ std::vector<wxString> Words(const wxString& text)
 // Why a typed text is no value of the parameter's type; empty when it is one.
 typedef std::wstring Refusal;
 
+// What a rotation's row reads: four numbers in the order the row shows them, which is not the order a
+// script gives them to Quaternion (w first).
+const wchar_t RotationOrder[] = L"a rotation (x y z w)";
+const wchar_t RotationHelp[] = L"A rotation typed as x y z w; a script writes Quaternion(w, x, y, z).";
+
 // The whole number of a typed text: a number of the classic form whose value is whole and within the
 // range ("1e2" is 100, "-0" is 0); never the digits left after dropping the characters that do not
 // belong to a whole number ("2.5" is not 25).
@@ -246,17 +251,18 @@ Refusal ReadReal(const wxString& text, double& number)
     return Refusal();
 }
 
-// The numbers that lead a text of whitespace-separated words, at most `count`, in the classic form
-// whatever the locale. Reading stops at a word that is no number at all ("1 2 3 mm"); a word that starts
-// as a number and is none ("1,5", "2.5.1") refuses the text, as taking its first digits would store
-// another number than the one typed.
-Refusal ReadLeadingNumbers(const wxString& text, std::size_t count, std::vector<double>& numbers)
+// The numbers of a text of whitespace-separated words in the classic form whatever the locale: exactly
+// `count` of them and nothing else, or the text is refused. Taking the numbers that lead the text, or
+// filling the ones it leaves out, would store another value than the one typed ("2.5" as a rotation of
+// 2.5 0 0 1, "1 2 3 4" as the vector 1 2 3). `what` names the value and the order its numbers are read
+// in ("three numbers (x y z)").
+Refusal ReadNumbers(const wxString& text, std::size_t count, const std::wstring& what,
+                    std::vector<double>& numbers)
 {
     numbers.clear();
+    bool others = false;
     for (const wxString& word : Words(text))
     {
-        if (numbers.size() == count)
-            break;
         double number = 0.0;
         const Reading reading = ReadNumber(word, number);
         if (reading == Reading::PastRange)
@@ -266,11 +272,14 @@ Refusal ReadLeadingNumbers(const wxString& text, std::size_t count, std::vector<
             numbers.push_back(number);
             continue;
         }
+        // A word that starts as a number and is none ("1,5", "2.5.1") is named: it is the one to mend.
         const wxUniChar first = word[0];
         if (wxIsdigit(first) || first == '+' || first == '-' || first == '.')
             return L"holds \"" + word.ToStdWstring() + L"\", which is not a number";
-        break;
+        others = true;
     }
+    if (others || numbers.size() != count)
+        return L"is not " + what;
     return Refusal();
 }
 
@@ -544,9 +553,7 @@ bool ApplyVectorText(wxPGProperty* property, const std::shared_ptr<AParameterIte
     if (!ToText(property->GetValue(), text))
         return Unreadable();
     std::vector<double> numbers;
-    Refusal why = ReadLeadingNumbers(text, 3, numbers);
-    if (why.empty() && numbers.size() < 3)
-        why = L"is not three numbers (x y z)";
+    const Refusal why = ReadNumbers(text, 3, L"three numbers (x y z)", numbers);
     if (!why.empty())
         return Refuse(*property, id, text, why, KeptText<V>(set, id));
     return Store<V>(set, id, AMath::Vector3(numbers[0], numbers[1], numbers[2]));
@@ -816,14 +823,11 @@ bool ApplyColourProperty(wxPGProperty* property, const std::shared_ptr<AParamete
         shown = colourProperty->GetVal().m_colour;
     if (!shown.IsOk())
         return Unreadable();
-    // The property edits red, green and blue; alpha stays as stored.
-    AMath::ColourValue colour(1.0f, 1.0f, 1.0f, 1.0f);
-    if (stored)
-        colour = stored->GetTypedValue<ColourValue>();
-    colour.r = shown.Red() / 255.0f;
-    colour.g = shown.Green() / 255.0f;
-    colour.b = shown.Blue() / 255.0f;
-    return Store<ColourValue>(set, id, colour);
+    // The row shows and takes red, green and blue only: the colour given is the opaque one it shows, as
+    // a colour without an alpha is. Keeping the stored alpha gave a new parameter's transparent one.
+    return Store<ColourValue>(
+        set, id,
+        AMath::ColourValue(shown.Red() / 255.0f, shown.Green() / 255.0f, shown.Blue() / 255.0f, 1.0f));
 }
 
 bool UpdateColourProperty(wxPGProperty* property, const std::shared_ptr<AParameterItem>& item)
@@ -842,7 +846,8 @@ bool UpdateColourProperty(wxPGProperty* property, const std::shared_ptr<AParamet
 std::shared_ptr<AParameterItem> AddColourParameter(std::shared_ptr<AParameterItemSet>& set,
                                                    const std::wstring& id)
 {
-    return AddDefault<ColourValue>(set, id, AMath::ColourValue::ZERO);
+    // Opaque black: the black the row shows.
+    return AddDefault<ColourValue>(set, id, AMath::ColourValue(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 // Quaternion (11)
@@ -851,9 +856,13 @@ wxPGProperty* CreateQuaternionProperty(const std::shared_ptr<AParameterItem>& it
 {
     if (!HasItem(item))
         return nullptr;
-    return Described(
+    wxPGProperty* property = Described(
         new wxStringProperty(Caption(*item), wxPG_LABEL, ValueString(item->GetTypedValue<QuaternionValue>())),
         *item, dataId);
+    // Where the row is selected the grid shows its help: it says the order the numbers are read in.
+    const wxString description = property->GetHelpString();
+    property->SetHelpString(description.empty() ? wxString(RotationHelp) : description + "\n" + RotationHelp);
+    return property;
 }
 
 bool ApplyQuaternionProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
@@ -864,18 +873,13 @@ bool ApplyQuaternionProperty(wxPGProperty* property, const std::shared_ptr<APara
     std::wstring text;
     if (!ToText(property->GetValue(), text))
         return Unreadable();
-    // Components the text does not give keep the identity's: "0 0 0" is the identity.
+    // The row reads x y z w, the order the value is shown and written in; a script's Quaternion takes
+    // w first.
     std::vector<double> numbers;
-    Refusal why = ReadLeadingNumbers(text, 4, numbers);
-    if (why.empty() && numbers.empty())
-        why = L"is not a rotation (x y z w)";
+    const Refusal why = ReadNumbers(text, 4, RotationOrder, numbers);
     if (!why.empty())
         return Refuse(*property, id, text, why, KeptText<QuaternionValue>(set, id));
-    AMath::Quaternion quaternion = AMath::Quaternion::IDENTITY;
-    double* const components[] = {&quaternion.x, &quaternion.y, &quaternion.z, &quaternion.w};
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        *components[i] = numbers[i];
-    return Store<QuaternionValue>(set, id, quaternion);
+    return Store<QuaternionValue>(set, id, AMath::Quaternion(numbers[3], numbers[0], numbers[1], numbers[2]));
 }
 
 bool UpdateQuaternionProperty(wxPGProperty* property, const std::shared_ptr<AParameterItem>& item)
@@ -889,7 +893,8 @@ bool UpdateQuaternionProperty(wxPGProperty* property, const std::shared_ptr<APar
 std::shared_ptr<AParameterItem> AddQuaternionParameter(std::shared_ptr<AParameterItemSet>& set,
                                                        const std::wstring& id)
 {
-    return AddDefault<QuaternionValue>(set, id, AMath::Quaternion::ZERO);
+    // No rotation at all; all zero is no rotation.
+    return AddDefault<QuaternionValue>(set, id, AMath::Quaternion::IDENTITY);
 }
 
 // file path (17)

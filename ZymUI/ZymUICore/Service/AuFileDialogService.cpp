@@ -1,6 +1,8 @@
 // AuFileDialogService: the file and folder dialogs of wx behind the core's file dialog service.
 #include <ZymUICore/AuFileDialogService.h>
 
+#include <ZymUICore/AuModalService.h>
+
 #include <wx/config.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -83,6 +85,23 @@ std::wstring AnyCasePattern(const std::wstring& pattern)
         result += (result.empty() ? L"" : L";") + glob;
     return result;
 }
+
+// Raises the window as the dialog shown meanwhile is gone, however that ended.
+class RaiseAfter
+{
+public:
+    explicit RaiseAfter(wxWindow* window) : m_pWindow(window) {}
+    RaiseAfter(const RaiseAfter&) = delete;
+    RaiseAfter& operator=(const RaiseAfter&) = delete;
+    ~RaiseAfter()
+    {
+        if (m_pWindow != nullptr)
+            m_pWindow->Raise();
+    }
+
+private:
+    wxWindow* m_pWindow;
+};
 
 } // namespace
 
@@ -206,6 +225,10 @@ void AuFileDialogService::Remember(const std::wstring& chosen, Mode mode)
 
 bool AuFileDialogService::Show(const Request& request, std::wstring& path)
 {
+    // A dialog asked for from a modal dialog belongs to that one, and is in front of it again after.
+    wxDialog* const asking = AuModalService::FrontDialog();
+    wxWindow* const owner = asking ? asking : m_pParent;
+    const RaiseAfter raise(asking);
     const wxString title = TitleOf(request);
     const wxString folder = StartFolder(request);
     if (request.mode == Folder)
@@ -213,7 +236,7 @@ bool AuFileDialogService::Show(const Request& request, std::wstring& path)
         const wxString start = !request.initialName.empty() && wxFileName::DirExists(request.initialName)
                                    ? wxString(request.initialName)
                                    : folder;
-        wxDirDialog dialog(m_pParent, title, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        wxDirDialog dialog(owner, title, start, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return false;
         path = dialog.GetPath().ToStdWstring();
@@ -226,7 +249,7 @@ bool AuFileDialogService::Show(const Request& request, std::wstring& path)
     const std::wstring name = request.mode == Save          ? ProposedName(request)
                               : slash == std::wstring::npos ? request.initialName
                                                             : request.initialName.substr(slash + 1);
-    wxFileDialog dialog(m_pParent, title, folder, name, ToWxFilter(request.filter), style);
+    wxFileDialog dialog(owner, title, folder, name, ToWxFilter(request.filter), style);
     // The toolkit gives a name without extension the text after the first filter's last point, here
     // a glob: the name is set again as proposed.
     if (request.mode == Save && !name.empty())
@@ -242,7 +265,7 @@ bool AuFileDialogService::Show(const Request& request, std::wstring& path)
             WithDefaultExtension(WithPlainExtension(chosen), request.defaultExtension);
         if (completed != chosen && wxFileName::FileExists(completed))
         {
-            wxMessageDialog ask(m_pParent, wxString::Format(_("%s already exists. Replace it?"), completed),
+            wxMessageDialog ask(owner, wxString::Format(_("%s already exists. Replace it?"), completed),
                                 title, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
             if (ask.ShowModal() != wxID_YES)
                 return false;

@@ -39,6 +39,18 @@ int AuModalService::Run(wxDialog& dialog)
     return service->RunModal(dialog);
 }
 
+wxDialog* AuModalService::FrontDialog()
+{
+    wxDialog* front = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        wxDialog* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal() && dialog->IsShown())
+            front = dialog;
+    }
+    return front;
+}
+
 int AuWxModalService::RunModal(wxDialog& dialog)
 {
     return dialog.ShowModal();

@@ -1,6 +1,8 @@
 // AuPromptService: the registered prompt service and its wx form.
 #include <ZymUICore/AuPromptService.h>
 
+#include <ZymUICore/AuModalService.h>
+
 #include <ZymCoreService/AcAssert.h>
 
 #include <wx/commandlinkbutton.h>
@@ -56,14 +58,15 @@ int AuPromptService::Ask(const std::wstring& title, const std::wstring& text,
 AuPromptService::Answer AuWxPromptService::ShowMessage(const std::wstring& text, const std::wstring& caption,
                                                        Buttons buttons)
 {
-    wxMessageDialog dialog(nullptr, text, caption, buttons == OkCancel ? wxOK | wxCANCEL : wxOK);
+    wxMessageDialog dialog(AuModalService::FrontDialog(), text, caption,
+                           buttons == OkCancel ? wxOK | wxCANCEL : wxOK);
     return dialog.ShowModal() == wxID_OK ? AnswerOk : AnswerCancel;
 }
 
 int AuWxPromptService::Choose(const std::wstring& title, const std::wstring& text,
                               const std::vector<std::wstring>& links)
 {
-    wxDialog dialog(nullptr, wxID_ANY, title);
+    wxDialog dialog(AuModalService::FrontDialog(), wxID_ANY, title);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (!text.empty())
         sizer->Add(new wxStaticText(&dialog, wxID_ANY, text), 0, wxALL, 10);

@@ -390,9 +390,11 @@ void Settle()
 }
 
 // What a person types into a row of each typed editor, key by key through the X server, then Enter: the
-// parameter takes the value typed, or the text is refused with one line that names the parameter, and
-// the parameter and the row keep the value they had. The editors once dropped the characters a number of
-// their kind cannot hold as they were typed, so that "2.5" became 25 and "1e2" 12.
+// parameter takes the value typed, or the text is refused with one line that names the parameter, shown
+// in the status bar too, and the parameter and the row keep the value they had. The editors once dropped
+// the characters a number of their kind cannot hold as they were typed, so that "2.5" became 25 and "1e2"
+// 12; a rotation filled the numbers a text left out ("2.5" became 2.5 0 0 1) and a vector dropped the ones
+// past three; a colour kept a new parameter's transparent alpha; a refusal went only to Messages.
 TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
 {
     struct Row
@@ -412,6 +414,8 @@ TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
          "0 0 0 1"},
         {L"tint", "Tint", std::make_shared<ColourValue>(AMath::ColourValue(1, 0, 0, 1)), "1 0 0 1",
          "(255,0,0)"},
+        // Transparent black, as a colour parameter was added.
+        {L"shade", "Shade", std::make_shared<ColourValue>(AMath::ColourValue::ZERO), "0 0 0 0", "(0,0,0)"},
         {L"label", "Label", std::make_shared<StringValue>(L"abc"), "abc", "abc"},
     };
     struct Case
@@ -454,7 +458,14 @@ TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
         {"Offset", "", nullptr, notVector},
         {"Offset", "abc", nullptr, notVector},
         {"Offset", "1 2 1e999", nullptr, "holds a number past the range of a number"},
-        {"Turn", "2.5", "2.5 0 0 1", nullptr},
+        {"Offset", "1 2 3 4", nullptr, notVector},
+        {"Offset", "1 2 3 mm", nullptr, notVector},
+        {"Turn", "2.5", nullptr, notRotation},
+        {"Turn", " 7 ", nullptr, notRotation},
+        {"Turn", "0 0 0", nullptr, notRotation},
+        {"Turn", "1 2 3 4 5", nullptr, notRotation},
+        {"Turn", "0.25 word", nullptr, notRotation},
+        {"Turn", "0.1 0.2 0.3 0.9", "0.1 0.2 0.3 0.9", nullptr},
         {"Turn", "1e2 0 0 -0", "100 0 0 -0", nullptr},
         {"Turn", "1,5", nullptr, "holds \"1,5\", which is not a number"},
         {"Turn", "", nullptr, notRotation},
@@ -466,11 +477,17 @@ TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
         {"Tint", "(0,0,256)", nullptr, "is past the range of a colour (0 to 255)"},
         {"Tint", "1,5", nullptr, "is not a colour"},
         {"Tint", "", nullptr, "is not a colour"},
+        {"Shade", "red", "1 0 0 1", nullptr},
+        {"Shade", "#ff0000", "1 0 0 1", nullptr},
+        {"Shade", "(255,0,0)", "1 0 0 1", nullptr},
+        {"Shade", "rgb(0,0,0)", "0 0 0 1", nullptr},
+        {"Shade", "#gg0000", nullptr, "is not a colour"},
         {"Label", "2.5", "2.5", nullptr},
         {"Label", "1,5", "1,5", nullptr},
         {"Label", " 7 ", " 7 ", nullptr},
         {"Label", "", "", nullptr},
     };
+    frame->CreateStatusBar();
     ShowAndSettle(*frame);
     for (const Case& c : cases)
     {
@@ -498,6 +515,13 @@ TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
         editor->SelectAll();
         Settle();
         const wxString before = property->GetValueAsString();
+        // The rotation's row says the order it reads, where scripts write Quaternion(w, x, y, z).
+        if (std::string(c.row) == "Turn")
+        {
+            EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0),
+                      "A rotation typed as x y z w; a script writes Quaternion(w, x, y, z).");
+        }
+        frame->SetStatusText("Ready");
         LogCapture log;
         wxUIActionSimulator keys;
         if (*c.typed)
@@ -515,14 +539,17 @@ TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
             EXPECT_EQ(ValueText(item), c.stored);
             EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
             EXPECT_EQ(frame->changed.size(), 1u);
+            EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Ready");
         }
         else
         {
+            const std::string line =
+                std::string(c.row) + ": \"" + c.typed + "\" " + c.why + "; it keeps " + row->shown;
             EXPECT_EQ(ValueText(item), row->kept);
-            EXPECT_EQ(log.Messages(), std::vector<std::string>{std::string(c.row) + ": \"" + c.typed + "\" " +
-                                                               c.why + "; it keeps " + row->shown});
+            EXPECT_EQ(log.Messages(), std::vector<std::string>{line});
             EXPECT_EQ(Property(c.row)->GetValueAsString(), before);
             EXPECT_TRUE(frame->changed.empty());
+            EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).utf8_string(), line);
         }
     }
 }

@@ -133,7 +133,11 @@ TEST_P(PropertyFunctorTypes, ShowApplyUpdateAndAdd)
     ASSERT_TRUE(property);
     EXPECT_TRUE(property->IsKindOf(c.propertyClass)) << property->GetClassInfo()->GetClassName();
     EXPECT_EQ(property->GetLabel(), "Length");
-    EXPECT_EQ(property->GetHelpString(), "How long it is");
+    // A rotation's help says the order its row reads, after the parameter's description.
+    EXPECT_EQ(property->GetHelpString(),
+              c.stored->GetType() == 11
+                  ? "How long it is\nA rotation typed as x y z w; a script writes Quaternion(w, x, y, z)."
+                  : "How long it is");
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(property->GetClientData()), 42);
     EXPECT_EQ(Shown(property.get()), c.shown);
 
@@ -179,18 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "100002", wxVariant(100007L), std::make_shared<ObjectIdValue>(AObjectId(100007)),
                  std::make_shared<ObjectIdValue>(AObjectId(-1))},
         TypeCase{"Vector3", std::make_shared<Vector3Value>(AMath::Vector3(100, 0, 2.5)),
-                 wxCLASSINFO(wxStringProperty), "100 0 2.5", wxVariant("1 2 3 word"),
+                 wxCLASSINFO(wxStringProperty), "100 0 2.5", wxVariant("1 2 3"),
                  std::make_shared<Vector3Value>(AMath::Vector3(1, 2, 3)),
                  std::make_shared<Vector3Value>(AMath::Vector3::ZERO)},
-        // The colour shows its red, green and blue; an edit keeps the stored alpha.
+        // The colour shows its red, green and blue; the colour given there is the opaque one shown, and a
+        // new one is opaque black.
         TypeCase{"Colour", std::make_shared<ColourValue>(AMath::ColourValue(1, 0, 0, 0.5f)),
                  wxCLASSINFO(wxColourProperty), "rgb 255 0 0", ColourVariant(wxColour(0, 255, 0)),
-                 std::make_shared<ColourValue>(AMath::ColourValue(0, 1, 0, 0.5f)),
-                 std::make_shared<ColourValue>(AMath::ColourValue::ZERO)},
+                 std::make_shared<ColourValue>(AMath::ColourValue(0, 1, 0, 1)),
+                 std::make_shared<ColourValue>(AMath::ColourValue(0, 0, 0, 1))},
         TypeCase{"Quaternion", std::make_shared<QuaternionValue>(AMath::Quaternion::IDENTITY),
-                 wxCLASSINFO(wxStringProperty), "0 0 0 1", wxVariant("0 0 0"),
-                 std::make_shared<QuaternionValue>(AMath::Quaternion(1, 0, 0, 0)),
-                 std::make_shared<QuaternionValue>(AMath::Quaternion::ZERO)},
+                 wxCLASSINFO(wxStringProperty), "0 0 0 1", wxVariant("0.5 0 0 0.5"),
+                 std::make_shared<QuaternionValue>(AMath::Quaternion(0.5, 0.5, 0, 0)),
+                 std::make_shared<QuaternionValue>(AMath::Quaternion::IDENTITY)},
         TypeCase{"FileUrl", std::make_shared<FileUrlValue>(L"/data/old.zparam"), wxCLASSINFO(wxFileProperty),
                  "/data/old.zparam", wxVariant("/data/new.zparam"),
                  std::make_shared<FileUrlValue>(L"/data/new.zparam"), std::make_shared<FileUrlValue>(L"")},
@@ -258,7 +263,8 @@ TEST_P(PropertyFunctorTexts, ApplyReadsTheTextOrKeepsTheStoredValue)
 INSTANTIATE_TEST_SUITE_P(
     , PropertyFunctorTexts,
     ::testing::Values(
-        TextCase{"VectorWithTrailingWord", 8, "1 2 3 word", "8:1 2 3", ""},
+        TextCase{"VectorWithTrailingWord", 8, "1 2 3 word", "", "is not three numbers (x y z)"},
+        TextCase{"VectorFourNumbers", 8, "1 2 3 4", "", "is not three numbers (x y z)"},
         TextCase{"VectorAnyWhiteSpace", 8, "\t-1.5e2\n 0.25  3", "8:-150 0.25 3", ""},
         TextCase{"VectorTwoNumbers", 8, "1 2", "", "is not three numbers (x y z)"},
         TextCase{"VectorWord", 8, "abc", "", "is not three numbers (x y z)"},
@@ -268,9 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"VectorDecimalComma", 8, "1,5 2 3", "", "holds \"1,5\", which is not a number"},
         TextCase{"ConnectPoint", 19, "-4 5.5 6", "19:-4 5.5 6", ""},
         TextCase{"ConnectPointTwoNumbers", 19, "4 5", "", "is not three numbers (x y z)"},
-        TextCase{"QuaternionThreeZeros", 11, "0 0 0", "11:0 0 0 1", ""},
+        TextCase{"QuaternionThreeZeros", 11, "0 0 0", "", "is not a rotation (x y z w)"},
         TextCase{"QuaternionXYZW", 11, "0.1 0.2 0.3 0.9", "11:0.1 0.2 0.3 0.9", ""},
-        TextCase{"QuaternionOneNumber", 11, "0.25 word", "11:0.25 0 0 1", ""},
+        TextCase{"QuaternionOneNumber", 11, "0.25 word", "", "is not a rotation (x y z w)"},
+        TextCase{"QuaternionFiveNumbers", 11, "1 2 3 4 5", "", "is not a rotation (x y z w)"},
         TextCase{"QuaternionWord", 11, "abc", "", "is not a rotation (x y z w)"},
         TextCase{"QuaternionEmpty", 11, "", "", "is not a rotation (x y z w)"}),
     ZymTest::CaseName());

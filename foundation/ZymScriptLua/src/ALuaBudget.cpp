@@ -20,10 +20,15 @@ namespace
 // makes longer than the interval.
 constexpr std::int64_t HeapCheckInterval = 5000000;
 constexpr std::int64_t HeapCheckSpacing = 20;
-// A step along a chain of keys in a regrowth of the parser's table of constants takes at least about
+// A step along a chain of keys in a regrowth of the parser's table of constants takes at most about
 // this long (nanoseconds): a load whose constants may cost more steps than the time left would pass
-// its time limit inside one step of the parser.
-constexpr double ChainStepNanos = 2.0;
+// its time limit inside one step of the parser. Calibrated against the slowest walk measured, a
+// regrowth to 2^16 slots whose keys share one chain, with its table out of the caches, on a loaded
+// machine (7.1 s for some 5.8 * 10^8 steps); an idle one walks at 2 to 4 ns.
+constexpr double ChainStepNanos = 12.0;
+// What a step along such a chain counts as against the instruction limit: it takes about what this
+// many instructions of the runtime take.
+constexpr std::uint64_t ChainStepInstructions = 4;
 
 } // namespace
 
@@ -235,7 +240,7 @@ void ALuaBudget::ChargeAhead(std::uint64_t steps, std::uint64_t ahead)
         return;
     if (m_Stop == Stop::None)
     {
-        m_Executed += steps;
+        m_Executed += steps * ChainStepInstructions;
         if (double(CoarseNow() - m_Started) + double(ahead) * ChainStepNanos > m_TimeLimit * 1e9)
             Trip(Stop::TimeAhead);
         Check();

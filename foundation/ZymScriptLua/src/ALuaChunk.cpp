@@ -40,10 +40,49 @@ struct ChunkReader
     bool started = false;
     // The chunk began as a binary one: the parser saw it end there, and what it made is refused.
     bool binary = false;
-    const char* whole = nullptr; // a text chunk
     ConstantScan constants;
+    bool scanEnded = false;
     std::uint64_t constantSteps = 0; // charged so far
 };
+
+// What the scan of the chunk's constants holds is counted against the run's cap before it grows.
+bool AffordScan(void* L, std::size_t bytes)
+{
+    return ALuaBudget::Of(static_cast<lua_State*>(L)).Afford(bytes);
+}
+
+// Reads the piece into the scan of the chunk's constants, or its end (no piece), before the parser
+// does: what its number constants add to the regrowths of the parser's table is charged before the
+// parser can take one, and a scan that would pass the run's cap stops the run.
+void Scan(lua_State* L, ChunkReader& reader, const char* piece, std::size_t size)
+{
+    if (reader.scanEnded)
+        return;
+    std::uint64_t steps = reader.constantSteps;
+    bool scanned = true;
+    try
+    {
+        if (piece)
+            steps = reader.constants.Feed(piece, size);
+        else
+        {
+            reader.scanEnded = true;
+            steps = reader.constants.Finish();
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        scanned = false;
+    }
+    if (!scanned)
+    {
+        ALuaBudget::Of(L).RaiseStop();
+        luaL_error(L, "not enough memory");
+    }
+    const std::uint64_t added = steps - reader.constantSteps;
+    reader.constantSteps = steps;
+    ALuaBudget::Of(L).ChargeAhead(added, reader.constants.Regrowths());
+}
 
 // lua_Reader: asks the run's limits before every piece. A chunk that begins as a binary one ends before
 // its first byte (ChunkReader::binary).
@@ -61,6 +100,7 @@ const char* ReadChunk(lua_State* L, void* data, std::size_t* size)
         if (lua_isnil(L, -1))
         {
             lua_pop(L, 1);
+            Scan(L, reader, nullptr, 0);
             return nullptr;
         }
         if (!lua_isstring(L, -1))
@@ -69,11 +109,16 @@ const char* ReadChunk(lua_State* L, void* data, std::size_t* size)
         reader.text = lua_tolstring(L, reader.slot, &reader.left);
     }
     if (reader.left == 0)
+    {
+        if (!reader.binary)
+            Scan(L, reader, nullptr, 0);
         return nullptr;
+    }
     if (!reader.started)
     {
         reader.started = true;
         reader.binary = reader.text[0] == LUA_SIGNATURE[0];
+        reader.constants.SetAfford(&AffordScan, L);
     }
     if (reader.binary)
         return nullptr;
@@ -81,27 +126,7 @@ const char* ReadChunk(lua_State* L, void* data, std::size_t* size)
     *size = std::min(reader.left, LoadPiece);
     reader.text += *size;
     reader.left -= *size;
-    // The piece is read here before the parser reads it (a text at once, with its first piece): what
-    // its number constants add to the regrowths of the parser's table is charged before the parser
-    // can take one.
-    std::uint64_t steps = reader.constantSteps;
-    bool scanned = true;
-    try
-    {
-        if (reader.function)
-            steps = reader.constants.Feed(piece, *size);
-        else if (piece == reader.whole)
-            steps = reader.constants.ReadAll(piece, *size + reader.left);
-    }
-    catch (const std::bad_alloc&)
-    {
-        scanned = false;
-    }
-    if (!scanned)
-        luaL_error(L, "not enough memory");
-    const std::uint64_t added = steps - reader.constantSteps;
-    reader.constantSteps = steps;
-    ALuaBudget::Of(L).ChargeAhead(added, steps);
+    Scan(L, reader, piece, *size);
     return piece;
 }
 
@@ -116,8 +141,9 @@ int LoadChunk(lua_State* L, const char* text, std::size_t size, int function, in
         // Gone before anything here may raise: what its scan holds is freed.
         ChunkReader reader;
         reader.text = text;
-        reader.whole = text;
         reader.left = text ? size : 0;
+        // A short text costs the parser's table no regrowth that the scan charges.
+        reader.scanEnded = text && size < ConstantScan::FewestBytesCharged;
         reader.function = function;
         reader.slot = slot;
         status = lua_load(L, &ReadChunk, &reader, name, mode);

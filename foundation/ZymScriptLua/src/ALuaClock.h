@@ -41,9 +41,19 @@ inline std::int64_t PreciseNow()
 // such a run long after its time, and one that asks it at every instruction makes every script pay.
 // Once the time is up, the clock's thread sends the run's thread a signal whose handler sets the
 // state's hook to run at the next instruction, as the runtime allows a signal handler interrupting the
-// state's own thread to; nothing touches the state from another thread. The signal is sent again every
-// few milliseconds until the run ends: the runtime's count may have been written over by the
-// instruction the signal interrupted. An ordinary run that ends in time gets no signal.
+// state's own thread to; nothing touches the state from another thread. The signal is sent again, at
+// growing intervals, while the hook has not run since (the runtime's count may have been written over
+// by the instruction the signal interrupted): the hook that runs once the time is up stops the run and
+// runs at every instruction from then on, and native code the run waits in is interrupted no more. An
+// ordinary run that ends in time gets no signal.
+//
+// The signal is the program's: the one it names (UseSignal), else the first real-time signal from
+// SIGRTMIN+2 up whose action is the default and that the thread making the first clock does not block.
+// A run uses it only while its action is still the clock's handler and the run's thread does not block
+// it: a program that handles, resets or blocks it keeps it, and the clocks then use none, with one
+// line. Without the signal, or beyond the runs at once that the handler can tell apart (one line too),
+// a run past its time is stopped at the hook's next look at the clock, every thousand instructions at
+// most.
 //
 // All but the thread is used from the state's thread. The thread belongs to the process that started
 // it: a process forked from it starts one of its own at its first run and never touches the parent's.
@@ -64,6 +74,11 @@ public:
     void Stop();
     // Whether the running run's time is up.
     bool Expired() const { return m_Expired.load(std::memory_order_acquire); }
+    // The one signal the clocks of the process may send from now on, 0 for none; runs that begin
+    // after use it. False, changing nothing, for a signal that is not real-time or that has a handler
+    // other than the clocks'. The signal used before is given back its default action when no run is
+    // under way, else keeps the clocks' handler, which ignores signals not of a clock.
+    static bool UseSignal(int signal);
 
     // Sets the hook. Once the time is up, any hook set is called at every instruction.
     void SetHook(lua_Hook hook, int mask, int count);
@@ -75,6 +90,7 @@ public:
 private:
     class Watch;
     class Busy;
+    class Alarm;
 
     static void OnAlarm(int signal, siginfo_t* info, void* context);
     // Sets the hook at every instruction, unless it is held off.
@@ -94,10 +110,13 @@ private:
     std::atomic<int> m_Run{0}; // the run the signal arms the hook of; 0 between runs
     std::atomic<bool> m_Armed{false};
     std::atomic<bool> m_Held{false};
-    int m_Slot = -1;          // where the signal's handler finds this clock during a run
-    pthread_t m_Target{};     // the run's thread
-    bool m_Unblocked = false; // the signal was blocked on the run's thread until Start
+    int m_Slot = -1;      // where the signal's handler finds this clock during a run
+    pthread_t m_Target{}; // the run's thread
+    int m_Signal = 0;     // the signal of the run; 0 when it has none
     std::atomic<bool> m_Expired{false};
+    // The hook asked for runs at every instruction, as it does once it stopped the run: no signal is
+    // needed to have it run at the next one.
+    std::atomic<bool> m_EveryInstruction{false};
     TProcessLocal<Watch> m_Watch;
 };
 

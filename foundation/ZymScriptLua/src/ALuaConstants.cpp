@@ -2,12 +2,15 @@
 // where the two could part, the parser has met a malformed token and ends the load there.
 #include "ALuaConstants.h"
 
-#include "ALuaBase.h"
-
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <locale.h>
+#include <new>
+#include <sys/random.h>
 
 namespace ZymCore
 {
@@ -18,14 +21,19 @@ namespace LuaSandbox
 namespace
 {
 
-// Regrowths to a size below this reinsert at most half as many keys: the longest takes a few
-// milliseconds, and the reader's next piece asks the limits after it.
+// Regrowths to a size below this reinsert at most 2^12 keys: the longest, all along one chain, takes
+// some tens of milliseconds, and the reader's next piece asks the limits after it.
 constexpr int FirstTrackedLog2 = 14;
-// A size's slots are counted in at most this many groups; past it, slots share a group, which can
+static_assert(ConstantScan::FewestBytesCharged <= std::size_t(1) << (FirstTrackedLog2 - 1),
+              "a key takes a byte of the chunk at least");
+// A size's slots are counted in at most this many groups: past it, slots share a group, which can
 // only count more pairs than share a slot.
 constexpr std::uint32_t MostGroups = std::uint32_t(1) << 20;
 // A numeral longer than this is taken as a number of unknown value.
 constexpr std::size_t LongestNumeral = 200;
+// The scan asks the run's cap before it holds this much more at once; smaller growths the cap's
+// measure of the process heap counts.
+constexpr std::size_t AskFrom = std::size_t(16) << 10;
 
 bool IsNameStart(char c)
 {
@@ -47,33 +55,92 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// A decimal numeral of at most 15 digits with no exponent: its digits as a whole number and a power
-// of ten are both exact, so one division rounds as the C library's conversion does.
-bool ShortDecimal(const std::string& numeral, double& value)
+// A decimal numeral of at most 19 significant digits and a power of ten of at most 27, converted as
+// the C library converts it: its digits and the power are both exact in the extended format, whose one
+// rounding of their product or quotient is then rounded to a double. That second rounding is the C
+// library's unless the extended result lies within its own error of a point halfway between two
+// doubles: then, and for any other numeral, false.
+bool FastDecimal(const char* numeral, std::size_t length, double& value)
 {
-    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static const long double powers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                         1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                         1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    static_assert(sizeof(long double) >= 10, "the extended format");
     std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (const char c : numeral)
+    int significant = 0;
+    int scale = 0; // the power of ten the digits are multiplied by
+    bool point = false;
+    bool any = false;
+    std::size_t i = 0;
+    for (; i < length; ++i)
     {
+        const char c = numeral[i];
         if (c == '.')
         {
-            if (decimals >= 0)
+            if (point)
                 return false;
-            decimals = 0;
+            point = true;
             continue;
         }
-        if (!IsDigit(c) || ++count > 15)
+        if (!IsDigit(c))
+            break;
+        any = true;
+        if (digits == 0 && c == '0')
+        {
+            if (point)
+                --scale;
+            continue;
+        }
+        if (++significant > 19)
             return false;
         digits = digits * 10 + std::uint64_t(c - '0');
-        if (decimals >= 0)
-            ++decimals;
+        if (point)
+            --scale;
     }
-    if (count == 0)
+    if (!any)
         return false;
-    value = decimals > 0 ? double(digits) / powers[decimals] : double(digits);
+    if (i < length)
+    {
+        if (numeral[i] != 'e' && numeral[i] != 'E')
+            return false;
+        ++i;
+        bool negative = false;
+        if (i < length && (numeral[i] == '+' || numeral[i] == '-'))
+            negative = numeral[i++] == '-';
+        if (i == length)
+            return false;
+        int exponent = 0;
+        for (; i < length; ++i)
+        {
+            if (!IsDigit(numeral[i]) || exponent > 1000)
+                return false;
+            exponent = exponent * 10 + (numeral[i] - '0');
+        }
+        scale += negative ? -exponent : exponent;
+    }
+    if (digits == 0)
+    {
+        value = 0;
+        return true;
+    }
+    if (scale < -27 || scale > 27)
+        return false;
+    if (digits < (std::uint64_t(1) << 53) && scale >= -22 && scale <= 22)
+    {
+        // Both exact as doubles: one rounding, the C library's.
+        static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        value = scale >= 0 ? double(digits) * exact[scale] : double(digits) / exact[-scale];
+        return true;
+    }
+    const long double extended =
+        scale >= 0 ? (long double)digits * powers[scale] : (long double)digits / powers[-scale];
+    std::uint64_t mantissa;
+    std::memcpy(&mantissa, &extended, sizeof mantissa);
+    const std::uint64_t below = mantissa & 0x7FF; // what a double's 53 bits leave of the 64
+    if (below >= 0x3FF && below <= 0x401)
+        return false;
+    value = double(extended);
     return true;
 }
 
@@ -85,44 +152,114 @@ std::uint32_t ModuloMersenne(std::uint32_t x, int k, std::uint32_t modulus)
     return std::uint32_t(r >= modulus ? r - modulus : r);
 }
 
-// Sorts by an 11-bit digit at a time, lowest first.
-void RadixSort(std::vector<std::uint64_t>& values)
-{
-    std::vector<std::uint64_t> spare(values.size());
-    for (int shift = 0; shift < 64; shift += 11)
-    {
-        std::size_t counts[2049] = {};
-        for (const std::uint64_t v : values)
-            ++counts[((v >> shift) & 2047) + 1];
-        for (int i = 1; i < 2049; ++i)
-            counts[i] += counts[i - 1];
-        for (const std::uint64_t v : values)
-            spare[counts[(v >> shift) & 2047]++] = v;
-        values.swap(spare);
-    }
-}
-
 locale_t ClassicNumbers()
 {
     static const locale_t classic = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     return classic;
 }
 
-} // namespace
-
-std::size_t SeededHash::operator()(std::uint64_t bits) const
+// A key for each scan: the process's secret, from the kernel's entropy once, mixed with a count of the
+// scans, so that a scan costs no call to the kernel and no chunk can learn its key from another's.
+std::uint64_t ScanKey()
 {
-    // One step of a generator seeded with the bits and the seed mixes them as a keyed hash.
-    ALuaRandom mix;
-    mix.Seed(bits ^ seed);
-    return std::size_t(mix.Next());
+    static const std::uint64_t secret = []
+    {
+        std::uint64_t seed = 0;
+        if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != ssize_t(sizeof seed))
+        {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            seed = std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
+        }
+        return seed;
+    }();
+    static std::atomic<std::uint64_t> scans{0};
+    return ConstantScan::Mix(scans.fetch_add(1, std::memory_order_relaxed), secret);
 }
 
-std::uint64_t ConstantScan::Seed()
+// The parser's priorities of the binary operators, left and right; the unary ones bind at 8.
+constexpr int UnaryPriority = 8;
+
+} // namespace
+
+// The distinct numbers read, by their bits (never those of zero, which the parser keys otherwise), in
+// open addressing under a keyed mix.
+class ConstantScan::NumberSet
 {
-    ALuaRandom random;
-    random.Reseed();
-    return random.Next();
+public:
+    // A chunk that is scanned holds some kilobytes at least: the set starts at a size that many
+    // numbers fill.
+    static constexpr std::size_t FirstSlots = 1024;
+
+    explicit NumberSet(std::uint64_t key) : m_Key(key) {}
+
+    // What the next insertion makes the set hold more, when it must grow first; else 0.
+    std::size_t Growth() const
+    {
+        if ((m_Count + 1) * 2 <= m_Slots.size())
+            return 0;
+        return std::max<std::size_t>(FirstSlots, m_Slots.size() * 2) * sizeof(std::uint64_t);
+    }
+
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        for (const std::uint64_t bits : m_Slots)
+            if (bits != 0)
+                visit(bits);
+    }
+
+    // Whether the bits were not yet in the set.
+    bool Insert(std::uint64_t bits)
+    {
+        if (Growth())
+            Grow();
+        const std::size_t mask = m_Slots.size() - 1;
+        for (std::size_t at = std::size_t(Mix(bits, m_Key)) & mask;; at = (at + 1) & mask)
+        {
+            if (m_Slots[at] == bits)
+                return false;
+            if (m_Slots[at] == 0)
+            {
+                m_Slots[at] = bits;
+                ++m_Count;
+                return true;
+            }
+        }
+    }
+
+private:
+    void Grow()
+    {
+        std::vector<std::uint64_t> old(std::max<std::size_t>(FirstSlots, m_Slots.size() * 2), 0);
+        old.swap(m_Slots);
+        const std::size_t mask = m_Slots.size() - 1;
+        for (const std::uint64_t bits : old)
+        {
+            if (bits == 0)
+                continue;
+            std::size_t at = std::size_t(Mix(bits, m_Key)) & mask;
+            while (m_Slots[at] != 0)
+                at = (at + 1) & mask;
+            m_Slots[at] = bits;
+        }
+    }
+
+    const std::uint64_t m_Key;
+    std::vector<std::uint64_t> m_Slots;
+    std::size_t m_Count = 0;
+};
+
+ConstantScan::ConstantScan() = default;
+ConstantScan::~ConstantScan() = default;
+
+std::uint64_t ConstantScan::Mix(std::uint64_t bits, std::uint64_t key)
+{
+    // A 64-bit finalizer of the bits with the key added: every bit of the result depends on every bit
+    // of both.
+    std::uint64_t z = bits + key;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
 }
 
 std::uint32_t ConstantScan::NumberHash(double value)
@@ -140,34 +277,35 @@ std::uint32_t ConstantScan::NumberHash(double value)
 std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i)
-        Step(text[i]);
-    return Steps();
-}
-
-std::uint64_t ConstantScan::ReadAll(const char* text, std::size_t size)
-{
-    m_Deferred = true;
-    for (std::size_t i = 0; i < size; ++i)
-        Step(text[i]);
-    m_Deferred = false;
-    Settle();
-    return Steps();
-}
-
-void ConstantScan::Settle()
-{
-    RadixSort(m_Values);
-    m_Values.erase(std::unique(m_Values.begin(), m_Values.end()), m_Values.end());
-    m_Hashes.reserve(m_Hashes.size() + m_Values.size());
-    for (const std::uint64_t bits : m_Values)
     {
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        m_Hashes.push_back(NumberHash(value));
+        // What most bytes are, read here; the rest as Step reads them.
+        const char c = text[i];
+        if (m_State == State::Code && c == ' ')
+            continue;
+        if (m_State == State::Number && IsDigit(c) && m_NumberLength < LongestNumeral)
+        {
+            m_HexPossible = false;
+            m_Number[m_NumberLength++] = c;
+            continue;
+        }
+        if (m_State == State::Name && (IsNameStart(c) || IsDigit(c)))
+        {
+            if (m_NameLength < sizeof m_Name)
+                m_Name[m_NameLength] = c;
+            ++m_NameLength;
+            continue;
+        }
+        Step(c);
     }
-    m_SeenCount += m_Values.size();
-    std::vector<std::uint64_t>().swap(m_Values);
-    Track();
+    return Steps();
+}
+
+std::uint64_t ConstantScan::Finish()
+{
+    // What the end of the chunk ends as the parser does: a name, a numeral, a pending '=' or '-'.
+    Step('\n');
+    Flush();
+    return Steps();
 }
 
 void ConstantScan::Step(char c)
@@ -178,13 +316,14 @@ void ConstantScan::Step(char c)
         if (IsNameStart(c))
         {
             m_State = State::Name;
-            OtherKey();
-            Token(Last::Other);
+            m_Name[0] = c;
+            m_NameLength = 1;
         }
         else if (IsDigit(c))
         {
             m_State = State::Number;
-            m_Number.assign(1, c);
+            m_Number[0] = c;
+            m_NumberLength = 1;
             m_Hex = false;
             m_HexPossible = c == '0';
             m_NumberTooLong = false;
@@ -204,19 +343,43 @@ void ConstantScan::Step(char c)
             m_State = State::Quoted;
             m_Quote = c;
         }
-        else if (c == '+' || c == '*' || c == '/' || c == '%' || c == '^')
-            Operator(c);
-        else if (c == '(')
-            m_Last = Last::Other; // a prefix: what it opens may still be folded
-        else if (c == ')')
-            Token(Last::CloseParen);
+        else if (c == '=' || c == '<' || c == '>' || c == '~')
+        {
+            m_State = State::Relation;
+            m_Relation = c;
+        }
+        else if (c == '+')
+            Binary(Op::Add);
+        else if (c == '*')
+            Binary(Op::Mul);
+        else if (c == '/')
+            Binary(Op::Div);
+        else if (c == '%')
+            Binary(Op::Mod);
+        else if (c == '^')
+            Binary(Op::Pow);
+        else if (c == '#')
+            Unary(Op::Length);
+        else if (c == '(' || c == '{')
+            OpenBracket(c);
+        else if (c == ')' || c == ']' || c == '}')
+            CloseBracket(c);
+        else if (c == ',' || c == ';')
+            Separator();
         else if (!IsSpace(c))
-            Token(Last::Other);
+            Flush(); // ':', '::' and what the parser refuses
         break;
     case State::Name:
-        if (!IsNameStart(c) && !IsDigit(c))
+        if (IsNameStart(c) || IsDigit(c))
+        {
+            if (m_NameLength < sizeof m_Name)
+                m_Name[m_NameLength] = c;
+            ++m_NameLength;
+        }
+        else
         {
             m_State = State::Code;
+            EndName();
             Step(c);
         }
         break;
@@ -226,36 +389,32 @@ void ConstantScan::Step(char c)
         m_HexPossible = false;
         // A hexadecimal numeral begins "0x"; its exponent is 'p', a decimal one's 'e'.
         if (hexPossible && (c == 'x' || c == 'X'))
-        {
             m_Hex = true;
-            m_Number += c;
-        }
         else if (m_Hex ? (c == 'p' || c == 'P') : (c == 'e' || c == 'E'))
-        {
-            m_Number += c;
             m_State = State::NumberAfterExponent;
-        }
-        else if (IsHexDigit(c) || c == '.')
-            m_Number += c;
-        else
+        else if (!IsHexDigit(c) && c != '.')
         {
             EndNumber();
             m_State = State::Code;
             Step(c);
             return;
         }
-        if (m_Number.size() > LongestNumeral)
-        {
+        if (m_NumberLength < LongestNumeral)
+            m_Number[m_NumberLength++] = c;
+        else
             m_NumberTooLong = true;
-            m_Number.resize(1);
-        }
         break;
     }
     case State::NumberAfterExponent:
         // A sign may follow the exponent's letter.
         m_State = State::NumberDigit;
         if (c == '+' || c == '-')
-            m_Number += c;
+        {
+            if (m_NumberLength < LongestNumeral)
+                m_Number[m_NumberLength++] = c;
+            else
+                m_NumberTooLong = true;
+        }
         else
             Step(c);
         break;
@@ -264,8 +423,10 @@ void ConstantScan::Step(char c)
         if (IsHexDigit(c) || c == '.')
         {
             m_State = State::Number;
-            if (!m_NumberTooLong)
-                m_Number += c;
+            if (m_NumberLength < LongestNumeral)
+                m_Number[m_NumberLength++] = c;
+            else
+                m_NumberTooLong = true;
         }
         else
         {
@@ -278,36 +439,59 @@ void ConstantScan::Step(char c)
         if (IsDigit(c))
         {
             m_State = State::Number;
-            m_Number.assign(1, '.');
-            m_Number += c;
+            m_Number[0] = '.';
+            m_Number[1] = c;
+            m_NumberLength = 2;
             m_Hex = false;
-            m_HexPossible = c == '0';
+            m_HexPossible = false;
             m_NumberTooLong = false;
         }
         else if (c == '.')
             m_State = State::TwoDots;
         else
         {
-            Token(Last::Other);
+            Flush(); // a field's '.': what precedes is no constant the parser folds
             m_State = State::Code;
             Step(c);
         }
         break;
     case State::TwoDots:
-        Token(Last::Other);
         m_State = State::Code;
-        if (c != '.')
+        if (c == '.')
+            Operand(Value{}); // '...'
+        else
+        {
+            Binary(Op::Concat);
             Step(c);
+        }
         break;
     case State::Dash:
         if (c == '-')
             m_State = State::CommentStart;
         else
         {
-            Operator('-');
+            if (m_ExpectOperand)
+                Unary(Op::Minus);
+            else
+                Binary(Op::Sub);
             m_State = State::Code;
             Step(c);
         }
+        break;
+    case State::Relation:
+        m_State = State::Code;
+        if (c == '=')
+        {
+            Binary(Op::Compare); // '==', '~=', '<=', '>='
+            break;
+        }
+        if (m_Relation == '=')
+            Separator();
+        else if (m_Relation == '~')
+            Flush();
+        else
+            Binary(Op::Compare);
+        Step(c);
         break;
     case State::CommentStart:
         if (c == '[')
@@ -343,7 +527,10 @@ void ConstantScan::Step(char c)
         else
         {
             // A '[' alone; with '=' after it the parser refuses the delimiter and ends the load.
-            Token(Last::Other);
+            if (m_Equals > 0)
+                Flush();
+            else
+                OpenBracket('[');
             m_State = State::Code;
             Step(c);
         }
@@ -365,7 +552,7 @@ void ConstantScan::Step(char c)
                 if (!m_Comment)
                 {
                     OtherKey();
-                    Token(Last::Other);
+                    Operand(Value{Kind::String, 0});
                 }
                 m_State = State::Code;
             }
@@ -379,13 +566,16 @@ void ConstantScan::Step(char c)
         if (c == m_Quote)
         {
             OtherKey();
-            Token(Last::Other);
+            Operand(Value{Kind::String, 0});
             m_State = State::Code;
         }
         else if (c == '\\')
             m_State = State::Escape;
         else if (c == '\n' || c == '\r')
+        {
             m_State = State::Code; // an unfinished string: the load ends here
+            Flush();
+        }
         break;
     case State::Escape:
         if (c == '\n' || c == '\r')
@@ -411,53 +601,396 @@ void ConstantScan::Step(char c)
     }
 }
 
+namespace
+{
+
+enum class Word
+{
+    Name,
+    And,
+    Or,
+    Not,
+    Nil,
+    True,
+    False,
+    End,
+    Other // a keyword that begins or ends a statement, or a function
+};
+
+Word WordOf(const char* name, std::size_t length)
+{
+    if (length < 2 || length > 8 || name[0] < 'a' || name[0] > 'w')
+        return Word::Name;
+    const auto is = [&](const char* keyword)
+    { return length == std::strlen(keyword) && std::memcmp(name, keyword, length) == 0; };
+    switch (name[0])
+    {
+    case 'a':
+        return is("and") ? Word::And : Word::Name;
+    case 'b':
+        return is("break") ? Word::Other : Word::Name;
+    case 'd':
+        return is("do") ? Word::Other : Word::Name;
+    case 'e':
+        return is("end") ? Word::End : is("else") || is("elseif") ? Word::Other : Word::Name;
+    case 'f':
+        return is("false") ? Word::False : is("for") || is("function") ? Word::Other : Word::Name;
+    case 'g':
+        return is("goto") ? Word::Other : Word::Name;
+    case 'i':
+        return is("if") || is("in") ? Word::Other : Word::Name;
+    case 'l':
+        return is("local") ? Word::Other : Word::Name;
+    case 'n':
+        return is("nil") ? Word::Nil : is("not") ? Word::Not : Word::Name;
+    case 'o':
+        return is("or") ? Word::Or : Word::Name;
+    case 'r':
+        return is("repeat") || is("return") ? Word::Other : Word::Name;
+    case 't':
+        return is("true") ? Word::True : is("then") ? Word::Other : Word::Name;
+    case 'u':
+        return is("until") ? Word::Other : Word::Name;
+    case 'w':
+        return is("while") ? Word::Other : Word::Name;
+    default:
+        return Word::Name;
+    }
+}
+
+} // namespace
+
+void ConstantScan::EndName()
+{
+    switch (WordOf(m_Name, m_NameLength))
+    {
+    case Word::And:
+        Binary(Op::And);
+        break;
+    case Word::Or:
+        Binary(Op::Or);
+        break;
+    case Word::Not:
+        Unary(Op::Not);
+        break;
+    case Word::Nil:
+        OtherKey();
+        Operand(Value{Kind::Nil, 0});
+        break;
+    case Word::True:
+        OtherKey();
+        Operand(Value{Kind::True, 0});
+        break;
+    case Word::False:
+        OtherKey();
+        Operand(Value{Kind::False, 0});
+        break;
+    case Word::End:
+        // Ends a function's body too, which is an operand.
+        Flush();
+        m_ExpectOperand = false;
+        break;
+    case Word::Other:
+        Flush();
+        break;
+    case Word::Name:
+        OtherKey();
+        Operand(Value{});
+        break;
+    }
+}
+
 void ConstantScan::EndNumber()
 {
-    const bool folded = m_FoldPending;
-    const bool negated = m_Negated;
-    Token(Last::Number);
-    if (folded || m_NumberTooLong)
+    if (m_NumberTooLong)
+    {
+        Operand(Value{Kind::Unknown, 0});
+        return;
+    }
+    double value;
+    if (m_Hex || !FastDecimal(m_Number, m_NumberLength, value))
+    {
+        m_Number[m_NumberLength] = '\0';
+        char* end = nullptr;
+        value = strtod_l(m_Number, &end, ClassicNumbers());
+        if (end != m_Number + m_NumberLength)
+        {
+            Flush(); // malformed: the parser ends the load at it
+            return;
+        }
+    }
+    Operand(Value{Kind::Number, value});
+}
+
+namespace
+{
+
+int LeftPriority(int op)
+{
+    static const int left[] = {6, 6, 7, 7, 7, 10, 5, 3, 2, 1};
+    return left[op];
+}
+
+int RightPriority(int op)
+{
+    static const int right[] = {6, 6, 7, 7, 7, 9, 4, 3, 2, 1};
+    return op < 10 ? right[op] : UnaryPriority;
+}
+
+// As the runtime computes the operators it folds (luaO_arith).
+double Arithmetic(int op, double a, double b)
+{
+    switch (op)
+    {
+    case 0:
+        return a + b;
+    case 1:
+        return a - b;
+    case 2:
+        return a * b;
+    case 3:
+        return a / b;
+    case 4:
+    {
+        const volatile double quotient = std::floor(a / b);
+        const volatile double product = quotient * b;
+        return a - product;
+    }
+    default:
+        return std::pow(a, b);
+    }
+}
+
+} // namespace
+
+void ConstantScan::Operand(Value value)
+{
+    if (!m_ExpectOperand)
+    {
+        if (value.kind == Kind::String)
+        {
+            // A call with a string for its argument.
+            Key(m_Current);
+            m_Current = Value{};
+            return;
+        }
+        Flush(); // a new statement
+    }
+    m_Current = value;
+    m_ExpectOperand = false;
+}
+
+bool ConstantScan::FrameFull()
+{
+    if (m_Frames.size() < MostFrames)
+        return false;
+    Flush();
+    return true;
+}
+
+void ConstantScan::Binary(Op op)
+{
+    if (m_ExpectOperand)
+    {
+        Flush(); // what the parser refuses
+        return;
+    }
+    const int left = LeftPriority(int(op));
+    while (!m_Frames.empty() && m_Frames.back().type == Frame::Operator &&
+           RightPriority(int(m_Frames.back().op)) >= left)
+        Reduce();
+    if (FrameFull())
+        return;
+    Frame frame{};
+    frame.op = op;
+    frame.left = m_Current;
+    m_Frames.push_back(frame);
+    m_Current = Value{};
+    m_ExpectOperand = true;
+}
+
+void ConstantScan::Unary(Op op)
+{
+    if (!m_ExpectOperand)
+        Flush(); // what the parser refuses
+    if (FrameFull())
+        return;
+    Frame frame{};
+    frame.op = op;
+    m_Frames.push_back(frame);
+}
+
+void ConstantScan::OpenBracket(char c)
+{
+    Frame frame{};
+    if (c == '(' && m_ExpectOperand)
+        frame.type = Frame::Paren;
+    else
+    {
+        // A call's arguments, an index or a table's constructor: what precedes is discharged.
+        frame.type = Frame::Bracket;
+        if (!m_ExpectOperand)
+            Key(m_Current);
+    }
+    if (FrameFull())
+        return;
+    m_Frames.push_back(frame);
+    m_Current = Value{};
+    m_ExpectOperand = true;
+}
+
+void ConstantScan::CloseBracket(char c)
+{
+    if (!m_ExpectOperand)
+        while (!m_Frames.empty() && m_Frames.back().type == Frame::Operator)
+            Reduce();
+    const bool paren =
+        !m_ExpectOperand && !m_Frames.empty() && m_Frames.back().type == Frame::Paren && c == ')';
+    const bool bracket = !m_Frames.empty() && m_Frames.back().type == Frame::Bracket;
+    if (paren)
+        m_Frames.pop_back(); // the parenthesis keeps a constant a constant
+    else if (bracket)
+    {
+        if (!m_ExpectOperand)
+            Key(m_Current);
+        m_Frames.pop_back();
+        m_Current = Value{};
+    }
+    else
+    {
+        Flush();
+        m_Current = Value{};
+    }
+    m_ExpectOperand = false;
+}
+
+void ConstantScan::Separator()
+{
+    if (!m_ExpectOperand)
+    {
+        while (!m_Frames.empty() && m_Frames.back().type == Frame::Operator)
+            Reduce();
+        Key(m_Current);
+    }
+    m_Current = Value{};
+    m_ExpectOperand = true;
+}
+
+void ConstantScan::Flush()
+{
+    // An expression read whole ends here, folded as the parser folds it; what waits for an operand
+    // is keyed as it stands.
+    if (!m_ExpectOperand)
+    {
+        while (!m_Frames.empty() && m_Frames.back().type == Frame::Operator)
+            Reduce();
+        Key(m_Current);
+    }
+    for (const Frame& frame : m_Frames)
+        if (frame.type == Frame::Operator)
+            Key(frame.left);
+    m_Frames.clear();
+    m_Current = Value{};
+    m_ExpectOperand = true;
+}
+
+void ConstantScan::Reduce()
+{
+    const Frame frame = m_Frames.back();
+    m_Frames.pop_back();
+    const Value left = frame.left;
+    Value& right = m_Current;
+    const auto numeric = [](const Value& v) { return v.kind == Kind::Number || v.kind == Kind::Unknown; };
+    // Where the parser does not fold, it keys the numeric constants on either side; so does the scan.
+    const auto keyBoth = [&]
+    {
+        Key(left);
+        Key(right);
+        right = Value{};
+    };
+    switch (frame.op)
+    {
+    case Op::Minus:
+        if (right.kind == Kind::Number)
+            right.number = -right.number;
+        else if (right.kind != Kind::Unknown)
+            right = Value{};
+        return;
+    case Op::Not:
+        Key(right);
+        if (right.kind == Kind::Nil || right.kind == Kind::False)
+            right = Value{Kind::True, 0};
+        else if (right.kind != Kind::Other)
+            right = Value{Kind::False, 0};
+        return;
+    case Op::Length:
+        Key(right);
+        right = Value{};
+        return;
+    case Op::And:
+        // A constant that is true leaves the right side as it is, a numeric constant that may be folded.
+        Key(left);
+        if (!(numeric(left) || left.kind == Kind::String || left.kind == Kind::True))
+            keyBoth();
+        return;
+    case Op::Or:
+        if (!(left.kind == Kind::Nil || left.kind == Kind::False))
+            keyBoth();
+        return;
+    case Op::Concat:
+    case Op::Compare:
+        keyBoth();
+        return;
+    default:
+        break;
+    }
+    if (!numeric(left) || !numeric(right))
+    {
+        keyBoth();
+        return;
+    }
+    const bool divides = frame.op == Op::Div || frame.op == Op::Mod;
+    if (left.kind == Kind::Unknown || right.kind == Kind::Unknown)
+    {
+        // Folded unless it divides by zero: both counted, the result of unknown value as well.
+        if (divides && !(right.kind == Kind::Number && right.number != 0))
+        {
+            Key(left);
+            Key(right);
+        }
+        right = Value{Kind::Unknown, 0};
+        return;
+    }
+    if (divides && right.number == 0)
+    {
+        keyBoth(); // the parser does not divide by zero
+        return;
+    }
+    const double result = Arithmetic(int(frame.op), left.number, right.number);
+    if (result != result)
+    {
+        // Whether the parser folds a result that is not a number: both counted, and the result.
+        Key(left);
+        Key(right);
+    }
+    right = Value{Kind::Number, result};
+}
+
+void ConstantScan::Key(const Value& value)
+{
+    if (value.kind == Kind::Number)
+        AddNumber(value.number);
+    else if (value.kind == Kind::Unknown)
     {
         ++m_Unknown;
         Track();
     }
-    if (m_NumberTooLong)
-        return;
-    double value;
-    if (!ShortDecimal(m_Number, value))
-    {
-        char* end = nullptr;
-        value = strtod_l(m_Number.c_str(), &end, ClassicNumbers());
-        if (end != m_Number.c_str() + m_Number.size())
-            return; // malformed: the parser ends the load at it
-    }
-    AddNumber(value);
-    if (negated)
-        AddNumber(-value);
 }
 
-void ConstantScan::Token(Last kind)
+void ConstantScan::Reserve(std::size_t bytes)
 {
-    m_Last = kind;
-    m_FoldPending = false;
-    m_Negated = false;
-}
-
-void ConstantScan::Operator(char op)
-{
-    if (m_Last == Last::Number || m_Last == Last::CloseParen)
-    {
-        m_FoldPending = true;
-        m_Negated = false;
-    }
-    else if (op == '-')
-        m_Negated = true; // a unary minus: a fold already pending stays
-    else
-    {
-        m_FoldPending = false;
-        m_Negated = false;
-    }
-    m_Last = Last::Other;
+    if (bytes >= AskFrom && m_Afford && !m_Afford(m_AffordData, bytes))
+        throw std::bad_alloc();
 }
 
 void ConstantScan::AddNumber(double value)
@@ -470,16 +1003,12 @@ void ConstantScan::AddNumber(double value)
     }
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    if (m_Deferred)
-    {
-        m_Values.push_back(bits);
+    if (!m_Seen)
+        m_Seen.reset(new NumberSet(ScanKey()));
+    if (const std::size_t growth = m_Seen->Growth())
+        Reserve(growth);
+    if (!m_Seen->Insert(bits))
         return;
-    }
-    if (m_Seen.empty())
-        m_Seen = Seen(64, SeededHash{Seed()});
-    if (!m_Seen.insert(bits).second)
-        return;
-    ++m_SeenCount;
     AddHash(NumberHash(value));
 }
 
@@ -489,12 +1018,34 @@ std::uint32_t ConstantScan::Size::Group(std::uint32_t hash) const
     return slot < groups.size() ? slot : slot & (MostGroups - 1);
 }
 
+namespace
+{
+
+} // namespace
+
+template <typename Add> void ConstantScan::ForEachHash(Add add) const
+{
+    if (!m_Seen)
+        return;
+    m_Seen->ForEach(
+        [&](std::uint64_t bits)
+        {
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            add(NumberHash(value));
+        });
+}
+
 void ConstantScan::AddHash(std::uint32_t hash)
 {
-    m_Hashes.push_back(hash);
-    for (Size& size : m_Sizes)
+    ++m_Numbers;
+    // The table has the largest size tracked: the insert walks the chain of the number's slot there.
+    for (std::size_t i = 0; i < m_Sizes.size(); ++i)
     {
+        Size& size = m_Sizes[i];
         std::uint32_t& group = size.groups[size.Group(hash)];
+        if (i + 1 == m_Sizes.size())
+            m_InsertSteps += group;
         size.pairs += group;
         size.largest = std::max(size.largest, ++group);
     }
@@ -509,47 +1060,64 @@ void ConstantScan::OtherKey()
 
 void ConstantScan::Track()
 {
-    if (m_Deferred)
+    if (m_Numbers + m_Unknown + m_OtherKeys <= m_TrackFrom)
         return;
     // A table regrows to 2^k slots once it holds more than 2^(k-1) keys: every size that many keys
     // read so far could reach is followed from here on, with the numbers already read.
-    const std::uint64_t keys = m_SeenCount + m_Unknown + m_OtherKeys;
+    const std::uint64_t keys = m_Numbers + m_Unknown + m_OtherKeys;
     for (;;)
     {
         const int log2Size = FirstTrackedLog2 + int(m_Sizes.size());
-        if (log2Size > 31 || keys <= (std::uint64_t(1) << (log2Size - 1)))
+        if (log2Size > 31)
+        {
+            m_TrackFrom = ~std::uint64_t(0);
             return;
+        }
+        if (keys <= (std::uint64_t(1) << (log2Size - 1)))
+        {
+            m_TrackFrom = std::uint64_t(1) << (log2Size - 1);
+            return;
+        }
         Size size;
         size.log2 = log2Size;
         size.modulus = std::uint32_t((std::uint64_t(1) << log2Size) - 1);
-        size.groups.assign(std::min(size.modulus, MostGroups), 0);
-        for (const std::uint32_t hash : m_Hashes)
-        {
-            std::uint32_t& group = size.groups[size.Group(hash)];
-            size.pairs += group;
-            size.largest = std::max(size.largest, ++group);
-        }
+        // Only a size the keys read have reached is tracked: its counts are no more than twice them.
+        const std::size_t groups = std::min(size.modulus, MostGroups);
+        Reserve(groups * sizeof(std::uint32_t));
+        size.groups.assign(groups, 0);
+        ForEachHash(
+            [&size](std::uint32_t hash)
+            {
+                std::uint32_t& group = size.groups[size.Group(hash)];
+                size.pairs += group;
+                size.largest = std::max(size.largest, ++group);
+            });
         m_Sizes.push_back(std::move(size));
     }
 }
 
 std::uint64_t ConstantScan::Steps() const
 {
+    return Regrowths() + m_InsertSteps;
+}
+
+std::uint64_t ConstantScan::Regrowths() const
+{
     std::uint64_t steps = 0;
-    std::uint64_t largest = 0;
     for (std::size_t i = 0; i < m_Sizes.size(); ++i)
     {
         // A regrowth to 2^k slots reinserts just over 2^(k-1) keys: at most that many of those read,
-        // each along a chain no longer than the fullest group.
+        // each along a chain no longer than the fullest group. Numbers of unknown value may all fall
+        // in that group.
         const Size& size = m_Sizes[i];
         const std::uint64_t reinserted = (std::uint64_t(1) << (FirstTrackedLog2 + int(i) - 1)) + 1;
-        const std::uint64_t chained = size.largest > 0 ? reinserted * (size.largest - 1) / 2 : 0;
-        steps += std::min(size.pairs, chained);
-        largest = std::max<std::uint64_t>(largest, size.largest);
+        const std::uint64_t unknown = std::min(m_Unknown, reinserted);
+        const std::uint64_t largest = size.largest + unknown;
+        const std::uint64_t pairs =
+            size.pairs + unknown * size.largest + unknown * (unknown - (unknown > 0)) / 2;
+        const std::uint64_t chained = largest > 0 ? reinserted * (largest - 1) / 2 : 0;
+        steps += std::min(pairs, chained);
     }
-    // Numbers of unknown value may all fall in the fullest slot of one size.
-    if (m_Unknown > 0)
-        steps += m_Unknown * largest + m_Unknown * (m_Unknown - 1) / 2;
     return steps;
 }
 

@@ -7,12 +7,17 @@
 // hands it over, a piece ahead of the parser, and tells how many steps along a chain the number
 // constants read so far may cost the regrowths to come, so that the run's limits meet them before
 // the parser takes the step.
+//
+// The numbers it counts are the ones the parser keys: it folds what the parser folds (an arithmetic
+// operator between two numeric constants, a unary minus of one, a parenthesis holding one, `and` and
+// `or` whose left side decides the value), computed as the parser computes them, so that a folded
+// value is a known number like any other. Where it cannot follow the parser it keys every numeric
+// constant it has read: it may count a number the parser does not key, never miss one it does.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <unordered_set>
+#include <memory>
 #include <vector>
 
 namespace ZymCore
@@ -21,28 +26,45 @@ namespace ZymCore
 namespace LuaSandbox
 {
 
-// A hash of a number's bits, keyed by the seed.
-struct SeededHash
-{
-    std::uint64_t seed = 0;
-    std::size_t operator()(std::uint64_t bits) const;
-};
-
 class ConstantScan
 {
 public:
+    // Asked before the scan holds `bytes` more; when it answers false the scan throws std::bad_alloc.
+    using Afford = bool (*)(void* data, std::size_t bytes);
+
+    ConstantScan();
+    ~ConstantScan();
+    ConstantScan(const ConstantScan&) = delete;
+    ConstantScan& operator=(const ConstantScan&) = delete;
+
+    void SetAfford(Afford afford, void* data)
+    {
+        m_Afford = afford;
+        m_AffordData = data;
+    }
+
+    // A chunk of fewer bytes holds too few keys for the table to reach a size whose regrowth is
+    // charged: its scan would find nothing to charge.
+    static constexpr std::size_t FewestBytesCharged = std::size_t(1) << 13;
+
     // Reads the next piece of the chunk, which may end anywhere, inside a token too. Returns how many
-    // chain steps the pieces read so far may cost at most, the regrowths of every size together.
+    // chain steps the pieces read so far may cost at most, the regrowths of every size together. What
+    // it keeps follows the distinct numbers read, not the chunk's size.
     std::uint64_t Feed(const char* text, std::size_t size);
 
-    // On a scan that has read nothing: reads a whole chunk at once, what Feed would read piece by piece, and
-    // returns what Feed would for its last piece: it looks at the numbers only once they are all read, in
-    // order, which costs a fraction of looking at each as it comes.
-    std::uint64_t ReadAll(const char* text, std::size_t size);
+    // The chunk has ended: what its last expression holds is counted too. Returns what Feed does.
+    std::uint64_t Finish();
+
+    // Of the steps Feed tells, those of the regrowths, each one step of the parser that no limit reaches;
+    // the others are the parser's walks along chains as it inserts the numbers read, between pieces.
+    std::uint64_t Regrowths() const;
 
     // The runtime's hash of a number key, as its tables take it before the modulo of their size:
     // the two 32-bit words of n + 1.0 added, made positive.
     static std::uint32_t NumberHash(double value);
+
+    // A keyed mix of 64 bits: without the key, no one can choose values that collide in it.
+    static std::uint64_t Mix(std::uint64_t bits, std::uint64_t key);
 
 private:
     enum class State
@@ -55,6 +77,7 @@ private:
         Dot,                 // '.' read: a number, '..' or '.'
         TwoDots,             // '..' read: '...' or '..'
         Dash,                // '-' read: a comment or the operator
+        Relation,            // '=', '<', '>' or '~' read: '=' may follow
         CommentStart,        // '--' read
         ShortComment,
         Open,      // '[' and '=' read
@@ -66,57 +89,133 @@ private:
         SkipSpace       // '\z' read
     };
 
-    // What came last among the tokens that decide whether the parser folds a number it reads.
-    enum class Last
+    // What an expression is, as far as the parser's folding asks.
+    enum class Kind
     {
-        Number,
-        CloseParen,
-        Other
+        Other,   // none of those below: what Value{} is
+        Number,  // a numeric constant of known value
+        Unknown, // a numeric constant of a value not known (too long a numeral)
+        Nil,
+        True,
+        False,
+        String // a string constant: true as a condition
     };
 
+    enum class Op
+    {
+        Add,
+        Sub,
+        Mul,
+        Div,
+        Mod,
+        Pow,
+        Concat,
+        Compare,
+        And,
+        Or,
+        Minus, // unary
+        Not,   // unary
+        Length // unary
+    };
+
+    // Trivial, so that the frames below cost a scan nothing until used; Value{} is Kind::Other.
+    struct Value
+    {
+        Kind kind;
+        double number;
+    };
+
+    // An operator waiting for its right operand, or an opening bracket.
+    struct Frame
+    {
+        enum Type
+        {
+            Operator,
+            Paren,  // a parenthesis around an expression
+            Bracket // a call's arguments, an index, a table's constructor
+        } type;
+        Op op;
+        Value left;
+    };
+
+    // The parser nests no deeper than some hundreds of levels, each frame one at least: past this
+    // many the chunk is one it refuses.
+    static constexpr std::size_t MostFrames = 256;
+    struct Frames
+    {
+        bool empty() const { return count == 0; }
+        std::size_t size() const { return count; }
+        Frame& back() { return items[count - 1]; }
+        void push_back(const Frame& frame) { items[count++] = frame; }
+        void pop_back() { --count; }
+        void clear() { count = 0; }
+        const Frame* begin() const { return items; }
+        const Frame* end() const { return items + count; }
+
+        Frame items[MostFrames];
+        std::size_t count = 0;
+    };
+
+    class NumberSet;
+
     void Step(char c);
+    void EndName();
     void EndNumber();
-    void Token(Last kind);
-    void Operator(char op);
+
+    // The parser's tokens, as far as folding asks.
+    void Operand(Value value);
+    void Binary(Op op);
+    void Unary(Op op);
+    void OpenBracket(char c);
+    void CloseBracket(char c);
+    void Separator();
+    void Flush(); // a token the scan does not follow: every constant read so far is keyed
+    void Reduce();
+    void Key(const Value& value);
+    bool FrameFull();
+
     void AddNumber(double value);
     void AddHash(std::uint32_t hash);
     void OtherKey();
     void Track();
-    void Settle();
+    void Reserve(std::size_t bytes);
     std::uint64_t Steps() const;
-    static std::uint64_t Seed();
+
+    Afford m_Afford = nullptr;
+    void* m_AffordData = nullptr;
 
     State m_State = State::Code;
     char m_Quote = 0;
     char m_Newline = 0;
+    char m_Relation = 0;
     int m_Level = 0;
     int m_Equals = 0;
     bool m_Comment = false;
-    std::string m_Number;
+    // The numeral read so far; one too long is no longer kept.
+    char m_Number[208];
+    std::size_t m_NumberLength = 0;
     bool m_Hex = false;
     bool m_HexPossible = false; // only the first digit, a zero, read
     bool m_NumberTooLong = false;
+    // The name read so far, as far as a keyword's length.
+    char m_Name[10];
+    std::size_t m_NameLength = 0;
 
-    Last m_Last = Last::Other;
-    // An arithmetic operator follows a number or a closing parenthesis: the next number may be folded
-    // with what came before into a value the text does not show.
-    bool m_FoldPending = false;
-    // A minus came before the next number: the parser folds it into the number's negation.
-    bool m_Negated = false;
+    // The expression read: operators waiting for their right side, and whether an operand is expected
+    // next or `m_Current` is the operand read last.
+    Frames m_Frames;
+    bool m_ExpectOperand = true;
+    Value m_Current{};
 
-    // ReadAll: the bits of the numbers read, repeats among them, until Settle.
-    bool m_Deferred = false;
-    std::vector<std::uint64_t> m_Values;
-    // Feed: the bits of the distinct numbers read, by a hash seeded afresh for each scan that reads a
-    // number, so that no chunk can choose numbers that collide in it.
-    using Seen = std::unordered_set<std::uint64_t, SeededHash>;
-    Seen m_Seen;
-    // How many distinct numbers were read, and their hashes, in the order read.
-    std::size_t m_SeenCount = 0;
-    std::vector<std::uint32_t> m_Hashes;
-    // Numbers whose value the scan does not know (folded, or too long a numeral): they may fall in any
-    // slot, the worst one included.
+    // The distinct numbers read, by a hash keyed afresh for each scan.
+    std::unique_ptr<NumberSet> m_Seen;
+    std::size_t m_Numbers = 0;
+    // Calls `add` with the runtime hash of every distinct number read.
+    template <typename Add> void ForEachHash(Add add) const;
+    // Numbers whose value the scan does not know: they may fall in any slot, the worst one included.
     std::uint64_t m_Unknown = 0;
+    // The steps along chains of the parser's inserts of the numbers read, at the size its table has then.
+    std::uint64_t m_InsertSteps = 0;
     // Strings and names: each may be a key of the table, which makes it regrow to a larger size.
     std::uint64_t m_OtherKeys = 0;
 
@@ -135,6 +234,8 @@ private:
         std::uint32_t largest = 0;
     };
     std::vector<Size> m_Sizes;
+    // No size is tracked anew while the keys are no more than this.
+    std::uint64_t m_TrackFrom = 0;
 };
 
 } // namespace LuaSandbox

@@ -2,6 +2,7 @@
 // nested ones, and the globals earlier runs kept, dropped when they would cost later runs too much.
 #include "ALuaGlobals.h"
 
+#include "ALuaConstants.h"
 #include "ALuaSandbox.h"
 
 #include <ZymCoreService/ALogEvent.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ZymCore
 {
@@ -239,8 +241,99 @@ void Visit(lua_State* L, int index, int seen, int pending, int& count)
 struct KeysWalk
 {
     std::int64_t deadline; // CLOCK_MONOTONIC_COARSE, nanoseconds
+    std::size_t memoryLimit;
     bool within = false;
 };
+
+// A step along a chain of keys in a table's regrowth takes about this long (nanoseconds): the slowest
+// chain walks measured, chains of number keys, took 5 to 6.
+constexpr double RegrowthStepNanos = 6.0;
+// A table's hash part of this many number keys or fewer regrows within a few milliseconds whatever the
+// keys: it is not measured.
+constexpr std::size_t FewNumberKeys = 1024;
+// What a slot of a table's hash part takes (a key, a value and the link of its chain).
+constexpr std::size_t NodeBytes = 40;
+
+// The runtime's hash of each number key of a table, but integer keys from 1 up to twice the table's
+// count, which its array part may hold. Those in the hash part, whole numbers of at most 2^31, differ
+// in their hashes by even steps and spread over the slots of every size.
+class NumberKeys
+{
+public:
+    // The key at the top of the stack, walked from a table (lua_next).
+    void Add(lua_State* L)
+    {
+        ++m_Count;
+        if (lua_type(L, -1) == LUA_TNUMBER)
+            m_Numbers.push_back(lua_tonumber(L, -1));
+    }
+
+    // The chain steps that reinserting them costs in a regrowth to the slowest of the sizes the table's
+    // hash part may reach, up to what `memoryLimit` leaves room for (the allocator grants up to half the
+    // cap beyond it); stops counting past `most`.
+    std::uint64_t RegrowthSteps(std::size_t memoryLimit, std::uint64_t most)
+    {
+        std::vector<std::uint32_t> hashes;
+        const double arrayEnd = 2.0 * double(m_Count);
+        for (const double value : m_Numbers)
+            if (!(value >= 1 && value <= arrayEnd && value == std::floor(value)))
+                hashes.push_back(LuaSandbox::ConstantScan::NumberHash(value));
+        if (hashes.size() <= FewNumberKeys)
+            return 0;
+        const std::size_t largest =
+            std::min<std::size_t>((memoryLimit + memoryLimit / 2) / NodeBytes, 1u << 30);
+        std::size_t size = 1;
+        while (size < hashes.size())
+            size *= 2;
+        std::uint64_t slowest = 0;
+        std::vector<std::uint32_t> counts;
+        for (; size <= largest && slowest <= most; size *= 2)
+        {
+            // The runtime takes a number's hash modulo the size less one, made odd.
+            const std::uint32_t modulus = std::uint32_t((size - 1) | 1);
+            std::uint64_t steps = 0;
+            if (size <= 8 * hashes.size())
+            {
+                counts.assign(size, 0);
+                for (const std::uint32_t hash : hashes)
+                    steps += counts[hash % modulus]++;
+            }
+            else
+            {
+                counts.clear();
+                for (const std::uint32_t hash : hashes)
+                    counts.push_back(hash % modulus);
+                std::sort(counts.begin(), counts.end());
+                for (std::size_t i = 1, run = 0; i < counts.size(); ++i)
+                {
+                    run = counts[i] == counts[i - 1] ? run + 1 : 0;
+                    steps += run;
+                }
+            }
+            slowest = std::max(slowest, steps);
+        }
+        return slowest;
+    }
+
+private:
+    std::size_t m_Count = 0;
+    std::vector<double> m_Numbers;
+};
+
+// Whether the number keys walked (`keys`) may cost a regrowth of their table more time than is left
+// before the deadline; if not, the deadline comes as much earlier.
+bool RegrowthOutlasts(NumberKeys& keys, KeysWalk& walk)
+{
+    const double left = double(walk.deadline - CoarseNow());
+    const double most = left / RegrowthStepNanos;
+    if (most <= 0)
+        return true;
+    const std::uint64_t steps = keys.RegrowthSteps(walk.memoryLimit, std::uint64_t(most));
+    if (double(steps) > most)
+        return true;
+    walk.deadline -= std::int64_t(double(steps) * RegrowthStepNanos);
+    return false;
+}
 
 // Walks every key of the tables reachable from the global table (through fields, keys, metatables and
 // the upvalues of Lua functions) but the system's tables in use, until the deadline.
@@ -290,15 +383,20 @@ int WalkKeys(lua_State* L)
                 Visit(L, -1, 1, 2, count);
                 lua_pop(L, 1);
             }
+            NumberKeys numbers;
             lua_pushnil(L);
             while (lua_next(L, item))
             {
                 Visit(L, -2, 1, 2, count);
                 Visit(L, -1, 1, 2, count);
                 lua_pop(L, 1);
+                numbers.Add(L);
                 if (CoarseNow() > walk.deadline)
                     return 0;
             }
+            // The walk found each key at the table's size now; its regrowth finds them at another.
+            if (RegrowthOutlasts(numbers, walk))
+                return 0;
         }
         lua_settop(L, 2);
     }
@@ -306,11 +404,13 @@ int WalkKeys(lua_State* L)
     return 0;
 }
 
-// Whether every key of what scripts keep (WalkKeys) is walked within `seconds`. A key is found by
-// walking the chain of keys that share its slot, as the table's regrowth in the next run would.
-bool KeysWalkedWithin(lua_State* L, double seconds)
+// Whether every key of what scripts keep (WalkKeys) is walked within `seconds`, and the regrowths of
+// their tables to the sizes they may reach would take no longer than what is left of them. A key is
+// found by walking the chain of keys that share its slot, as the table's regrowth in the next run
+// would.
+bool KeysWalkedWithin(lua_State* L, double seconds, std::size_t memoryLimit)
 {
-    KeysWalk walk{CoarseNow() + std::int64_t(seconds * 1e9)};
+    KeysWalk walk{CoarseNow() + std::int64_t(seconds * 1e9), memoryLimit};
     const int base = lua_gettop(L);
     if (!lua_checkstack(L, 2))
         return false;
@@ -319,6 +419,32 @@ bool KeysWalkedWithin(lua_State* L, double seconds)
     const bool done = lua_pcall(L, 1, 0, 0) == LUA_OK;
     lua_settop(L, base);
     return done && walk.within;
+}
+
+// Whether the keys of the global table are walked, and it would regrow to the sizes it may reach, within
+// `seconds`: the system's work between runs (its names put back, the host's globals published) inserts
+// into it.
+bool GlobalTableWalkedWithin(lua_State* L, double seconds, std::size_t memoryLimit)
+{
+    KeysWalk walk{CoarseNow() + std::int64_t(seconds * 1e9), memoryLimit};
+    if (!lua_checkstack(L, 3))
+        return false;
+    lua_pushglobaltable(L);
+    const int global = lua_gettop(L);
+    NumberKeys numbers;
+    lua_pushnil(L);
+    while (lua_next(L, global))
+    {
+        lua_pop(L, 1);
+        numbers.Add(L);
+        if (CoarseNow() > walk.deadline)
+        {
+            lua_settop(L, global - 1);
+            return false;
+        }
+    }
+    lua_pop(L, 1);
+    return !RegrowthOutlasts(numbers, walk);
 }
 
 } // namespace
@@ -564,21 +690,43 @@ bool ALuaGlobals::DropKeptGlobals()
     const std::size_t held = sandbox.Held();
     const std::size_t mark = HighMark();
     std::string kept;
-    const double walkSeconds = std::min(sandbox.budget.TimeLimit() * KeptWalkShare, MaxKeptWalkSeconds);
+    const double walkSeconds = WalkSeconds();
     if (held > mark)
         kept =
             FormatNumber(std::round(double(held - m_SystemHeld) / (1 << 19)) / 2) + " MiB, more than the " +
             FormatNumber(std::round(double(mark - m_SystemHeld) / (1 << 19)) / 2) + " MiB kept between runs";
-    else if (held > m_SystemHeld + KeptWalkFloor && !KeysWalkedWithin(sandbox.L, walkSeconds))
+    else if (held > m_SystemHeld + KeptWalkFloor &&
+             !KeysWalkedWithin(sandbox.L, walkSeconds, sandbox.budget.MemoryLimit()))
         kept = "tables whose keys take longer than " + FormatNumber(walkSeconds) +
-               " s to walk: a table's regrowth in this run would take as long";
+               " s to walk or to regrow: a table's regrowth in this run would take as long";
     else
         return false;
-    sandbox.ProtectedWithRoom(&DropGlobals);
+    // Not a run: a run's start puts the system's names back into the global table that is dropped.
+    sandbox.Unbounded(&DropGlobals);
     ALogEvent(LOG_ERROR,
               AStringUtil::Utf82W("Script globals dropped before this run: earlier scripts kept " + kept))
         .Raise();
     return true;
+}
+
+double ALuaGlobals::WalkSeconds() const
+{
+    return std::min(m_Sandbox.budget.TimeLimit() * KeptWalkShare, MaxKeptWalkSeconds);
+}
+
+void ALuaGlobals::CheckGlobalTable()
+{
+    ALuaState::Sandbox& sandbox = m_Sandbox;
+    if (!sandbox.L || sandbox.depth > 0 || m_Sealed == LUA_NOREF || m_Closing)
+        return;
+    const double seconds = WalkSeconds();
+    if (GlobalTableWalkedWithin(sandbox.L, seconds, sandbox.budget.MemoryLimit()))
+        return;
+    sandbox.Unbounded(&DropGlobals);
+    ALogEvent(LOG_ERROR, AStringUtil::Utf82W("Script globals dropped after this run: the global table's keys "
+                                             "would take longer than " +
+                                             FormatNumber(seconds) + " s to walk or to regrow"))
+        .Raise();
 }
 
 } // namespace ZymCore

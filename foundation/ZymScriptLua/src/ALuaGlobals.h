@@ -38,6 +38,13 @@ public:
     void PutBackGlobals();
     bool DropKeptGlobals();
 
+    // After the outermost run: the global table is dropped, with a line, when its keys would take longer
+    // than the share of the time limit that the walk of kept globals has (DropKeptGlobals) to walk or
+    // to regrow. The system's own work between runs inserts into it (its names put back, the host's
+    // globals published), unbounded, and a regrowth finds every key again, at a size where number keys
+    // that spread over the slots now may fall in one.
+    void CheckGlobalTable();
+
     // The state closes, running its finalizers: the system's globals are neither restored nor set aside
     // any more.
     void Closing() { m_Closing = true; }
@@ -62,6 +69,9 @@ private:
 
     // What the state may keep between runs: what the system put there and a quarter of the memory cap.
     std::size_t HighMark() const;
+
+    // What the walk of kept globals may take: a quarter of the time limit, at most a second.
+    double WalkSeconds() const;
 
     ALuaState::Sandbox& m_Sandbox;
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctype.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -128,46 +129,50 @@ struct Matcher
 
 bool ClassMatches(int c, int cl)
 {
-    bool result;
-    switch (std::tolower(cl))
+    // The class letters are ASCII: `cl | 0x20` lowers a capital one and makes no other byte a small
+    // letter. The classes are the C library's of the thread's locale, read from its table at once: its
+    // functions, called one by one, made a pattern of classes cost a tenth more than the runtime's.
+    unsigned short mask;
+    switch (cl | 0x20)
     {
     case 'a':
-        result = std::isalpha(c);
+        mask = _ISalpha;
         break;
     case 'c':
-        result = std::iscntrl(c);
+        mask = _IScntrl;
         break;
     case 'd':
-        result = std::isdigit(c);
+        mask = _ISdigit;
         break;
     case 'g':
-        result = std::isgraph(c);
+        mask = _ISgraph;
         break;
     case 'l':
-        result = std::islower(c);
+        mask = _ISlower;
         break;
     case 'p':
-        result = std::ispunct(c);
+        mask = _ISpunct;
         break;
     case 's':
-        result = std::isspace(c);
+        mask = _ISspace;
         break;
     case 'u':
-        result = std::isupper(c);
+        mask = _ISupper;
         break;
     case 'w':
-        result = std::isalnum(c);
+        mask = _ISalnum;
         break;
     case 'x':
-        result = std::isxdigit(c);
+        mask = _ISxdigit;
         break;
     case 'z':
-        result = c == 0;
+        mask = 0;
         break;
     default:
         return cl == c;
     }
-    return std::isupper(cl) ? !result : result;
+    const bool result = mask ? ((*__ctype_b_loc())[c] & mask) != 0 : c == 0;
+    return cl >= 'A' && cl <= 'Z' ? !result : result;
 }
 
 // `p` at '[', `last` at the closing ']'.

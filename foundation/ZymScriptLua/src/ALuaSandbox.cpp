@@ -5,6 +5,7 @@
 #include "ALuaChunk.h"
 #include "ALuaOverload.h"
 #include "ALuaPattern.h"
+#include "AProcessHeap.h"
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 
 namespace ZymCore
 {
@@ -46,6 +48,33 @@ int CollectFully(lua_State* L)
 {
     lua_gc(L, LUA_GCCOLLECT, 0);
     return 0;
+}
+
+// From the first run on, the C library keeps this much free memory at the top of its heap, gives blocks
+// up to the second size from the heap rather than from pages mapped for each, and hands the heap's top
+// back only past the third: the collector's steps free long strings and tables a few at a time, and the
+// C library handed the heap's top back to the system at nearly every one, then took it again for the
+// next string, a system call and fresh pages each time (a cache of long strings rotating ran 4.5 times
+// as long as in stock Lua, a MiB of text joined at every pass 20 times). The settings are the
+// process's, and are set once and kept: the second and third are where the C library's own raising of
+// them, as large blocks are freed, ends, which setting any of them stops; putting its starting values
+// back after a run would leave the host every large block mapped and unmapped afresh.
+constexpr int KeptTopPad = 16 << 20;
+constexpr int KeptMappedBlocks = 32 << 20;
+constexpr int KeptTrimThreshold = 2 * KeptMappedBlocks;
+
+void KeepTheHeapTop()
+{
+#if !defined(ZYM_UNDER_ADDRESS_CHECKER)
+    static const bool kept = []
+    {
+        mallopt(M_TOP_PAD, KeptTopPad);
+        mallopt(M_MMAP_THRESHOLD, KeptMappedBlocks);
+        mallopt(M_TRIM_THRESHOLD, KeptTrimThreshold);
+        return true;
+    }();
+    (void)kept;
+#endif
 }
 
 } // namespace
@@ -226,6 +255,7 @@ void ALuaState::Sandbox::Enter()
     Restart();
     budget.StartHeapGrowth();
     random.Reseed();
+    KeepTheHeapTop();
     globals.RestoreSystem();
     locale_t current = uselocale(nullptr);
     if (locale_t copy = duplocale(current))
@@ -248,6 +278,7 @@ void ALuaState::Sandbox::Leave()
     if (clock)
         clock->Stop();
     Restart();
+    globals.CheckGlobalTable();
     RestoreLocale();
 }
 

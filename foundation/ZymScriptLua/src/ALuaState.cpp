@@ -249,6 +249,11 @@ ALuaState::~ALuaState()
     m_Sandbox->RestoreLocale();
 }
 
+bool ALuaState::SetClockSignal(int signal)
+{
+    return ALuaClock::UseSignal(signal);
+}
+
 lua_State* ALuaState::GetState() const
 {
     return m_Sandbox->L;

@@ -2,6 +2,7 @@
 // chunks, failing finalizers, the lines of its errors and the way it writes numbers; and what ordinary
 // scripts cost in it against stock Lua.
 #include "DecimalComma.h"
+#include "RunClock.h"
 #include "ScriptLuaTestUtil.h"
 #include "StockLua.h"
 #include "src/AProcessHeap.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -26,11 +28,17 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <locale.h>
 #include <memory>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdexcept>
 #include <string>
+#include <sys/signalfd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace ZymCore;
@@ -947,6 +955,382 @@ TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
     }
 }
 
+namespace
+{
+
+// Two long strings, kept in globals, compared without end: each instruction reads megabytes, so only
+// the clock's signal stops such a run near its time.
+const char* const LongStrings =
+    "a, b = string.rep(string.rep('x', 1e4), 1e4), string.rep(string.rep('x', 1e4), 1e4)";
+const char* const LongCompares = "while a <= b do end";
+
+// A run past its time limit of `seconds` (the long compares' strings made before, in a run of its own):
+// its failure, how long it took, and its margin on this machine.
+struct PastItsTime
+{
+    bool ran = false;
+    double seconds = 0;
+    double margin = 0;
+};
+
+PastItsTime RunPastItsTime(ALuaState& state, const char* script, double seconds)
+{
+    state.SetMemoryLimit(std::size_t(1) << 30);
+    if (script == LongCompares)
+    {
+        state.SetTimeLimit(60);
+        if (!state.RunString(LongStrings))
+            return PastItsTime{true, 0, 0};
+    }
+    state.SetTimeLimit(seconds);
+    ScriptLuaTest::RunClock clock;
+    PastItsTime past;
+    past.ran = state.RunString(script);
+    clock.Stop();
+    past.seconds = clock.Seconds();
+    past.margin = clock.Margin(0.5);
+    return past;
+}
+
+// What a program's own handler of its signal was given: its own signals, and any other.
+std::atomic<int> s_ProgramsOwn{0}, s_NotTheProgramsOwn{0};
+
+void ProgramsHandler(int, siginfo_t* info, void*)
+{
+    if (info->si_code == SI_USER && info->si_pid == ::getpid())
+        ++s_ProgramsOwn;
+    else
+        ++s_NotTheProgramsOwn;
+}
+
+std::string ClockLeaves(const char* why)
+{
+    return "The script clock leaves signal SIGRTMIN+2 (" + std::to_string(SIGRTMIN + 2) +
+           ") to the program, as " + why +
+           ": a run past its time is stopped at the hook's next look at the clock, every thousand "
+           "instructions at most";
+}
+
+// States whose runs nest, each run calling the next state's; the innermost run calls `innermost` with
+// its state.
+struct Nest
+{
+    std::vector<std::unique_ptr<ALuaState>> states;
+    std::function<void(ALuaState&)> innermost;
+
+    explicit Nest(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            states.push_back(std::make_unique<ALuaState>());
+            lua_State* L = states.back()->GetState();
+            lua_pushlightuserdata(L, this);
+            lua_pushcclosure(L, &Descend, 1);
+            lua_setglobal(L, "descend");
+        }
+    }
+
+    bool Run() { return states[0]->RunString("descend(0)"); }
+
+    static int Descend(lua_State* L)
+    {
+        Nest& nest = *static_cast<Nest*>(lua_touserdata(L, lua_upvalueindex(1)));
+        const std::size_t next = std::size_t(lua_tointeger(L, 1)) + 1;
+        if (next < nest.states.size())
+            nest.states[next]->RunString("descend(" + std::to_string(next) + ")");
+        else
+            nest.innermost(*nest.states.back());
+        return 0;
+    }
+};
+
+} // namespace
+
+// A program that keeps the clock's real-time signal for itself after the engine started: blocks it
+// and takes it with sigtimedwait or a signalfd, sets it back to its default action, or handles it.
+// The program keeps every signal it sends itself while a run is under way, no signal of the clock's
+// reaches it, the run past its time still ends near its clock, with one line saying the clock leaves
+// the signal, and nobody is killed. A program that names another signal for the clock keeps its own,
+// and runs of long instructions keep stopping at the next one.
+TEST(UntrustedLuaState, AProgramThatTakesTheClocksSignalBackKeepsIt)
+{
+    enum class Program
+    {
+        BlocksAndWaits,
+        BlocksAndReadsADescriptor,
+        SetsTheDefaultBack,
+        Handles,
+        NamesAnother
+    };
+    struct Case
+    {
+        const char* name;
+        Program program;
+        const char* why; // the clock's line; none when it keeps a signal
+    };
+    const Case cases[] = {
+        {"blocks it, takes it with sigtimedwait", Program::BlocksAndWaits,
+         "a thread that runs scripts blocks it"},
+        {"blocks it, reads it from a signalfd", Program::BlocksAndReadsADescriptor,
+         "a thread that runs scripts blocks it"},
+        {"sets its action back to the default", Program::SetsTheDefaultBack,
+         "its action was set back to the default"},
+        {"installs its own handler", Program::Handles, "it has another handler"},
+        {"names another signal for the clock, then blocks its own", Program::NamesAnother, nullptr},
+    };
+    {
+        // The engine took SIGRTMIN+2 in this process: no program here handles real-time signals.
+        ALuaState state;
+        struct sigaction taken;
+        ASSERT_EQ(0, ::sigaction(SIGRTMIN + 2, nullptr, &taken));
+        ASSERT_TRUE(taken.sa_flags & SA_SIGINFO);
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+#if defined(ZYM_UNDER_ADDRESS_CHECKER)
+        continue; // as AForkedHostRunsScriptsAndEndsAsItsParentDoes
+#endif
+        const std::string end = ZymTest::RunForked(
+            [&c]() -> int
+            {
+                const int own = SIGRTMIN + 2;
+                ALuaState state;
+                if (Evaluate(state, "1 + 2") != "3")
+                    return 1;
+                sigset_t set;
+                sigemptyset(&set);
+                sigaddset(&set, own);
+                int descriptor = -1;
+                struct sigaction action = {};
+                sigemptyset(&action.sa_mask);
+                switch (c.program)
+                {
+                case Program::NamesAnother:
+                    if (!ALuaState::SetClockSignal(SIGRTMIN + 4) || ALuaState::SetClockSignal(SIGSEGV))
+                        return 2;
+                    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+                    break;
+                case Program::BlocksAndWaits:
+                    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+                    break;
+                case Program::BlocksAndReadsADescriptor:
+                    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+                    descriptor = ::signalfd(-1, &set, SFD_CLOEXEC);
+                    break;
+                case Program::SetsTheDefaultBack:
+                    action.sa_handler = SIG_DFL;
+                    ::sigaction(own, &action, nullptr);
+                    break;
+                case Program::Handles:
+                    action.sa_sigaction = &ProgramsHandler;
+                    action.sa_flags = SA_SIGINFO | SA_RESTART;
+                    ::sigaction(own, &action, nullptr);
+                    break;
+                }
+                // While the run is under way, a thread of the program's sends the process its signal
+                // (whose default action would end it).
+                std::thread sender;
+                if (c.program != Program::SetsTheDefaultBack)
+                    sender = std::thread(
+                        [own]
+                        {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                            ::kill(::getpid(), own);
+                        });
+                ZymTest::LogCapture log;
+                const bool precise = c.program == Program::NamesAnother;
+                const PastItsTime past =
+                    RunPastItsTime(state, precise ? LongCompares : "while true do end", 0.3);
+                if (sender.joinable())
+                    sender.join();
+                if (past.ran || past.seconds > 0.3 + past.margin)
+                {
+                    std::fprintf(stderr, "the run ended after %.2f s\n", past.seconds);
+                    return 3;
+                }
+                std::vector<std::string> lines;
+                if (c.why)
+                    lines.push_back(ClockLeaves(c.why));
+                lines.push_back("script:1: Script stopped: it ran longer than 0.3 s");
+                if (log.Messages() != lines)
+                {
+                    std::fprintf(stderr, "logged %s\n", ::testing::PrintToString(log.Messages()).c_str());
+                    return 4;
+                }
+                siginfo_t info = {};
+                const timespec patience = {2, 0}, none = {0, 0};
+                switch (c.program)
+                {
+                case Program::BlocksAndWaits:
+                case Program::NamesAnother:
+                    if (::sigtimedwait(&set, &info, &patience) != own || info.si_code != SI_USER ||
+                        info.si_pid != ::getpid())
+                        return 5;
+                    if (::sigtimedwait(&set, &info, &none) != -1)
+                        return 6;
+                    break;
+                case Program::BlocksAndReadsADescriptor:
+                {
+                    signalfd_siginfo read = {};
+                    pollfd ready = {descriptor, POLLIN, 0};
+                    if (::poll(&ready, 1, 2000) != 1 ||
+                        ::read(descriptor, &read, sizeof read) != sizeof read || int(read.ssi_signo) != own ||
+                        read.ssi_code != SI_USER || pid_t(read.ssi_pid) != ::getpid())
+                        return 5;
+                    if (::poll(&ready, 1, 0) != 0)
+                        return 6;
+                    break;
+                }
+                case Program::Handles:
+                    for (int wait = 0; wait < 200 && s_ProgramsOwn == 0; ++wait)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (s_ProgramsOwn != 1 || s_NotTheProgramsOwn != 0)
+                        return 5;
+                    break;
+                case Program::SetsTheDefaultBack:
+                    break;
+                }
+                // The next runs are ordinary, and say nothing more.
+                log.Clear();
+                ALuaState fresh;
+                if (Evaluate(state, "2 + 2") != "4" || Evaluate(fresh, "3 + 3") != "6" ||
+                    !log.Messages().empty())
+                    return 7;
+                return 0;
+            },
+            60);
+        EXPECT_EQ("exit 0", end);
+    }
+}
+
+// Once the time is up, native code the run waits in (a program's binding polling) is interrupted by
+// the clock's signal a few times while the hook has not run, and no more once it ran: a wait that
+// outlasts the time, and one after the hook stopped a run the binding called.
+TEST(UntrustedLuaState, TheClockInterruptsNativeWaitsOnlyTillTheHookRuns)
+{
+    struct Case
+    {
+        const char* name;
+        bool stopFirst; // the binding calls a run that is stopped, then waits
+        int most;       // interruptions of a wait of 400 ms past the time
+    };
+    const Case cases[] = {{"a wait that outlasts the time", false, 16},
+                          {"a wait after the hook stopped a run", true, 0}};
+    static int interrupted;
+    static bool stopFirst;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ALuaState state;
+        lua_State* L = state.GetState();
+        lua_register(L, "wait",
+                     [](lua_State* L) -> int
+                     {
+                         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+                         if (stopFirst)
+                         {
+                             luaL_loadstring(L, "while true do end");
+                             lua_pcall(L, 0, 0, 0);
+                             until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+                         }
+                         interrupted = 0;
+                         for (auto now = std::chrono::steady_clock::now(); now < until;
+                              now = std::chrono::steady_clock::now())
+                         {
+                             const auto left =
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() +
+                                 1;
+                             if (::poll(nullptr, 0, int(left)) < 0 && errno == EINTR)
+                                 ++interrupted;
+                         }
+                         return 0;
+                     });
+        stopFirst = c.stopFirst;
+        ZymTest::LogCapture log;
+        state.SetTimeLimit(0.2);
+        EXPECT_FALSE(state.RunString("wait()"));
+        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"script:1: Script stopped: it ran longer than 0.2 s"}))
+            << ::testing::PrintToString(log.Messages());
+        EXPECT_LE(interrupted, c.most);
+    }
+}
+
+// More runs at once than the clock's signal can tell apart: a run beyond them still stops at its time,
+// at the hook's look at the clock, and one line says so once in a process. A forked child of a
+// program whose other thread holds as many runs gives their places back, and its runs of long
+// instructions stop at the next one.
+TEST(UntrustedLuaState, RunsBeyondWhatTheClocksSignalTellsApart)
+{
+#if defined(ZYM_UNDER_ADDRESS_CHECKER)
+    GTEST_SKIP() << "as AForkedHostRunsScriptsAndEndsAsItsParentDoes";
+#endif
+    const std::string beyond =
+        "More than 256 scripts run at once: those beyond are stopped past their time at the "
+        "hook's next look at the clock, every thousand instructions at most";
+    // In a child: the line is said once in a process.
+    const std::string end = ZymTest::RunForked(
+        [&beyond]() -> int
+        {
+            ALuaState last;
+            Nest nest(257);
+            PastItsTime past;
+            nest.innermost = [&](ALuaState&) { past = RunPastItsTime(last, "while true do end", 0.3); };
+            ZymTest::LogCapture log;
+            if (!nest.Run() || past.ran || past.seconds > 0.3 + past.margin)
+                return 1;
+            if (log.Messages() !=
+                std::vector<std::string>{beyond, "script:1: Script stopped: it ran longer than 0.3 s"})
+            {
+                std::fprintf(stderr, "logged %s\n", ::testing::PrintToString(log.Messages()).c_str());
+                return 2;
+            }
+            return 0;
+        },
+        120);
+    EXPECT_EQ("exit 0", end);
+
+    // Another thread holds 256 runs while this one forks.
+    std::atomic<bool> holding{false}, release{false};
+    std::thread holder(
+        [&]
+        {
+            Nest nest(256);
+            nest.innermost = [&](ALuaState&)
+            {
+                holding = true;
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            };
+            nest.Run();
+        });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string child = ZymTest::RunForked(
+        []() -> int
+        {
+            ALuaState state;
+            ZymTest::LogCapture log;
+            const PastItsTime past = RunPastItsTime(state, LongCompares, 0.3);
+            if (past.ran || past.seconds > 0.3 + past.margin)
+            {
+                std::fprintf(stderr, "the run ended after %.2f s\n", past.seconds);
+                return 1;
+            }
+            if (log.Messages() !=
+                std::vector<std::string>{"script:1: Script stopped: it ran longer than 0.3 s"})
+            {
+                std::fprintf(stderr, "logged %s\n", ::testing::PrintToString(log.Messages()).c_str());
+                return 2;
+            }
+            return 0;
+        },
+        60);
+    release = true;
+    holder.join();
+    EXPECT_EQ("exit 0", child);
+}
+
 // The functions the sandbox puts in place of the runtime's name themselves and the script's line in
 // their argument errors, and answer as the runtime's wherever the sandbox does not refuse.
 TEST(UntrustedLuaState, ReplacedFunctionsAnswerAsTheRuntimes)
@@ -1278,13 +1662,28 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
         const char* name;
         std::string script;
         std::uint64_t instructions; // the sandbox's limit; 0 for its own
-        // Whether the times are compared: not where copying megabytes takes the time, which varies
-        // many times over with where the C library's blocks land.
+        // Whether the times are compared.
         bool timed;
     };
     const std::string prefixed = "local t, p = {}, ('x'):rep(4096)\n"
                                  "for i = 1, 5000 do t[i] = p .. ('%08d'):format(i * 7919 % 5003) end\n";
     const Row rows[] = {
+        // The C library gave the heap's top back to the system at nearly every step of the collector,
+        // and took it again for the next string: up to 20 times stock Lua's time. These rows come
+        // first: the C library raises its own thresholds once large blocks are freed, as the rows
+        // below free some, and that hides the fault.
+        {"a held MiB of text joined at every pass",
+         "local s = ('x'):rep(2 ^ 20)\n"
+         "for i = 1, 100 do local t = s .. i end",
+         0, true},
+        {"8 MiB of text joined at every pass",
+         "local s = ('x'):rep(2 ^ 23)\n"
+         "for i = 1, 40 do local t = s .. i end",
+         0, true},
+        {"a rotating cache of long strings",
+         "local cache, p = {}, ('x'):rep(2 ^ 18)\n"
+         "for i = 1, 2000 do cache[i % 8] = p .. i end",
+         0, true},
         {"calls of a Lua function",
          "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
          "assert(fib(30) == 832040)",
@@ -1304,10 +1703,26 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
          "local text = table.concat(parts)\n"
          "for k = 1, 3 do assert(#load(text)() == 2 ^ 17) end",
          0, true},
-        {"a held MiB of text joined at every pass",
-         "local s = ('x'):rep(2 ^ 20)\n"
-         "for i = 1, 100 do local t = s .. i end",
-         0, false},
+        {"formats of four conversions",
+         "local n = 0\n"
+         "for i = 1, 2e5 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end",
+         0, true},
+        {"formats and two gsubs",
+         "local n = 0\n"
+         "for i = 1, 5e4 do\n"
+         "  local s = ('row %d: %.3f, %.3f'):format(i, i / 3, i / 7)\n"
+         "  n = n + #s:gsub('%.', ','):gsub('%s+', ' ')\n"
+         "end",
+         0, true},
+        {"points and formatted labels",
+         "local pts, labels = {}, {}\n"
+         "for i = 1, 5e4 do\n"
+         "  local a = i * 0.001\n"
+         "  local p = {x = 10 * math.cos(a), y = 10 * math.sin(a), z = i / 100}\n"
+         "  pts[i % 1000 + 1] = p\n"
+         "  labels[i % 1000 + 1] = ('P%d (%.2f, %.2f, %.2f)'):format(i, p.x, p.y, p.z)\n"
+         "end",
+         0, true},
         {"strings of a 100-byte common prefix sorted three times",
          "local t, p = {}, ('x'):rep(100)\n"
          "for i = 1, 5e4 do t[i] = p .. ('%08d'):format(i * 7919 % 50021) end\n"

@@ -1,6 +1,8 @@
 // Number constants crafted to share one slot of the parser's table of constants once it regrows: what
 // the scan ahead of the parser finds in a chunk, and runs that load such chunks.
 #include "PeakHeap.h"
+#include "StockLua.h"
+#include "src/AProcessHeap.h"
 #include "src/ALuaConstants.h"
 
 #include <ZymScriptLua/ALuaState.h>
@@ -23,12 +25,14 @@ namespace
 
 enum class Form
 {
-    Decimal,  // 4503599627370496
-    Hex,      // 0x1p+52
-    Negated,  // -4503599627370496: the parser keys the negation
-    Folded,   // 4503599627370496+1: the parser keys the sum
-    OneHash,  // every number of one hash: one slot at every size
-    Commented // inside a long comment: no constant at all
+    Decimal,    // 4503599627370496
+    Hex,        // 0x1p+52
+    Negated,    // -4503599627370496: the parser keys the negation
+    Folded,     // 4503599627370496+1: the parser keys the sum
+    Nested,     // (2^52 + (true and x)) * 1 - -0: folded through parentheses, 'and', unary minus
+    Statements, // x = 4503599627370496+1, if, for: sums the parser folds where a statement ends them
+    OneHash,    // every number of one hash: one slot at every size
+    Commented   // inside a long comment: no constant at all
 };
 
 // The numerals of `count` numbers whose hashes differ by multiples of 2^16 - 1: spread over the
@@ -64,6 +68,16 @@ std::string CraftedNumerals(int count, Form form)
                 std::snprintf(numeral, sizeof numeral, "%a,", value);
             else if (form == Form::Folded)
                 std::snprintf(numeral, sizeof numeral, "4503599627370496+%.17g,", double(low) - 1.0);
+            else if (form == Form::Statements)
+            {
+                static const char* const statements[] = {
+                    "x = 4503599627370496+%.17g\n", "if v == 4503599627370496+%.17g then end\n",
+                    "for i = 1, 4503599627370496+%.17g do end\n",
+                    "local f = function() return 4503599627370496+%.17g end\n"};
+                std::snprintf(numeral, sizeof numeral, statements[m % 4], double(low) - 1.0);
+            }
+            else if (form == Form::Nested)
+                std::snprintf(numeral, sizeof numeral, "(2^52+(true and %.17g))*1- -0,", double(low) - 1.0);
             else
                 std::snprintf(numeral, sizeof numeral, "%.17g,", value);
         }
@@ -72,22 +86,34 @@ std::string CraftedNumerals(int count, Form form)
     return text;
 }
 
-std::string CraftedChunk(int count, Form form)
+std::string CraftedChunk(int count, Form form, int keys = 0)
 {
     if (form == Form::Commented)
         return "--[==[ " + CraftedNumerals(count, Form::Decimal) + " ]] ]=] ]==]\nreturn {0.5}";
-    return "return {" + CraftedNumerals(count, form) + "0.5}";
+    // Ordinary numbers after the crafted ones, up to `keys` in all.
+    std::string filler;
+    for (int i = count + 1; i < keys; ++i)
+        filler += std::to_string(i) + ".25,";
+    if (form == Form::Statements)
+        return CraftedNumerals(count, form) + "return {" + filler + "0.5}";
+    return "return {" + CraftedNumerals(count, form) + filler + "0.5}";
 }
 
 std::uint64_t Scan(const std::string& text, std::size_t piece)
 {
     ConstantScan scan;
-    if (piece >= text.size())
-        return scan.ReadAll(text.data(), text.size());
-    std::uint64_t steps = 0;
     for (std::size_t at = 0; at < text.size(); at += piece)
-        steps = scan.Feed(text.data() + at, std::min(piece, text.size() - at));
-    return steps;
+        scan.Feed(text.data() + at, std::min(piece, text.size() - at));
+    return scan.Finish();
+}
+
+// A chunk of `count` entries of what `entry` makes of each index, between the head and the tail.
+std::string Generated(const char* head, int count, const char* tail, std::string (*entry)(int))
+{
+    std::string text = head;
+    for (int i = 1; i <= count; ++i)
+        text += entry(i);
+    return text + tail;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
@@ -112,6 +138,23 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
         spread += numeral;
     }
     spread += "}";
+    const std::string inches =
+        Generated("return {", 40000, "}",
+                  [](int i) {
+                      return "{" + std::to_string(i % 97) + "*25.4, " + std::to_string(i % 89) + "*2*25.4},";
+                  });
+    const std::string sum =
+        Generated("local x = 0", 60000, " return x", [](int) { return std::string("+1"); });
+    const std::string thirds =
+        Generated("return {", 40000, "}", [](int i) { return std::to_string(i) + "/3, "; });
+    const std::string cosines =
+        Generated("return {", 30000, "}", [](int i) { return "math.cos(" + std::to_string(i) + ")*2, "; });
+    const std::string mixed = Generated("return {", 30000, "}",
+                                        [](int i)
+                                        {
+                                            return "-(" + std::to_string(i) + " + 0.5) % 7 ^ 2, f(" +
+                                                   std::to_string(i) + ") - " + std::to_string(i) + ", ";
+                                        });
     std::string repeated = "return {";
     for (int i = 0; i < (1 << 16); ++i)
         repeated += "0.5,1e300,";
@@ -127,6 +170,8 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
         {"hexadecimal numerals", CraftedChunk(crafted, Form::Hex), true},
         {"negated numerals", CraftedChunk(crafted, Form::Negated), true},
         {"sums the parser folds", CraftedChunk(crafted, Form::Folded), true},
+        {"sums folded through parentheses, 'and' and unary minus", CraftedChunk(crafted, Form::Nested), true},
+        {"sums ended by a statement's end", CraftedChunk(crafted, Form::Statements), true},
         {"numerals of one hash", CraftedChunk(crafted, Form::OneHash), true},
         {"numerals in a long comment", CraftedChunk(crafted, Form::Commented), false},
         {"numerals in a long string", "return [=[" + CraftedNumerals(crafted, Form::Decimal) + "]]]=]",
@@ -137,6 +182,11 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
          false},
         {"2^17 numbers of a sine and negated counts", spread, false},
         {"two numbers repeated 2^16 times", repeated, false},
+        {"a point list in inches, 40,000 rows", inches, false},
+        {"a sum of 60,000 terms", sum, false},
+        {"40,000 thirds", thirds, false},
+        {"30,000 cosines doubled", cosines, false},
+        {"30,000 negated remainders and calls less a number", mixed, false},
     };
     for (const Row& row : rows)
     {
@@ -171,25 +221,33 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         int count;
         double timeLimit; // 0 for the default limits
         const char* stop; // the end of the line that says why the run stopped
+        int keys = 0;     // with ordinary numbers after the crafted ones, the chunk's keys in all
     };
     const char* const late = "Script stopped: the parser would run longer than 0.5 s on its number constants";
     const char* const long_ = "Script stopped: it ran more than 1000000000 instructions";
+    const char* const late15 =
+        "Script stopped: the parser would run longer than 1.5 s on its number constants";
     const Row rows[] = {
-        {"decimal, the script itself", Form::Decimal, Via::Script, 1 << 15, 0.5, late},
-        {"decimal, load of a text", Form::Decimal, Via::LoadText, 1 << 15, 0.5, late},
-        {"decimal, load of a reader's pieces", Form::Decimal, Via::LoadReader, 1 << 15, 0.5, late},
-        {"hexadecimal, load of a text", Form::Hex, Via::LoadText, 1 << 15, 0.5, late},
-        {"negated, load of a text", Form::Negated, Via::LoadText, 1 << 15, 0.5, late},
-        {"folded, the script itself", Form::Folded, Via::Script, 1 << 15, 0.5, late},
-        {"folded, load of a reader's pieces", Form::Folded, Via::LoadReader, 1 << 15, 0.5, late},
-        {"one hash, at the default limits", Form::OneHash, Via::LoadText, 1 << 16, 0, long_},
+        {"decimal, the script itself", Form::Decimal, Via::Script, 1 << 15, 0.5, late, 0},
+        {"decimal, load of a text", Form::Decimal, Via::LoadText, 1 << 15, 0.5, late, 0},
+        {"decimal, load of a reader's pieces", Form::Decimal, Via::LoadReader, 1 << 15, 0.5, late, 0},
+        {"hexadecimal, load of a text", Form::Hex, Via::LoadText, 1 << 15, 0.5, late, 0},
+        {"negated, load of a text", Form::Negated, Via::LoadText, 1 << 15, 0.5, late, 0},
+        {"folded, the script itself", Form::Folded, Via::Script, 1 << 15, 0.5, late, 0},
+        {"folded, load of a reader's pieces", Form::Folded, Via::LoadReader, 1 << 15, 0.5, late, 0},
+        {"folded through parentheses, the script itself", Form::Nested, Via::Script, 1 << 15, 0.5, late, 0},
+        // One regrowth of some 5 * 10^8 steps along one chain, which the table's size keeps out of the
+        // caches: at 2 ns a step it would fit the clock, and it takes some seconds.
+        {"42,000 decimal among 2^16 + 1 keys, load of a text at 1.5 s", Form::Decimal, Via::LoadText, 42000,
+         1.5, late15, (1 << 16) + 1},
+        {"one hash, at the default limits", Form::OneHash, Via::LoadText, 1 << 16, 0, long_, 0},
     };
     ALuaState state;
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         state.SetTimeLimit(row.timeLimit > 0 ? row.timeLimit : ALuaState::DefaultTimeLimit);
-        const std::string chunk = CraftedChunk(row.count, row.form);
+        const std::string chunk = CraftedChunk(row.count, row.form, row.keys);
         std::string script;
         if (row.via == Via::Script)
             script = chunk;
@@ -219,5 +277,148 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         EXPECT_TRUE(
             state.RunString("assert(survived == nil) local t = {} for i = 1, 1000 do t[i] = i / 3 end "
                             "assert(#t == 1000)"));
+    }
+}
+
+namespace
+{
+
+// One run of the script in a fresh sandbox at the time limit given.
+ScriptLuaTest::RunCost CostInSandboxAt(const std::string& script, double seconds)
+{
+    ScriptLuaTest::RunCost cost;
+    ALuaState sandbox;
+    sandbox.SetTimeLimit(seconds);
+    sandbox.GarbageCollect();
+    ScriptLuaTest::HeapMeter meter(sandbox.GetState());
+    const double start = ScriptLuaTest::ThreadSeconds();
+    cost.done = sandbox.RunString(script);
+    cost.seconds = ScriptLuaTest::ThreadSeconds() - start;
+    cost.peak = meter.Peak();
+    return cost;
+}
+
+} // namespace
+
+// What script authors write beside the crafted chunks: tables of arithmetic between numbers, long sums,
+// generated data, calls times numbers, and many small loads. Each loads in the sandbox as in the
+// runtime's own state, in this process: the same outcome, the time (the best of a few
+// rounds, measured again a few times at most on a loaded machine) within 1.4 times, and the Lua
+// heap's peak within twice.
+TEST(UntrustedConstantScan, OrdinaryChunksLoadAsTheyDoInStockLua)
+{
+    struct Row
+    {
+        const char* name;
+        std::string script;
+        double timeLimit; // 0 for the default
+    };
+    // Each script makes its chunk, then loads and runs it.
+    const auto chunkOf = [](const char* entry, int count, const char* head, const char* tail)
+    {
+        return std::string("local parts = {}\nfor i = 1, ") + std::to_string(count) + " do parts[i] = (" +
+               entry + "):format(i, i, i) end\nlocal text = '" + head + "' .. table.concat(parts) .. '" +
+               tail + "'\nlocal f = assert(load(text))\nlocal r = f()\n";
+    };
+    const Row rows[] = {
+        {"a point list in inches, 40,000 rows",
+         chunkOf("'{%d*25.4, %d*2*25.4},'", 40000, "return {", "}") + "assert(#r == 40000)", 0},
+        {"a sum of 60,000 terms", chunkOf("'+1'", 60000, "return 0", "") + "assert(r == 60000)", 0},
+        {"40,000 thirds at a 1 s clock", chunkOf("'%d/3,'", 40000, "return {", "}") + "assert(#r == 40000)",
+         1},
+        {"30,000 cosines doubled",
+         chunkOf("'math.cos(%d)*2,'", 30000, "return {", "}") + "assert(#r == 30000)", 0},
+        {"a data chunk of 10^5 numbers",
+         "local parts = {}\nfor i = 1, 1e5 do parts[i] = ('%.17g,'):format(math.sin(i) * 1e3) end\n"
+         "local f = assert(load('return {' .. table.concat(parts) .. '}'))\nassert(#f() == 1e5)",
+         0},
+        {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end", 0},
+    };
+    // As the table of ordinary scripts beside the runtime's own allows.
+    constexpr double TimeRatio = 1.4;
+    constexpr double PeakRatio = 2.0;
+    constexpr std::size_t FixedRoom = std::size_t(256) << 10;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ScriptLuaTest::RunCost sandbox, stock;
+        sandbox.done = stock.done = true;
+        const auto fast = [&] { return sandbox.seconds < TimeRatio * stock.seconds; };
+        for (int attempt = 0; attempt < 3 && sandbox.done && stock.done && (attempt == 0 || !fast());
+             ++attempt)
+        {
+            sandbox.seconds = stock.seconds = 1e9;
+            for (int round = 0; round < 5 && sandbox.done && stock.done; ++round)
+            {
+                const ScriptLuaTest::RunCost inStock = ScriptLuaTest::CostInStock(row.script);
+                const ScriptLuaTest::RunCost inSandbox = CostInSandboxAt(
+                    row.script, row.timeLimit > 0 ? row.timeLimit : ALuaState::DefaultTimeLimit);
+                stock.done = inStock.done;
+                sandbox.done = inSandbox.done;
+                stock.seconds = std::min(stock.seconds, inStock.seconds);
+                sandbox.seconds = std::min(sandbox.seconds, inSandbox.seconds);
+                stock.peak = std::max(stock.peak, inStock.peak);
+                sandbox.peak = std::max(sandbox.peak, inSandbox.peak);
+            }
+        }
+        ASSERT_TRUE(stock.done);
+        EXPECT_TRUE(sandbox.done) << "the sandbox stopped the script";
+        if (!sandbox.done)
+            continue;
+#if !defined(ZYM_UNDER_ADDRESS_CHECKER)
+        // Under the address checker the sandbox's own code is instrumented and the runtime is not.
+        EXPECT_TRUE(fast()) << sandbox.seconds << " s against " << stock.seconds << " s";
+#endif
+        EXPECT_LT(sandbox.peak, PeakRatio * double(stock.peak) + FixedRoom)
+            << sandbox.peak / 1024 << " KiB against " << stock.peak / 1024 << " KiB";
+    }
+}
+
+// A load of a long text ends where the parser ends it, near the clock at the latest, holding what the
+// text's distinct numbers need rather than a word for every numeral; the next script, which sets a
+// global, runs as ever.
+TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
+{
+    struct Row
+    {
+        const char* name;
+        const char* script;
+        bool done;        // whether the run ends well: the parser refuses the text
+        const char* stop; // else the end of the line that says why it stopped
+    };
+    const Row rows[] = {
+        {"64 MiB of '1 ', refused at its second token",
+         "local s = ('1 '):rep(2 ^ 25)\nlocal f, e = load(s)\nassert(not f and e:find('unexpected symbol'))",
+         true, nullptr},
+        {"2^22 assignments of one number, a text of 16 MiB", "local f = assert(load(('x=1 '):rep(2 ^ 22)))",
+         true, nullptr},
+        {"2^22 assignments of one number, a reader's pieces",
+         "local n, piece = 0, ('x=1 '):rep(2 ^ 12)\n"
+         "local f = assert(load(function() n = n + 1 return n <= 2 ^ 10 and piece or nil end))",
+         true, nullptr},
+    };
+    ALuaState state;
+    state.SetTimeLimit(3);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ZymTest::LogCapture log;
+        ScriptLuaTest::PeakHeap peak;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(row.done, state.RunString(row.script));
+        const double seconds = SecondsSince(start);
+        // The text, its copy while it is made, and some megabytes beside.
+        EXPECT_LT(peak.Growth(), 160 * ScriptLuaTest::MiB);
+        EXPECT_LT(seconds, 3.5);
+        if (!row.done)
+        {
+            ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
+            const std::string line = log.Messages().front();
+            EXPECT_NE(std::string::npos, line.find(row.stop)) << line;
+        }
+        state.GarbageCollect();
+        const auto next = std::chrono::steady_clock::now();
+        EXPECT_TRUE(state.RunString("WIDTH = 2 assert(WIDTH == 2)"));
+        EXPECT_LT(SecondsSince(next), 0.5);
     }
 }

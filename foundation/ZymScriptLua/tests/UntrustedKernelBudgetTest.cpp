@@ -329,6 +329,75 @@ TEST(UntrustedKernelBudget, KeptKeysThatCollideAreDroppedBeforeTheirRegrowth)
     EXPECT_EQ(std::vector<std::string>{"120000"}, log.Messages());
 }
 
+// The global table is the one table of the system that runs do not get afresh. A script filled it with
+// number keys that spread over its slots now and fall in one slot at its next size: the next script's
+// first new global regrew it in one step that no limit reaches (6.6 s at a 1 s clock for 2^16 keys),
+// and with the system's names removed too, the engine's own work after the script put them back with
+// the same regrowth, unbounded, reported as a success. The global table is dropped after such a run,
+// with a line; the next script sets its global at once.
+TEST(UntrustedKernelBudget, NumberKeysLeftInTheGlobalTableCostNoLaterRun)
+{
+    // Fills the table G to 2^15 keys, 2^15 slots, with numbers whose hashes differ by multiples of
+    // 2^16 - 1: one slot once it has 2^16.
+    const std::string global = "local count, pairs, G = 0, pairs, _G\n"
+                               "for _ in pairs(G) do count = count + 1 end\n";
+    const std::string kept = "KEEP = {}\nlocal count, G = 0, KEEP\n";
+    const std::string crafted = "for m = 0, 2 ^ 15 - count - 1 do\n"
+                                "  G[2 ^ 52 + (12345 + m * 65535 - 0x43300000) % 2 ^ 32 - 1] = true\n"
+                                "end\n";
+    const std::string removeNames =
+        "local names = {}\n"
+        "for k in pairs(G) do if type(k) == 'string' then names[#names + 1] = k end end\n"
+        "for i = 1, #names do G[names[i]] = nil end\n";
+    const struct
+    {
+        const char* name;
+        std::string script;
+        double seconds;
+        // Set first by the ordinary script after it.
+        const char* next;
+    } rows[] = {
+        {"the global table", global + crafted, 1.0, "WIDTH = 10\n"},
+        {"the global table at a 3 s clock", global + crafted, 3.0, "WIDTH = 10\n"},
+        {"the global table, the system's names removed", global + removeNames + crafted, 1.0, "WIDTH = 10\n"},
+        {"a kept table", kept + crafted, 1.0, "if KEEP then KEEP.width = 10 end\n"},
+    };
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Limits limits(*state, row.seconds, 256 * MiB);
+        PeakHeap peak;
+        {
+            LogCapture log;
+            RunClock clock;
+            EXPECT_TRUE(RunScript(Element(), row.script));
+            clock.Stop();
+            // The script, then the engine's own work after it.
+            EXPECT_LT(clock.Seconds(), row.seconds + clock.Margin(1.0));
+        }
+        LogCapture log;
+        RunClock clock;
+        const auto element = Element();
+        EXPECT_TRUE(RunScript(element, row.next + std::string(kOrdinaryScript)));
+        clock.Stop();
+        EXPECT_LT(clock.Seconds(), row.seconds + clock.Margin(1.0));
+        EXPECT_EQ(1, element->m_pReturnShapes->GetSize());
+        EXPECT_LT(peak.Growth(), 64 * MiB) << peak.Growth() / MiB << " MiB";
+        EXPECT_TRUE(RunScript(Element(), "WIDTH, KEEP = nil, nil"));
+        state->GarbageCollect();
+    }
+    // Number keys of ordinary scripts stay, in the global table and in kept tables of a few MiB.
+    Limits limits(*state, 20.0, 256 * MiB);
+    EXPECT_TRUE(RunScript(Element(), "for i = 1, 2000 do _G[i + 0.5] = i end\n"
+                                     "KEEP = {}\nfor i = 1, 1e5 do KEEP[i / 7] = i KEEP[-i] = i end"));
+    LogCapture log;
+    EXPECT_TRUE(RunScript(Element(), "Trace(tostring(_G[1000.5]) .. ' ' .. tostring(KEEP[-1e5]))\n"
+                                     "for i = 1, 2000 do _G[i + 0.5] = nil end\nKEEP = nil"));
+    EXPECT_EQ(std::vector<std::string>{"1000 100000"}, log.Messages());
+}
+
 // Shapes a script made and dropped counted against the cap until a collection freed them, which the
 // collector, pacing itself by the Lua heap, did not run: a loop that held one wire at a time was
 // stopped as one that needed more than the cap. So were points made and dropped beside a list held:

@@ -141,7 +141,8 @@ inline ::testing::AssertionResult RefusedToRead(const ShapePtr& shape, const Log
     return ::testing::AssertionSuccess() << log.Messages()[0];
 }
 
-// A save that must fail: false and exactly one critical line that names the format and the file.
+// A save that must fail: false, its last line an error line (the level of a failed read too) that names
+// the format and the file.
 inline ::testing::AssertionResult RefusedToWrite(bool saved, const LogCapture& log, const std::string& format,
                                                  const std::wstring& path)
 {
@@ -150,7 +151,7 @@ inline ::testing::AssertionResult RefusedToWrite(bool saved, const LogCapture& l
     const std::string prefix =
         "Cannot write the " + format + " file " + ZymCore::AStringUtil::W2Utf8(path) + ": ";
     if (log.Messages().empty() || log.Messages().back().compare(0, prefix.size(), prefix) != 0 ||
-        log.Levels().back() != ZymCore::LOG_CRITICAL)
+        log.Levels().back() != ZymCore::LOG_ERROR)
     {
         auto failure = ::testing::AssertionFailure() << log.Messages().size() << " log lines:";
         for (const std::string& m : log.Messages())

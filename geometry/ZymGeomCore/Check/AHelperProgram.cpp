@@ -119,7 +119,20 @@ class Launcher
 {
 public:
     // Throws std::system_error when the thread cannot be started.
-    Launcher() { std::thread(&Launcher::Serve, this).detach(); }
+    Launcher() { m_Thread = std::thread(&Launcher::Serve, this); }
+    // Destroyed only when threads that asked at once each made one and this one was not kept: it was
+    // given no work.
+    ~Launcher()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Quit = true;
+        }
+        m_Wake.notify_one();
+        m_Thread.join();
+    }
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
 
     // Runs `spawn` on this process's launcher thread and gives its result; EAGAIN when there is no such
     // thread.
@@ -159,7 +172,9 @@ private:
             std::packaged_task<int()> task;
             {
                 std::unique_lock<std::mutex> lock(m_Mutex);
-                m_Wake.wait(lock, [this] { return !m_Tasks.empty(); });
+                m_Wake.wait(lock, [this] { return m_Quit || !m_Tasks.empty(); });
+                if (m_Tasks.empty())
+                    return;
                 task = std::move(m_Tasks.front());
                 m_Tasks.pop_front();
             }
@@ -170,6 +185,8 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::deque<std::packaged_task<int()>> m_Tasks;
+    bool m_Quit = false;
+    std::thread m_Thread;
 };
 
 // Waits for the end of the program, which is then gone.

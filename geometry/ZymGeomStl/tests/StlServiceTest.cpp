@@ -3,6 +3,7 @@
 #include "ExchangeTestUtil.h"
 #include "../StlMesh.h"
 
+#include <ZymTestSupport/ChildPrograms.h>
 #include <ZymTestSupport/ForkedChild.h>
 
 #include <ZymGeomCore/AKernelBudget.h>
@@ -29,7 +30,6 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
-#include <dirent.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -43,10 +43,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <limits>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -154,38 +154,12 @@ private:
 };
 
 // A meshing program this process started, as the system lists it.
-struct MeshingProgram
-{
-    pid_t pid;
-    char state; // 'S' waiting, 'R' running, 'T' stopped, 'Z' ended and not yet reaped, ...
-};
+typedef ZymTest::ChildProgram MeshingProgram;
 
 // The meshing programs (ZymStlMesh) this process started that the system still lists.
 std::vector<MeshingProgram> MeshingPrograms()
 {
-    std::vector<MeshingProgram> programs;
-    DIR* processes = ::opendir("/proc");
-    if (!processes)
-        return programs;
-    while (const dirent* entry = ::readdir(processes))
-    {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0)
-            continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (name) state ppid ..."
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos || line.find("(ZymStlMesh)") == std::string::npos)
-            continue;
-        char state = 0;
-        int parent = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ::getpid())
-            programs.push_back({pid, state});
-    }
-    ::closedir(processes);
-    return programs;
+    return ZymTest::ChildPrograms("ZymStlMesh");
 }
 
 // The meshing programs, once the system lists only one and it waits for a request (a program stopped
@@ -366,6 +340,43 @@ TEST_F(StlService, ATargetThatCannotBeWrittenIsAFailureThatKeepsThePreviousFile)
     EXPECT_TRUE(RefusedToWrite(m_Service->SaveFile({Box102030()}, path), log, "STL", path));
     EXPECT_EQ(Bytes(path), "previous");
     EXPECT_EQ(m_Folder.Names().size(), 1u);
+}
+
+// A file whose facets hold no area holds nothing: a part far from the origin for its size (a unit box
+// at 10^8, where 32-bit numbers are 8 apart) has every corner of a facet rounded onto one point, and
+// its save fails as one of nothing to write, keeping the previous file. A part far off but large for
+// its distance, and its mesh, are written.
+TEST_F(StlService, FacetsThatHoldNoAreaAreNothingToWrite)
+{
+    const struct
+    {
+        const char* name;
+        double at, size;
+        bool written;
+    } cases[] = {{"unit box at 10^8", 1e8, 1, false}, {"box of 1000 at 10^6", 1e6, 1000, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = FreshPath("stl");
+        Write(path, "previous");
+        LogCapture log;
+        const bool saved =
+            m_Service->SaveFile({BoxBetween(AMath::Vector3(c.at, c.at, c.at),
+                                            AMath::Vector3(c.at + c.size, c.at + c.size, c.at + c.size))},
+                                path);
+        if (!c.written)
+        {
+            ASSERT_TRUE(RefusedToWrite(saved, log, "STL", path));
+            EXPECT_EQ(log.Messages(),
+                      std::vector<std::string>{"Cannot write the STL file " + AStringUtil::W2Utf8(path) +
+                                               ": nothing to write: its 12 facets hold no area"});
+            EXPECT_EQ(Bytes(path), "previous");
+            continue;
+        }
+        ASSERT_TRUE(saved) << log.Messages().back();
+        EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+        EXPECT_EQ(Bytes(path).size(), 84u + 50u * 12u);
+    }
 }
 
 // A file holds the triangles of every face given, read back by the kernel's own reader with the
@@ -896,31 +907,33 @@ Facets FacetsOf(const std::string& bytes)
     return facets;
 }
 
-// The count of triangles the kernel's mesher makes of the shape at the deflection, as a save meshes.
-size_t KernelTriangles(const TopoDS_Shape& shape, double deflection)
+// The count of triangles the kernel's mesher makes of each face of the shape at the deflection, as a
+// save meshes, in the order of the shape's explorer, as the file holds them.
+std::vector<size_t> KernelTrianglesByFace(const TopoDS_Shape& shape, double deflection)
 {
     const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
     BRepMesh_IncrementalMesh(copy, deflection, Standard_False, Exchange::kStlAngularDeflection,
                              Standard_True);
-    size_t triangles = 0;
+    std::vector<size_t> triangles;
     for (TopExp_Explorer face(copy, TopAbs_FACE); face.More(); face.Next())
     {
         TopLoc_Location location;
         const Handle(Poly_Triangulation) mesh =
             BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
-        if (!mesh.IsNull())
-            triangles += static_cast<size_t>(mesh->NbTriangles());
+        triangles.push_back(mesh.IsNull() ? 0 : static_cast<size_t>(mesh->NbTriangles()));
     }
     return triangles;
 }
 
 // The file holds the triangles the kernel's mesher makes of the shape at the deflection, within the
-// shape's own box.
+// shape's own box, and the facets of each face (the file's facets taken face by face in the counts
+// of the kernel's mesh) cover the face's own area within the bound a save names faces beyond.
 ::testing::AssertionResult HoldsTheMeshAt(const std::string& bytes, const TopoDS_Shape& shape,
                                           double deflection)
 {
     const Facets facets = FacetsOf(bytes);
-    const size_t kernel = KernelTriangles(shape, deflection);
+    const std::vector<size_t> byFace = KernelTrianglesByFace(shape, deflection);
+    const size_t kernel = std::accumulate(byFace.begin(), byFace.end(), size_t(0));
     if (facets.count != kernel)
         return ::testing::AssertionFailure()
                << facets.count << " facets, where the kernel's mesh has " << kernel;
@@ -930,6 +943,20 @@ size_t KernelTriangles(const TopoDS_Shape& shape, double deflection)
     if (!SameBox(facets.box, own, 2 * deflection))
         return ::testing::AssertionFailure()
                << "the facets' box differs from the shape's by more than " << 2 * deflection;
+    size_t first = 0;
+    int number = 0;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next(), ++number)
+    {
+        const size_t count = byFace[static_cast<size_t>(number)];
+        const Facets covered = FacetsOf(bytes.substr(0, 84) + bytes.substr(84 + 50 * first, 50 * count));
+        first += count;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(face.Current(), props);
+        if (std::fabs(covered.area - props.Mass()) > Exchange::kStlAreaTolerance * props.Mass())
+            return ::testing::AssertionFailure()
+                   << "face " << number + 1 << " (" << count << " facets) covers " << covered.area
+                   << " of its area " << props.Mass();
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -948,7 +975,8 @@ std::string CoarserLine(const std::wstring& path, double asked, int factor, cons
 
 // A spring whose mesh at the save's deflection takes some 3 s, and a third of a second 3 times coarser:
 // given 5 s, the save meshes it coarser and writes the file, with a line saying how much coarser than
-// asked. The file holds the spring's triangles.
+// asked. The file holds the spring's triangles, covering the area of every face; a machine so busy
+// that only a mesh missing it fits fails the save, naming the faces.
 TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
 {
     const TopoDS_Shape spring = Spring(12, 4, 30);
@@ -971,16 +999,23 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
     Write(path, "previous");
     const ScopedVariable time("ZYM_STL_MESH_SECONDS", seconds);
     LogCapture log;
-    ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, path)) << log.Messages().back();
-    ASSERT_GE(log.Messages().size(), 1u);
+    const bool saved = m_Service->SaveFile({Wrap(spring)}, path);
+    // On a busy machine only a far coarser mesh may fit, which misses the area of the thin tube: that
+    // try fails as one out of time, and when no coarser one covers the faces the save fails naming
+    // them and keeps the previous file.
+    if (!saved)
+    {
+        ASSERT_TRUE(RefusedToWrite(saved, log, "STL", path));
+        const std::string& line = log.Messages().back();
+        EXPECT_NE(line.find(" times coarser made within it does not cover the area of "), std::string::npos)
+            << line;
+        EXPECT_EQ(Bytes(path), "previous");
+        return;
+    }
+    ASSERT_EQ(log.Messages().size(), 1u) << log.Messages().back();
     const std::string& line = log.Messages()[0];
     const std::string prefix =
         "The STL file " + AStringUtil::W2Utf8(path) + " is coarser than asked: a deflection of ";
-    // On a busy machine only a far coarser mesh may fit, which misses the area of thin faces: a line names
-    // them.
-    const std::string missed = "The STL file " + AStringUtil::W2Utf8(path) + " does not cover the area of ";
-    for (size_t i = 1; i < log.Messages().size(); ++i)
-        EXPECT_EQ(log.Messages()[i].substr(0, missed.size()), missed) << log.Messages()[i];
     EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
     const std::string end =
         std::string("), since a finer mesh takes longer than its share of ") + seconds + " s";
@@ -989,17 +1024,12 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
     ASSERT_NE(times, std::string::npos) << line;
     const std::string factor = line.substr(line.rfind('(', times) + 1, times - line.rfind('(', times) - 1);
     EXPECT_TRUE(factor == "3" || factor == "10" || factor == "30") << line;
-    // The file holds the kernel's mesh at the deflection its line names, however busy the machine.
+    // The file holds the kernel's mesh at the deflection its line names, however busy the machine,
+    // and covers the area of every face.
     const std::string bytes = Bytes(path);
     ASSERT_GT(bytes.size(), 84u);
     ASSERT_EQ((bytes.size() - 84) % 50, 0u);
     EXPECT_TRUE(HoldsTheMeshAt(bytes, spring, Exchange::StlDeflection(spring) * std::stoi(factor)));
-    const double area = FacetsOf(bytes).area;
-    const double own = ContentsOf(spring).area;
-    if (log.Messages().size() == 1)
-    {
-        EXPECT_NEAR(area, own, 0.05 * own);
-    }
 }
 
 // A save in a run meshes within the run's budget too: once that is spent, the save fails, naming
@@ -1163,21 +1193,26 @@ TEST_F(StlService, AProgramKeptWaitingThatHasEndedIsReplacedBySaves)
 // its fine mesh never ends, in a step that asks for no progress); here the programs are frozen from
 // outside, as such a step holds them. The save stops the program held at the end of its share of the
 // time and asks the program started ahead for the mesh 3 times coarser within the time left, then 10
-// times, and so on: the file of the first whole mesh is written with its line, within the save's
-// time and its answer's second, whatever the machine. (A real spring of 6 faces saved in 10 s is
-// written 3 times coarser after some 7 s.)
+// times, and so on: the file of the first whole mesh that covers every face is written with its line,
+// within the save's time and its answer's second, whatever the machine. (A real spring of 6 faces
+// saved in 10 s is written 3 times coarser after some 7 s.) The spring's tube, of radius 1, keeps 9 %
+// of its area in the mesh 30 times coarser (a deflection of 2.9): that mesh is a failed try too, and
+// the save, with no coarser mesh left, fails with one line naming the face and keeps the previous
+// file.
 TEST_F(StlService, AProgramHeldPastItsShareIsStoppedAndTheNextAskedForACoarserMesh)
 {
     const TopoDS_Shape spring = Spring();
     const double asked = Exchange::StlDeflection(spring);
     // The mesh 10 times coarser has some 2 s of a save of 20 s (two thirds of the tenth left), room
-    // enough on a busy machine for a program to start and make it.
+    // enough on a busy machine for a program to start and make it; the mesh 30 times coarser has
+    // some 1 s of a save of 24 s, five times what it takes.
     const struct
     {
         int held; // the programs frozen, the first asked first
         int factor;
         const char* seconds; // the save's time
-    } cases[] = {{1, 3, "10"}, {2, 10, "20"}};
+        bool written;
+    } cases[] = {{1, 3, "10", true}, {2, 10, "20", true}, {3, 30, "24", false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.held);
@@ -1194,11 +1229,29 @@ TEST_F(StlService, AProgramHeldPastItsShareIsStoppedAndTheNextAskedForACoarserMe
         ASSERT_EQ(frozen.Frozen(), 1);
         LogCapture log;
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, path)) << log.Messages().back();
+        const bool saved = m_Service->SaveFile({Wrap(spring)}, path);
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(frozen.Frozen(), c.held);
         // The time and the answer's second, and room for a loaded machine.
         EXPECT_LT(took, std::chrono::seconds(std::atoi(c.seconds) + 1 + 2));
+        if (!c.written)
+        {
+            ASSERT_TRUE(RefusedToWrite(saved, log, "STL", path));
+            EXPECT_EQ(log.Messages().size(), 1u);
+            const std::string prefix =
+                "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": meshing at a deflection of ";
+            const std::string& line = log.Messages().back();
+            EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
+            const std::string end = " takes longer than " + std::string(c.seconds) + " s, and the mesh " +
+                                    std::to_string(c.factor) +
+                                    " times coarser made within it does not cover the area of 1 of its 3 "
+                                    "faces (the share covered): face 1 ";
+            EXPECT_NE(line.find(end), std::string::npos) << line;
+            EXPECT_EQ(line.back(), '%') << line;
+            EXPECT_EQ(Bytes(path), "previous");
+            continue;
+        }
+        ASSERT_TRUE(saved) << log.Messages().back();
         ASSERT_GE(log.Messages().size(), 1u);
         EXPECT_EQ(log.Messages()[0], CoarserLine(path, asked, c.factor, c.seconds));
         EXPECT_TRUE(HoldsTheMeshAt(Bytes(path), spring, asked * c.factor));

@@ -8,7 +8,7 @@ namespace ZymCore
 {
 
 // What every TProcessLocal shares: which process this is, counted in forks, and the lock objects are
-// made under, which a fork never finds held in the child.
+// published under, which a fork never finds held in the child.
 class AProcessLocalBase
 {
 protected:
@@ -38,23 +38,33 @@ public:
     TProcessLocal& operator=(const TProcessLocal&) = delete;
 
     // This process's object, made from `arguments` when it has none yet; throws what T's constructor
-    // throws, and then makes none.
+    // throws, and then makes none. The object is made outside the lock, so that a constructor may ask
+    // another TProcessLocal (or this one's object may start one): threads that ask at once may each
+    // make one, and exactly one is kept, the others destroyed before Get returns.
     template <class... Args> T& Get(Args&&... arguments)
     {
         if (T* object = Find())
             return *object;
-        struct Held
+        T* made = new T(std::forward<Args>(arguments)...);
+        T* kept = nullptr;
         {
-            Held() { Lock(); }
-            ~Held() { Unlock(); }
-        } held;
-        const unsigned generation = Generation();
-        if (m_Generation.load(std::memory_order_relaxed) != generation)
-        {
-            m_Object = new T(std::forward<Args>(arguments)...);
-            m_Generation.store(generation, std::memory_order_release);
+            struct Held
+            {
+                Held() { Lock(); }
+                ~Held() { Unlock(); }
+            } held;
+            const unsigned generation = Generation();
+            if (m_Generation.load(std::memory_order_relaxed) == generation)
+                kept = m_Object;
+            else
+            {
+                m_Object = made;
+                m_Generation.store(generation, std::memory_order_release);
+                return *made;
+            }
         }
-        return *m_Object;
+        delete made;
+        return *kept;
     }
 
     // This process's object, or null when it made none.

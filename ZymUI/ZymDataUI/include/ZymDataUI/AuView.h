@@ -57,6 +57,10 @@ public:
     void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
     bool OnClose(bool deleteWindow) override;
 
+    // Fits the view to the model (Fit All, 6006) when it next paints with a model to show and a size:
+    // a document opened from a file shows its model whole, not at the size the default camera gives.
+    void FitWhenShown();
+
     // The frame a new view opens in when none is set: the top window when it is an AUI MDI parent,
     // else the first top-level AUI MDI parent frame.
     static wxAuiMDIParentFrame* FindParentFrame();
@@ -80,6 +84,8 @@ private:
     bool EnsureWindow();
     // Tells the panels, then lets the render window go with the canvas.
     void ReleaseWindow();
+    // The fit FitWhenShown asked for, once the canvas has a size and the scene a model.
+    void FitIfAsked();
 
     std::unique_ptr<AView> m_pView;
     wxGLCanvas* m_pCanvas = nullptr;
@@ -88,6 +94,7 @@ private:
     bool m_InitialUpdateDone = false;
     bool m_WindowBound = false;
     bool m_Released = false;
+    bool m_FitAsked = false;
 };
 
 } // namespace ZymCore

@@ -21,7 +21,8 @@ namespace ZymCore
 class AuFileDialogService : public AFileDialogService
 {
 public:
-    // The dialogs' parent; none when null.
+    // The dialogs' parent when no modal dialog asks (AuModalService::FrontDialog, which then owns
+    // them and is raised again as they close); none when null.
     explicit AuFileDialogService(wxWindow* parent = nullptr) : m_pParent(parent) {}
 
     bool Show(const Request& request, std::wstring& path) override;

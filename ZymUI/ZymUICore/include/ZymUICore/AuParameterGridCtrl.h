@@ -23,9 +23,10 @@ wxDECLARE_EVENT(wxEVT_AU_PROPERTY_SELECTED, wxCommandEvent);
 // with the item's caption, which may repeat. Top-level properties are sorted by item id, or by
 // group id for groups; an item whose group id names another item sits under that item's property (a
 // group item, shown as a category, always sits at the top level). An accepted edit lands in the set
-// before the owner hears wxEVT_PG_CHANGED; a refused one shows the stored value again and the owner
-// hears nothing. A value type without a property functor is named through the prompt service ("Not
-// Implemented yet") and the item is left out. UI thread only.
+// before the owner hears wxEVT_PG_CHANGED; a refused one shows the stored value again, the owner
+// hears nothing, and the line saying why goes to the log and to the status bar of the frame the grid
+// (or the dialog holding it) belongs to. A value type without a property functor is named through the prompt
+// service ("Not Implemented yet") and the item is left out. UI thread only.
 class AuParameterGridCtrl : public wxPropertyGrid
 {
 public:

@@ -129,6 +129,15 @@ public:
     std::uint64_t GetInstructionLimit() const;
     double GetTimeLimit() const;
 
+    // The one signal the states' clocks may send the thread of a run past its time: a real-time
+    // signal the program leaves to the scripts' clocks, or 0 for none. Without a call they take the
+    // first real-time signal from SIGRTMIN+2 up whose action is the default and that the thread making
+    // the first state does not block. Runs that begin after the call use the new signal; the one used
+    // before gets its default action back when no run is under way. False, changing nothing, for a
+    // signal that is not real-time or that has a handler of the program's. Without a signal a run past
+    // its time is stopped at the hook's next look at the clock, every thousand instructions at most.
+    static bool SetClockSignal(int signal);
+
     struct Sandbox;
 
 private:
