@@ -168,9 +168,11 @@ private:
     }
     void Text(Node* node, const std::string& text) { Text(node, text.data(), text.data() + text.size()); }
     static std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+    // The shortest text that reads back as the value, as the object form writes a number; for the
+    // catalog's numbers (below 1e6, none below 1e-4 but 0) the standard's general form is that text.
     static char* Put(char* out, double value)
     {
-        return std::to_chars(out, out + 32, value, std::chars_format::general, 6).ptr;
+        return std::to_chars(out, out + 32, value, std::chars_format::general).ptr;
     }
     static char* Put(char* out, int value) { return std::to_chars(out, out + 32, value).ptr; }
 

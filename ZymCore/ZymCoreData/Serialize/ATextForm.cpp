@@ -1,4 +1,4 @@
-// ATextForm: locale-independent number text, matching a classic-locale wide stream.
+// ATextForm: locale-independent number text that reads back as the value written.
 #include <ZymCoreData/Serialize/ATextForm.h>
 
 #include <charconv>
@@ -35,13 +35,72 @@ template <class Integer> void WriteInteger(std::wstring& out, Integer value)
     AppendAscii(out, buffer, result.ptr);
 }
 
-// %g with 6 significant digits, as a stream in its default state formats a double.
-void WriteGeneral(std::wstring& out, double value)
+// The shortest text that reads back as the same number, in the style of printf's %g: the digits of
+// the shortest round trip, at least 6 significant digits' worth of room before the exponent form is
+// used (fixed notation from 1e-4 up to below 10^max(6, digits)). A number that 6 significant digits
+// hold exactly is written as %g with 6 digits writes it, so files written before read and write
+// alike.
+template <class Real> void WriteGeneral(std::wstring& out, Real value)
 {
-    char buffer[48];
+    char shortest[48];
+    if (!std::isfinite(value))
+    {
+        // "inf", "-inf", "nan": no reader takes them back, but the writer says what there was.
+        const std::to_chars_result result = std::to_chars(shortest, shortest + sizeof(shortest), value);
+        AppendAscii(out, shortest, result.ptr);
+        return;
+    }
     const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
-    AppendAscii(out, buffer, result.ptr);
+        std::to_chars(shortest, shortest + sizeof(shortest), value, std::chars_format::scientific);
+    const char* cursor = shortest;
+    const char* const end = result.ptr;
+    if (cursor != end && *cursor == '-')
+    {
+        out += L'-';
+        ++cursor;
+    }
+    // The form is d[.ddd]e(+|-)xx[x]: the digits without the point, then the decimal exponent.
+    char digits[24];
+    int count = 0;
+    while (cursor != end && *cursor != 'e')
+    {
+        if (*cursor != '.' && count < static_cast<int>(sizeof(digits)))
+            digits[count++] = *cursor;
+        ++cursor;
+    }
+    const char* const exponentText = cursor;
+    int exponent = 0;
+    std::from_chars(cursor + (cursor[1] == '+' ? 2 : 1), end, exponent);
+    const int precision = count > 6 ? count : 6;
+    if (exponent < -4 || exponent >= precision)
+    {
+        // d[.ddd]e±xx, as the conversion wrote it.
+        out += static_cast<wchar_t>(digits[0]);
+        if (count > 1)
+        {
+            out += L'.';
+            AppendAscii(out, digits + 1, digits + count);
+        }
+        AppendAscii(out, exponentText, end);
+        return;
+    }
+    if (exponent < 0)
+    {
+        out += L"0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), L'0');
+        AppendAscii(out, digits, digits + count);
+        return;
+    }
+    const int whole = exponent + 1;
+    if (count <= whole)
+    {
+        AppendAscii(out, digits, digits + count);
+        out.append(static_cast<std::size_t>(whole - count), L'0');
+        return;
+    }
+    AppendAscii(out, digits, digits + whole);
+    out += L'.';
+    AppendAscii(out, digits + whole, digits + count);
 }
 
 // The narrow copy of the token at the cursor: the run of printable ASCII after leading white
@@ -203,7 +262,7 @@ void ATextForm::Write(std::wstring& out, double value)
 
 void ATextForm::Write(std::wstring& out, float value)
 {
-    WriteGeneral(out, static_cast<double>(value));
+    WriteGeneral(out, value);
 }
 
 bool ATextForm::Read(const wchar_t*& cursor, const wchar_t* end, bool& value)

@@ -9,6 +9,7 @@
 #include <ZymCoreData/Serialize/AArchiveZip.h>
 #include <ZymCoreData/Serialize/AArchiveZipMFC.h>
 #include <ZymCoreData/Serialize/AParameterItemSetSerializer.h>
+#include <ZymTestSupport/ExactNumberSet.h>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,21 @@ TEST(ParameterSetFile, EveryValueTypeRoundTrips)
             << AStringUtil::W2Utf8(TextOf(*item->GetValue()));
     }
     EXPECT_EQ(ParametersElement(*loaded), ParametersElement(*saved));
+}
+
+// A parameter file gives back each number as saved: a number, a vector, a rotation and a colour of
+// more digits than six, the sign of zero, the ends of the range.
+TEST(ParameterSetFile, NumbersReadBackAsTheSameNumbers)
+{
+    const TempFolder folder;
+    const std::wstring path = folder.WFile("exact.zparam");
+    const AParameterItemSetSerializer serializer;
+    const auto saved = ExactNumberSet();
+    ASSERT_TRUE(serializer.Save(path, saved));
+    auto loaded = std::make_shared<AParameterItemSet>();
+    ASSERT_TRUE(serializer.Load(path, loaded));
+    EXPECT_EQ(loaded->GetSize(), saved->GetSize());
+    ExpectSameNumbers(*saved, *loaded);
 }
 
 TEST(ParameterSetFile, EmptySetRoundTrips)

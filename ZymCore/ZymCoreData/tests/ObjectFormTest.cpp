@@ -176,8 +176,8 @@ TEST(ObjectForm, PlainMembersUseTheirTypeNamesAndTextForms)
 {
     EXPECT_EQ(MemberText(true), "<m type=\"bool\">1</m>");
     EXPECT_EQ(MemberText(false), "<m type=\"bool\">0</m>");
-    EXPECT_EQ(MemberText(3.14159265), "<m type=\"double\">3.14159</m>");
-    EXPECT_EQ(MemberText(1234567.0), "<m type=\"double\">1.23457e+06</m>");
+    EXPECT_EQ(MemberText(3.14159265), "<m type=\"double\">3.14159265</m>");
+    EXPECT_EQ(MemberText(1234567.0), "<m type=\"double\">1234567</m>");
     EXPECT_EQ(MemberText(0.1f), "<m type=\"float\">0.1</m>");
     EXPECT_EQ(MemberText(1000), "<m type=\"int\">1000</m>");
     EXPECT_EQ(MemberText(4294967295u), "<m type=\"int\">-1</m>");

@@ -1,6 +1,8 @@
 // Typed values: class names, type ids, defaults, text forms, equality, copying and the XML form.
 #include "DataTestUtil.h"
 
+#include <ZymTestSupport/ExactNumbers.h>
+
 #include <gtest/gtest.h>
 
 #include <locale>
@@ -117,18 +119,87 @@ TEST(TypedValue, EveryValueWritesItsTextFormAndReadsBackEqual)
     }
 }
 
-TEST(TypedValue, DoublesKeepSixSignificantDigits)
+// The value's text form read into a value made by class name, as a file reader makes it, holds the
+// same bits: every component of every number type, the double types with doubles, the colour with
+// floats.
+template <class V, class Real>
+void ExpectReadBackBitForBit(const std::wstring& className, const typename V::ValueType& written)
 {
-    DoubleValue third(1.0 / 3.0);
-    EXPECT_EQ(TextOf(third), L"0.333333");
-    DoubleValue read;
-    ASSERT_TRUE(ReadObjectForm(WriteObjectForm(third), read));
-    EXPECT_EQ(read.GetValue(), 0.333333);
-    EXPECT_FALSE(read.IsEqual(third));
+    const std::shared_ptr<AValue> read = Create(className);
+    ASSERT_TRUE(read);
+    V value(written);
+    ASSERT_TRUE(ReadObjectForm(WriteObjectForm(value), *read));
+    const typename V::ValueType& back = dynamic_cast<V&>(*read).GetValue();
+    const std::size_t count = sizeof(written) / sizeof(Real);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_TRUE(
+            SameNumber(reinterpret_cast<const Real*>(&written)[i], reinterpret_cast<const Real*>(&back)[i]))
+            << AStringUtil::W2Utf8(className) << " " << AStringUtil::W2Utf8(TextOf(value)) << ", component "
+            << i;
+}
 
-    EXPECT_EQ(TextOf(*std::make_shared<DoubleValue>(1234567.0)), L"1.23457e+06");
-    EXPECT_EQ(TextOf(*std::make_shared<ColourValueT>(AMath::ColourValue(0.1f, 1.0f / 3.0f, 2.0f, 1.0f))),
-              L"0.1 0.333333 2 1");
+TEST(TypedValue, NumbersReadBackAsTheSameNumbers)
+{
+    for (const double v : ExactNumbers())
+    {
+        SCOPED_TRACE(Digits(v));
+        ExpectReadBackBitForBit<DoubleValue, double>(L"ANumeric3", v);
+        ExpectReadBackBitForBit<Vector2Value, double>(L"AMathZero7", AMath::Vector2(v, -v));
+        ExpectReadBackBitForBit<Vector3Value, double>(L"AMathZero8", AMath::Vector3(v, 1, -v));
+        ExpectReadBackBitForBit<Vector4Value, double>(L"AMathZero9", AMath::Vector4(-v, v, 0.5, v));
+        ExpectReadBackBitForBit<QuaternionValue, double>(L"AMathZero11", AMath::Quaternion(v, -v, 1, v));
+        ExpectReadBackBitForBit<Matrix3Value, double>(L"AMathZero12",
+                                                      AMath::Matrix3(v, 0, 0, 0, -v, 0, 0, 0, v));
+        AMath::Matrix4 m4 = AMath::Matrix4::IDENTITY;
+        m4.m[0][3] = v;
+        m4.m[2][1] = -v;
+        ExpectReadBackBitForBit<Matrix4Value, double>(L"AMathZero13", m4);
+        ExpectReadBackBitForBit<ConnectPointValue, double>(L"ConnectPort", AMath::Vector3(-v, v, 2));
+    }
+    for (const float f : ExactSingles())
+    {
+        SCOPED_TRACE(Digits(f));
+        ExpectReadBackBitForBit<ColourValueT, float>(L"AMathZero10", AMath::ColourValue(f, 0.25f, -f, f));
+    }
+}
+
+// A number that six significant digits hold exactly, as every file written before holds them, reads
+// as that number and is written back in the same text.
+TEST(TypedValue, SixDigitTextsReadAndWriteAsBefore)
+{
+    struct Case
+    {
+        const char* className;
+        int typeId;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ANumeric3", 3, "1.23457e+06"},
+        {"ANumeric3", 3, "0.333333"},
+        {"ANumeric3", 3, "8.46667"},
+        {"ANumeric3", 3, "1234.57"},
+        {"ANumeric3", 3, "-1.5e-05"},
+        {"ANumeric3", 3, "1e+21"},
+        {"AMathZero8", 8, "1234.57 -0.1 3e+06"},
+        {"AMathZero11", 11, "0.707107 0 0 0.707107"},
+        {"AMathZero10", 10, "0.1 0.333333 2 1"},
+        {"AMathZero10", 10, "0.839216 0.196078 0.0117647 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::shared_ptr<AValue> read = Create(AStringUtil::Utf82W(c.className));
+        ASSERT_TRUE(read);
+        ASSERT_TRUE(ReadObjectForm(ValueElement(c.className, c.typeId, c.text), *read));
+        EXPECT_EQ(TextOf(*read), AStringUtil::Utf82W(c.text));
+    }
+    DoubleValue third;
+    ASSERT_TRUE(ReadObjectForm(ValueElement("ANumeric3", 3, "0.333333"), third));
+    EXPECT_EQ(third.GetValue(), 0.333333);
+    EXPECT_FALSE(third.IsEqual(DoubleValue(1.0 / 3.0)));
+    ColourValueT colour;
+    ASSERT_TRUE(ReadObjectForm(ValueElement("AMathZero10", 10, "0.1 0.333333 2 1"), colour));
+    EXPECT_EQ(colour.GetValue(), AMath::ColourValue(0.1f, 0.333333f, 2.0f, 1.0f));
 }
 
 TEST(TypedValue, QuaternionTextPutsWLast)

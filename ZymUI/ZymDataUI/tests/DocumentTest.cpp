@@ -9,8 +9,10 @@
 #include <ZymCoreZip/ACompress.h>
 #include <ZymDataCore/ADocument.h>
 #include <ZymDataCore/AElement.h>
+#include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataCore/AUndoManager.h>
 #include <ZymDataCore/AUpdateElementPropertyEvent.h>
+#include <ZymTestSupport/ExactNumberSet.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
 
@@ -72,6 +74,28 @@ TEST(ComponentFile, SavedThenOpenedGivesBackElementsIdsAndScript)
     EXPECT_TRUE(opened.GetDocument()->FindElement(100001));
     EXPECT_TRUE(opened.GetDocument()->FindElement(100002));
     EXPECT_FALSE(opened.IsModified());
+}
+
+// A component file gives back each number of its parameters as saved, in every number type.
+TEST(ComponentFile, NumbersReadBackAsTheSameNumbers)
+{
+    TempFolder folder;
+    const std::wstring path = folder.WFile("exact.zcmp");
+    const std::shared_ptr<AParameterItemSet> numbers = ExactNumberSet();
+    TestEditDocument saved;
+    FillSample(saved);
+    auto component = std::make_shared<AProceduralElement>();
+    for (const auto& entry : *numbers)
+        component->GetParameters()->AddParameter(entry.second);
+    saved.GetDocument()->AddElement(component, true);
+    ASSERT_TRUE(saved.SaveTo(path));
+
+    TestEditDocument opened;
+    ASSERT_TRUE(opened.OpenFrom(path));
+    const auto read =
+        std::dynamic_pointer_cast<AProceduralElement>(opened.GetDocument()->FindElement(component->GetId()));
+    ASSERT_NE(read, nullptr);
+    ExpectSameNumbers(*numbers, *read->GetParameters());
 }
 
 // A script of `units` UTF-16 code units that holds every kind of character the form must carry.

@@ -399,10 +399,15 @@ public:
     }
 
     // A kept text is shown as typed until the apply refuses it, and the toolkit's checks of a number
-    // are not asked of it.
+    // are not asked of it. A real number shows every digit it needs to read back as itself (the
+    // toolkit shows six), so the text a cell and its editor show gives back the very number.
     wxString ValueToString(wxVariant& value, int flags) const override
     {
-        return value.GetType() == "string" ? value.GetString() : Base::ValueToString(value, flags);
+        if (value.GetType() == "string")
+            return value.GetString();
+        if (value.GetType() == "double")
+            return ValueString(value.GetDouble());
+        return Base::ValueToString(value, flags);
     }
     bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override
     {

@@ -596,6 +596,64 @@ TEST_F(ParameterGridTest, UpdatePropertiesShowsTheSetsValuesAgain)
     EXPECT_TRUE(prompts->asked.empty());
 }
 
+// A cell shows every digit of its number, and a cell whose text the user leaves as it shows (a key typed
+// and taken back, then Enter) keeps the number bit for bit: a shown text of six digits would have
+// rewritten 1234.5678 as 1234.57.
+TEST_F(ParameterGridTest, ACellLeftAsItShowsKeepsItsExactNumber)
+{
+    struct Row
+    {
+        const char* caption;
+        std::shared_ptr<AValue> value;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"Width", std::make_shared<DoubleValue>(1234.5678), "1234.5678"},
+        {"Count", std::make_shared<DoubleValue>(1234567.0), "1234567"},
+        {"Gap", std::make_shared<DoubleValue>(0.1 + 1e-12), "0.10000000000100001"},
+        {"Pitch", std::make_shared<DoubleValue>(25.4 / 3), "8.466666666666667"},
+        {"Tiny", std::make_shared<DoubleValue>(1e-300), "1e-300"},
+        {"Offset", std::make_shared<Vector3Value>(AMath::Vector3(1234.5678, 25.4 / 3, -1e21)),
+         "1234.5678 8.466666666666667 -1e+21"},
+        {"Turn", std::make_shared<QuaternionValue>(AMath::Quaternion(0.1 + 1e-12, 1234567.0, 0, 1.0 / 3)),
+         "1234567 0 0.3333333333333333 0.10000000000100001"},
+    };
+    ShowAndSettle(*frame);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.caption);
+        auto set = std::make_shared<AParameterItemSet>();
+        const std::wstring id = wxString(row.caption).ToStdWstring();
+        auto item = std::make_shared<AParameterItem>(id, row.value->Clone(), AdParamDef());
+        item->GetParamDef().SetCaption(id);
+        set->AddParameter(item);
+        grid->SetParameterSet(set);
+        Settle();
+        wxPGProperty* property = Property(row.caption);
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(property->GetValueAsString().utf8_string(), row.shown);
+        ASSERT_TRUE(grid->SelectProperty(property, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetValue().utf8_string(), row.shown);
+        editor->SetFocus();
+        editor->SetInsertionPointEnd();
+        Settle();
+        const wxString shown = editor->GetValue();
+        LogCapture log;
+        wxUIActionSimulator keys;
+        ASSERT_TRUE(keys.Char('5'));
+        ASSERT_TRUE(keys.Char(WXK_BACK));
+        Settle();
+        ASSERT_EQ(editor->GetValue(), shown);
+        ASSERT_TRUE(keys.Char(WXK_RETURN));
+        Settle();
+        EXPECT_TRUE(set->FindParameter(id)->GetValue()->IsEqual(*row.value))
+            << ValueText(set->FindParameter(id));
+        EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+    }
+}
+
 TEST_F(ParameterGridTest, ShowsGroupsAndReadOnlyRowsOnScreen)
 {
     auto set = MakeSet({Plain(L"alpha"),

@@ -23,6 +23,7 @@
 #include <ZymDataCore/AUndoSetter.h>
 #include <ZymDataCore/AUndoTransaction.h>
 #include <ZymTestSupport/CaseName.h>
+#include <ZymTestSupport/ExactNumberSet.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
@@ -273,6 +274,54 @@ TEST(PackedAssembly, PlacedIntoADocumentInOneUndoStep)
     target.GetUndoManager()->Redo();
     EXPECT_EQ(target.FindElement(100009), pair);
     EXPECT_EQ(TableIds(target, ASystemId::InstanceElementTable), "100007 100008");
+}
+
+// A packed model and a packed assembly give back each number as saved: the parameters of every number
+// type, and where an instance stands.
+TEST(PackedFiles, NumbersReadBackAsTheSameNumbers)
+{
+    ScopedTestScripts scripts;
+    TempFolder folder;
+    const std::shared_ptr<AParameterItemSet> numbers = ExactNumberSet();
+
+    auto box = StableBox();
+    for (const auto& entry : *numbers)
+        box->GetParameters()->AddParameter(entry.second);
+    AProceduralElemSerializer models;
+    ASSERT_TRUE(models.Save(folder.WFile("exact.zsmm"), box));
+    const std::shared_ptr<AProceduralElement> model = models.Load(folder.WFile("exact.zsmm"));
+    ASSERT_NE(model, nullptr);
+    ExpectSameNumbers(*numbers, *model->GetParameters());
+
+    const AMath::Vector3 place(1234.5678, 0.1 + 1e-12, 25.4 / 3);
+    const AMath::Vector3 turn(100.0 / 7, -1e-300, 1234567);
+    {
+        ADocument source;
+        FillAssemblySource(source);
+        AUndoSetter quiet(&source);
+        const auto type = std::dynamic_pointer_cast<AProceduralElement>(source.FindElement(100002));
+        ASSERT_NE(type, nullptr);
+        for (const auto& entry : *numbers)
+            type->GetParameters()->AddParameter(entry.second);
+        const auto left = std::dynamic_pointer_cast<AInstanceElement>(source.FindElement(100003));
+        ASSERT_NE(left, nullptr);
+        left->SetTranslation(place);
+        left->SetRotation(turn);
+        ASSERT_TRUE(AAssemblyElemSerializer().Save(folder.WFile("exact.zsam"), &source, 100005));
+    }
+    std::shared_ptr<ADocument> read;
+    AObjectId readId;
+    ASSERT_TRUE(AAssemblyElemSerializer().Load(folder.WFile("exact.zsam"), read, readId));
+    const auto type = std::dynamic_pointer_cast<AProceduralElement>(read->FindElement(100002));
+    ASSERT_NE(type, nullptr);
+    ExpectSameNumbers(*numbers, *type->GetParameters());
+    const auto left = std::dynamic_pointer_cast<AInstanceElement>(read->FindElement(100003));
+    ASSERT_NE(left, nullptr);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(SameNumber(place[i], left->GetTranslation()[i])) << i;
+        EXPECT_TRUE(SameNumber(turn[i], left->GetRotation()[i])) << i;
+    }
 }
 
 // A document of a database view and two elements 100001 and 100002 merged into one whose counter is

@@ -507,3 +507,87 @@ TEST(ScriptReference, TheExamplesOfTheHelpPageGiveSolids)
     ASSERT_EQ(1u, square->GetTopoShapes().size());
     EXPECT_NEAR(GeomTest::VolumeOf(square->GetTopoShapes().front()), 200.0 * 80 * 60, 1.0);
 }
+
+// What the page says of an operation beside its examples holds when a component runs it: each row is
+// a sentence of the page (white space as one space) and a script that does what the sentence says,
+// with the solid it must give.
+TEST(ScriptReference, WhatThePageSaysOfAnOperationHolds)
+{
+    ASSERT_TRUE(ScriptLuaTest::LuaState());
+    std::string page;
+    for (const char c : ReadText(PagePath()))
+    {
+        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!space || (!page.empty() && page.back() != ' '))
+            page += space ? ' ' : c;
+    }
+    const double pi = 3.14159265358979323846;
+    const std::string ring = "local tools = BrepTools()\n"
+                             "local p = Vector3List()\n"
+                             "p:Add(Vector3(10, 0, 0)) p:Add(Vector3(20, 0, 0))\n"
+                             "p:Add(Vector3(20, 0, 10)) p:Add(Vector3(10, 0, 10))\n"
+                             "local face = tools:MakeFace(tools:MakePolygon(p))\n"
+                             "theReturn:AddShape(tools:Revol(face, Vector3(0, 0, 0), Vector3(0, 0, 1), ";
+    const std::string cube =
+        "local tools = BrepTools()\n"
+        "local quads = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}}\n"
+        "local function corner(i)\n"
+        "  return Vector3(10 * (i % 2), 10 * (math.floor(i / 2) % 2), 10 * math.floor(i / 4))\n"
+        "end\n"
+        "local points = Vector3List()\n"
+        "for _, q in ipairs(quads) do\n"
+        "  for _, i in ipairs({q[1], q[2], q[3], q[1], q[3], q[4]}) do points:Add(corner(i)) end\n"
+        "end\n"
+        "local shells = TopoShapeList()\n"
+        "shells:Add(tools:MakeMeshShell(points))\n"
+        "theReturn:AddShape(tools:MakeSolid(shells))\n";
+    const std::string disc =
+        "local tools = BrepTools()\n"
+        "local halves = TopoShapeList()\n"
+        "halves:Add(tools:MakeArc3Pts(Vector3(5, 0, 0), Vector3(-5, 0, 0), Vector3(0, 5, 0)))\n"
+        "halves:Add(tools:MakeArc3Pts(Vector3(-5, 0, 0), Vector3(5, 0, 0), Vector3(0, -5, 0)))\n"
+        "local face = tools:MakeFace(tools:MakeWire(halves))\n"
+        "theReturn:AddShape(tools:Extrude(face, 10, Vector3(0, 0, 1)))\n";
+    const std::string circle =
+        "local tools = BrepTools()\n"
+        "local circle = tools:MakeCircle(Vector3(0, 0, 0), 5, Vector3(0, 0, 1))\n"
+        "theReturn:AddShape(tools:Extrude(tools:MakeFace(circle), 10, Vector3(0, 0, 1)))\n";
+    struct Row
+    {
+        const char* sentence;
+        std::string script;
+        double volume;
+        int faces; // 0: any number
+    };
+    const Row rows[] = {
+        {"<code>Revol</code> with an angle of 0 makes a full turn", ring + "0))\n", 3000 * pi, 0},
+        {"so does any angle below 0.01 (a negative one too)", ring + "-1))\n", 3000 * pi, 0},
+        {"so does any angle below 0.01 (a negative one too)", ring + "0.005))\n", 3000 * pi, 0},
+        {"<code>Revol</code> with an angle of 0 makes a full turn", ring + "math.pi))\n", 1500 * pi, 0},
+        {"Such a solid keeps every triangle as a face of its own: two triangles that lie in one plane stay "
+         "two faces",
+         cube, 1000, 12},
+        {"or the MakeWire of edges that close", disc, 250 * pi, 0},
+        {"The circle of the centre, the radius and the plane's normal: a closed wire of one edge.", circle,
+         250 * pi, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.script);
+        EXPECT_NE(page.find(row.sentence), std::string::npos) << "the page does not say: " << row.sentence;
+        ADocument document;
+        document.New();
+        const auto element = ExampleComponent(row.script, {});
+        document.AddElement(element, true);
+        ZymTest::LogCapture log;
+        document.RegenElement(element, 2u);
+        EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+        ASSERT_EQ(element->GetTopoShapes().size(), 1u);
+        const auto& shape = element->GetTopoShapes().front();
+        EXPECT_NEAR(GeomTest::VolumeOf(shape), row.volume, row.volume * 1e-6);
+        if (row.faces > 0)
+        {
+            EXPECT_EQ(GeomTest::CountOf(shape, TopAbs_FACE), row.faces);
+        }
+    }
+}

@@ -21,12 +21,12 @@ namespace ZymCore
 {
 
 // The text forms of the held types. Components are separated by one space; doubles and floats are
-// written as printf's %g with 6 significant digits; a quaternion is written x y z w; matrices in
-// storage order; a point list as x y z per point. Reading uses the stream's >> under the classic
-// numeric rules, except that a component that does not read (not a number, out of range, an object
-// id beyond 32 bits) keeps its value; it fails the stream, so the components after it stay as well.
-// A string reads one whitespace-delimited word. The XML form reads a value as a whole: a text that
-// does not read completely leaves the value as it was.
+// written as the shortest text that reads back as the same number (ATextForm); a quaternion is
+// written x y z w; matrices in storage order; a point list as x y z per point. Reading uses the
+// stream's >> under the classic numeric rules, except that a component that does not read (not a
+// number, out of range, an object id beyond 32 bits) keeps its value; it fails the stream, so the
+// components after it stay as well. A string reads one whitespace-delimited word. The XML form reads
+// a value as a whole: a text that does not read completely leaves the value as it was.
 namespace ValueText
 {
 void Write(std::wostream& stream, int value);

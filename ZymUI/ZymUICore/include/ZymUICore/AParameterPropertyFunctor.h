@@ -13,10 +13,11 @@ namespace ZymCore
 // a value type without an entry cannot be shown or edited. Properties: int and object id as integer
 // properties, bool as a check, double as a float property, string, vector, quaternion and connection
 // point as text, colour as a colour property (red, green and blue; a colour given there is opaque),
-// file and folder paths as properties whose button asks the file dialog service. Vectors read "x y z"
-// and quaternions "x y z w" in the classic number form, six significant digits; a text must be exactly
-// three finite numbers for a vector and four for a quaternion, nothing else. A new quaternion parameter
-// is the identity, a new colour opaque black.
+// file and folder paths as properties whose button asks the file dialog service. Numbers, vectors
+// "x y z" and quaternions "x y z w" are shown in the classic number form with every digit a number
+// needs to read back as itself; a text must be exactly three finite numbers for a vector and four
+// for a quaternion, nothing else. A new quaternion parameter is the identity, a new colour opaque
+// black.
 class AParameterPropertyFunctor : public TSingleton<AParameterPropertyFunctor>
 {
 public:

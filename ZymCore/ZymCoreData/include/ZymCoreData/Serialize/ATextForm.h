@@ -16,11 +16,14 @@
 namespace ZymCore
 {
 
-// Numbers are written and read as a wide string stream in the classic locale would: decimal
-// integers without grouping, bool as 1 or 0, double and float as printf's %g with 6 significant
-// digits and '.' as decimal point. Whatever locale the process has installed, a file reads the
-// same on every machine. An unsigned int is written as its signed 32-bit value (4294967295 as -1).
-// Components of a compound value are separated by one space.
+// Numbers are written and read in the classic "C" rules: decimal integers without grouping, bool as
+// 1 or 0, '.' as decimal point. A double or float is written as the shortest text that reads back as
+// the same number, in printf's %g style with room for at least 6 significant digits before the
+// exponent form: 1234.5678, 1234567, 8.466666666666667, 1e+21, 1e-05; a number that 6 significant
+// digits hold exactly is written as %g always wrote it, and a text of fewer digits reads as before.
+// Whatever locale the process has installed, a file reads the same on every machine. An unsigned
+// int is written as its signed 32-bit value (4294967295 as -1). Components of a compound value are
+// separated by one space.
 //
 // Read takes one component at the cursor, after leading white space, and advances the cursor past
 // it. It gives false, leaving the component unchanged, when the text there is not a number of the
