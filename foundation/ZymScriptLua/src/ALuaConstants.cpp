@@ -69,36 +69,36 @@ bool FastDecimal(const char* numeral, std::size_t length, double& value)
     std::uint64_t digits = 0;
     int significant = 0;
     int scale = 0; // the power of ten the digits are multiplied by
-    bool point = false;
-    bool any = false;
-    std::size_t i = 0;
-    for (; i < length; ++i)
+    const char* at = numeral;
+    const char* const end = numeral + length;
+    const char* const first = at;
+    // Zeros before the first significant digit count for nothing, before the point or after it.
+    while (at < end && *at == '0')
+        ++at;
+    for (; at < end && IsDigit(*at); ++at)
     {
-        const char c = numeral[i];
-        if (c == '.')
-        {
-            if (point)
-                return false;
-            point = true;
-            continue;
-        }
-        if (!IsDigit(c))
-            break;
-        any = true;
-        if (digits == 0 && c == '0')
-        {
-            if (point)
-                --scale;
-            continue;
-        }
         if (++significant > 19)
             return false;
-        digits = digits * 10 + std::uint64_t(c - '0');
-        if (point)
-            --scale;
+        digits = digits * 10 + std::uint64_t(*at - '0');
     }
-    if (!any)
+    if (at < end && *at == '.')
+    {
+        ++at;
+        if (digits == 0)
+            for (; at < end && *at == '0'; ++at)
+                --scale;
+        for (; at < end && IsDigit(*at); ++at)
+        {
+            if (++significant > 19)
+                return false;
+            digits = digits * 10 + std::uint64_t(*at - '0');
+            --scale;
+        }
+    }
+    // At least one digit, besides the point.
+    if (at == first || (at - first == 1 && *first == '.'))
         return false;
+    std::size_t i = std::size_t(at - numeral);
     if (i < length)
     {
         if (numeral[i] != 'e' && numeral[i] != 'E')
@@ -1023,32 +1023,22 @@ namespace
 
 } // namespace
 
-template <typename Add> void ConstantScan::ForEachHash(Add add) const
-{
-    if (!m_Seen)
-        return;
-    m_Seen->ForEach(
-        [&](std::uint64_t bits)
-        {
-            double value;
-            std::memcpy(&value, &bits, sizeof value);
-            add(NumberHash(value));
-        });
-}
-
 void ConstantScan::AddHash(std::uint32_t hash)
 {
     ++m_Numbers;
-    // The table has the largest size tracked: the insert walks the chain of the number's slot there.
-    for (std::size_t i = 0; i < m_Sizes.size(); ++i)
+    Size* const sizes = m_Sizes.data();
+    const std::size_t count = m_Sizes.size();
+    std::uint32_t before = 0;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        Size& size = m_Sizes[i];
-        std::uint32_t& group = size.groups[size.Group(hash)];
-        if (i + 1 == m_Sizes.size())
-            m_InsertSteps += group;
-        size.pairs += group;
+        Size& size = sizes[i];
+        std::uint32_t& group = size.groups.data()[size.Group(hash)];
+        before = group;
+        size.pairs += before;
         size.largest = std::max(size.largest, ++group);
     }
+    // The table has the largest size tracked: the insert walks the chain of the number's slot there.
+    m_InsertSteps += before;
     Track();
 }
 
@@ -1085,13 +1075,33 @@ void ConstantScan::Track()
         const std::size_t groups = std::min(size.modulus, MostGroups);
         Reserve(groups * sizeof(std::uint32_t));
         size.groups.assign(groups, 0);
-        ForEachHash(
-            [&size](std::uint32_t hash)
+        // In batches whose groups are fetched together: their misses of the cache overlap.
+        constexpr std::size_t Batch = 32;
+        std::uint32_t batch[Batch];
+        std::size_t batched = 0;
+        const auto count = [&size, &batch, &batched]
+        {
+            for (std::size_t i = 0; i < batched; ++i)
             {
-                std::uint32_t& group = size.groups[size.Group(hash)];
+                std::uint32_t& group = size.groups[batch[i]];
                 size.pairs += group;
                 size.largest = std::max(size.largest, ++group);
-            });
+            }
+            batched = 0;
+        };
+        if (m_Seen)
+            m_Seen->ForEach(
+                [&](std::uint64_t bits)
+                {
+                    double value;
+                    std::memcpy(&value, &bits, sizeof value);
+                    const std::uint32_t at = size.Group(NumberHash(value));
+                    __builtin_prefetch(&size.groups[at], 1);
+                    batch[batched++] = at;
+                    if (batched == Batch)
+                        count();
+                });
+        count();
         m_Sizes.push_back(std::move(size));
     }
 }

@@ -210,8 +210,6 @@ private:
     // The distinct numbers read, by a hash keyed afresh for each scan.
     std::unique_ptr<NumberSet> m_Seen;
     std::size_t m_Numbers = 0;
-    // Calls `add` with the runtime hash of every distinct number read.
-    template <typename Add> void ForEachHash(Add add) const;
     // Numbers whose value the scan does not know: they may fall in any slot, the worst one included.
     std::uint64_t m_Unknown = 0;
     // The steps along chains of the parser's inserts of the numbers read, at the size its table has then.
