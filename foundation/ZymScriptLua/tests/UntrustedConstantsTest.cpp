@@ -7,10 +7,10 @@
 
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/RunClock.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -114,11 +114,6 @@ std::string Generated(const char* head, int count, const char* tail, std::string
     for (int i = 1; i <= count; ++i)
         text += entry(i);
     return text + tail;
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
@@ -263,13 +258,13 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         }
         ZymTest::LogCapture log;
         ScriptLuaTest::PeakHeap peak;
-        const auto start = std::chrono::steady_clock::now();
+        ZymTest::RunClock clock;
         EXPECT_FALSE(state.RunString(script));
-        const double seconds = SecondsSince(start);
+        clock.Stop();
         // The chunk, its copies and what the scan holds for it: some megabytes.
         EXPECT_LT(peak.Growth(), 16 * ScriptLuaTest::MiB);
         // Unstopped, the parser takes about a second beyond the clock, or ten at the default limits.
-        EXPECT_LT(seconds, row.timeLimit > 0 ? row.timeLimit + 0.3 : 1.0);
+        EXPECT_LT(clock.Seconds(), row.timeLimit > 0 ? row.timeLimit + clock.Margin(0.3) : clock.Margin(1.0));
         ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
         const std::string line = log.Messages().front();
         EXPECT_EQ(row.stop, line.substr(line.size() - std::min(line.size(), std::string(row.stop).size())))

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -286,13 +285,12 @@ TEST(UntrustedRuntimeWork, AKeptChainOfWeakKeysLeavesLaterRunsAsQuick)
         {
             LogCapture log;
             const auto element = Element();
-            const auto start = std::chrono::steady_clock::now();
+            RunClock clock;
             EXPECT_TRUE(RunScript(element,
                                   "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), "
                                   "Vector3(10, 10, 10)))"));
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, seconds);
+            clock.Stop();
+            EXPECT_LT(clock.Seconds(), clock.Margin(seconds));
             EXPECT_EQ("", FirstError(log));
             ASSERT_EQ(1, element->m_pReturnShapes->GetSize());
             const auto box = element->m_pReturnShapes->GetShapes().front();
