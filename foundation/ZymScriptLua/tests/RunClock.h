@@ -9,6 +9,7 @@
 namespace ScriptLuaTest
 {
 
+using ZymTest::kCheckedBuildSlowdown;
 using ZymTest::RunClock;
 
 } // namespace ScriptLuaTest
