@@ -399,12 +399,12 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
         SCOPED_TRACE(row.name);
         ZymTest::LogCapture log;
         ScriptLuaTest::PeakHeap peak;
-        const auto start = std::chrono::steady_clock::now();
+        ZymTest::RunClock clock;
         EXPECT_EQ(row.done, state.RunString(row.script));
-        const double seconds = SecondsSince(start);
+        clock.Stop();
         // The text, its copy while it is made, and some megabytes beside.
         EXPECT_LT(peak.Growth(), 160 * ScriptLuaTest::MiB);
-        EXPECT_LT(seconds, 3.5);
+        EXPECT_LT(clock.Seconds(), 3 + clock.Margin(0.5));
         if (!row.done)
         {
             ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
@@ -412,8 +412,9 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
             EXPECT_NE(std::string::npos, line.find(row.stop)) << line;
         }
         state.GarbageCollect();
-        const auto next = std::chrono::steady_clock::now();
+        ZymTest::RunClock next;
         EXPECT_TRUE(state.RunString("WIDTH = 2 assert(WIDTH == 2)"));
-        EXPECT_LT(SecondsSince(next), 0.5);
+        next.Stop();
+        EXPECT_LT(next.Seconds(), next.Margin(0.5));
     }
 }
