@@ -392,8 +392,11 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
          "local f = assert(load(function() n = n + 1 return n <= 2 ^ 10 and piece or nil end))",
          true, nullptr},
     };
+    // The clock these loads fit in, in the release build; the address checker's build is slower as a
+    // whole, and its clock as much longer.
+    const double clockSeconds = 3 * ZymTest::kCheckedBuildSlowdown;
     ALuaState state;
-    state.SetTimeLimit(3);
+    state.SetTimeLimit(clockSeconds);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -404,7 +407,7 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
         clock.Stop();
         // The text, its copy while it is made, and some megabytes beside.
         EXPECT_LT(peak.Growth(), 160 * ScriptLuaTest::MiB);
-        EXPECT_LT(clock.Seconds(), 3 + clock.Margin(0.5));
+        EXPECT_LT(clock.Seconds(), clockSeconds + clock.Margin(0.5));
         if (!row.done)
         {
             ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
