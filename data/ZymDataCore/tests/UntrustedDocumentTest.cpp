@@ -17,11 +17,11 @@
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
+#include <ZymTestSupport/RunClock.h>
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -409,9 +409,10 @@ class HostileDocument : public ::testing::TestWithParam<HostileCase>
 
 TEST_P(HostileDocument, IsHandledInTime)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    ZymTest::RunClock clock;
     GetParam().run();
-    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+    clock.Stop();
+    EXPECT_LT(clock.Seconds(), clock.Margin(20.0));
 }
 
 const int kNestingDepth = 30;

@@ -10,6 +10,7 @@
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/ForkedChild.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/RunClock.h>
 #include <ZymTestSupport/TempFolder.h>
 
 #include <luabind/luabind.hpp>
@@ -926,10 +927,11 @@ TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
                 {
                     state->SetTimeLimit(0.3);
                     state->SetMemoryLimit(std::size_t(1) << 30);
-                    const auto start = std::chrono::steady_clock::now();
+                    ZymTest::RunClock clock;
                     if (state->RunString(longCompares))
                         return 1;
-                    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
+                    clock.Stop();
+                    if (clock.Seconds() > 0.3 + clock.Margin(4.7))
                         return 2;
                     if (Evaluate(*state, "1 + 2") != "3")
                         return 3;
@@ -1537,9 +1539,10 @@ TEST(UntrustedLuaState, LongSortsAndLoadsMeetTheLimits)
                       hex[k / 4096] + std::string(58, 'a') + "\",";
         script += "}";
         ZymTest::LogCapture log;
-        const auto start = std::chrono::steady_clock::now();
+        ZymTest::RunClock clock;
         EXPECT_FALSE(state.RunString(script));
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
+        clock.Stop();
+        EXPECT_LT(clock.Seconds(), 0.5 + clock.Margin(3.5));
         EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Script stopped: it ran longer than 0.5 s"}, LOG_ERROR))
             << ::testing::PrintToString(log.Messages());
     }
@@ -1654,7 +1657,10 @@ TEST(UntrustedLuaState, LoopsRunAsFastWhileLongBlocksAreHeld)
 // own pace; sorts of strings, whose comparisons read their bytes once and are charged as the
 // instructions they stand for. Each row runs in both, in turn, in this process: the best processor
 // time of the script's thread over a few rounds, and the most the Lua heap grew by. A time spoiled by
-// other work on a loaded machine is measured again, a few times at most.
+// other work on a loaded machine is measured again, a few times at most. Under the address checker the
+// sandbox's own code (its allocator, hook and sort) is instrumented and the runtime's library is not:
+// its times measure the instrumentation, so that build compares what the rows hold and leaves their
+// times to the release build (and to the script benchmark, which measures them closely).
 TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
 {
     struct Row
@@ -1735,23 +1741,19 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
          ALuaState::DefaultInstructionLimit / 10, true},
     };
     // The sandbox may take this much longer, and hold this much more at its peak, beside a fixed room
-    // for what a run of its own allocates. Under the address checker the sandbox's own code (its
-    // allocator, hook and sort) is instrumented and the runtime's library is not.
-#if defined(ZYM_UNDER_ADDRESS_CHECKER)
-    constexpr double TimeRatio = 2.8;
-#else
+    // for what a run of its own allocates.
     constexpr double TimeRatio = 1.4;
-#endif
     constexpr double PeakRatio = 3.0;
     constexpr std::size_t FixedRoom = std::size_t(256) << 10;
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
+        const bool timed = row.timed && !ZymTest::kUnderAddressChecker;
         ScriptLuaTest::RunCost sandbox, stock;
         sandbox.done = stock.done = true;
         const auto fast = [&] { return sandbox.seconds < TimeRatio * stock.seconds; };
         for (int attempt = 0;
-             attempt < 3 && sandbox.done && stock.done && (attempt == 0 || (row.timed && !fast())); ++attempt)
+             attempt < 3 && sandbox.done && stock.done && (attempt == 0 || (timed && !fast())); ++attempt)
         {
             sandbox.seconds = stock.seconds = 1e9;
             for (int round = 0; round < 3 && sandbox.done && stock.done; ++round)
@@ -1771,7 +1773,7 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
         EXPECT_TRUE(sandbox.done) << "the sandbox stopped the script";
         if (!sandbox.done)
             continue;
-        EXPECT_TRUE(!row.timed || fast()) << sandbox.seconds << " s against " << stock.seconds << " s";
+        EXPECT_TRUE(!timed || fast()) << sandbox.seconds << " s against " << stock.seconds << " s";
         EXPECT_LT(sandbox.peak, PeakRatio * double(stock.peak) + FixedRoom)
             << sandbox.peak / 1024 << " KiB against " << stock.peak / 1024 << " KiB";
     }

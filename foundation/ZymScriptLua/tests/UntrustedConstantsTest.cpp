@@ -7,10 +7,10 @@
 
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/RunClock.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -114,11 +114,6 @@ std::string Generated(const char* head, int count, const char* tail, std::string
     for (int i = 1; i <= count; ++i)
         text += entry(i);
     return text + tail;
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
@@ -263,13 +258,13 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         }
         ZymTest::LogCapture log;
         ScriptLuaTest::PeakHeap peak;
-        const auto start = std::chrono::steady_clock::now();
+        ZymTest::RunClock clock;
         EXPECT_FALSE(state.RunString(script));
-        const double seconds = SecondsSince(start);
+        clock.Stop();
         // The chunk, its copies and what the scan holds for it: some megabytes.
         EXPECT_LT(peak.Growth(), 16 * ScriptLuaTest::MiB);
         // Unstopped, the parser takes about a second beyond the clock, or ten at the default limits.
-        EXPECT_LT(seconds, row.timeLimit > 0 ? row.timeLimit + 0.3 : 1.0);
+        EXPECT_LT(clock.Seconds(), row.timeLimit > 0 ? row.timeLimit + clock.Margin(0.3) : clock.Margin(1.0));
         ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
         const std::string line = log.Messages().front();
         EXPECT_EQ(row.stop, line.substr(line.size() - std::min(line.size(), std::string(row.stop).size())))
@@ -397,19 +392,22 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
          "local f = assert(load(function() n = n + 1 return n <= 2 ^ 10 and piece or nil end))",
          true, nullptr},
     };
+    // The clock these loads fit in, in the release build; the address checker's build is slower as a
+    // whole, and its clock as much longer.
+    const double clockSeconds = 3 * ZymTest::kCheckedBuildSlowdown;
     ALuaState state;
-    state.SetTimeLimit(3);
+    state.SetTimeLimit(clockSeconds);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         ZymTest::LogCapture log;
         ScriptLuaTest::PeakHeap peak;
-        const auto start = std::chrono::steady_clock::now();
+        ZymTest::RunClock clock;
         EXPECT_EQ(row.done, state.RunString(row.script));
-        const double seconds = SecondsSince(start);
+        clock.Stop();
         // The text, its copy while it is made, and some megabytes beside.
         EXPECT_LT(peak.Growth(), 160 * ScriptLuaTest::MiB);
-        EXPECT_LT(seconds, 3.5);
+        EXPECT_LT(clock.Seconds(), clockSeconds + clock.Margin(0.5));
         if (!row.done)
         {
             ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
@@ -417,8 +415,9 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
             EXPECT_NE(std::string::npos, line.find(row.stop)) << line;
         }
         state.GarbageCollect();
-        const auto next = std::chrono::steady_clock::now();
+        ZymTest::RunClock next;
         EXPECT_TRUE(state.RunString("WIDTH = 2 assert(WIDTH == 2)"));
-        EXPECT_LT(SecondsSince(next), 0.5);
+        next.Stop();
+        EXPECT_LT(next.Seconds(), next.Margin(0.5));
     }
 }

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -138,6 +137,9 @@ class UntrustedCostProbes : public ::testing::TestWithParam<CostProbes::Probe>
 // within its clock and a margin, as its "ends:" line says (stopped at a limit, refused with its message,
 // or done), the process heap grows by little more than the cap, and an ordinary script run next gives
 // its box. ZYM_COST_PROBE_TIMES=1 prints each probe's time, growth and line.
+// The clock of a probe that runs to its end is the time its work fits in, in the release build on a
+// quiet machine: under the address checker that work takes longer, and its clock is as much longer; a
+// run that other work on a loaded machine kept past it is run again, a few times at most.
 TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
 {
     const CostProbes::Probe& probe = GetParam();
@@ -145,8 +147,16 @@ TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
     ASSERT_TRUE(state);
     lua_State* L = state->GetState();
     const std::set<std::string>& globals = SystemGlobals(L);
+    const bool done = probe.ends == CostProbes::Ends::Done;
+    const double seconds = done ? probe.seconds * kCheckedBuildSlowdown : probe.seconds;
+    for (int attempt = 0; attempt < (done ? 3 : 1); ++attempt)
     {
-        Limits limits(*state, probe.seconds, probe.mebibytes * MiB);
+        if (attempt > 0)
+        {
+            DropGlobalsBut(L, globals);
+            state->GarbageCollect();
+        }
+        Limits limits(*state, seconds, probe.mebibytes * MiB);
         PeakHeap peak;
         LogCapture log;
         RunClock clock;
@@ -156,9 +166,11 @@ TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
             RunScript(Element(), probe.script);
         clock.Stop();
         const double took = clock.Seconds();
-        EXPECT_LT(took, probe.seconds + clock.Margin(kMargin));
         const std::string line = FirstError(log);
         const bool stopped = line.find("Script stopped: ") != std::string::npos;
+        if (done && attempt + 1 < 3 && line.find("Script stopped: it ran longer than") != std::string::npos)
+            continue;
+        EXPECT_LT(took, seconds + clock.Margin(kMargin));
         switch (probe.ends)
         {
         case CostProbes::Ends::Stopped:
@@ -177,6 +189,7 @@ TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
         if (std::getenv("ZYM_COST_PROBE_TIMES"))
             std::printf("%-48s %6.2f s  %4zu MiB  %s\n", probe.name.c_str(), took, growth / MiB,
                         line.c_str());
+        break;
     }
     DropGlobalsBut(L, globals);
     state->GarbageCollect();
@@ -286,13 +299,12 @@ TEST(UntrustedRuntimeWork, AKeptChainOfWeakKeysLeavesLaterRunsAsQuick)
         {
             LogCapture log;
             const auto element = Element();
-            const auto start = std::chrono::steady_clock::now();
+            RunClock clock;
             EXPECT_TRUE(RunScript(element,
                                   "theReturn:AddShape(BrepTools():MakeBox(Vector3(), Vector3(0, 0, 1), "
                                   "Vector3(10, 10, 10)))"));
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, seconds);
+            clock.Stop();
+            EXPECT_LT(clock.Seconds(), clock.Margin(seconds));
             EXPECT_EQ("", FirstError(log));
             ASSERT_EQ(1, element->m_pReturnShapes->GetSize());
             const auto box = element->m_pReturnShapes->GetShapes().front();

@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -248,11 +247,7 @@ TEST(UntrustedKernelBudget, NativeMemoryKeptInGlobalsStaysBounded)
 namespace
 {
 
-#if defined(ZYM_UNDER_ADDRESS_CHECKER)
-constexpr bool kUnderAddressChecker = true;
-#else
-constexpr bool kUnderAddressChecker = false;
-#endif
+using ZymTest::kUnderAddressChecker;
 
 // The process's resident size in bytes, now ("VmRSS") or at its peak ("VmHWM"); 0 when unknown.
 std::size_t Resident(const char* field)
@@ -516,11 +511,11 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
     ASSERT_EQ(100, element->m_pReturnShapes->GetSize());
     const auto shapes = element->m_pReturnShapes->GetShapes();
     std::shared_ptr<AEntity> entity;
-    const auto start = std::chrono::steady_clock::now();
+    RunClock clock;
     const std::vector<std::string> lines =
         LogFileLines([&] { entity = ATopoShapeConvert::Convert(shapes, 0.1); });
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, 20.0);
+    clock.Stop();
+    EXPECT_LT(clock.Seconds(), clock.Margin(20.0));
     // The spheres past the budget are shown together, as the one box of them all.
     const auto group = std::dynamic_pointer_cast<AGroupEntity>(entity);
     ASSERT_TRUE(group);
@@ -536,7 +531,7 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
 
     // One budget for everything converted while a scope is in force, as for one run of a document.
     const std::list<std::shared_ptr<ATopoShape>> half(std::next(shapes.begin(), 50), shapes.end());
-    const auto again = std::chrono::steady_clock::now();
+    RunClock again;
     const std::vector<std::string> scoped = LogFileLines(
         [&]
         {
@@ -545,7 +540,8 @@ TEST(UntrustedKernelBudget, TheDisplayOfOneResultIsBounded)
                 std::list<std::shared_ptr<ATopoShape>>(shapes.begin(), std::next(shapes.begin(), 50)), 0.1);
             ATopoShapeConvert::Convert(half, 0.1);
         });
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count(), 20.0);
+    again.Stop();
+    EXPECT_LT(again.Seconds(), again.Margin(20.0));
     ASSERT_EQ(1u, scoped.size()) << ::testing::PrintToString(scoped);
 
     // The ordinary script runs and is shown as before.
@@ -617,7 +613,7 @@ TEST(UntrustedKernelBudget, TheDisplayStopsInsideOneShapeAndShowsTheRestAsOneBox
         }
         ASSERT_FALSE(shapes.empty());
         std::shared_ptr<AEntity> entity;
-        const auto start = std::chrono::steady_clock::now();
+        RunClock clock;
         std::size_t growth = 0;
         const std::vector<std::string> lines = LogFileLines(
             [&]
@@ -626,8 +622,8 @@ TEST(UntrustedKernelBudget, TheDisplayStopsInsideOneShapeAndShowsTheRestAsOneBox
                 entity = ATopoShapeConvert::Convert(shapes, 0.1);
                 growth = peak.Growth();
             });
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(took, 20.0);
+        clock.Stop();
+        EXPECT_LT(clock.Seconds(), clock.Margin(20.0));
         // Two million triangles or points take a few hundred bytes each at the most.
         EXPECT_LT(growth, 640 * MiB) << growth / MiB << " MiB";
         ASSERT_TRUE(entity);
@@ -719,11 +715,10 @@ void ExpectEachProbeBounded(const std::vector<Probe>& probes)
         if (!shapes.empty())
         {
             PeakHeap peak;
-            const auto start = std::chrono::steady_clock::now();
+            RunClock clock;
             ATopoShapeConvert::Convert(shapes, 0.1);
-            const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(took, 20.0);
+            clock.Stop();
+            EXPECT_LT(clock.Seconds(), clock.Margin(20.0));
             const std::size_t growth = peak.Growth();
             EXPECT_LT(growth, 640 * MiB) << growth / MiB << " MiB";
         }

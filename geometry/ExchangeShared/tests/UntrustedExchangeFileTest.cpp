@@ -2,10 +2,11 @@
 // line and no shape through the services "Iges", "Step" and "Stl", never a crash or a hang.
 #include "ExchangeTestUtil.h"
 
+#include <ZymTestSupport/RunClock.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -470,16 +471,16 @@ TEST_F(UntrustedExchangeFile, AnStlFileBeyondTheReadTimeWaitsNoLongerThanTheTime
     ASSERT_FALSE(path.empty());
     ::setenv("ZYM_EXCHANGE_CHECK_SECONDS", "1", 1);
     LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
+    ZymTest::RunClock clock;
     const ShapePtr shape = Service(kStl)->LoadFile(path);
-    const auto waited = std::chrono::steady_clock::now() - start;
+    clock.Stop();
     ::unsetenv("ZYM_EXCHANGE_CHECK_SECONDS");
     ASSERT_TRUE(RefusedToRead(shape, log, "STL", path));
     EXPECT_EQ(log.Messages()[0], "Cannot read the STL file " + AStringUtil::W2Utf8(path) +
                                      ": the file holds more than this reader can build in 1 s");
     // Beyond the second, only the start and end of the checking program, on a loaded machine.
-    EXPECT_GE(waited, std::chrono::seconds(1));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_GE(clock.Seconds(), 1.0);
+    EXPECT_LT(clock.Seconds(), 1.0 + clock.Margin(9.0));
 }
 
 // The empty result of a read that found nothing, saved again (alone, twice, or beside a handle that

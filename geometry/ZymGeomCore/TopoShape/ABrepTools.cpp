@@ -115,9 +115,11 @@ ShapePtr SewnSolid(BRepBuilderAPI_Sewing& sewing, const std::vector<TopoDS_Shell
         solid.Add(shell);
     if (!anyShell || !solid.IsDone())
         return ShapePtr();
-    // The faces were joined as they came: the shell may hold the solid's material outside.
+    // The faces were joined as they came: the shell may hold the solid's material outside. Orienting
+    // classifies a point against every face, which takes its time with no question to a budget: it is
+    // not begun once one is spent.
     TopoDS_Solid made = solid.Solid();
-    if (!BRepLib::OrientClosedSolid(made))
+    if (AKernelBudget::Interrupted() || !BRepLib::OrientClosedSolid(made))
         return ShapePtr();
     return MakeCheckedShape(made, CHECK_SHELLS);
 }
@@ -448,7 +450,8 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
                 return ShapePtr();
             if (const ShapePtr closed = MakeCheckedShape(solid.Solid(), CHECK_SHELLS))
                 return closed;
-            return anyToSew ? SewnSolid(sewing, closedShells) : ShapePtr();
+            // The check ends early once a budget is spent; the sewing is not begun then.
+            return anyToSew && !AKernelBudget::Interrupted() ? SewnSolid(sewing, closedShells) : ShapePtr();
         });
 }
 

@@ -18,8 +18,10 @@ namespace ZymCore
 namespace
 {
 
-// The faces whose edges a shell's check walks between two questions to the budgets in force.
+// The faces, and the edges, a shell's check walks between two questions to the budgets in force: a face
+// may have tens of thousands of edges.
 const int kFacesPerBudgetCheck = 64;
+const int kEdgesPerBudgetCheck = 4096;
 
 // True when every wire of the face closes, each of its vertices ending two of its edges: what the
 // checker's own test of a wire's closure finds in a wire made of edges, in a thirtieth of its time.
@@ -61,12 +63,15 @@ bool Sound(const TopoDS_Shape& shell, bool closed)
 {
     TopTools_DataMapOfShapeInteger directions;
     int faces = 0;
+    int edges = 0;
     for (TopExp_Explorer face(shell, TopAbs_FACE); face.More(); face.Next())
     {
         if (++faces % kFacesPerBudgetCheck == 0 && AKernelBudget::Interrupted())
             return false;
         for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next())
         {
+            if (++edges % kEdgesPerBudgetCheck == 0 && AKernelBudget::Interrupted())
+                return false;
             const TopoDS_Edge& e = TopoDS::Edge(edge.Current());
             const int direction = e.Orientation() == TopAbs_FORWARD    ? kForward
                                   : e.Orientation() == TopAbs_REVERSED ? kReversed

@@ -6,12 +6,12 @@
 #include <ZymGeomData/AVertexSource.h>
 
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/RunClock.h>
 
 #include <gtest/gtest.h>
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -156,14 +156,15 @@ TEST(UntrustedManagerXml, DenseGraphLoadsInTimeWithoutCycles)
     for (int id = 0; id + 1 < count; ++id)
         items += MultiItem(id, all);
     items += VertexItem(count - 1, "3 0 0");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    ZymTest::RunClock clock;
     ZymTest::LogCapture log;
     std::shared_ptr<ABuildManager> manager = LoadManager(ManagerXml(items));
     ASSERT_TRUE(manager);
     EXPECT_EQ(Count(log.Messages(), "Failed to find source"), (count - 1) * count / 2);
     EXPECT_TRUE(manager->Build(Context()));
     EXPECT_TRUE(BuiltOne(*manager, TOPO_VERTEX, {3, 0, 0}, {3, 0, 0}));
-    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+    clock.Stop();
+    EXPECT_LT(clock.Seconds(), clock.Margin(30.0));
 }
 
 TEST(UntrustedManagerXml, ForeignValuesBuildNothingOrStayFinite)
