@@ -162,6 +162,10 @@ int PrintAsTrace(lua_State* L)
 {
     const int count = lua_gettop(L);
     lua_getglobal(L, "tostring");
+    ALuaBudget& budget = ALuaBudget::Of(L);
+    // The line is afforded as it grows, before each piece is copied into it: a line past the cap stops
+    // the run before it is built rather than after, however long the copy would take.
+    std::size_t total = 0;
     luaL_Buffer line;
     luaL_buffinit(L, &line);
     for (int i = 1; i <= count; ++i)
@@ -171,19 +175,18 @@ int PrintAsTrace(lua_State* L)
         lua_pushvalue(L, count + 1);
         lua_pushvalue(L, i);
         lua_call(L, 1, 1);
-        if (!lua_isstring(L, -1))
+        std::size_t length = 0;
+        if (!lua_tolstring(L, -1, &length))
             return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+        total += length + (i > 1 ? 1 : 0);
+        const std::size_t bytes =
+            total > std::size_t(-1) / TraceBytesPerByte ? std::size_t(-1) : total * TraceBytesPerByte;
+        if (!budget.Afford(bytes))
+            budget.RaiseStop();
         luaL_addvalue(&line);
     }
     luaL_pushresult(&line);
-    std::size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    ALuaBudget& budget = ALuaBudget::Of(L);
-    const std::size_t bytes =
-        length > std::size_t(-1) / TraceBytesPerByte ? std::size_t(-1) : length * TraceBytesPerByte;
-    if (!budget.Afford(bytes))
-        budget.RaiseStop();
-    ALogEvent(LOG_TRACE, AStringUtil::Utf82W(text)).Raise();
+    ALogEvent(LOG_TRACE, AStringUtil::Utf82W(lua_tostring(L, -1))).Raise();
     return 0;
 }
 
