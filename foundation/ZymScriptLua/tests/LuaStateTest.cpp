@@ -1749,31 +1749,15 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
     {
         SCOPED_TRACE(row.name);
         const bool timed = row.timed && !ZymTest::kUnderAddressChecker;
-        ScriptLuaTest::RunCost sandbox, stock;
-        sandbox.done = stock.done = true;
-        const auto fast = [&] { return sandbox.seconds < TimeRatio * stock.seconds; };
-        for (int attempt = 0;
-             attempt < 3 && sandbox.done && stock.done && (attempt == 0 || (timed && !fast())); ++attempt)
-        {
-            sandbox.seconds = stock.seconds = 1e9;
-            for (int round = 0; round < 3 && sandbox.done && stock.done; ++round)
-            {
-                const ScriptLuaTest::RunCost inStock = ScriptLuaTest::CostInStock(row.script);
-                const ScriptLuaTest::RunCost inSandbox =
-                    ScriptLuaTest::CostInSandbox(row.script, row.instructions);
-                stock.done = inStock.done;
-                sandbox.done = inSandbox.done;
-                stock.seconds = std::min(stock.seconds, inStock.seconds);
-                sandbox.seconds = std::min(sandbox.seconds, inSandbox.seconds);
-                stock.peak = std::max(stock.peak, inStock.peak);
-                sandbox.peak = std::max(sandbox.peak, inSandbox.peak);
-            }
-        }
+        const ScriptLuaTest::CostBeside cost =
+            ScriptLuaTest::CostBesideStock(row.script, 3, timed, TimeRatio, row.instructions);
+        const ScriptLuaTest::RunCost &sandbox = cost.sandbox, &stock = cost.stock;
         ASSERT_TRUE(stock.done);
         EXPECT_TRUE(sandbox.done) << "the sandbox stopped the script";
         if (!sandbox.done)
             continue;
-        EXPECT_TRUE(!timed || fast()) << sandbox.seconds << " s against " << stock.seconds << " s";
+        EXPECT_TRUE(!timed || cost.Within(TimeRatio))
+            << sandbox.seconds << " s against " << stock.seconds << " s";
         EXPECT_LT(sandbox.peak, PeakRatio * double(stock.peak) + FixedRoom)
             << sandbox.peak / 1024 << " KiB against " << stock.peak / 1024 << " KiB";
     }

@@ -119,19 +119,57 @@ inline RunCost CostInStock(const std::string& script)
     return cost;
 }
 
-// One run of the script in a fresh sandbox, at the instruction limit given (its own when 0).
-inline RunCost CostInSandbox(const std::string& script, std::uint64_t instructions = 0)
+// One run of the script in a fresh sandbox, at the instruction and time limits given (its own when 0).
+inline RunCost CostInSandbox(const std::string& script, std::uint64_t instructions = 0, double seconds = 0)
 {
     RunCost cost;
     ZymCore::ALuaState sandbox;
     if (instructions)
         sandbox.SetInstructionLimit(instructions);
+    if (seconds > 0)
+        sandbox.SetTimeLimit(seconds);
     sandbox.GarbageCollect();
     HeapMeter meter(sandbox.GetState());
     const double start = ThreadSeconds();
     cost.done = sandbox.RunString(script);
     cost.seconds = ThreadSeconds() - start;
     cost.peak = meter.Peak();
+    return cost;
+}
+
+// What a script cost in the sandbox and in stock Lua, run in turn in this process for some rounds: the
+// best time of each, the highest peak, and whether both ran to their end.
+struct CostBeside
+{
+    RunCost sandbox, stock;
+    bool Within(double ratio) const { return sandbox.seconds < ratio * stock.seconds; }
+};
+
+// The rounds are made again, three times at most, while `timed` and the sandbox's best time is not
+// within `ratio` of stock's: a round lasts some tenths of a second, which other work on a shared
+// machine can spoil.
+inline CostBeside CostBesideStock(const std::string& script, int rounds, bool timed, double ratio,
+                                  std::uint64_t instructions = 0, double seconds = 0)
+{
+    CostBeside cost;
+    cost.sandbox.done = cost.stock.done = true;
+    for (int attempt = 0; attempt < 3 && cost.sandbox.done && cost.stock.done &&
+                          (attempt == 0 || (timed && !cost.Within(ratio)));
+         ++attempt)
+    {
+        cost.sandbox.seconds = cost.stock.seconds = 1e9;
+        for (int round = 0; round < rounds && cost.sandbox.done && cost.stock.done; ++round)
+        {
+            const RunCost inStock = CostInStock(script);
+            const RunCost inSandbox = CostInSandbox(script, instructions, seconds);
+            cost.stock.done = inStock.done;
+            cost.sandbox.done = inSandbox.done;
+            cost.stock.seconds = std::min(cost.stock.seconds, inStock.seconds);
+            cost.sandbox.seconds = std::min(cost.sandbox.seconds, inSandbox.seconds);
+            cost.stock.peak = std::max(cost.stock.peak, inStock.peak);
+            cost.sandbox.peak = std::max(cost.sandbox.peak, inSandbox.peak);
+        }
+    }
     return cost;
 }
 

@@ -275,26 +275,6 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
     }
 }
 
-namespace
-{
-
-// One run of the script in a fresh sandbox at the time limit given.
-ScriptLuaTest::RunCost CostInSandboxAt(const std::string& script, double seconds)
-{
-    ScriptLuaTest::RunCost cost;
-    ALuaState sandbox;
-    sandbox.SetTimeLimit(seconds);
-    sandbox.GarbageCollect();
-    ScriptLuaTest::HeapMeter meter(sandbox.GetState());
-    const double start = ScriptLuaTest::ThreadSeconds();
-    cost.done = sandbox.RunString(script);
-    cost.seconds = ScriptLuaTest::ThreadSeconds() - start;
-    cost.peak = meter.Peak();
-    return cost;
-}
-
-} // namespace
-
 // What script authors write beside the crafted chunks: tables of arithmetic between numbers, long sums,
 // generated data, calls times numbers, and many small loads. Each loads in the sandbox as in the
 // runtime's own state, in this process: the same outcome, the time (the best of a few
@@ -336,34 +316,18 @@ TEST(UntrustedConstantScan, OrdinaryChunksLoadAsTheyDoInStockLua)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        ScriptLuaTest::RunCost sandbox, stock;
-        sandbox.done = stock.done = true;
-        const auto fast = [&] { return sandbox.seconds < TimeRatio * stock.seconds; };
-        for (int attempt = 0; attempt < 3 && sandbox.done && stock.done && (attempt == 0 || !fast());
-             ++attempt)
-        {
-            sandbox.seconds = stock.seconds = 1e9;
-            for (int round = 0; round < 5 && sandbox.done && stock.done; ++round)
-            {
-                const ScriptLuaTest::RunCost inStock = ScriptLuaTest::CostInStock(row.script);
-                const ScriptLuaTest::RunCost inSandbox = CostInSandboxAt(
-                    row.script, row.timeLimit > 0 ? row.timeLimit : ALuaState::DefaultTimeLimit);
-                stock.done = inStock.done;
-                sandbox.done = inSandbox.done;
-                stock.seconds = std::min(stock.seconds, inStock.seconds);
-                sandbox.seconds = std::min(sandbox.seconds, inSandbox.seconds);
-                stock.peak = std::max(stock.peak, inStock.peak);
-                sandbox.peak = std::max(sandbox.peak, inSandbox.peak);
-            }
-        }
+        const bool timed = !ZymTest::kUnderAddressChecker;
+        const ScriptLuaTest::CostBeside cost =
+            ScriptLuaTest::CostBesideStock(row.script, 5, timed, TimeRatio, 0,
+                                           row.timeLimit > 0 ? row.timeLimit : ALuaState::DefaultTimeLimit);
+        const ScriptLuaTest::RunCost &sandbox = cost.sandbox, &stock = cost.stock;
         ASSERT_TRUE(stock.done);
         EXPECT_TRUE(sandbox.done) << "the sandbox stopped the script";
         if (!sandbox.done)
             continue;
-#if !defined(ZYM_UNDER_ADDRESS_CHECKER)
         // Under the address checker the sandbox's own code is instrumented and the runtime is not.
-        EXPECT_TRUE(fast()) << sandbox.seconds << " s against " << stock.seconds << " s";
-#endif
+        EXPECT_TRUE(!timed || cost.Within(TimeRatio))
+            << sandbox.seconds << " s against " << stock.seconds << " s";
         EXPECT_LT(sandbox.peak, PeakRatio * double(stock.peak) + FixedRoom)
             << sandbox.peak / 1024 << " KiB against " << stock.peak / 1024 << " KiB";
     }
