@@ -59,15 +59,14 @@ int CollectFully(lua_State* L)
 // process's, and are set once and kept: the second and third are where the C library's own raising of
 // them, as large blocks are freed, ends, which setting any of them stops; putting its starting values
 // back after a run would leave the host every large block mapped and unmapped afresh.
-constexpr int KeptTopPad = 16 << 20;
-constexpr int KeptMappedBlocks = 32 << 20;
-constexpr int KeptTrimThreshold = 2 * KeptMappedBlocks;
-
 void KeepTheHeapTop()
 {
 #if !defined(ZYM_UNDER_ADDRESS_CHECKER)
     static const bool kept = []
     {
+        constexpr int KeptTopPad = 16 << 20;
+        constexpr int KeptMappedBlocks = 32 << 20;
+        constexpr int KeptTrimThreshold = 2 * KeptMappedBlocks;
         mallopt(M_TOP_PAD, KeptTopPad);
         mallopt(M_MMAP_THRESHOLD, KeptMappedBlocks);
         mallopt(M_TRIM_THRESHOLD, KeptTrimThreshold);
