@@ -145,7 +145,7 @@ struct CostBeside
     bool Within(double ratio) const { return sandbox.seconds < ratio * stock.seconds; }
 };
 
-// The rounds are made again, three times at most, while `timed` and the sandbox's best time is not
+// The rounds are made again, five times at most, while `timed` and the sandbox's best time is not
 // within `ratio` of stock's: a round lasts some tenths of a second, which other work on a shared
 // machine can spoil.
 inline CostBeside CostBesideStock(const std::string& script, int rounds, bool timed, double ratio,
@@ -153,7 +153,7 @@ inline CostBeside CostBesideStock(const std::string& script, int rounds, bool ti
 {
     CostBeside cost;
     cost.sandbox.done = cost.stock.done = true;
-    for (int attempt = 0; attempt < 3 && cost.sandbox.done && cost.stock.done &&
+    for (int attempt = 0; attempt < 5 && cost.sandbox.done && cost.stock.done &&
                           (attempt == 0 || (timed && !cost.Within(ratio)));
          ++attempt)
     {
