@@ -1751,14 +1751,6 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
         const bool timed = row.timed && !ZymTest::kUnderAddressChecker;
         const ScriptLuaTest::CostBeside cost =
             ScriptLuaTest::CostBesideStock(row.script, 3, timed, TimeRatio, row.instructions);
-        const ScriptLuaTest::RunCost &sandbox = cost.sandbox, &stock = cost.stock;
-        ASSERT_TRUE(stock.done);
-        EXPECT_TRUE(sandbox.done) << "the sandbox stopped the script";
-        if (!sandbox.done)
-            continue;
-        EXPECT_TRUE(!timed || cost.Within(TimeRatio))
-            << sandbox.seconds << " s against " << stock.seconds << " s";
-        EXPECT_LT(sandbox.peak, PeakRatio * double(stock.peak) + FixedRoom)
-            << sandbox.peak / 1024 << " KiB against " << stock.peak / 1024 << " KiB";
+        ScriptLuaTest::ExpectCostBeside(cost, timed, TimeRatio, PeakRatio, FixedRoom);
     }
 }

@@ -7,6 +7,8 @@
 
 #include <lua.hpp>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -171,6 +173,21 @@ inline CostBeside CostBesideStock(const std::string& script, int rounds, bool ti
         }
     }
     return cost;
+}
+
+// The verdicts on a script measured beside stock Lua: both ran to their end, the sandbox's best time
+// within `ratio` of stock's where `timed`, and its peak within `peakRatio` of stock's beside `room`.
+inline void ExpectCostBeside(const CostBeside& cost, bool timed, double ratio, double peakRatio,
+                             std::size_t room)
+{
+    const RunCost &sandbox = cost.sandbox, &stock = cost.stock;
+    ASSERT_TRUE(stock.done);
+    EXPECT_TRUE(sandbox.done) << "the sandbox stopped the script";
+    if (!sandbox.done)
+        return;
+    EXPECT_TRUE(!timed || cost.Within(ratio)) << sandbox.seconds << " s against " << stock.seconds << " s";
+    EXPECT_LT(sandbox.peak, peakRatio * double(stock.peak) + room)
+        << sandbox.peak / 1024 << " KiB against " << stock.peak / 1024 << " KiB";
 }
 
 } // namespace ScriptLuaTest

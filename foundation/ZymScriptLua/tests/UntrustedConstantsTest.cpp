@@ -320,16 +320,8 @@ TEST(UntrustedConstantScan, OrdinaryChunksLoadAsTheyDoInStockLua)
         const ScriptLuaTest::CostBeside cost =
             ScriptLuaTest::CostBesideStock(row.script, 5, timed, TimeRatio, 0,
                                            row.timeLimit > 0 ? row.timeLimit : ALuaState::DefaultTimeLimit);
-        const ScriptLuaTest::RunCost &sandbox = cost.sandbox, &stock = cost.stock;
-        ASSERT_TRUE(stock.done);
-        EXPECT_TRUE(sandbox.done) << "the sandbox stopped the script";
-        if (!sandbox.done)
-            continue;
         // Under the address checker the sandbox's own code is instrumented and the runtime is not.
-        EXPECT_TRUE(!timed || cost.Within(TimeRatio))
-            << sandbox.seconds << " s against " << stock.seconds << " s";
-        EXPECT_LT(sandbox.peak, PeakRatio * double(stock.peak) + FixedRoom)
-            << sandbox.peak / 1024 << " KiB against " << stock.peak / 1024 << " KiB";
+        ScriptLuaTest::ExpectCostBeside(cost, timed, TimeRatio, PeakRatio, FixedRoom);
     }
 }
 
