@@ -719,7 +719,7 @@ TEST_F(ComponentFlow, AnStlExportWhoseMeshOutlastsItsTimeFailsAndWritesNothing)
     const std::string prefix = "Cannot write the STL file " + stl + ": meshing at a deflection of ";
     const std::string end = " more of 400 could not be meshed";
     ASSERT_FALSE(log.Messages().empty());
-    const std::string& line = log.Messages().back();
+    const std::string line = log.Last();
     EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
     EXPECT_NE(line.find(" takes longer than 0.001 s, even 30 times coarser: faces 1, 2, 3,"),
               std::string::npos)

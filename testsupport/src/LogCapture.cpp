@@ -26,6 +26,11 @@ LogCapture::~LogCapture()
     m_Handle.Disconnect();
 }
 
+std::string LogCapture::Last() const
+{
+    return m_Messages.empty() ? std::string("(nothing was logged)") : m_Messages.back();
+}
+
 int LogCapture::Count(const std::string& message) const
 {
     return static_cast<int>(std::count(m_Messages.begin(), m_Messages.end(), message));

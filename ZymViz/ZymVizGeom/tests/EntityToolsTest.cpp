@@ -103,7 +103,7 @@ TEST(EntityTools, AFailingKernelToolGivesNoEntity)
         ZymTest::LogCapture log;
         EXPECT_FALSE(AEntityTools::ReadBrepFile(ZymTest::TempFolder().WFile("missing.brep")));
         ASSERT_FALSE(log.Messages().empty());
-        EXPECT_EQ("Null TopoShape!", log.Messages().back());
+        EXPECT_EQ("Null TopoShape!", log.Last());
     }
 }
 

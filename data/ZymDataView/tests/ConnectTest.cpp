@@ -287,11 +287,11 @@ TEST(Connect, AModelThatDoesNotLoadOrNoDocumentAddNothing)
     LogCapture log;
     EXPECT_EQ(AObjectId::InvalidObjectId,
               AConnectUtil::Connect(a->GetId(), a->GetId(), L"/nowhere/cable.zsmm", &boxes.document));
-    EXPECT_EQ("Failed to load Model!", log.Messages().back());
+    EXPECT_EQ("Failed to load Model!", log.Last());
     EXPECT_EQ(counter, boxes.document.GetId());
     EXPECT_EQ(AObjectId::InvalidObjectId,
               AConnectUtil::Connect(a->GetId(), a->GetId(), L"/nowhere/cable.zsmm", nullptr));
-    EXPECT_EQ("Document is NULL!", log.Messages().back());
+    EXPECT_EQ("Document is NULL!", log.Last());
 }
 
 // The connection editor over the three boxes of the scene view: box 0 has the points A and B, box 1

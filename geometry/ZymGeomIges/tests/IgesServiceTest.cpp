@@ -120,7 +120,7 @@ TEST_P(IgesParts, AreWrittenWholeAndReadBackWithEveryFaceAndEdge)
     const TopoDS_Shape given = GetParam().make();
     const std::wstring path = FreshPath("igs");
     LogCapture log;
-    ASSERT_TRUE(m_Service->SaveFile({Wrap(given)}, path)) << log.Messages().back();
+    ASSERT_TRUE(m_Service->SaveFile({Wrap(given)}, path)) << log.Last();
     EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
     EXPECT_TRUE(HoldsAllOf(ReadIges(path), given, Keeps{false, false}));
 }
@@ -137,8 +137,8 @@ TEST_F(IgesService, AShapeTheTranslatorRefusesFailsTheSaveAndIsNamed)
     EXPECT_TRUE(RefusedToWrite(
         m_Service->SaveFile({Box102030(), Wrap(TriangleBesideEdgeWithoutCurve())}, path), log, "IGES", path));
     ASSERT_FALSE(log.Messages().empty());
-    EXPECT_NE(log.Messages().back().find("1 face and 1 edge would be lost"), std::string::npos)
-        << log.Messages().back();
+    EXPECT_NE(log.Last().find("1 face and 1 edge would be lost"), std::string::npos)
+        << log.Last();
     EXPECT_EQ(Bytes(path), "previous");
 }
 

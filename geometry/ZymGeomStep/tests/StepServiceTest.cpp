@@ -137,7 +137,7 @@ TEST_P(StepParts, AreWrittenWholeAndReadBackWithEveryFaceAndEdge)
     const TopoDS_Shape given = GetParam().make();
     const std::wstring path = FreshPath("step");
     LogCapture log;
-    ASSERT_TRUE(m_Service->SaveFile({Wrap(given)}, path)) << log.Messages().back();
+    ASSERT_TRUE(m_Service->SaveFile({Wrap(given)}, path)) << log.Last();
     EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
     EXPECT_TRUE(HoldsAllOf(ReadStep(path), given, Keeps{true, true}));
 }
@@ -173,8 +173,8 @@ TEST_F(StepService, APartTheTranslatorCannotWriteFailsTheSaveAndIsNamed)
     EXPECT_TRUE(RefusedToWrite(m_Service->SaveFile({Wrap(TriangleBesideEdgeWithoutCurve())}, path), log,
                                "STEP", path));
     ASSERT_FALSE(log.Messages().empty());
-    EXPECT_NE(log.Messages().back().find(": 1 edge cannot be written and would be lost"), std::string::npos)
-        << log.Messages().back();
+    EXPECT_NE(log.Last().find(": 1 edge cannot be written and would be lost"), std::string::npos)
+        << log.Last();
     EXPECT_EQ(Bytes(path), "previous");
 }
 

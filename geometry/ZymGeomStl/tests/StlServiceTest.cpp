@@ -373,7 +373,7 @@ TEST_F(StlService, FacetsThatHoldNoAreaAreNothingToWrite)
             EXPECT_EQ(Bytes(path), "previous");
             continue;
         }
-        ASSERT_TRUE(saved) << log.Messages().back();
+        ASSERT_TRUE(saved) << log.Last();
         EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
         EXPECT_EQ(Bytes(path).size(), 84u + 50u * 12u);
     }
@@ -397,7 +397,7 @@ TEST_P(StlLeftOut, AFileHoldsEveryFaceAndTheLogNamesWhatItLeavesOut)
         EXPECT_EQ(Bytes(path), "previous");
         return;
     }
-    ASSERT_TRUE(saved) << log.Messages().back();
+    ASSERT_TRUE(saved) << log.Last();
     if (c.logged.empty())
         EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
     else
@@ -831,7 +831,7 @@ TEST_F(StlService, AMeshThatOutlastsItsTimeFailsNamingTheFacesNotMeshed)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     const std::string prefix =
         "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": meshing at a deflection of ";
-    const std::string& line = log.Messages().back();
+    const std::string line = log.Last();
     EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
     EXPECT_NE(line.find(" takes longer than 0.01 s, even 30 times coarser: face"), std::string::npos) << line;
     const std::string end = " of 3 could not be meshed";
@@ -988,31 +988,42 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
         const ScopedVariable time("ZYM_STL_MESH_SECONDS", "120");
         LogCapture log;
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, FreshPath("stl"))) << log.Messages().back();
+        ASSERT_TRUE(m_Service->SaveFile({Wrap(spring)}, FreshPath("stl"))) << log.Last();
         fine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (const std::string& line : log.Messages())
             ASSERT_EQ(line.find("coarser than asked"), std::string::npos) << line;
     }
+    // A first mesh slowed by other work makes the share too long, and the asked deflection fits in it:
+    // the save is then made again with the share that mesh's own time gives.
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", std::round(1.2 * fine * 1000) / 1000);
     const std::wstring path = FreshPath("stl");
-    Write(path, "previous");
-    const ScopedVariable time("ZYM_STL_MESH_SECONDS", seconds);
     LogCapture log;
-    const bool saved = m_Service->SaveFile({Wrap(spring)}, path);
+    bool saved = false;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        Write(path, "previous");
+        std::snprintf(seconds, sizeof seconds, "%g", std::round(1.2 * fine * 1000) / 1000);
+        const ScopedVariable time("ZYM_STL_MESH_SECONDS", seconds);
+        log.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        saved = m_Service->SaveFile({Wrap(spring)}, path);
+        if (!saved || !log.Messages().empty())
+            break;
+        fine = std::min(fine, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     // On a busy machine only a far coarser mesh may fit, which misses the area of the thin tube: that
     // try fails as one out of time, and when no coarser one covers the faces the save fails naming
     // them and keeps the previous file.
     if (!saved)
     {
         ASSERT_TRUE(RefusedToWrite(saved, log, "STL", path));
-        const std::string& line = log.Messages().back();
+        const std::string line = log.Last();
         EXPECT_NE(line.find(" times coarser made within it does not cover the area of "), std::string::npos)
             << line;
         EXPECT_EQ(Bytes(path), "previous");
         return;
     }
-    ASSERT_EQ(log.Messages().size(), 1u) << log.Messages().back();
+    ASSERT_EQ(log.Messages().size(), 1u) << log.Last();
     const std::string& line = log.Messages()[0];
     const std::string prefix =
         "The STL file " + AStringUtil::W2Utf8(path) + " is coarser than asked: a deflection of ";
@@ -1051,7 +1062,7 @@ TEST_F(StlService, ASaveInARunWhoseBudgetIsSpentFailsNamingTheFaces)
         const AKernelBudget::Scope inForce(budget);
         LogCapture log;
         ASSERT_TRUE(RefusedToWrite(m_Service->SaveFile(c.first, path), log, "STL", path));
-        EXPECT_EQ(log.Messages().back(), "Cannot write the STL file " + AStringUtil::W2Utf8(path) +
+        EXPECT_EQ(log.Last(), "Cannot write the STL file " + AStringUtil::W2Utf8(path) +
                                              ": the run's limit was reached while meshing: " + c.second +
                                              " could not be meshed");
     }
@@ -1091,7 +1102,7 @@ TEST_F(StlService, ASaveWaitsNoLongerThanTheTimeItsFailureNamesWhateverTheMesher
         EXPECT_GE(waited, c.met);
         // The answer's second, and room for a loaded machine.
         EXPECT_LT(waited, c.met + std::chrono::seconds(3));
-        const std::string& line = log.Messages().back();
+        const std::string line = log.Last();
         const std::string prefix = "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": ";
         EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
         EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.end.size())), c.end) << line;
@@ -1240,7 +1251,7 @@ TEST_F(StlService, AProgramHeldPastItsShareIsStoppedAndTheNextAskedForACoarserMe
             EXPECT_EQ(log.Messages().size(), 1u);
             const std::string prefix =
                 "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": meshing at a deflection of ";
-            const std::string& line = log.Messages().back();
+            const std::string line = log.Last();
             EXPECT_EQ(line.substr(0, prefix.size()), prefix) << line;
             const std::string end = " takes longer than " + std::string(c.seconds) + " s, and the mesh " +
                                     std::to_string(c.factor) +
@@ -1251,7 +1262,7 @@ TEST_F(StlService, AProgramHeldPastItsShareIsStoppedAndTheNextAskedForACoarserMe
             EXPECT_EQ(Bytes(path), "previous");
             continue;
         }
-        ASSERT_TRUE(saved) << log.Messages().back();
+        ASSERT_TRUE(saved) << log.Last();
         ASSERT_GE(log.Messages().size(), 1u);
         EXPECT_EQ(log.Messages()[0], CoarserLine(path, asked, c.factor, c.seconds));
         EXPECT_TRUE(HoldsTheMeshAt(Bytes(path), spring, asked * c.factor));
@@ -1312,7 +1323,7 @@ TEST_F(StlService, ASaveWhoseReplyCannotBeReadStopsItsProgramBeforeItWaitsForThe
     EXPECT_FALSE(saved.get());
     ASSERT_GE(log.Messages().size(), 1u);
     const std::string prefix = "Cannot write the STL file " + AStringUtil::W2Utf8(path) + ": ";
-    EXPECT_EQ(log.Messages().back().substr(0, prefix.size()), prefix) << log.Messages().back();
+    EXPECT_EQ(log.Last().substr(0, prefix.size()), prefix) << log.Last();
     EXPECT_EQ(Bytes(path), "previous");
     for (const MeshingProgram& program : MeshingPrograms())
         EXPECT_TRUE(program.pid != waiting[0] || program.state == 'Z') << program.state;

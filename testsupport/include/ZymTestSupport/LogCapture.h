@@ -25,6 +25,9 @@ public:
     const std::vector<std::string>& Messages() const { return m_Messages; }
     const std::vector<std::wstring>& WideMessages() const { return m_WideMessages; }
     const std::vector<ZymCore::LogLevel>& Levels() const { return m_Levels; }
+    // The last message, or "(nothing was logged)": a failure's message may name it whether or not the
+    // operation logged anything.
+    std::string Last() const;
     // How often exactly this message was raised.
     int Count(const std::string& message) const;
     void Clear();
