@@ -55,6 +55,25 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Whether the eight bytes at `text` are all decimal digits, and if so their value.
+bool EightDigits(const char* text, std::uint64_t& value)
+{
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    // Each byte 0x30 to 0x39: its high half 3, and adding 6 leaves it below 0x40.
+    if (((bytes & 0xF0F0F0F0F0F0F0F0u) | (((bytes + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+        0x3333333333333333u)
+        return false;
+    // The first digit is the lowest byte: pairs, then fours, then the eight.
+    bytes -= 0x3030303030303030u;
+    bytes = (bytes * 10) + (bytes >> 8);
+    bytes = (((bytes & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+             (((bytes >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+            32;
+    value = bytes;
+    return true;
+}
+
 // A decimal numeral of at most 19 significant digits and a power of ten of at most 27, converted as
 // the C library converts it: its digits and the power are both exact in the extended format, whose one
 // rounding of their product or quotient is then rounded to a double. That second rounding is the C
@@ -75,25 +94,37 @@ bool FastDecimal(const char* numeral, std::size_t length, double& value)
     // Zeros before the first significant digit count for nothing, before the point or after it.
     while (at < end && *at == '0')
         ++at;
-    for (; at < end && IsDigit(*at); ++at)
+    // The digits from `at` on, eight at a time while they last; how many were read.
+    const auto read = [&]() -> int
     {
-        if (++significant > 19)
-            return false;
-        digits = digits * 10 + std::uint64_t(*at - '0');
-    }
+        const char* const from = at;
+        std::uint64_t eight;
+        while (end - at >= 8 && significant + 8 <= 19 && EightDigits(at, eight))
+        {
+            digits = digits * 100000000u + eight;
+            significant += 8;
+            at += 8;
+        }
+        for (; at < end && IsDigit(*at); ++at)
+        {
+            if (++significant > 19)
+                return -1;
+            digits = digits * 10 + std::uint64_t(*at - '0');
+        }
+        return int(at - from);
+    };
+    if (read() < 0)
+        return false;
     if (at < end && *at == '.')
     {
         ++at;
         if (digits == 0)
             for (; at < end && *at == '0'; ++at)
                 --scale;
-        for (; at < end && IsDigit(*at); ++at)
-        {
-            if (++significant > 19)
-                return false;
-            digits = digits * 10 + std::uint64_t(*at - '0');
-            --scale;
-        }
+        const int fraction = read();
+        if (fraction < 0)
+            return false;
+        scale -= fraction;
     }
     // At least one digit, besides the point.
     if (at == first || (at - first == 1 && *first == '.'))
@@ -193,28 +224,64 @@ public:
 
     explicit NumberSet(std::uint64_t key) : m_Key(key) {}
 
-    // What the next insertion makes the set hold more, when it must grow first; else 0.
-    std::size_t Growth() const
+    // What the set must hold more before `more` insertions, when it must grow first; else 0.
+    std::size_t Growth(std::size_t more = 1) const
     {
-        if ((m_Count + 1) * 2 <= m_Slots.size())
+        if ((m_Count + more) * 2 <= m_Slots.size())
             return 0;
         return std::max<std::size_t>(FirstSlots, m_Slots.size() * 2) * sizeof(std::uint64_t);
     }
 
-    template <typename Visit> void ForEach(Visit visit) const
+    void Grow()
     {
-        for (const std::uint64_t bits : m_Slots)
-            if (bits != 0)
-                visit(bits);
+        std::vector<std::uint64_t> old(std::max<std::size_t>(FirstSlots, m_Slots.size() * 2), 0);
+        old.swap(m_Slots);
+        const std::size_t mask = m_Slots.size() - 1;
+        // In batches whose slots are fetched together: their misses of the cache overlap.
+        constexpr std::size_t Batch = 16;
+        std::uint64_t batch[Batch];
+        std::size_t slots[Batch];
+        std::size_t batched = 0;
+        const auto place = [&]
+        {
+            for (std::size_t i = 0; i < batched; ++i)
+            {
+                std::size_t at = slots[i];
+                while (m_Slots[at] != 0)
+                    at = (at + 1) & mask;
+                m_Slots[at] = batch[i];
+            }
+            batched = 0;
+        };
+        for (const std::uint64_t bits : old)
+        {
+            if (bits == 0)
+                continue;
+            batch[batched] = bits;
+            slots[batched] = std::size_t(Mix(bits, m_Key)) & mask;
+            __builtin_prefetch(&m_Slots[slots[batched]], 1);
+            if (++batched == Batch)
+                place();
+        }
+        place();
     }
 
-    // Whether the bits were not yet in the set.
-    bool Insert(std::uint64_t bits)
+    // Where the search for the bits starts, fetched ahead of InsertFrom.
+    std::size_t SlotOf(std::uint64_t bits) const
     {
-        if (Growth())
-            Grow();
+        const std::size_t at = std::size_t(Mix(bits, m_Key)) & (m_Slots.size() - 1);
+        __builtin_prefetch(&m_Slots[at], 1);
+        return at;
+    }
+
+    // Whether the bits were not yet in the set, which has room for them.
+    bool Insert(std::uint64_t bits) { return InsertFrom(bits, std::size_t(Mix(bits, m_Key))); }
+
+    // The same, the search starting at `at`, the bits' slot.
+    bool InsertFrom(std::uint64_t bits, std::size_t at)
+    {
         const std::size_t mask = m_Slots.size() - 1;
-        for (std::size_t at = std::size_t(Mix(bits, m_Key)) & mask;; at = (at + 1) & mask)
+        for (at &= mask;; at = (at + 1) & mask)
         {
             if (m_Slots[at] == bits)
                 return false;
@@ -228,22 +295,6 @@ public:
     }
 
 private:
-    void Grow()
-    {
-        std::vector<std::uint64_t> old(std::max<std::size_t>(FirstSlots, m_Slots.size() * 2), 0);
-        old.swap(m_Slots);
-        const std::size_t mask = m_Slots.size() - 1;
-        for (const std::uint64_t bits : old)
-        {
-            if (bits == 0)
-                continue;
-            std::size_t at = std::size_t(Mix(bits, m_Key)) & mask;
-            while (m_Slots[at] != 0)
-                at = (at + 1) & mask;
-            m_Slots[at] = bits;
-        }
-    }
-
     const std::uint64_t m_Key;
     std::vector<std::uint64_t> m_Slots;
     std::size_t m_Count = 0;
@@ -297,6 +348,7 @@ std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
         }
         Step(c);
     }
+    AddNumbers();
     return Steps();
 }
 
@@ -305,6 +357,7 @@ std::uint64_t ConstantScan::Finish()
     // What the end of the chunk ends as the parser does: a name, a numeral, a pending '=' or '-'.
     Step('\n');
     Flush();
+    AddNumbers();
     return Steps();
 }
 
@@ -982,6 +1035,7 @@ void ConstantScan::Key(const Value& value)
         AddNumber(value.number);
     else if (value.kind == Kind::Unknown)
     {
+        AddNumbers();
         ++m_Unknown;
         Track();
     }
@@ -1003,13 +1057,84 @@ void ConstantScan::AddNumber(double value)
     }
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
+    m_Waiting[m_WaitingCount++] = bits;
+    if (m_WaitingCount == MostWaiting)
+        AddNumbers();
+}
+
+void ConstantScan::AddNumbers()
+{
+    const std::size_t waiting = m_WaitingCount;
+    if (waiting == 0)
+        return;
+    m_WaitingCount = 0;
     if (!m_Seen)
         m_Seen.reset(new NumberSet(ScanKey()));
-    if (const std::size_t growth = m_Seen->Growth())
+    while (const std::size_t growth = m_Seen->Growth(waiting))
+    {
         Reserve(growth);
-    if (!m_Seen->Insert(bits))
+        m_Seen->Grow();
+    }
+    // Where a number read may make a new size tracked, each is added in turn: the new size counts
+    // those already added.
+    if (m_Numbers + m_Unknown + m_OtherKeys + waiting > m_TrackFrom)
+    {
+        for (std::size_t i = 0; i < waiting; ++i)
+            if (m_Seen->Insert(m_Waiting[i]))
+            {
+                double value;
+                std::memcpy(&value, &m_Waiting[i], sizeof value);
+                AddHash(NumberHash(value));
+            }
         return;
-    AddHash(NumberHash(value));
+    }
+    std::size_t slots[MostWaiting];
+    for (std::size_t i = 0; i < waiting; ++i)
+        slots[i] = m_Seen->SlotOf(m_Waiting[i]);
+    std::uint32_t hashes[MostWaiting];
+    std::size_t added = 0;
+    for (std::size_t i = 0; i < waiting; ++i)
+        if (m_Seen->InsertFrom(m_Waiting[i], slots[i]))
+        {
+            double value;
+            std::memcpy(&value, &m_Waiting[i], sizeof value);
+            hashes[added] = NumberHash(value);
+            KeepHash(hashes[added++]);
+        }
+    m_Numbers += added;
+    // The counts of each size, as AddHash counts them, in another order: the groups of the next size
+    // are fetched while those of one are counted.
+    const std::size_t sizes = m_Sizes.size();
+    std::uint32_t groups[2][MostWaiting];
+    const auto fetch = [&](std::size_t s)
+    {
+        const Size& size = m_Sizes[s];
+        std::uint32_t* const at = groups[s & 1];
+        for (std::size_t i = 0; i < added; ++i)
+        {
+            at[i] = size.Group(hashes[i]);
+            __builtin_prefetch(&size.groups[at[i]], 1);
+        }
+    };
+    if (sizes > 0)
+        fetch(0);
+    for (std::size_t s = 0; s < sizes; ++s)
+    {
+        if (s + 1 < sizes)
+            fetch(s + 1);
+        Size& size = m_Sizes[s];
+        std::uint32_t* const counts = size.groups.data();
+        const std::uint32_t* const at = groups[s & 1];
+        const bool largest = s + 1 == sizes;
+        for (std::size_t i = 0; i < added; ++i)
+        {
+            const std::uint32_t before = counts[at[i]]++;
+            size.pairs += before;
+            size.largest = std::max(size.largest, before + 1);
+            if (largest)
+                m_InsertSteps += before;
+        }
+    }
 }
 
 std::uint32_t ConstantScan::Size::Group(std::uint32_t hash) const
@@ -1018,13 +1143,20 @@ std::uint32_t ConstantScan::Size::Group(std::uint32_t hash) const
     return slot < groups.size() ? slot : slot & (MostGroups - 1);
 }
 
-namespace
+void ConstantScan::KeepHash(std::uint32_t hash)
 {
-
-} // namespace
+    if (m_Hashes.size() == m_Hashes.capacity())
+    {
+        const std::size_t capacity = std::max<std::size_t>(NumberSet::FirstSlots, 2 * m_Hashes.capacity());
+        Reserve(capacity * sizeof(std::uint32_t));
+        m_Hashes.reserve(capacity);
+    }
+    m_Hashes.push_back(hash);
+}
 
 void ConstantScan::AddHash(std::uint32_t hash)
 {
+    KeepHash(hash);
     ++m_Numbers;
     Size* const sizes = m_Sizes.data();
     const std::size_t count = m_Sizes.size();
@@ -1044,6 +1176,7 @@ void ConstantScan::AddHash(std::uint32_t hash)
 
 void ConstantScan::OtherKey()
 {
+    AddNumbers();
     ++m_OtherKeys;
     Track();
 }
@@ -1089,18 +1222,14 @@ void ConstantScan::Track()
             }
             batched = 0;
         };
-        if (m_Seen)
-            m_Seen->ForEach(
-                [&](std::uint64_t bits)
-                {
-                    double value;
-                    std::memcpy(&value, &bits, sizeof value);
-                    const std::uint32_t at = size.Group(NumberHash(value));
-                    __builtin_prefetch(&size.groups[at], 1);
-                    batch[batched++] = at;
-                    if (batched == Batch)
-                        count();
-                });
+        for (const std::uint32_t hash : m_Hashes)
+        {
+            const std::uint32_t at = size.Group(hash);
+            __builtin_prefetch(&size.groups[at], 1);
+            batch[batched++] = at;
+            if (batched == Batch)
+                count();
+        }
         count();
         m_Sizes.push_back(std::move(size));
     }

@@ -175,7 +175,9 @@ private:
     bool FrameFull();
 
     void AddNumber(double value);
+    void AddNumbers(); // those waiting
     void AddHash(std::uint32_t hash);
+    void KeepHash(std::uint32_t hash);
     void OtherKey();
     void Track();
     void Reserve(std::size_t bytes);
@@ -207,8 +209,15 @@ private:
     bool m_ExpectOperand = true;
     Value m_Current{};
 
+    // The numbers read and not yet added: added together, their reads of the set and of the counts
+    // below overlap. Nothing that reads those or adds another key runs while a number waits.
+    static constexpr std::size_t MostWaiting = 32;
+    std::uint64_t m_Waiting[MostWaiting];
+    std::size_t m_WaitingCount = 0;
     // The distinct numbers read, by a hash keyed afresh for each scan.
     std::unique_ptr<NumberSet> m_Seen;
+    // Their hashes, in the order read: a size tracked anew counts them.
+    std::vector<std::uint32_t> m_Hashes;
     std::size_t m_Numbers = 0;
     // Numbers whose value the scan does not know: they may fall in any slot, the worst one included.
     std::uint64_t m_Unknown = 0;
