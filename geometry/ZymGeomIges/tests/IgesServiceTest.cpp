@@ -137,8 +137,7 @@ TEST_F(IgesService, AShapeTheTranslatorRefusesFailsTheSaveAndIsNamed)
     EXPECT_TRUE(RefusedToWrite(
         m_Service->SaveFile({Box102030(), Wrap(TriangleBesideEdgeWithoutCurve())}, path), log, "IGES", path));
     ASSERT_FALSE(log.Messages().empty());
-    EXPECT_NE(log.Last().find("1 face and 1 edge would be lost"), std::string::npos)
-        << log.Last();
+    EXPECT_NE(log.Last().find("1 face and 1 edge would be lost"), std::string::npos) << log.Last();
     EXPECT_EQ(Bytes(path), "previous");
 }
 

@@ -1009,7 +1009,8 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
         saved = m_Service->SaveFile({Wrap(spring)}, path);
         if (!saved || !log.Messages().empty())
             break;
-        fine = std::min(fine, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        fine =
+            std::min(fine, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     // On a busy machine only a far coarser mesh may fit, which misses the area of the thin tube: that
     // try fails as one out of time, and when no coarser one covers the faces the save fails naming
@@ -1063,8 +1064,8 @@ TEST_F(StlService, ASaveInARunWhoseBudgetIsSpentFailsNamingTheFaces)
         LogCapture log;
         ASSERT_TRUE(RefusedToWrite(m_Service->SaveFile(c.first, path), log, "STL", path));
         EXPECT_EQ(log.Last(), "Cannot write the STL file " + AStringUtil::W2Utf8(path) +
-                                             ": the run's limit was reached while meshing: " + c.second +
-                                             " could not be meshed");
+                                  ": the run's limit was reached while meshing: " + c.second +
+                                  " could not be meshed");
     }
 }
 
