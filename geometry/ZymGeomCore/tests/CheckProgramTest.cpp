@@ -5,6 +5,7 @@
 
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
+#include <ZymTestSupport/ChildPrograms.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
@@ -45,55 +46,13 @@ std::string ProgramFolder()
     return AStringUtil::W2Utf8(AFileUtil::moduleDirectory());
 }
 
-// What the system lists of a process: its state letter ('R', 'S', 'T' stopped, 'Z' ended and not
-// reaped; 0 when it is listed no more), its parent and the CPU time it has taken.
-struct Process
-{
-    char state = 0;
-    pid_t parent = 0;
-    double cpuSeconds = 0;
-    std::string name;
-};
-
-Process Listed(pid_t pid)
-{
-    Process process;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // "pid (name) state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime ..."
-    const size_t open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos)
-        return process;
-    process.name = line.substr(open + 1, close - open - 1);
-    std::istringstream fields(line.substr(close + 1));
-    unsigned long skipped = 0, user = 0, system = 0;
-    fields >> process.state >> process.parent;
-    for (int i = 0; i < 9; ++i)
-        fields >> skipped;
-    fields >> user >> system;
-    process.cpuSeconds = static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    return process;
-}
+using ZymTest::ListedProgram;
 
 // The child of `parent` that runs the program `name`, or 0.
 pid_t ChildRunning(pid_t parent, const std::string& name)
 {
-    pid_t found = 0;
-    DIR* processes = ::opendir("/proc");
-    if (!processes)
-        return 0;
-    while (const dirent* entry = ::readdir(processes))
-    {
-        const pid_t pid = std::atoi(entry->d_name);
-        if (pid <= 0)
-            continue;
-        const Process process = Listed(pid);
-        if (process.parent == parent && process.name == name)
-            found = pid;
-    }
-    ::closedir(processes);
-    return found;
+    const std::vector<ZymTest::ChildProgram> programs = ZymTest::ChildPrograms(name, parent);
+    return programs.empty() ? 0 : programs.back().pid;
 }
 
 // The program `name` that `starter` started, once it runs and has tied itself to its starter (it has
@@ -388,9 +347,10 @@ TEST_P(ProgramOfTheFolder, EndsWithItsStarterEvenWhenFrozen)
     ASSERT_GT(program, 0) << "the program did not start";
     adopter.Watch(program);
     ASSERT_EQ(::kill(program, SIGSTOP), 0);
-    for (int i = 0; i < 500 && Listed(program).state != 'T' && Listed(program).state != 'Z'; ++i)
+    for (int i = 0; i < 500 && ListedProgram(program).state != 'T' && ListedProgram(program).state != 'Z';
+         ++i)
         std::this_thread::sleep_for(milliseconds(2));
-    ASSERT_EQ(Listed(program).state, 'T') << "the program ended before it could be frozen";
+    ASSERT_EQ(ListedProgram(program).state, 'T') << "the program ended before it could be frozen";
     starter.Kill();
     EXPECT_TRUE(adopter.EndsKilled(program, seconds(2)));
 }
@@ -415,13 +375,13 @@ TEST_F(CheckProgram, AProgramWhoseStarterHangsEndsAtItsOwnLimitOfCpuTime)
     double taken = 0;
     for (const auto end = steady_clock::now() + minutes(2); steady_clock::now() < end;)
     {
-        const Process listed = Listed(program);
-        if (listed.state == 0 || listed.state == 'Z' || listed.cpuSeconds > limit + 1)
+        const ZymTest::ChildProgram listed = ListedProgram(program);
+        if (listed.state == 0 || listed.state == 'Z' || listed.cpuMilliseconds > 1e3 * (limit + 1))
             break;
-        taken = listed.cpuSeconds;
+        taken = listed.cpuMilliseconds / 1e3;
         std::this_thread::sleep_for(milliseconds(20));
     }
-    const char state = Listed(program).state;
+    const char state = ListedProgram(program).state;
     EXPECT_TRUE(state == 'Z' || state == 0) << "still running after " << taken << " s of CPU time";
     EXPECT_GT(taken, limit - 1) << "it ended before its limit";
     starter.Kill();
