@@ -16,7 +16,13 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <NCollection_UBTree.hxx>
+#include <NCollection_UBTreeFiller.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <BRepLib.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -27,6 +33,7 @@
 #include <BRepPrim_Cylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
+#include <Geom_Curve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeFix_ShapeTolerance.hxx>
 #include <TopExp_Explorer.hxx>
@@ -66,6 +73,12 @@ const std::size_t kBytesPerSplinePoint = 256;
 const int kPointsPerBudgetCheck = 1024;
 // The edges joined into a wire between two questions to the budgets in force.
 const int kEdgesPerBudgetCheck = 64;
+// The sewing gathers the edges it leaves free into wires in one step that no budget reaches, and that
+// step grows with the square of their number: some seconds for 20,000. Below this many edges it takes
+// milliseconds, and the sewing is begun without looking for edges it must leave free.
+const int kEdgesSewnWithoutLook = 4096;
+// The edges looked at between two questions to the budgets in force.
+const int kEdgesPerLookBudgetCheck = 1024;
 
 void ReportUnreadable(const std::wstring& path)
 {
@@ -87,6 +100,92 @@ TopoDS_Compound CompoundOf(const std::list<ShapePtr>& shapes, const char* missin
         builder.Add(compound, *s);
     }
     return compound;
+}
+
+// Whether the sewing of these faces and shells may leave no edge free: false when an edge meets no
+// edge of another face within the tolerance at its middle, since the sewing joins only edges that
+// meet, and a solid's shell has no free edge. Faces given more than once are one face; an edge that
+// bounds its face on both sides (a seam) or none (a degenerate one) needs no other. True for few edges,
+// whose sewing is quick whatever it leaves free, and false once a budget in force is spent.
+bool SewingMayClose(const std::vector<TopoDS_Shape>& sewn, double tolerance)
+{
+    struct Edge
+    {
+        TopoDS_Edge edge;
+        int face;
+    };
+    TopTools_IndexedMapOfShape faces;
+    std::vector<Edge> edges;
+    for (const TopoDS_Shape& shape : sewn)
+        for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+        {
+            const int before = faces.Extent();
+            const int index = faces.Add(face.Current());
+            if (index <= before)
+                continue;
+            for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next())
+                edges.push_back({TopoDS::Edge(edge.Current()), index});
+        }
+    if (edges.size() < std::size_t(kEdgesSewnWithoutLook))
+        return true;
+    // Each edge's box, the edge's own tolerance and the sewing's around it.
+    using Tree = NCollection_UBTree<int, Bnd_Box>;
+    Tree tree;
+    {
+        NCollection_UBTreeFiller<int, Bnd_Box> filler(tree);
+        for (std::size_t i = 0; i < edges.size(); ++i)
+        {
+            if ((i + 1) % kEdgesPerLookBudgetCheck == 0 && AKernelBudget::Interrupted())
+                return false;
+            Bnd_Box box;
+            BRepBndLib::Add(edges[i].edge, box);
+            box.Enlarge(tolerance);
+            filler.Add(int(i), box);
+        }
+    }
+    // Whether an edge of another face, or the same edge on the face's other side, comes near a point.
+    class Near : public Tree::Selector
+    {
+    public:
+        Near(const std::vector<Edge>& edges, const gp_Pnt& point, std::size_t of)
+            : m_Edges(edges), m_Point(point), m_Of(of)
+        {
+        }
+        Standard_Boolean Reject(const Bnd_Box& box) const override { return box.IsOut(m_Point); }
+        Standard_Boolean Accept(const int& index) override
+        {
+            const Edge& other = m_Edges[std::size_t(index)];
+            const Edge& own = m_Edges[m_Of];
+            if (std::size_t(index) != m_Of && (other.face != own.face || other.edge.IsSame(own.edge)))
+            {
+                myStop = Standard_True;
+                return Standard_True;
+            }
+            return Standard_False;
+        }
+
+    private:
+        const std::vector<Edge>& m_Edges;
+        const gp_Pnt m_Point;
+        const std::size_t m_Of;
+    };
+    for (std::size_t i = 0; i < edges.size(); ++i)
+    {
+        if ((i + 1) % kEdgesPerLookBudgetCheck == 0 && AKernelBudget::Interrupted())
+            return false;
+        const TopoDS_Edge& edge = edges[i].edge;
+        if (BRep_Tool::Degenerated(edge))
+            continue;
+        double first = 0, last = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+        if (curve.IsNull())
+            continue; // nothing tells where it lies: the sewing looks
+        const gp_Pnt middle = curve->Value(0.5 * (first + last));
+        Near near(edges, middle, i);
+        if (tree.Select(near) == 0)
+            return false;
+    }
+    return true;
 }
 
 // The solid bounded by the faces of the sewing joined along the edges where they meet (faces made one by
@@ -414,6 +513,7 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
             bool anyFace = false;
             bool anyShell = false;
             bool anyToSew = false;
+            std::vector<TopoDS_Shape> toSew;
             for (const ShapePtr& element : shapes)
             {
                 const TopoDS_Shape* s = ShapeOf(element);
@@ -424,11 +524,13 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
                 case TopAbs_FACE:
                     builder.AddShellFace(faces, TopoDS::Face(*s));
                     sewing.Add(*s);
+                    toSew.push_back(*s);
                     anyFace = anyToSew = true;
                     break;
                 case TopAbs_SHELL:
                     solid.Add(TopoDS::Shell(*s));
                     sewing.Add(*s);
+                    toSew.push_back(*s);
                     anyShell = anyToSew = true;
                     break;
                 case TopAbs_SOLID:
@@ -451,7 +553,10 @@ ShapePtr ABrepTools::MakeSolid(const std::list<ShapePtr>& shapes)
             if (const ShapePtr closed = MakeCheckedShape(solid.Solid(), CHECK_SHELLS))
                 return closed;
             // The check ends early once a budget is spent; the sewing is not begun then.
-            return anyToSew && !AKernelBudget::Interrupted() ? SewnSolid(sewing, closedShells) : ShapePtr();
+            // Nor when it must leave an edge free: its gathering of free edges is then long for nothing.
+            return anyToSew && !AKernelBudget::Interrupted() && SewingMayClose(toSew, sewing.Tolerance())
+                       ? SewnSolid(sewing, closedShells)
+                       : ShapePtr();
         });
 }
 

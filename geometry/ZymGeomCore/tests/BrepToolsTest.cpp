@@ -4,6 +4,8 @@
 #include <ZymGeomCore/AKernelBudget.h>
 #include "GeomTestUtil.h"
 
+#include <ZymTestSupport/RunClock.h>
+
 #include <AMath/Math.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -29,6 +31,7 @@
 using namespace ZymCore;
 using namespace GeomTest;
 using AMath::Vector3;
+using ZymTest::RunClock;
 
 namespace
 {
@@ -469,6 +472,77 @@ TEST(BrepToolsLists, SolidOfFacesSewnStopsOnceTheBudgetIsSpent)
         EXPECT_TRUE(IsValidShape(ABrepTools::MakeSolid(List({box})), TOPO_SOLID));
     }
     EXPECT_TRUE(IsValidShape(ABrepTools::MakeSolid(faces), TOPO_SOLID));
+}
+
+// Sewing gathers the edges it leaves free into wires, in a step no budget reaches whose time grows
+// with the square of their number: a face of 20,000 edges alone held the run some seconds past its
+// clock. Faces that must leave an edge free bound no solid, and give none at once; faces of many
+// edges that meet, edge to edge or one edge along several, are still sewn into their solid.
+TEST(BrepToolsLists, SolidOfManyEdgesThatCannotCloseIsRefusedAtOnce)
+{
+    std::vector<Vector3> ring;
+    for (int i = 0; i < 20000; ++i)
+        ring.emplace_back(std::cos(i * 2 * M_PI / 20000), std::sin(i * 2 * M_PI / 20000), 0);
+    const ShapePtr polygonFace = ABrepTools::MakeFace(ABrepTools::MakePolygon(ring.data(), int(ring.size())));
+    ASSERT_TRUE(polygonFace);
+    // A unit cube's sides in squares of a side of 1/n, each a face of its own; with `wholeTop`, the top
+    // side one face, along whose edges the squares of the four sides meet it.
+    const auto cubeOfSquares = [](int n, bool wholeTop)
+    {
+        std::list<ShapePtr> faces;
+        const auto square = [&](const Vector3& corner, const Vector3& u, const Vector3& v)
+        {
+            const Vector3 points[] = {corner, corner + u, corner + u + v, corner + v};
+            faces.push_back(ABrepTools::MakeFace(ABrepTools::MakePolygon(points, 4)));
+        };
+        const double d = 1.0 / n;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+            {
+                const double a = i * d, b = j * d;
+                square(Vector3(a, b, 0), Vector3(0, d, 0), Vector3(d, 0, 0));
+                square(Vector3(a, 0, b), Vector3(d, 0, 0), Vector3(0, 0, d));
+                square(Vector3(a, 1, b), Vector3(0, 0, d), Vector3(d, 0, 0));
+                square(Vector3(0, a, b), Vector3(0, 0, d), Vector3(0, d, 0));
+                square(Vector3(1, a, b), Vector3(0, d, 0), Vector3(0, 0, d));
+                if (!wholeTop)
+                    square(Vector3(a, b, 1), Vector3(d, 0, 0), Vector3(0, d, 0));
+            }
+        if (wholeTop)
+            square(Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3(0, 1, 0));
+        return faces;
+    };
+    std::list<ShapePtr> openCube = cubeOfSquares(14, false);
+    openCube.pop_back();
+    struct Case
+    {
+        const char* name;
+        std::list<ShapePtr> shapes;
+        bool solid;
+    };
+    const Case cases[] = {
+        {"a face of 20,000 edges", List({polygonFace}), false},
+        {"the same face twice", List({polygonFace, polygonFace}), false},
+        {"a cube's sides in 1,176 squares, one left out", openCube, false},
+        {"a cube's sides in 1,176 squares", cubeOfSquares(14, false), true},
+        {"a cube's sides in squares, its top whole", cubeOfSquares(14, true), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RunClock clock;
+        const ShapePtr solid = ABrepTools::MakeSolid(c.shapes);
+        clock.Stop();
+        if (!c.solid)
+        {
+            EXPECT_EQ(solid, nullptr);
+            // The sewing's own steps, which ask the budgets, took a few tenths of a second.
+            EXPECT_LT(clock.Seconds(), clock.Margin(1.0));
+            continue;
+        }
+        ASSERT_TRUE(IsValidShape(solid, TOPO_SOLID));
+        EXPECT_NEAR(VolumeOf(solid), 1.0, 1e-6);
+    }
 }
 
 TEST(BrepToolsLists, CompoundSkipsElementsWithoutAShapeAfterReportingThem)
