@@ -254,7 +254,9 @@ TEST(UntrustedLuaState, GarbageIsCollectedBeforeTheMemoryCapStops)
 
 // Scripts that hold a part of the cap and make garbage many times its size, in instructions or inside
 // library calls, run to their end: the collector keeps up with them, and garbage it has not reached
-// yet when an allocation passes the cap is collected before the cap stops them.
+// yet when an allocation passes the cap is collected before the cap stops them. Their time is not what
+// they test: the clock is set far past it, which the address checker's build, mapping and unmapping
+// every large block, takes near the default on a loaded machine.
 TEST(UntrustedLuaState, ScriptsThatChurnGarbageRunToTheirEnd)
 {
     struct Case
@@ -278,6 +280,7 @@ TEST(UntrustedLuaState, ScriptsThatChurnGarbageRunToTheirEnd)
         SCOPED_TRACE(c.script);
         ALuaState state;
         state.SetMemoryLimit(c.cap);
+        state.SetTimeLimit(10 * ALuaState::DefaultTimeLimit);
         ZymTest::LogCapture log;
         EXPECT_TRUE(state.RunString(std::string(c.script) + "\nsurvived = true"));
         EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
