@@ -283,6 +283,9 @@ public:
         if (m_Running && m_Deadline < m_Waiting)
             m_Wake.notify_one();
     }
+    // Returns once no signal the thread was about to send can still come: it looks at the hook and
+    // sends under the lock.
+    void Settle() { const std::lock_guard<std::mutex> lock(m_Mutex); }
     void Stop()
     {
         const std::lock_guard<std::mutex> lock(m_Mutex);
@@ -313,7 +316,8 @@ private:
                 m_Wake.wait_until(lock, m_Waiting);
                 continue;
             }
-            m_Clock.m_Expired.store(true, std::memory_order_release);
+            // Stored before the look at the hook, as SetHook stores the hook before its look here.
+            m_Clock.m_Expired.store(true, std::memory_order_seq_cst);
             // The action is asked again just before: a program that took the signal back since the
             // run began is not sent the clock's.
             if (m_Signal != 0 && m_Run != 0 && !m_Clock.m_EveryInstruction.load() && Alarm::IsOurs(m_Signal))
@@ -470,7 +474,18 @@ void ALuaClock::SetHook(lua_Hook hook, int mask, int count)
     m_WantedHook = hook;
     m_WantedMask = mask;
     m_WantedCount = count;
-    m_EveryInstruction.store(hook && (mask & LUA_MASKCOUNT) && count == 1);
+    const bool everyInstruction = hook && (mask & LUA_MASKCOUNT) && count == 1;
+    m_EveryInstruction.store(everyInstruction);
+    // The thread sends no more once the hook runs at every instruction. One it was sending as the hook
+    // was set is taken here, at the way out of a call into the kernel, not in native code the run calls
+    // next (a binding's poll, which the signal would end).
+    if (everyInstruction && m_Expired.load(std::memory_order_seq_cst))
+        if (Watch* watch = m_Watch.Find())
+        {
+            watch->Settle();
+            sigset_t current;
+            ::pthread_sigmask(SIG_BLOCK, nullptr, &current);
+        }
     Apply();
 }
 

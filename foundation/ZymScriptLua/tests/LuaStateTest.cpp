@@ -1223,40 +1223,50 @@ TEST(UntrustedLuaState, TheClockInterruptsNativeWaitsOnlyTillTheHookRuns)
     const Case cases[] = {{"a wait that outlasts the time", false, 16},
                           {"a wait after the hook stopped a run", true, 0}};
     static int interrupted;
-    static bool stopFirst;
+    static bool stopFirst, waited;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ALuaState state;
-        lua_State* L = state.GetState();
-        lua_register(L, "wait",
-                     [](lua_State* L) -> int
-                     {
-                         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-                         if (stopFirst)
-                         {
-                             luaL_loadstring(L, "while true do end");
-                             lua_pcall(L, 0, 0, 0);
-                             until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-                         }
-                         interrupted = 0;
-                         for (auto now = std::chrono::steady_clock::now(); now < until;
-                              now = std::chrono::steady_clock::now())
-                         {
-                             const auto left =
-                                 std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() +
-                                 1;
-                             if (::poll(nullptr, 0, int(left)) < 0 && errno == EINTR)
-                                 ++interrupted;
-                         }
-                         return 0;
-                     });
-        stopFirst = c.stopFirst;
-        ZymTest::LogCapture log;
-        state.SetTimeLimit(0.2);
-        EXPECT_FALSE(state.RunString("wait()"));
-        EXPECT_TRUE(ZymTest::LoggedExactly(log, {"script:1: Script stopped: it ran longer than 0.2 s"}))
-            << ::testing::PrintToString(log.Messages());
+        // A loaded machine may keep the run past its time before it calls the binding, where it is
+        // stopped at the call and waits for nothing: made again then, a few times at most.
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            ALuaState state;
+            lua_State* L = state.GetState();
+            lua_register(
+                L, "wait",
+                [](lua_State* L) -> int
+                {
+                    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+                    if (stopFirst)
+                    {
+                        luaL_loadstring(L, "while true do end");
+                        lua_pcall(L, 0, 0, 0);
+                        until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+                    }
+                    waited = true;
+                    for (auto now = std::chrono::steady_clock::now(); now < until;
+                         now = std::chrono::steady_clock::now())
+                    {
+                        const auto left =
+                            std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
+                        if (::poll(nullptr, 0, int(left)) < 0 && errno == EINTR)
+                            ++interrupted;
+                    }
+                    return 0;
+                });
+            stopFirst = c.stopFirst;
+            waited = false;
+            interrupted = 0;
+            ZymTest::LogCapture log;
+            state.SetTimeLimit(0.2);
+            EXPECT_FALSE(state.RunString("wait()"));
+            EXPECT_TRUE(ZymTest::LoggedExactly(log, {"script:1: Script stopped: it ran longer than 0.2 s"}))
+                << ::testing::PrintToString(log.Messages());
+            if (waited)
+                break;
+        }
+        ASSERT_TRUE(waited) << "the run never reached the wait before its time";
         EXPECT_LE(interrupted, c.most);
     }
 }
