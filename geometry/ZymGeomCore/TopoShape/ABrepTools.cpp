@@ -24,6 +24,13 @@
 #include <NCollection_UBTreeFiller.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <BRepLib.hxx>
+#include <BRepLib_FindSurface.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <ElSLib.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <TopExp.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -45,6 +52,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -79,6 +87,83 @@ const int kEdgesPerBudgetCheck = 64;
 const int kEdgesSewnWithoutLook = 4096;
 // The edges looked at between two questions to the budgets in force.
 const int kEdgesPerLookBudgetCheck = 1024;
+// A face of a wire of this many edges or more is made a step at a time, the budgets asked between: the
+// kernel's builder takes half a second for 20,000 edges in one call, more than half of it in its
+// classifier, which finds the side the wire bounds.
+const int kEdgesFacedInSteps = 4096;
+
+// +1 when the face's wire is a polygon on its plane that turns counterclockwise about the plane's
+// normal, -1 when it turns clockwise, 0 when it is not a polygon on a plane or bounds too little area
+// to tell. The sign of the area of its corners, as the kernel's classifier finds it from points along
+// the edges, but from the corners alone.
+int PolygonTurn(const TopoDS_Face& face)
+{
+    TopLoc_Location location;
+    const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, location));
+    if (plane.IsNull())
+        return 0;
+    const gp_Pln onPlane = plane->Pln().Transformed(location.Transformation());
+    double area = 0, extent = 0;
+    int edges = 0;
+    for (TopExp_Explorer edge(face, TopAbs_EDGE); edge.More(); edge.Next())
+    {
+        const TopoDS_Edge& e = TopoDS::Edge(edge.Current());
+        if (++edges % kEdgesPerLookBudgetCheck == 0 && AKernelBudget::Interrupted())
+            return 0;
+        TopLoc_Location at;
+        double first = 0, last = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(e, at, first, last);
+        if (curve.IsNull() || BRep_Tool::Degenerated(e) || !curve->IsKind(STANDARD_TYPE(Geom_Line)))
+            return 0;
+        TopoDS_Vertex from, to;
+        TopExp::Vertices(e, from, to, Standard_True);
+        if (from.IsNull() || to.IsNull())
+            return 0;
+        double u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+        ElSLib::Parameters(onPlane, BRep_Tool::Pnt(from), u1, v1);
+        ElSLib::Parameters(onPlane, BRep_Tool::Pnt(to), u2, v2);
+        area += u1 * v2 - u2 * v1;
+        extent = std::max({extent, std::abs(u1), std::abs(v1)});
+    }
+    if (!(std::abs(area) > 1e-9 * extent * extent))
+        return 0;
+    return area > 0 ? 1 : -1;
+}
+
+// The face the kernel's builder makes of a wire, made as it makes it (a surface found through the wire,
+// the wire's tolerances and parameters brought to it, the wire turned to bound the finite side) with the
+// budgets asked between the steps. A polygon on its plane is turned by the sign of its area. A null face
+// when no surface holds the wire or a budget is spent.
+TopoDS_Face FaceInSteps(const TopoDS_Wire& wire)
+{
+    const BRepLib_FindSurface found(wire, -1, Standard_False, Standard_True);
+    if (!found.Found() || AKernelBudget::Interrupted())
+        return TopoDS_Face();
+    const double tolerance = std::max(1.2 * found.ToleranceReached(), found.Tolerance());
+    BRep_Builder builder;
+    TopoDS_Face face;
+    builder.MakeFace(face, found.Surface(), found.Location(), tolerance);
+    builder.Add(face, wire);
+    BRepLib::UpdateTolerances(face);
+    if (AKernelBudget::Interrupted())
+        return TopoDS_Face();
+    BRepLib::SameParameter(face, tolerance, Standard_True);
+    if (AKernelBudget::Interrupted())
+        return TopoDS_Face();
+    if (!BRep_Tool::IsClosed(wire))
+        return face;
+    const int turn = PolygonTurn(face);
+    if (AKernelBudget::Interrupted())
+        return TopoDS_Face();
+    const bool inside =
+        turn != 0 ? turn < 0 : BRepTopAdaptor_FClass2d(face, 0.).PerformInfinitePoint() == TopAbs_IN;
+    if (!inside)
+        return face;
+    TopoDS_Shape turned = face.EmptyCopied();
+    for (TopoDS_Iterator bound(face); bound.More(); bound.Next())
+        builder.Add(turned, bound.Value().Reversed());
+    return TopoDS::Face(turned);
+}
 
 void ReportUnreadable(const std::wstring& path)
 {
@@ -429,7 +514,16 @@ ShapePtr ABrepTools::MakeFace(ShapePtr wire)
         [&]
         {
             // The builder makes a face of an open wire without a complaint.
-            BRepBuilderAPI_MakeFace face(TopoDS::Wire(*s), Standard_False);
+            const TopoDS_Wire& bounds = TopoDS::Wire(*s);
+            int edges = 0;
+            for (TopoDS_Iterator edge(bounds); edge.More() && edges < kEdgesFacedInSteps; edge.Next())
+                ++edges;
+            if (edges >= kEdgesFacedInSteps)
+            {
+                const TopoDS_Face face = FaceInSteps(bounds);
+                return face.IsNull() ? ShapePtr() : MakeCheckedShape(face, CHECK_BOUNDS);
+            }
+            BRepBuilderAPI_MakeFace face(bounds, Standard_False);
             return face.IsDone() ? MakeCheckedShape(face.Shape(), CHECK_BOUNDS) : ShapePtr();
         });
 }

@@ -9,6 +9,12 @@
 #include <AMath/Math.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <ctime>
+#include <gp_Trsf.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Edge.hxx>
 #include <BRepGProp.hxx>
@@ -543,6 +549,114 @@ TEST(BrepToolsLists, SolidOfManyEdgesThatCannotCloseIsRefusedAtOnce)
         ASSERT_TRUE(IsValidShape(solid, TOPO_SOLID));
         EXPECT_NEAR(VolumeOf(solid), 1.0, 1e-6);
     }
+}
+
+// The face of a wire of thousands of edges is made a step at a time, the budgets asked between the
+// steps: it is the face the kernel's builder makes of the wire (its surface, tolerances and the side the
+// wire bounds, whichever way the wire turns and whatever its edges), and a budget spent as it begins
+// stops it after its first step, in a fraction of the whole face's time.
+TEST(BrepToolsFaces, AFaceOfManyEdgesIsTheKernelsFaceMadeInSteps)
+{
+    const auto ring = [](int corners, bool clockwise, double inner, const gp_Trsf& placed)
+    {
+        BRepBuilderAPI_MakePolygon polygon;
+        for (int i = 0; i < corners; ++i)
+        {
+            const double angle = (clockwise ? -1 : 1) * i * 2 * M_PI / corners;
+            const double radius = i % 2 == 1 ? inner : 1.0;
+            polygon.Add(gp_Pnt(radius * std::cos(angle), radius * std::sin(angle), 0).Transformed(placed));
+        }
+        polygon.Close();
+        return TopoDS_Shape(polygon.Wire());
+    };
+    // Half a polygon of many corners, closed by an arc: not a polygon, so the kernel's classifier finds
+    // the side.
+    const auto halfAndArc = [](int corners, bool clockwise)
+    {
+        BRepBuilderAPI_MakePolygon half;
+        for (int i = 0; i <= corners; ++i)
+        {
+            const double angle = M_PI * i / corners;
+            half.Add(gp_Pnt(std::cos(angle), (clockwise ? -1 : 1) * std::sin(angle), 0));
+        }
+        const Handle(Geom_TrimmedCurve) arc =
+            GC_MakeArcOfCircle(gp_Pnt(-1, 0, 0), gp_Pnt(0, clockwise ? 1 : -1, 0), gp_Pnt(1, 0, 0)).Value();
+        BRepBuilderAPI_MakeWire wire(half.Wire());
+        wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
+        return TopoDS_Shape(wire.Wire());
+    };
+    gp_Trsf tilted;
+    tilted.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 2, 3)), 1.1);
+    tilted.SetTranslationPart(gp_Vec(5, -3, 2));
+    struct Case
+    {
+        const char* name;
+        TopoDS_Shape wire;
+    };
+    const Case cases[] = {
+        {"20,000 corners, counterclockwise", ring(20000, false, 1.0, gp_Trsf())},
+        {"20,000 corners, clockwise", ring(20000, true, 1.0, gp_Trsf())},
+        {"a star of 6,000 corners, counterclockwise", ring(6000, false, 0.5, gp_Trsf())},
+        {"a star of 6,000 corners, clockwise, on a tilted plane", ring(6000, true, 0.5, tilted)},
+        {"4,096 corners, placed", ring(4096, false, 1.0, tilted)},
+        {"half of 5,000 corners and an arc", halfAndArc(5000, false)},
+        {"half of 5,000 corners and an arc, clockwise", halfAndArc(5000, true)},
+    };
+    const auto signedArea = [](const TopoDS_Shape& face)
+    {
+        GProp_GProps properties;
+        BRepGProp::SurfaceProperties(face, properties);
+        return properties.Mass();
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BRepBuilderAPI_MakeFace kernels(TopoDS::Wire(c.wire), Standard_False);
+        ASSERT_TRUE(kernels.IsDone());
+        const ShapePtr face = ABrepTools::MakeFace(Wrap(c.wire));
+        // The kernel's checker takes minutes over a wire of this many edges.
+        ASSERT_TRUE(face && !face->IsNull() && face->GetShapeType() == TOPO_FACE);
+        const TopoDS_Face& ours = TopoDS::Face(Occ(face));
+        EXPECT_GT(signedArea(ours), 0);
+        EXPECT_NEAR(signedArea(ours), signedArea(kernels.Face()),
+                    1e-9 * std::abs(signedArea(kernels.Face())));
+        EXPECT_EQ(BRep_Tool::Tolerance(ours), BRep_Tool::Tolerance(kernels.Face()));
+        TopExp_Explorer mine(ours, TopAbs_EDGE), theirs(kernels.Face(), TopAbs_EDGE);
+        for (; mine.More() && theirs.More(); mine.Next(), theirs.Next())
+        {
+            ASSERT_TRUE(mine.Current().IsEqual(theirs.Current()));
+            ASSERT_EQ(BRep_Tool::Tolerance(TopoDS::Edge(mine.Current())),
+                      BRep_Tool::Tolerance(TopoDS::Edge(theirs.Current())));
+        }
+        EXPECT_FALSE(mine.More() || theirs.More());
+    }
+
+    // A budget spent as the face is begun.
+    struct Spent : AKernelBudget
+    {
+        bool IsSpent() override { return true; }
+    } spent;
+    const ShapePtr wire = Wrap(ring(20000, false, 1.0, gp_Trsf()));
+    const auto processorTime = [](const std::function<void()>& work)
+    {
+        timespec start, end;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        work();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+    };
+    double whole = 1e9, stopped = 1e9;
+    for (int round = 0; round < 2; ++round)
+    {
+        whole = std::min(whole, processorTime([&] { EXPECT_TRUE(ABrepTools::MakeFace(wire)); }));
+        stopped = std::min(stopped, processorTime(
+                                        [&]
+                                        {
+                                            const AKernelBudget::Scope scope(spent);
+                                            EXPECT_EQ(ABrepTools::MakeFace(wire), nullptr);
+                                        }));
+    }
+    EXPECT_LT(stopped, 0.6 * whole) << stopped << " s against " << whole << " s";
 }
 
 TEST(BrepToolsLists, CompoundSkipsElementsWithoutAShapeAfterReportingThem)
