@@ -22,10 +22,17 @@ namespace
 // at every one of them first, which costs about as much as the collector's work on that many bytes.
 constexpr std::size_t LookBytes = 1024;
 
-// The registry's slots of the metatables scripts gave (a table of weak keys, whose values are all
-// true: no chain of keys runs through it) and of the name "__mode", kept so that a look makes no value.
-const char GivenMetatables = 0;
-const char ModeName = 0;
+// The keys of the registry's slots of the metatables scripts gave (a table of weak keys, whose values
+// are all true: no chain of keys runs through it) and of the name "__mode", kept so that a look makes no
+// value.
+const void* GivenMetatables(lua_State* L)
+{
+    return &ALuaState::Sandbox::Of(L).slots.givenMetatables;
+}
+const void* ModeName(lua_State* L)
+{
+    return &ALuaState::Sandbox::Of(L).slots.modeName;
+}
 
 // A look at the metatables is followed by this many times as long without one.
 constexpr std::int64_t MetatableLookSpacing = 20;
@@ -42,19 +49,19 @@ bool LuaSandbox::MakesKeysWeak(lua_State* L, int index)
 void LuaSandbox::RememberMetatable(lua_State* L, int index)
 {
     index = lua_absindex(L, index);
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, GivenMetatables(L));
     if (!lua_istable(L, -1))
     {
         lua_pop(L, 1);
         lua_pushliteral(L, "__mode");
-        lua_rawsetp(L, LUA_REGISTRYINDEX, &ModeName);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, ModeName(L));
         lua_createtable(L, 0, 1);
         lua_createtable(L, 0, 1);
         lua_pushliteral(L, "k");
         lua_setfield(L, -2, "__mode");
         lua_setmetatable(L, -2);
         lua_pushvalue(L, -1);
-        lua_rawsetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, GivenMetatables(L));
     }
     lua_pushvalue(L, index);
     lua_pushboolean(L, 1);
@@ -69,8 +76,8 @@ int LuaSandbox::TakeWeakKeys(lua_State* L, std::size_t* looked)
         *looked = 0;
     if (!lua_checkstack(L, 6))
         return 0;
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &GivenMetatables);
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &ModeName);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, GivenMetatables(L));
+    lua_rawgetp(L, LUA_REGISTRYINDEX, ModeName(L));
     const int given = lua_gettop(L) - 1;
     const int mode = given + 1;
     int taken = 0;

@@ -25,9 +25,12 @@ using namespace LuaSandbox;
 namespace
 {
 
-// The registry's slot of the tables the system's globals are now, {[sealed table] = table in use}, the
-// global table among them.
-const char LiveTables = 0;
+// The key of the registry's slot of the tables the system's globals are now, {[sealed table] = table in
+// use}, the global table among them.
+const void* LiveTables(lua_State* L)
+{
+    return &ALuaState::Sandbox::Of(L).slots.liveTables;
+}
 
 // Replaces a table at the top of the stack that `map` knows by what it maps to.
 void MapTop(lua_State* L, int map)
@@ -345,7 +348,7 @@ int WalkKeys(lua_State* L)
     lua_newtable(L); // 2 pending
     int count = 0;
     // Given afresh to each run (Restore): what a script put into them goes with them.
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &LiveTables);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, LiveTables(L));
     if (lua_istable(L, 3))
     {
         lua_pushnil(L);
@@ -513,7 +516,7 @@ int ALuaGlobals::Restore(lua_State* L)
     }
     Install(L, 1, 4);
     lua_pushvalue(L, 4);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &LiveTables);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, LiveTables(L));
     return 0;
 }
 
@@ -533,7 +536,7 @@ int ALuaGlobals::SetAside(lua_State* L)
     lua_createtable(L, 0, 2);
     lua_pushglobaltable(L);
     lua_setfield(L, 1, "globals");
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &LiveTables);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, LiveTables(L));
     lua_setfield(L, 1, "live");
     self.m_Aside.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
     lua_newtable(L);
@@ -558,7 +561,7 @@ int ALuaGlobals::PutBack(lua_State* L)
         lua_rawgeti(L, LUA_REGISTRYINDEX, self.m_Sealed); // 4
         Install(L, 4, 3);
         lua_pushvalue(L, 3);
-        lua_rawsetp(L, LUA_REGISTRYINDEX, &LiveTables);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, LiveTables(L));
     }
     return 0;
 }

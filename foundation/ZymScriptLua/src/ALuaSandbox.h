@@ -61,6 +61,14 @@ struct ALuaState::Sandbox
     ALuaGlobals globals{*this};
     ALuaRandom random;
 
+    // The registry's slots of the sandbox's own values are keyed by the addresses of these bytes, the
+    // state's and not the code's: a program that holds this code twice (a test program that links it
+    // and loads the plug-in that holds it too) finds one slot of each.
+    struct RegistrySlots
+    {
+        char liveTables = 0, givenMetatables = 0, modeName = 0;
+    } slots;
+
     static Sandbox& Of(lua_State* L)
     {
         void* ud = nullptr;

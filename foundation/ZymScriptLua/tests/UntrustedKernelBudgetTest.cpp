@@ -453,10 +453,14 @@ TEST(UntrustedKernelBudget, NativeMemoryOutsideShapesAndListsIsCounted)
     });
 }
 
-// A script that left the Lua heap nearly full made every later script fail until the program ended.
+// A script that left the Lua heap nearly full made every later script fail until the program ended;
+// after earlier runs, in a program that holds the engine's code twice (this test program links it and
+// loads the plug-in that holds it too), it still did: the first global table stayed in a slot of the
+// other copy when the kept globals were dropped.
 TEST(UntrustedKernelBudget, AFullHeapLeftByOneScriptIsNotTheNextOnesBudget)
 {
     ExpectBoundedAndTheNextRun({
+        {"an ordinary script first", "x = 1", 1, 20.0, 32 * MiB, nullptr},
         {"strings kept to the cap",
          // Each text is a string of its own, and none is garbage: the heap is full to the last few kilobytes.
          "KEEP = {}\nlocal ok = pcall(function() for i = 1, 1e9 do KEEP[i] = string.rep('x', 1000) end end)",
