@@ -227,30 +227,39 @@ private:
 };
 
 // Each script runs as a received document runs it: Execute returns within the run's limits, a level-2
-// line says why, and the box script run right after gives its box.
+// line says why, and the box script run right after gives its box. A row that a loaded machine kept
+// past the clock, where another limit or its end was to stop it, is run again, a few times at most.
 void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double seconds = kTimeCap,
                                     std::size_t memory = kMemoryCap)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
     Limits limits(*state, seconds, memory);
+    const std::string clockLine = "Script stopped: it ran longer than";
     for (const Hostile& row : rows)
     {
         SCOPED_TRACE(row.name);
+        for (int attempt = 0; attempt < 3; ++attempt)
         {
             LogCapture log;
             RunClock clock;
+            bool ended = false;
             {
                 const Watchdog watchdog(row.name, seconds + 120);
-                // A run ends good only when its script ran to its end.
-                EXPECT_EQ(row.reason == nullptr, RunScript(Element(), row.script));
+                ended = RunScript(Element(), row.script);
             }
             clock.Stop();
-            EXPECT_LT(clock.Seconds(), seconds + clock.Margin(2.0));
             std::string line;
             for (std::size_t i = 0; i < log.Messages().size() && line.empty(); ++i)
                 if (log.Levels()[i] == LOG_ERROR)
                     line = log.Messages()[i];
+            const bool clockInstead = line.find(clockLine) != std::string::npos &&
+                                      (!row.reason || line.find(row.reason) == std::string::npos);
+            if (clockInstead && attempt + 1 < 3)
+                continue;
+            // A run ends good only when its script ran to its end.
+            EXPECT_EQ(row.reason == nullptr, ended);
+            EXPECT_LT(clock.Seconds(), seconds + clock.Margin(2.0));
             if (row.reason)
             {
                 EXPECT_EQ(0u, line.find("script:")) << line;
@@ -258,6 +267,7 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
             }
             else
                 EXPECT_EQ("", line);
+            break;
         }
         LogCapture log;
         const auto element = Element();

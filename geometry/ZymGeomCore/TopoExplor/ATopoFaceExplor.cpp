@@ -4,6 +4,7 @@
 #include "FaceNormals.h"
 #include "../TopoShape/MakeTopoShape.h"
 
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymGeomCore/AKernelProgress.h>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -311,6 +312,10 @@ bool ATopoFaceExplor::Explor(const ShapePtr& shape, std::vector<float>& position
     {
         made = false;
     }
+    // A mesh that a spent budget cut short is no failure of the face: whoever put the budget in force
+    // says it stopped (a run's stop, the display's budget).
+    if (!made && AKernelBudget::Interrupted())
+        return false;
     if (!AcAssert::Assert(made, "Triangulation of the face is NULL", __FILE__, __LINE__))
         return false;
 

@@ -1,5 +1,6 @@
 // The explorers: sub-shape lists, face tessellation, edge polylines and vertex positions.
 #include <ZymGeomCore/ABrepTools.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymGeomCore/ATopoEdgeExplor.h>
 #include <ZymGeomCore/ATopoFaceExplor.h>
 #include <ZymGeomCore/ATopoVertexExplor.h>
@@ -475,6 +476,42 @@ TEST(FaceTessellation, NoShapeIsReportedAndLeavesBuffersAndOptionsAsTheyWere)
     EXPECT_EQ(mesh.normals, before.normals);
     EXPECT_EQ(mesh.uv, before.uv);
     EXPECT_EQ(options.m_UVMin, AMath::Vector2(-7, -7));
+}
+
+// A mesh that a spent budget cuts short gives no mesh and posts no line of its own: the display that
+// reached its budget under a loaded machine posted "Triangulation of the face is NULL" for the sphere it
+// was meshing, a failure the face never had, beside its own line. A face that cannot be meshed still
+// says so, and the face meshes once no budget stops it.
+TEST(FaceTessellation, AMeshCutShortByASpentBudgetIsNoFailureOfTheFace)
+{
+    struct Spent : AKernelBudget
+    {
+        bool IsSpent() override { return true; }
+    } spent;
+    const ShapePtr face = Faces(Wrap(BRepPrimAPI_MakeSphere(2).Shape())).front();
+    {
+        const AKernelBudget::Scope scope(spent);
+        LogCapture log;
+        Mesh mesh;
+        ExplorFaceOptions options;
+        options.m_Deflection = 0.01;
+        EXPECT_FALSE(
+            ATopoFaceExplor::Explor(face, mesh.positions, mesh.indices, mesh.normals, mesh.uv, options));
+        EXPECT_TRUE(mesh.positions.empty());
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{});
+        // A deflection that is no number is the caller's fault, spent budget or not.
+        options.m_Deflection = std::nan("");
+        EXPECT_FALSE(
+            ATopoFaceExplor::Explor(face, mesh.positions, mesh.indices, mesh.normals, mesh.uv, options));
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{"Triangulation of the face is NULL"});
+    }
+    LogCapture log;
+    Mesh mesh;
+    ExplorFaceOptions options;
+    options.m_Deflection = 0.01;
+    EXPECT_TRUE(ATopoFaceExplor::Explor(face, mesh.positions, mesh.indices, mesh.normals, mesh.uv, options));
+    EXPECT_FALSE(mesh.indices.empty());
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{});
 }
 
 TEST(FaceTessellation, ADeflectionThatIsNotAPositiveNumberIsRefused)
