@@ -1075,17 +1075,19 @@ void ConstantScan::AddNumbers()
         Reserve(growth);
         m_Seen->Grow();
     }
+    const auto hashOf = [](std::uint64_t bits)
+    {
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return NumberHash(value);
+    };
     // Where a number read may make a new size tracked, each is added in turn: the new size counts
     // those already added.
     if (m_Numbers + m_Unknown + m_OtherKeys + waiting > m_TrackFrom)
     {
         for (std::size_t i = 0; i < waiting; ++i)
             if (m_Seen->Insert(m_Waiting[i]))
-            {
-                double value;
-                std::memcpy(&value, &m_Waiting[i], sizeof value);
-                AddHash(NumberHash(value));
-            }
+                AddHash(hashOf(m_Waiting[i]));
         return;
     }
     std::size_t slots[MostWaiting];
@@ -1096,21 +1098,23 @@ void ConstantScan::AddNumbers()
     for (std::size_t i = 0; i < waiting; ++i)
         if (m_Seen->InsertFrom(m_Waiting[i], slots[i]))
         {
-            double value;
-            std::memcpy(&value, &m_Waiting[i], sizeof value);
-            hashes[added] = NumberHash(value);
+            hashes[added] = hashOf(m_Waiting[i]);
             KeepHash(hashes[added++]);
         }
     m_Numbers += added;
-    // The counts of each size, as AddHash counts them, in another order: the groups of the next size
-    // are fetched while those of one are counted.
+    CountHashes(hashes, added);
+}
+
+void ConstantScan::CountHashes(const std::uint32_t* hashes, std::size_t count)
+{
+    // Size by size, the groups of the next size fetched while those of one are counted.
     const std::size_t sizes = m_Sizes.size();
     std::uint32_t groups[2][MostWaiting];
     const auto fetch = [&](std::size_t s)
     {
         const Size& size = m_Sizes[s];
         std::uint32_t* const at = groups[s & 1];
-        for (std::size_t i = 0; i < added; ++i)
+        for (std::size_t i = 0; i < count; ++i)
         {
             at[i] = size.Group(hashes[i]);
             __builtin_prefetch(&size.groups[at[i]], 1);
@@ -1126,11 +1130,13 @@ void ConstantScan::AddNumbers()
         std::uint32_t* const counts = size.groups.data();
         const std::uint32_t* const at = groups[s & 1];
         const bool largest = s + 1 == sizes;
-        for (std::size_t i = 0; i < added; ++i)
+        for (std::size_t i = 0; i < count; ++i)
         {
             const std::uint32_t before = counts[at[i]]++;
             size.pairs += before;
             size.largest = std::max(size.largest, before + 1);
+            // The table has the largest size tracked: the insert walks the chain of the number's slot
+            // there.
             if (largest)
                 m_InsertSteps += before;
         }
@@ -1158,19 +1164,7 @@ void ConstantScan::AddHash(std::uint32_t hash)
 {
     KeepHash(hash);
     ++m_Numbers;
-    Size* const sizes = m_Sizes.data();
-    const std::size_t count = m_Sizes.size();
-    std::uint32_t before = 0;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Size& size = sizes[i];
-        std::uint32_t& group = size.groups.data()[size.Group(hash)];
-        before = group;
-        size.pairs += before;
-        size.largest = std::max(size.largest, ++group);
-    }
-    // The table has the largest size tracked: the insert walks the chain of the number's slot there.
-    m_InsertSteps += before;
+    CountHashes(&hash, 1);
     Track();
 }
 

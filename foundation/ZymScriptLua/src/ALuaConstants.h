@@ -177,6 +177,7 @@ private:
     void AddNumber(double value);
     void AddNumbers(); // those waiting
     void AddHash(std::uint32_t hash);
+    void CountHashes(const std::uint32_t* hashes, std::size_t count); // at most MostWaiting
     void KeepHash(std::uint32_t hash);
     void OtherKey();
     void Track();
