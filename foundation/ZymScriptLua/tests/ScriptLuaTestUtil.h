@@ -62,6 +62,15 @@ inline bool RunScript(const std::shared_ptr<ZymCore::AScriptContext>& context, c
     return ZymCore::AScriptEngine::Run(context) && context->m_bResult;
 }
 
+// Whether the run's line says the clock stopped it where it was to end otherwise: at its end (no
+// reason), or at the limit the reason names. A loaded machine can keep a run past its clock first; a
+// test makes such a run again, a few times at most.
+inline bool StoppedByTheClockInstead(const std::string& line, const char* reason = nullptr)
+{
+    return line.find("Script stopped: it ran longer than") != std::string::npos &&
+           (!reason || line.find(reason) == std::string::npos);
+}
+
 class RecordingBox : public ZymCore::AMessageBoxService
 {
 public:

@@ -1,6 +1,7 @@
 // Number constants crafted to share one slot of the parser's table of constants once it regrows: what
 // the scan ahead of the parser finds in a chunk, and runs that load such chunks.
 #include "PeakHeap.h"
+#include "ScriptLuaTestUtil.h"
 #include "StockLua.h"
 #include "src/AProcessHeap.h"
 #include "src/ALuaConstants.h"
@@ -364,8 +365,8 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
         bool done = state.RunString(row.script);
         // A load that fits its clock on a quiet machine can be kept past it on a loaded one: it is made
         // again, a few times at most, while the clock is what stopped it.
-        for (int attempt = 1; attempt < 3 && row.done && !done &&
-                              log.Last().find("Script stopped: it ran longer than") != std::string::npos;
+        for (int attempt = 1;
+             attempt < 3 && row.done && !done && ScriptLuaTest::StoppedByTheClockInstead(log.Last());
              ++attempt)
         {
             state.GarbageCollect();

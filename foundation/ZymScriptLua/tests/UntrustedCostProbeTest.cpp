@@ -168,7 +168,7 @@ TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
         const double took = clock.Seconds();
         const std::string line = FirstError(log);
         const bool stopped = line.find("Script stopped: ") != std::string::npos;
-        if (done && attempt + 1 < 3 && line.find("Script stopped: it ran longer than") != std::string::npos)
+        if (done && attempt + 1 < 3 && StoppedByTheClockInstead(line))
             continue;
         EXPECT_LT(took, seconds + clock.Margin(kMargin));
         switch (probe.ends)

@@ -235,7 +235,6 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
     Limits limits(*state, seconds, memory);
-    const std::string clockLine = "Script stopped: it ran longer than";
     for (const Hostile& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -253,9 +252,7 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
             for (std::size_t i = 0; i < log.Messages().size() && line.empty(); ++i)
                 if (log.Levels()[i] == LOG_ERROR)
                     line = log.Messages()[i];
-            const bool clockInstead = line.find(clockLine) != std::string::npos &&
-                                      (!row.reason || line.find(row.reason) == std::string::npos);
-            if (clockInstead && attempt + 1 < 3)
+            if (attempt + 1 < 3 && StoppedByTheClockInstead(line, row.reason))
                 continue;
             // A run ends good only when its script ran to its end.
             EXPECT_EQ(row.reason == nullptr, ended);
