@@ -205,12 +205,7 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double ThreadSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
+using ZymTest::ThreadSeconds;
 
 // One road of one form: how it builds, and its times of every round (wall clock, thread processor).
 struct TimedRoad

@@ -1635,15 +1635,9 @@ TEST(UntrustedLuaState, LoopsRunAsFastWhileLongBlocksAreHeld)
     const std::string loop = "x = 0 for i = 1, 7e6 do x = x + i end";
     const auto timed = [&](ALuaState& state)
     {
-        const auto now = []
-        {
-            timespec time;
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-            return double(time.tv_sec) + 1e-9 * double(time.tv_nsec);
-        };
-        const double start = now();
+        const double start = ZymTest::ThreadSeconds();
         EXPECT_TRUE(state.RunString(loop));
-        return now() - start;
+        return ZymTest::ThreadSeconds() - start;
     };
     for (const Case& c : cases)
     {

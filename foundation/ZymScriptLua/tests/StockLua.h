@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ZymScriptLua/ALuaState.h>
+#include <ZymTestSupport/RunClock.h>
 
 #include <lua.hpp>
 
@@ -38,12 +39,7 @@ inline int RunInStock(lua_State* L, const std::string& text)
     return status == LUA_OK ? lua_pcall(L, 0, 0, 0) : status;
 }
 
-inline double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
-}
+using ZymTest::ThreadSeconds;
 
 // While it lives, every request to the state's allocator passes through it and counts the bytes of
 // the blocks the Lua heap holds: the most they grew by, above where they stood when it began. The

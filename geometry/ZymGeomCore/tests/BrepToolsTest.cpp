@@ -9,7 +9,6 @@
 #include <AMath/Math.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <ctime>
 #include <gp_Trsf.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -639,11 +638,9 @@ TEST(BrepToolsFaces, AFaceOfManyEdgesIsTheKernelsFaceMadeInSteps)
     const ShapePtr wire = Wrap(ring(20000, false, 1.0, gp_Trsf()));
     const auto processorTime = [](const std::function<void()>& work)
     {
-        timespec start, end;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        const double start = ZymTest::ThreadSeconds();
         work();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        return double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+        return ZymTest::ThreadSeconds() - start;
     };
     double whole = 1e9, stopped = 1e9;
     for (int round = 0; round < 2; ++round)

@@ -34,6 +34,15 @@ constexpr bool kUnderAddressChecker = false;
 // step that allocates much takes two to three times as long as in the build users run.
 constexpr double kCheckedBuildSlowdown = kUnderAddressChecker ? 2.0 : 1.0;
 
+// The calling thread's processor time so far, in seconds: what other work on a loaded machine adds
+// little to.
+inline double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // How long a piece of work took on the clock, and how far past its bound it may end. The work takes
 // its time on the processor: when other processes share the cores, its thread waits for one while it
 // could run, and the work takes as much longer. The margin is scaled by that slowdown (from 1 to 3
@@ -82,13 +91,6 @@ private:
         ran = double(running) * 1e-9;
         waited = double(waiting) * 1e-9;
         return read && running > 0;
-    }
-
-    static double ThreadSeconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
     }
 
     // The clock time a spin of 50 ms of this thread's processor time takes, over those 50 ms.
