@@ -3,6 +3,7 @@
 #include "TranslatorCheck.h"
 #include "ExchangeFile.h"
 
+#include <ZymCoreService/TProcessLocal.h>
 #include <ZymGeomCore/AHelperProgram.h>
 #include <ZymGeomCore/AKernelBudget.h>
 
@@ -10,12 +11,18 @@
 #include <TopoDS_Shape.hxx>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <locale>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace ZymCore
@@ -125,12 +132,116 @@ bool AnswerOn(const char* program, int input, std::string& reason, std::string* 
 
 } // namespace
 
+namespace
+{
+
+// The checking programs started ahead of the files they read. A program started for a file spends
+// its first tens of milliseconds loading the translator's libraries and building their tables, which a
+// read of a middle-sized file then waits for on top of the translator's own time (the README gives
+// what it costs). A read takes the program of its format that waits for a file, or starts one, and
+// starts the next read's at once, so that the next read finds one ready. Each program still reads one
+// file only: nothing a translator keeps from one file reaches another's. The program waiting is
+// stopped with the plug-in, or ends with this process.
+class CheckingPrograms
+{
+public:
+    // The program `name` waiting for a file, or a new one; then another is started to wait for the
+    // next file. Null when none can be started (logged).
+    std::unique_ptr<AHelperProgram::Process> Take(const AHelperProgram& program, const std::string& name)
+    {
+        std::unique_ptr<AHelperProgram::Process> taken;
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            taken = std::move(m_Waiting[name]);
+        }
+        if (!taken || !taken->Alive())
+            taken = program.Start();
+        if (!taken)
+            return taken;
+        std::unique_ptr<AHelperProgram::Process> next = program.Start();
+        const std::lock_guard<std::mutex> lock(m_Mutex);
+        std::unique_ptr<AHelperProgram::Process>& waiting = m_Waiting[name];
+        if (!waiting)
+            waiting = std::move(next);
+        return taken;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::map<std::string, std::unique_ptr<AHelperProgram::Process>> m_Waiting;
+};
+
+// A process forked from this one starts programs of its own, and leaves the parent's to the parent.
+CheckingPrograms& Checkers()
+{
+    static TProcessLocal<CheckingPrograms> programs;
+    return programs.Get();
+}
+
+// Hands the open description `input` to the program started ahead, which takes it as its standard
+// input; closes `input`. False when the program cannot take it (it has ended).
+bool HandOver(const AHelperProgram::Process& program, int input)
+{
+    char byte = 1;
+    struct iovec data = {&byte, 1};
+    union
+    {
+        char bytes[CMSG_SPACE(sizeof(int))];
+        struct cmsghdr align;
+    } control = {};
+    struct msghdr message = {};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control.bytes;
+    message.msg_controllen = sizeof control.bytes;
+    struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &input, sizeof(int));
+    ssize_t sent;
+    do
+        sent = ::sendmsg(program.Input(), &message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    ::close(input);
+    return sent == 1;
+}
+
+} // namespace
+
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
                          std::string* product, const CheckDeadline* deadline)
 {
-    // The program reads the file through an open description of its own, from the start.
-    const int input = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
-    return AnswerOn(program, input, reason, product, deadline ? *deadline : DefaultDeadline(size));
+    const CheckDeadline given = deadline ? *deadline : DefaultDeadline(size);
+    const AHelperProgram checker(program, L"exchange file checker");
+    std::unique_ptr<AHelperProgram::Process> started = Checkers().Take(checker, program);
+    // A program that ended while it waited (killed from outside) takes no file: one started now does.
+    for (int tries = 0;; ++tries)
+    {
+        if (!started)
+        {
+            reason = kProgramNotStarted;
+            return false;
+        }
+        // The program reads the file through an open description of its own, from the start.
+        const int input = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
+        if (input < 0)
+        {
+            reason = kProgramFails;
+            return false;
+        }
+        if (HandOver(*started, input))
+            break;
+        if (tries == 1)
+        {
+            reason = kProgramFails;
+            return false;
+        }
+        started = checker.Start();
+    }
+    return Answer([&](std::chrono::milliseconds time, const AHelperProgram::WholeReply& whole,
+                      std::string& reply) { return checker.Ask(*started, time, time, whole, reply); },
+                  reason, product, given);
 }
 
 bool AnswersInProgram(const char* program, int input, const CheckDeadline& deadline, std::string& reason,

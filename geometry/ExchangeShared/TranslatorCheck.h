@@ -35,9 +35,10 @@ CheckDeadline DefaultDeadline(uint64_t size);
 // The checking program `program` of the program folder translates the file open on the descriptor
 // (read from its start) and writes its verdict on AHelperProgram::VerdictFd, one byte 1 for a file
 // the translator comes through; true only when it answered, before the deadline, that the translator came
-// through. False, with the reason, for anything else: a crash, a hang, memory beyond its cap, or a
-// program that cannot be started (also logged, since then no file of the format is read).
-// With `product`, the program's translation comes back in it: the program writes, after its
+// through. The program reading is one started ahead of the file, which reads this file alone; the
+// call starts the one that waits for the next file. False, with the reason, for anything else: a crash, a
+// hang, memory beyond its cap, or a program that cannot be started (also logged, since then no file of the
+// format is read). With `product`, the program's translation comes back in it: the program writes, after its
 // verdict, the product's length (8 bytes, little-endian) and its bytes; a product cut short fails.
 // Every checking program writes a product (see ProductKind).
 // The deadline is `deadline`, or DefaultDeadline(size) without one; a run that reads the file and

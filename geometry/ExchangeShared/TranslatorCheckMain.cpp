@@ -5,7 +5,8 @@
 // file. After the verdict comes the product (TranslatorCheck.h): what the translator made of the
 // file, with the shape in the kernel's binary B-rep form. The caller translates nothing itself: a
 // translator can keep state from one file to the next, and a file that reads well alone can then
-// crash it.
+// crash it. A program started ahead of its file has a socket for its standard input: it builds its
+// reader while it waits, then takes the file's descriptor from the socket and reads that one file.
 #include "TranslatorCheck.h"
 #include "FailureText.h"
 
@@ -26,6 +27,7 @@ typedef STEPControl_Reader Reader;
 #error "the format is given by the build"
 #endif
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,7 @@ typedef STEPControl_Reader Reader;
 #include <Standard_OutOfMemory.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -50,6 +53,9 @@ const char kInput[] = "/proc/self/fd/0";
 #if defined(ZYM_CHECK_STL)
 // Every 50 bytes of a binary file are a triangle, read into a face of some 9 KB.
 const rlim_t kPerFileByte = 256;
+
+// Nothing to build ahead of the file.
+void Prepare() {}
 
 // False when the translator finds no file of its format.
 bool ReadShape(TopoDS_Shape& shape, bool& tessellated)
@@ -84,13 +90,26 @@ bool HoldsTessellatedFaces(const Reader&)
 }
 #endif
 
+// The reader of the file. Left to the end of the process, which takes it apart at once.
+Reader& TheReader()
+{
+    static Reader& reader = *new Reader();
+    return reader;
+}
+
+// The reader is built while the program waits for its file: it loads the format's protocol and
+// settings, the same for every file.
+void Prepare()
+{
+    TheReader();
+}
+
 // False when the translator finds no file of its format; otherwise the roots transferred, as one
 // shape, and, when there are none, whether the file holds faces the reader leaves out.
 bool ReadShape(TopoDS_Shape& shape, bool& tessellated)
 {
     tessellated = false;
-    // Left to the end of the process, which takes it apart at once.
-    Reader& reader = *new Reader();
+    Reader& reader = TheReader();
     if (reader.ReadFile(kInput) != IFSelect_RetDone)
         return false;
     reader.TransferRoots();
@@ -137,13 +156,57 @@ bool Translate(std::string& product)
     return true;
 }
 
+// A program started ahead: the file's descriptor, the one its starter sends on the socket, becomes
+// the standard input. False when none comes.
+bool TakeFile()
+{
+    char byte = 0;
+    struct iovec data = {&byte, 1};
+    union
+    {
+        char bytes[CMSG_SPACE(sizeof(int))];
+        struct cmsghdr align;
+    } control = {};
+    struct msghdr message = {};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control.bytes;
+    message.msg_controllen = sizeof control.bytes;
+    ssize_t received;
+    do
+        received = ::recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+    while (received < 0 && errno == EINTR);
+    const struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+    if (received != 1 || !header || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
+        header->cmsg_len != CMSG_LEN(sizeof(int)))
+        return false;
+    int file;
+    std::memcpy(&file, CMSG_DATA(header), sizeof file);
+    return ::dup2(file, STDIN_FILENO) == STDIN_FILENO && ::close(file) == 0;
+}
+
 } // namespace
 
 int main()
 {
     ZymCore::AHelperProgram::TieToStarter();
     struct stat st;
-    if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(STDIN_FILENO, &st) != 0)
+        return 1;
+    if (S_ISSOCK(st.st_mode))
+    {
+        try
+        {
+            Prepare();
+        }
+        catch (...)
+        {
+            // The read builds the reader again and meets what failed here, as it would have.
+        }
+        if (!TakeFile() || ::fstat(STDIN_FILENO, &st) != 0)
+            return 1;
+    }
+    if (!S_ISREG(st.st_mode))
         return 1;
     // What a real file of this size needs, generously, and no more.
     ZymCore::AHelperProgram::CapMemory(static_cast<std::size_t>(st.st_size), static_cast<rlim_t>(2) << 30,

@@ -2,10 +2,17 @@
 // failed saves that keep the previous file, and the global section.
 #include "ExchangeTestUtil.h"
 
+#include <ZymTestSupport/ChildPrograms.h>
+
 #include <IGESControl_Reader.hxx>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 using namespace ExchangeTest;
 using namespace ZymCore;
@@ -77,6 +84,24 @@ std::vector<std::string> GlobalParameters(const std::string& text)
         at = global[end] == ',' ? end + 1 : end;
     }
     return parameters;
+}
+
+// The checking programs of this process that wait for a file or read one, once the list holds
+// `count` of them (a program stopped at the end of its read leaves it soon after): empty when it
+// does not within 10 s.
+std::vector<pid_t> LiveCheckers(size_t count)
+{
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(2)))
+    {
+        std::vector<pid_t> pids;
+        for (const ZymTest::ChildProgram& program : ZymTest::ChildPrograms("ZymIgesCheck"))
+            if (program.state != 'Z')
+                pids.push_back(program.pid);
+        if (pids.size() == count)
+            return pids;
+    }
+    return {};
 }
 
 } // namespace
@@ -207,4 +232,30 @@ TEST_F(IgesService, AFileReadAfterAnotherGivesAShapeOrAFailureLine)
     const ShapePtr box = RoundTrip({Box102030()}, "igs");
     ASSERT_TRUE(box);
     EXPECT_EQ(CountOf(box, TopAbs_FACE), 6);
+}
+
+// A read takes the checking program started ahead of it and starts the next read's, so that the next
+// read does not wait for a program to start. Each program still reads one file and ends with it, and
+// a waiting program killed from outside costs the next read nothing.
+TEST_F(IgesService, EachReadTakesAProgramStartedAheadOfItAndStartsTheNextReadsProgram)
+{
+    std::wstring paths[3];
+    for (std::wstring& path : paths)
+    {
+        path = FreshPath("igs");
+        ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
+    }
+    LogCapture log;
+    ASSERT_EQ(CountOf(m_Service->LoadFile(paths[0]), TopAbs_FACE), 6);
+    const std::vector<pid_t> ahead = LiveCheckers(1);
+    ASSERT_EQ(ahead.size(), 1u) << "no program waits for the next read";
+
+    ASSERT_EQ(CountOf(m_Service->LoadFile(paths[1]), TopAbs_FACE), 6);
+    const std::vector<pid_t> next = LiveCheckers(1);
+    ASSERT_EQ(next.size(), 1u) << "the program that waited did not read the file and end, or none waits";
+    EXPECT_NE(next[0], ahead[0]);
+
+    ASSERT_EQ(::kill(next[0], SIGKILL), 0);
+    EXPECT_EQ(CountOf(m_Service->LoadFile(paths[2]), TopAbs_FACE), 6);
+    EXPECT_TRUE(log.Messages().empty()) << log.Last();
 }
