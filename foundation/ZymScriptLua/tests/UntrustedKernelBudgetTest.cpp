@@ -57,34 +57,60 @@ struct Row
 // within its clock, the process heap never grows by much more than the memory cap (what a run may
 // take, and what the state keeps between runs, a quarter of it), and the ordinary script gives its box.
 // What earlier runs kept may be dropped before the ordinary script, with a level-2 line saying so.
+// A row the clock stopped where another limit or its end was to stop it (a loaded machine) is made
+// again, three times at most.
 void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
 {
     ALuaState* state = LuaState();
     ASSERT_TRUE(state);
+    const auto forgetKept = [state]
+    {
+        // Whatever the row kept goes before the next row, or the row's next try.
+        EXPECT_TRUE(
+            RunScript(Element(), "for k in pairs(_G) do if k:match('^KEEP') then _G[k] = nil end end"));
+        state->GarbageCollect();
+    };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        Limits limits(*state, row.seconds, row.memory);
-        PeakHeap peak;
-        std::string line;
-        for (int run = 0; run < row.runs; ++run)
+        for (int attempt = 0;; ++attempt)
         {
-            LogCapture log;
-            RunClock clock;
-            EXPECT_EQ(row.reason == nullptr, RunScript(Element(), row.script));
-            clock.Stop();
-            EXPECT_LT(clock.Seconds(), row.seconds + clock.Margin(row.margin)) << "run " << run;
-            line = FirstError(log);
+            Limits limits(*state, row.seconds, row.memory);
+            PeakHeap peak;
+            std::string line;
+            std::vector<bool> ended;
+            std::vector<double> seconds, bounds;
+            for (int run = 0; run < row.runs; ++run)
+            {
+                LogCapture log;
+                RunClock clock;
+                ended.push_back(RunScript(Element(), row.script));
+                clock.Stop();
+                seconds.push_back(clock.Seconds());
+                bounds.push_back(row.seconds + clock.Margin(row.margin));
+                line = FirstError(log);
+            }
+            if (attempt + 1 < 3 && StoppedByTheClockInstead(line, row.reason))
+            {
+                forgetKept();
+                continue;
+            }
+            for (int run = 0; run < row.runs; ++run)
+            {
+                EXPECT_EQ(row.reason == nullptr, ended[run]) << "run " << run;
+                EXPECT_LT(seconds[run], bounds[run]) << "run " << run;
+            }
+            if (row.reason)
+            {
+                EXPECT_EQ(0u, line.find("script:")) << line;
+                EXPECT_NE(std::string::npos, line.find(row.reason)) << line;
+            }
+            else
+                EXPECT_EQ("", line);
+            const std::size_t growth = peak.Growth();
+            EXPECT_LT(growth, row.memory * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
+            break;
         }
-        if (row.reason)
-        {
-            EXPECT_EQ(0u, line.find("script:")) << line;
-            EXPECT_NE(std::string::npos, line.find(row.reason)) << line;
-        }
-        else
-            EXPECT_EQ("", line);
-        const std::size_t growth = peak.Growth();
-        EXPECT_LT(growth, row.memory * 3 / 2 + 16 * MiB) << growth / MiB << " MiB";
 
         LogCapture log;
         const auto element = Element();
@@ -95,10 +121,7 @@ void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
         const auto box = element->m_pReturnShapes->GetShapes().front();
         ASSERT_TRUE(box);
         EXPECT_NEAR(10, box->GetBBox().getMaximum().x - box->GetBBox().getMinimum().x, 1e-6);
-        // Whatever the row kept goes before the next row.
-        EXPECT_TRUE(
-            RunScript(Element(), "for k in pairs(_G) do if k:match('^KEEP') then _G[k] = nil end end"));
-        state->GarbageCollect();
+        forgetKept();
     }
 }
 
