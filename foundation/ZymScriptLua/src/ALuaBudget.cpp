@@ -1,9 +1,6 @@
 // ALuaBudget: the instruction, time and heap budget of the Lua state's runs, and their stop.
 #include "ALuaBudget.h"
 
-#include "AProcessHeap.h"
-#include "ALuaSandbox.h"
-
 #include <lua.hpp>
 
 #include <algorithm>
@@ -82,25 +79,24 @@ std::string ALuaBudget::StopMessage() const
 
 void ALuaBudget::Trip(Stop kind)
 {
-    if (m_Sandbox.depth == 0 || m_Stop != Stop::None)
+    if (!m_Host.InRun() || m_Stop != Stop::None)
         return;
     m_Stop = kind;
     m_StoppedLimit = m_MemoryLimit;
     m_StoppedTime = m_TimeLimit;
     m_StoppedInstructions = m_InstructionLimit;
-    m_StopPosition = InnermostPosition(m_Sandbox.L, 0);
-    m_Sandbox.hookCount = 1;
-    m_Sandbox.SetHook(&ALuaState::Sandbox::Hook, LUA_MASKCOUNT, 1);
+    m_StopPosition = m_Host.Position();
+    m_Host.HookEveryInstruction();
 }
 
 void ALuaBudget::Check()
 {
-    const std::int64_t now = CoarseNow();
-    if (m_Sandbox.Held() > m_MemoryLimit && !FitsOnceCollected(0))
+    const std::int64_t now = m_Host.CoarseNow();
+    if (Held() > m_MemoryLimit && !FitsOnceCollected(0))
         Trip(Stop::Memory);
     else if (m_Executed > m_InstructionLimit)
         Trip(Stop::Instructions);
-    else if ((m_Sandbox.clock && m_Sandbox.clock->Expired()) || double(now - m_Started) > m_TimeLimit * 1e9)
+    else if (m_Host.TimeUp() || double(now - m_Started) > m_TimeLimit * 1e9)
         Trip(Stop::Time);
     else if (now >= m_NextHeapCheck)
     {
@@ -121,13 +117,13 @@ bool ALuaBudget::FitsOnceCollected(std::size_t more)
 {
     if (!m_Collectable || Used() <= m_UsedAfterCollection + m_MemoryLimit / 8)
         return false;
-    m_Sandbox.collector.TakeWeakKeysAndCollect();
+    m_Host.TakeWeakKeysAndCollect();
     // The process heap is measured again when a measure is due: one right after a collection that
     // freed much walks a long list of free blocks. It is measured at once, though, when its last
     // measure is what is over the cap: it may hold what only a finalizer frees and no meter counts
     // (the binding's own objects), and a script that keeps such memory past the cap must be stopped,
     // not collected at every measure.
-    if (HeapGrowth() > m_MemoryLimit || PreciseNow() >= m_NextHeapCheck)
+    if (HeapGrowth() > m_MemoryLimit || m_Host.PreciseNow() >= m_NextHeapCheck)
         MeasureHeap();
     const std::size_t used = Used();
     m_UsedAfterCollection = used;
@@ -136,22 +132,22 @@ bool ALuaBudget::FitsOnceCollected(std::size_t more)
 
 void ALuaBudget::MeasureHeap()
 {
-    const std::int64_t before = PreciseNow();
-    m_Heap = ProcessHeapInUse();
-    m_InUseAtMeasure = m_Sandbox.inUse;
-    const std::int64_t after = PreciseNow();
+    const std::int64_t before = m_Host.PreciseNow();
+    m_Heap = m_Host.ProcessHeap();
+    m_InUseAtMeasure = m_Host.LuaHeap();
+    const std::int64_t after = m_Host.PreciseNow();
     m_NextHeapCheck = after + std::max(HeapCheckInterval, HeapCheckSpacing * (after - before));
 }
 
 std::size_t ALuaBudget::Used() const
 {
-    return std::max(m_Sandbox.Held(), HeapGrowth());
+    return std::max(Held(), HeapGrowth());
 }
 
 std::size_t ALuaBudget::Outside() const
 {
     const std::size_t growth = HeapGrowth();
-    return std::max(m_Sandbox.Native(), growth > m_InUseAtMeasure ? growth - m_InUseAtMeasure : 0);
+    return std::max(m_Host.Native(), growth > m_InUseAtMeasure ? growth - m_InUseAtMeasure : 0);
 }
 
 void ALuaBudget::RaiseStop()
@@ -162,8 +158,7 @@ void ALuaBudget::RaiseStop()
     // destructors: no string of ours may be alive then. The run's line is made from the stop anyway.
     char message[128];
     std::snprintf(message, sizeof message, "%s", StopMessage().c_str());
-    lua_pushstring(m_Sandbox.L, message);
-    lua_error(m_Sandbox.L);
+    m_Host.RaiseError(message);
 }
 
 void ALuaBudget::Restart()
@@ -172,7 +167,7 @@ void ALuaBudget::Restart()
     m_UsedAfterCollection = 0;
     m_StopPosition.clear();
     m_Executed = 0;
-    m_Started = CoarseNow();
+    m_Started = m_Host.CoarseNow();
 }
 
 void ALuaBudget::StartHeapGrowth()
@@ -183,7 +178,7 @@ void ALuaBudget::StartHeapGrowth()
 
 bool ALuaBudget::IsSpent()
 {
-    if (m_Sandbox.depth == 0)
+    if (!m_Host.InRun())
         return false;
     if (m_Stop == Stop::None)
         Check();
@@ -192,16 +187,15 @@ bool ALuaBudget::IsSpent()
 
 bool ALuaBudget::Afford(std::size_t bytes)
 {
-    if (m_Sandbox.depth == 0)
+    if (!m_Host.InRun())
         return true;
     if (m_Stop != Stop::None)
         return false;
     // An allocation of the call itself went past the cap: collect before it counts against the call.
-    if (m_Sandbox.collector.IsOverdrawn())
-        m_Sandbox.collector.Overdrawn();
+    m_Host.SettleOverdraft();
     if (m_Stop != Stop::None)
         return false;
-    if (PreciseNow() >= m_NextHeapCheck)
+    if (m_Host.PreciseNow() >= m_NextHeapCheck)
         MeasureHeap();
     const std::size_t used = Used();
     if (used <= m_MemoryLimit && bytes <= m_MemoryLimit - used)
@@ -218,13 +212,13 @@ bool ALuaBudget::Afford(std::size_t bytes)
 void ALuaBudget::SetTimeLimit(double seconds)
 {
     m_TimeLimit = seconds;
-    if (m_Sandbox.depth > 0 && m_Sandbox.clock)
-        m_Sandbox.clock->Start(seconds - double(CoarseNow() - m_Started) * 1e-9);
+    if (m_Host.InRun())
+        m_Host.StartClock(seconds - double(m_Host.CoarseNow() - m_Started) * 1e-9);
 }
 
 void ALuaBudget::Charge(std::uint64_t steps)
 {
-    if (m_Sandbox.depth == 0)
+    if (!m_Host.InRun())
         return;
     if (m_Stop == Stop::None)
     {
@@ -236,12 +230,12 @@ void ALuaBudget::Charge(std::uint64_t steps)
 
 void ALuaBudget::ChargeAhead(std::uint64_t steps, std::uint64_t ahead)
 {
-    if (m_Sandbox.depth == 0)
+    if (!m_Host.InRun())
         return;
     if (m_Stop == Stop::None)
     {
         m_Executed += steps * ChainStepInstructions;
-        if (double(CoarseNow() - m_Started) + double(ahead) * ChainStepNanos > m_TimeLimit * 1e9)
+        if (double(m_Host.CoarseNow() - m_Started) + double(ahead) * ChainStepNanos > m_TimeLimit * 1e9)
             Trip(Stop::TimeAhead);
         Check();
     }

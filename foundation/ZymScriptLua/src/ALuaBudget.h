@@ -39,12 +39,51 @@ std::string InnermostPosition(lua_State* L, int level);
 // hook counts them, native work charges its steps), the time since it began, and the memory it uses:
 // what the state holds, or what the process heap grew by since the run began (what the API allocates
 // for the script), whichever is more. The first limit a run passes stops it: the hook raises the stop
-// at every instruction from then on. Part of the state's sandbox (ALuaState::Sandbox), whose state,
-// runs, clock and hook it asks and sets.
+// at every instruction from then on. Part of the state's sandbox (ALuaState::Sandbox), which it asks
+// and sets only through Host.
 class ALuaBudget
 {
 public:
-    explicit ALuaBudget(ALuaState::Sandbox& sandbox) : m_Sandbox(sandbox) {}
+    // What the budget asks of the state whose runs it bounds, and the little it has the state do: the
+    // state's sandbox, or a stand-in that plays a run without a state. Its questions are asked at every
+    // check of the hook and every request a native call affords: they are cheap and allocate nothing.
+    class Host
+    {
+    public:
+        // Whether a run is under way: outside one nothing trips, nothing is charged and all is afforded.
+        virtual bool InRun() const = 0;
+        // The bytes of the Lua heap.
+        virtual std::size_t LuaHeap() const = 0;
+        // The native memory of the objects the state holds (shapes, point lists), beside the Lua heap.
+        virtual std::size_t Native() const = 0;
+        // "<chunk>:<line>:" of the innermost Lua function running; empty when none runs.
+        virtual std::string Position() const = 0;
+        // From now on the hook runs at every instruction, where it raises the stop.
+        virtual void HookEveryInstruction() = 0;
+        // Raises `message` as the run's error. Does not return: it unwinds past the caller's frames
+        // without running their destructors.
+        virtual void RaiseError(const char* message) = 0;
+        // Whether the clock that keeps the run's time (ALuaClock) says its time is up; false without one.
+        virtual bool TimeUp() const = 0;
+        // The clock runs `seconds` from now; nothing without one.
+        virtual void StartClock(double seconds) = 0;
+        // When an allocation was granted beyond the cap (ALuaCollector::Overdraw): collects, then trips the
+        // memory limit if the run still uses more than the cap. Nothing otherwise.
+        virtual void SettleOverdraft() = 0;
+        // Takes weak keys away and collects fully; the collector reports what the run used then
+        // (Collected).
+        virtual void TakeWeakKeysAndCollect() = 0;
+        // The clocks, in nanoseconds: CoarseNow and PreciseNow (ALuaClock.h).
+        virtual std::int64_t CoarseNow() const = 0;
+        virtual std::int64_t PreciseNow() const = 0;
+        // Bytes the process has allocated on its heap (ProcessHeapInUse).
+        virtual std::size_t ProcessHeap() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit ALuaBudget(Host& host) : m_Host(host) {}
     ALuaBudget(const ALuaBudget&) = delete;
     ALuaBudget& operator=(const ALuaBudget&) = delete;
 
@@ -117,6 +156,9 @@ private:
     // What the process heap grew by since the run began, at the last measure.
     std::size_t HeapGrowth() const { return m_Heap > m_HeapAtStart ? m_Heap - m_HeapAtStart : 0; }
 
+    // The Lua heap and the native memory of the objects the state holds.
+    std::size_t Held() const { return m_Host.LuaHeap() + m_Host.Native(); }
+
     // What the cap holds the run to: what the state holds, or the heap's growth at its last measure.
     std::size_t Used() const;
 
@@ -134,7 +176,7 @@ private:
     // once many times what this one took has passed, so measures take a bounded share of a run.
     void MeasureHeap();
 
-    ALuaState::Sandbox& m_Sandbox;
+    Host& m_Host;
 
     std::size_t m_MemoryLimit = ALuaState::DefaultMemoryLimit;
     std::uint64_t m_InstructionLimit = ALuaState::DefaultInstructionLimit;

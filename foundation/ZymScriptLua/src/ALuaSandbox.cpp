@@ -103,6 +103,45 @@ void ALuaState::Sandbox::SetHook(lua_Hook hook, int mask, int count)
         lua_sethook(L, hook, mask, count);
 }
 
+std::string ALuaState::Sandbox::Position() const
+{
+    return InnermostPosition(L, 0);
+}
+
+void ALuaState::Sandbox::HookEveryInstruction()
+{
+    hookCount = 1;
+    SetHook(&Sandbox::Hook, LUA_MASKCOUNT, 1);
+}
+
+void ALuaState::Sandbox::RaiseError(const char* message)
+{
+    lua_pushstring(L, message);
+    lua_error(L);
+}
+
+void ALuaState::Sandbox::StartClock(double seconds)
+{
+    if (clock)
+        clock->Start(seconds);
+}
+
+void ALuaState::Sandbox::SettleOverdraft()
+{
+    if (collector.IsOverdrawn())
+        collector.Overdrawn();
+}
+
+void ALuaState::Sandbox::TakeWeakKeysAndCollect()
+{
+    collector.TakeWeakKeysAndCollect();
+}
+
+std::size_t ALuaState::Sandbox::ProcessHeap() const
+{
+    return ProcessHeapInUse();
+}
+
 void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std::size_t nsize)
 {
     Sandbox& self = *static_cast<Sandbox*>(ud);
@@ -187,8 +226,7 @@ int ALuaState::Sandbox::NextInterval() const
 void ALuaState::Sandbox::Hook(lua_State* L, lua_Debug* ar)
 {
     Sandbox& self = Of(L);
-    if (self.collector.IsOverdrawn())
-        self.collector.Overdrawn();
+    self.SettleOverdraft();
     if (!self.budget.IsStopped())
     {
         // Between counted instructions only: once the time is up the clock's thread has the hook run

@@ -14,6 +14,7 @@
 #include <lua.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <locale.h>
 #include <memory>
@@ -37,8 +38,9 @@ constexpr int HookInterval = 1000;
 
 // Everything the allocator, the hook and the message handler share with the state: the Lua heap's
 // count, the runs' depth, the hook's interval and the parts of the sandbox. The allocator's user data,
-// so that every callback reaches it from the lua_State.
-struct ALuaState::Sandbox
+// so that every callback reaches it from the lua_State. The budget's host: what the budget asks of the
+// runs, it asks here.
+struct ALuaState::Sandbox final : ALuaBudget::Host
 {
     lua_State* L = nullptr;
 
@@ -76,9 +78,23 @@ struct ALuaState::Sandbox
         return *static_cast<Sandbox*>(ud);
     }
 
-    std::size_t Native() const { return nativeMeter ? nativeMeter() : 0; }
+    std::size_t Native() const override { return nativeMeter ? nativeMeter() : 0; }
     // The Lua heap and the native memory of the objects the state holds.
     std::size_t Held() const { return inUse + Native(); }
+
+    // The budget's host (ALuaBudget::Host).
+    bool InRun() const override { return depth > 0; }
+    std::size_t LuaHeap() const override { return inUse; }
+    std::string Position() const override;
+    void HookEveryInstruction() override;
+    void RaiseError(const char* message) override;
+    bool TimeUp() const override { return clock && clock->Expired(); }
+    void StartClock(double seconds) override;
+    void SettleOverdraft() override;
+    void TakeWeakKeysAndCollect() override;
+    std::int64_t CoarseNow() const override { return LuaSandbox::CoarseNow(); }
+    std::int64_t PreciseNow() const override { return LuaSandbox::PreciseNow(); }
+    std::size_t ProcessHeap() const override;
 
     // Sets the state's hook, through the clock when there is one, which arms it at every instruction once
     // the time is up.
