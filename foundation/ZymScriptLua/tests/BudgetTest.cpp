@@ -325,17 +325,15 @@ TEST(LuaBudget, OutsideARunNothingTripsOrIsCharged)
     const struct
     {
         const char* name;
-        std::function<bool(ALuaBudget&)> call;
-        bool answer;
+        std::function<void(ALuaBudget&)> call;
     } rows[] = {
-        {"a trip", [](ALuaBudget& b) { return b.Trip(Stop::Time), false; }, false},
-        {"a charge", [](ALuaBudget& b) { return b.Charge(Instructions * 10), false; }, false},
-        {"a load's charge", [](ALuaBudget& b) { return b.ChargeAhead(Instructions, 1000000000000), false; },
-         false},
-        {"native work's question", [](ALuaBudget& b) { return b.IsSpent(); }, false},
+        {"a trip", [](ALuaBudget& b) { b.Trip(Stop::Time); }},
+        {"a charge", [](ALuaBudget& b) { b.Charge(Instructions * 10); }},
+        {"a load's charge", [](ALuaBudget& b) { b.ChargeAhead(Instructions, 1000000000000); }},
+        {"native work's question", [](ALuaBudget& b) { EXPECT_FALSE(b.IsSpent()); }},
         {"a request of every byte there is",
-         [](ALuaBudget& b) { return b.Afford(std::numeric_limits<std::size_t>::max()); }, true},
-        {"a new time limit", [](ALuaBudget& b) { return b.SetTimeLimit(10), false; }, false},
+         [](ALuaBudget& b) { EXPECT_TRUE(b.Afford(std::numeric_limits<std::size_t>::max())); }},
+        {"a new time limit", [](ALuaBudget& b) { b.SetTimeLimit(10); }},
     };
     for (const auto& row : rows)
     {
@@ -347,9 +345,7 @@ TEST(LuaBudget, OutsideARunNothingTripsOrIsCharged)
         played.run.timeUp = true;
         played.budget.Count(Instructions + 1);
         played.At(3 * Second);
-        bool answer = !row.answer;
-        EXPECT_EQ(RaisedBy([&] { answer = row.call(played.budget); }), "");
-        EXPECT_EQ(answer, row.answer);
+        EXPECT_EQ(RaisedBy([&] { row.call(played.budget); }), "");
         ExpectStop(played, "");
         EXPECT_EQ(played.run.collections, 0);
         EXPECT_TRUE(played.run.clockStarts.empty());
