@@ -365,7 +365,10 @@ ShapePtr ABrepTools::ReadBrepFile(const std::wstring& path, AProgressIndicator*)
     TopoDS_Shape shape;
     if (!ReadBrepText(path, shape))
     {
-        ReportUnreadable(path);
+        // A read that a spent budget cut short is no fault of the file: whoever put the budget in force
+        // says it stopped (a run's stop).
+        if (!AKernelBudget::Interrupted())
+            ReportUnreadable(path);
         return ShapePtr();
     }
     return MakeTopoShape(shape);

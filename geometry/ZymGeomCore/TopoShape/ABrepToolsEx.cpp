@@ -93,6 +93,15 @@ bool IsFaceWithArea(const ShapePtr& face)
     return props.Mass() > Precision::SquareConfusion();
 }
 
+// Whether a step gave its result; one that did not says why, unless a spent budget cut it short, which
+// is no fault of the step: whoever put the budget in force says it stopped (a run's stop).
+bool Made(bool made, const char* failure, int line)
+{
+    if (!made && !AKernelBudget::Interrupted())
+        AcAssert::Assert(false, failure, __FILE__, line);
+    return made;
+}
+
 } // namespace
 
 ShapePtr ABrepToolsEx::MakeBox(const AMath::Vector3& start, const AMath::Vector3& end, double width,
@@ -104,10 +113,10 @@ ShapePtr ABrepToolsEx::MakeBox(const AMath::Vector3& start, const AMath::Vector3
     const AMath::Vector3 offset = frame.side * (width * 0.5);
     const AMath::Vector3 corners[] = {start + offset, start - offset, end - offset, end + offset};
     const ShapePtr polygon = ABrepTools::MakePolygon(corners, 4);
-    if (!AcAssert::Assert(polygon != nullptr, "Failed to make polygon", __FILE__, __LINE__))
+    if (!Made(polygon != nullptr, "Failed to make polygon", __LINE__))
         return ShapePtr();
     const ShapePtr face = ABrepTools::MakeFace(polygon);
-    if (!AcAssert::Assert(IsFaceWithArea(face), "Failed to make face!", __FILE__, __LINE__))
+    if (!Made(IsFaceWithArea(face), "Failed to make face!", __LINE__))
         return ShapePtr();
     return AFeatureTools::Extrude(face, height, AMath::Vector3::UNIT_Z);
 }
@@ -124,12 +133,12 @@ ShapePtr ABrepToolsEx::MakeRoad(const AMath::Vector3& start, const AMath::Vector
     const AMath::Vector3 outlinePoints[] = {start + offset, start - offset, start - offset + up * sideHeight,
                                             start + up * crownHeight, start + offset + up * sideHeight};
     const ShapePtr outline = ABrepTools::MakePolygon(outlinePoints, 5);
-    if (!AcAssert::Assert(outline != nullptr, "Failed to create outline!", __FILE__, __LINE__))
+    if (!Made(outline != nullptr, "Failed to create outline!", __LINE__))
         return ShapePtr();
     if (!solid)
         return AFeatureTools::Extrude(outline, length, frame.direction);
     const ShapePtr face = ABrepTools::MakeFace(outline);
-    if (!AcAssert::Assert(IsFaceWithArea(face), "Failed to create face!", __FILE__, __LINE__))
+    if (!Made(IsFaceWithArea(face), "Failed to create face!", __LINE__))
         return ShapePtr();
     return AFeatureTools::Extrude(face, length, frame.direction);
 }

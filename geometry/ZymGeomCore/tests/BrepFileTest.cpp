@@ -130,7 +130,10 @@ TEST_F(BrepFile, SaveReplacesAFileWholeAndRefusesWhatItCannotWrite)
 }
 
 // A script's read waited for the checking program as long as the file could take, whatever the run's
-// clock: the wait now ends once the budget in force is spent, and the read gives no shape.
+// clock: the wait now ends once the budget in force is spent, and the read gives no shape. A read cut
+// short so is no fault of the file and posts no line ("Cannot read the B-rep file" was posted beside
+// the run's stop for a sound file); whoever put the budget in force says it stopped. A file that
+// cannot be read still says so.
 TEST_F(BrepFile, AReadEndsItsWaitOnceTheBudgetInForceIsSpent)
 {
     struct Spent : AKernelBudget
@@ -141,7 +144,14 @@ TEST_F(BrepFile, AReadEndsItsWaitOnceTheBudgetInForceIsSpent)
     ASSERT_TRUE(ABrepTools::SaveBrepFile(Box(), path, nullptr));
     {
         const AKernelBudget::Scope scope(spent);
+        LogCapture log;
         EXPECT_FALSE(ABrepTools::ReadBrepFile(path, nullptr));
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{});
     }
+    LogCapture log;
     EXPECT_TRUE(IsValidShape(ABrepTools::ReadBrepFile(path, nullptr), TOPO_SOLID));
+    const std::wstring missing = Path("missing.brep");
+    EXPECT_FALSE(ABrepTools::ReadBrepFile(missing, nullptr));
+    EXPECT_EQ(log.Messages(),
+              std::vector<std::string>{"Cannot read the B-rep file " + AStringUtil::W2Utf8(missing)});
 }

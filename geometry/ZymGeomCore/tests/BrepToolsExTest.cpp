@@ -1,5 +1,6 @@
 // The extended tools: the box and the road along a segment, and the triangle shell.
 #include <ZymGeomCore/ABrepToolsEx.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include "GeomTestUtil.h"
 
 #include <BRep_Tool.hxx>
@@ -98,6 +99,21 @@ TEST_P(BrepToolsExBuild, BuildsAValidShapeOfTheKindAndBox)
         EXPECT_TRUE(HasVolume(shape, c.volume, 1e-6));
     }
     EXPECT_TRUE(log.Messages().empty());
+}
+
+// A shape that a spent budget cuts short is no failure of the operation and posts no line: "Failed to
+// make polygon" was posted beside a run's stop for a box that had no fault. Whoever put the budget in
+// force says it stopped. The failures of the table below still say so.
+TEST_P(BrepToolsExBuild, GivesNoShapeAndPostsNothingOnceTheBudgetIsSpent)
+{
+    struct Spent : AKernelBudget
+    {
+        bool IsSpent() override { return true; }
+    } spent;
+    const AKernelBudget::Scope scope(spent);
+    LogCapture log;
+    EXPECT_FALSE(GetParam().make());
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(BrepToolsEx, BrepToolsExBuild, ::testing::ValuesIn(kBuildCases), CaseName());
