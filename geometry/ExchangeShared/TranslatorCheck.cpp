@@ -11,13 +11,13 @@
 #include <TopoDS_Shape.hxx>
 
 #include <fcntl.h>
-#include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <locale>
 #include <map>
@@ -178,33 +178,42 @@ CheckingPrograms& Checkers()
     return programs.Get();
 }
 
-// Hands the open description `input` to the program started ahead, which takes it as its standard
-// input; closes `input`. False when the program cannot take it (it has ended).
-bool HandOver(const AHelperProgram::Process& program, int input)
+enum class Handed
 {
-    char byte = 1;
-    struct iovec data = {&byte, 1};
-    union
-    {
-        char bytes[CMSG_SPACE(sizeof(int))];
-        struct cmsghdr align;
-    } control = {};
-    struct msghdr message = {};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control.bytes;
-    message.msg_controllen = sizeof control.bytes;
-    struct cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(header), &input, sizeof(int));
-    ssize_t sent;
-    do
-        sent = ::sendmsg(program.Input(), &message, MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
+    Taken, // the program took the file
+    Ended, // it ended before it took the file, killed from outside: another may take it
+    Late   // it did not take it by the deadline, or a budget in force was spent meanwhile
+};
+
+// Hands the open description `input` to the program started ahead, which takes it as its standard
+// input and says so (AHelperProgram::ReceiveDescriptor); closes `input`. A program that is still
+// starting takes it once it has built its reader.
+Handed HandOver(const AHelperProgram::Process& program, int input, std::chrono::milliseconds time)
+{
+    const bool sent = AHelperProgram::SendDescriptor(program.Input(), input);
     ::close(input);
-    return sent == 1;
+    if (!sent)
+        return Handed::Ended;
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || AKernelBudget::Interrupted())
+            return Handed::Late;
+        struct pollfd told = {program.Input(), POLLIN, 0};
+        const int ready = ::poll(&told, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
+        if (ready < 0 && errno != EINTR)
+            return Handed::Ended;
+        if (ready <= 0)
+            continue;
+        char byte = 0;
+        ssize_t read;
+        do
+            read = ::read(program.Input(), &byte, 1);
+        while (read < 0 && errno == EINTR);
+        return read == 1 ? Handed::Taken : Handed::Ended;
+    }
 }
 
 } // namespace
@@ -230,8 +239,15 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
             reason = kProgramFails;
             return false;
         }
-        if (HandOver(*started, input))
+        const Handed handed = HandOver(*started, input, given.time);
+        if (handed == Handed::Taken)
             break;
+        started->Stop();
+        if (handed == Handed::Late)
+        {
+            reason = AKernelBudget::Interrupted() ? kTakesTooLong : given.tooLong;
+            return false;
+        }
         if (tries == 1)
         {
             reason = kProgramFails;

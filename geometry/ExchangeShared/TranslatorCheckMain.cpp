@@ -27,7 +27,6 @@ typedef STEPControl_Reader Reader;
 #error "the format is given by the build"
 #endif
 
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +34,6 @@ typedef STEPControl_Reader Reader;
 #include <Standard_OutOfMemory.hxx>
 #include <TopoDS_Shape.hxx>
 
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -160,29 +158,8 @@ bool Translate(std::string& product)
 // the standard input. False when none comes.
 bool TakeFile()
 {
-    char byte = 0;
-    struct iovec data = {&byte, 1};
-    union
-    {
-        char bytes[CMSG_SPACE(sizeof(int))];
-        struct cmsghdr align;
-    } control = {};
-    struct msghdr message = {};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control.bytes;
-    message.msg_controllen = sizeof control.bytes;
-    ssize_t received;
-    do
-        received = ::recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
-    while (received < 0 && errno == EINTR);
-    const struct cmsghdr* header = CMSG_FIRSTHDR(&message);
-    if (received != 1 || !header || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
-        header->cmsg_len != CMSG_LEN(sizeof(int)))
-        return false;
-    int file;
-    std::memcpy(&file, CMSG_DATA(header), sizeof file);
-    return ::dup2(file, STDIN_FILENO) == STDIN_FILENO && ::close(file) == 0;
+    const int file = ZymCore::AHelperProgram::ReceiveDescriptor(STDIN_FILENO);
+    return file >= 0 && ::dup2(file, STDIN_FILENO) == STDIN_FILENO && ::close(file) == 0;
 }
 
 } // namespace

@@ -246,16 +246,23 @@ TEST_F(IgesService, EachReadTakesAProgramStartedAheadOfItAndStartsTheNextReadsPr
         ASSERT_TRUE(m_Service->SaveFile({Box102030()}, path));
     }
     LogCapture log;
-    ASSERT_EQ(CountOf(m_Service->LoadFile(paths[0]), TopAbs_FACE), 6);
+    // The faces of the shape read, or -1 for none.
+    const auto facesRead = [this](const std::wstring& path)
+    {
+        const ShapePtr shape = m_Service->LoadFile(path);
+        return shape ? CountOf(shape, TopAbs_FACE) : -1;
+    };
+    ASSERT_EQ(facesRead(paths[0]), 6) << log.Last();
     const std::vector<pid_t> ahead = LiveCheckers(1);
     ASSERT_EQ(ahead.size(), 1u) << "no program waits for the next read";
 
-    ASSERT_EQ(CountOf(m_Service->LoadFile(paths[1]), TopAbs_FACE), 6);
+    ASSERT_EQ(facesRead(paths[1]), 6) << log.Last();
     const std::vector<pid_t> next = LiveCheckers(1);
     ASSERT_EQ(next.size(), 1u) << "the program that waited did not read the file and end, or none waits";
     EXPECT_NE(next[0], ahead[0]);
 
+    // Killed from outside, the program may still be ending as the next read hands it the file.
     ASSERT_EQ(::kill(next[0], SIGKILL), 0);
-    EXPECT_EQ(CountOf(m_Service->LoadFile(paths[2]), TopAbs_FACE), 6);
+    EXPECT_EQ(facesRead(paths[2]), 6) << log.Last();
     EXPECT_TRUE(log.Messages().empty()) << log.Last();
 }

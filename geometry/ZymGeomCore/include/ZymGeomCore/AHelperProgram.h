@@ -5,6 +5,7 @@
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -196,7 +198,79 @@ public:
         return true;
     }
 
+    // A descriptor handed over a local socket, with one byte: a program started ahead is handed the
+    // file it reads so. SendDescriptor is false when the program cannot take it (it has ended);
+    // ReceiveDescriptor gives the descriptor (close-on-exec), or -1 when none came, and sends the byte
+    // back, so that the sender knows the program took it rather than ended first.
+    static bool SendDescriptor(int socket, int fd)
+    {
+        Handover handover;
+        handover.Attach(fd);
+        ssize_t sent;
+        do
+            sent = ::sendmsg(socket, &handover.message, MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        return sent == 1;
+    }
+    static int ReceiveDescriptor(int socket)
+    {
+        Handover handover;
+        ssize_t received;
+        do
+            received = ::recvmsg(socket, &handover.message, MSG_CMSG_CLOEXEC);
+        while (received < 0 && errno == EINTR);
+        const int fd = received == 1 ? handover.Attached() : -1;
+        ssize_t told = 0;
+        while (fd >= 0 && (told = ::write(socket, &handover.byte, 1)) < 0 && errno == EINTR)
+        {
+        }
+        if (fd >= 0 && told != 1)
+        {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
 private:
+    // The message of SendDescriptor and ReceiveDescriptor: one byte and room for one descriptor.
+    struct Handover
+    {
+        Handover()
+        {
+            message.msg_iov = &data;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+        }
+        Handover(const Handover&) = delete;
+        Handover& operator=(const Handover&) = delete;
+
+        void Attach(int fd)
+        {
+            struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+            header->cmsg_level = SOL_SOCKET;
+            header->cmsg_type = SCM_RIGHTS;
+            header->cmsg_len = CMSG_LEN(sizeof(int));
+            std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
+        }
+        int Attached() const
+        {
+            const struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+            if (!header || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
+                header->cmsg_len != CMSG_LEN(sizeof(int)))
+                return -1;
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+            return fd;
+        }
+
+        char byte = 1;
+        struct iovec data = {&byte, 1};
+        alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        struct msghdr message = {};
+    };
+
     // The process's virtual size, in bytes, or 0 when it cannot be told.
     static std::size_t VirtualSize() { return MemorySize(0); }
 
