@@ -14,10 +14,11 @@
 
 #include <AMath/Vector3.h>
 
+#include <ZymTestSupport/RunClock.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <list>
 #include <memory>
@@ -145,12 +146,7 @@ void BM_RebuildOneRadius_Manager(benchmark::State& state)
     Finish(state, plate);
 }
 
-double ThreadSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
+using ZymTest::ThreadSeconds;
 
 // The builds taken in turn, round after round, each timed by the processor time of this thread (the
 // kernel builds on it alone), so that other work on a shared machine stays out of the figures; the
