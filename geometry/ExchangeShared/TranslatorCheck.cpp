@@ -130,11 +130,6 @@ bool AnswerOn(const char* program, int input, std::string& reason, std::string* 
         reason, product, deadline);
 }
 
-} // namespace
-
-namespace
-{
-
 // The checking programs started ahead of the files they read. A program started for a file spends
 // its first tens of milliseconds loading the translator's libraries and building their tables, which a
 // read of a middle-sized file then waits for on top of the translator's own time (the README gives
