@@ -11,11 +11,8 @@
 #include <TopoDS_Shape.hxx>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -173,44 +170,6 @@ CheckingPrograms& Checkers()
     return programs.Get();
 }
 
-enum class Handed
-{
-    Taken, // the program took the file
-    Ended, // it ended before it took the file, killed from outside: another may take it
-    Late   // it did not take it by the deadline, or a budget in force was spent meanwhile
-};
-
-// Hands the open description `input` to the program started ahead, which takes it as its standard
-// input and says so (AHelperProgram::ReceiveDescriptor); closes `input`. A program that is still
-// starting takes it once it has built its reader.
-Handed HandOver(const AHelperProgram::Process& program, int input, std::chrono::milliseconds time)
-{
-    const bool sent = AHelperProgram::SendDescriptor(program.Input(), input);
-    ::close(input);
-    if (!sent)
-        return Handed::Ended;
-    const auto deadline = std::chrono::steady_clock::now() + time;
-    for (;;)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || AKernelBudget::Interrupted())
-            return Handed::Late;
-        struct pollfd told = {program.Input(), POLLIN, 0};
-        const int ready = ::poll(&told, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
-        if (ready < 0 && errno != EINTR)
-            return Handed::Ended;
-        if (ready <= 0)
-            continue;
-        char byte = 0;
-        ssize_t read;
-        do
-            read = ::read(program.Input(), &byte, 1);
-        while (read < 0 && errno == EINTR);
-        return read == 1 ? Handed::Taken : Handed::Ended;
-    }
-}
-
 } // namespace
 
 bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string& reason,
@@ -234,11 +193,12 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
             reason = kProgramFails;
             return false;
         }
-        const Handed handed = HandOver(*started, input, given.time);
-        if (handed == Handed::Taken)
+        const AHelperProgram::Handed handed = checker.Hand(*started, input, given.time);
+        ::close(input);
+        if (handed == AHelperProgram::Handed::Taken)
             break;
         started->Stop();
-        if (handed == Handed::Late)
+        if (handed == AHelperProgram::Handed::Late)
         {
             reason = AKernelBudget::Interrupted() ? kTakesTooLong : given.tooLong;
             return false;

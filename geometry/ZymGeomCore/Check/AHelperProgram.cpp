@@ -279,38 +279,38 @@ bool LimitCpu(pid_t pid, std::chrono::milliseconds time, AHelperProgram::Process
     return ::prlimit(pid, RLIMIT_CPU, &limit, nullptr) == 0;
 }
 
-enum class Tie
+enum class Confirmation
 {
-    Tied,   // the program confirmed it
-    Untied, // the program ended, or began its reply, without it: not a program that ties itself
-    Late    // the deadline passed, or the run's budget was spent, first
+    Given,   // the program confirmed
+    Missing, // the program ended, or began its reply, without it
+    Late     // the deadline passed, or the run's budget was spent, first
 };
 
-// Waits for the program's confirmation on `tied` that it is tied to this process. A program ties
-// itself before it does anything else: a reply on `answer` before the confirmation is an untied
-// program's.
-Tie AwaitTie(int tied, int answer, std::chrono::steady_clock::time_point deadline)
+// Waits for the program's confirmation, the byte 1, on `confirming`: that it is tied to this process
+// (TiedFd), or that it took the descriptor it was handed (its socket). A program confirms before it
+// replies: a reply on `answer` first is a program's that does not.
+Confirmation AwaitConfirmation(int confirming, int answer, std::chrono::steady_clock::time_point deadline)
 {
     for (;;)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || AKernelBudget::Interrupted())
-            return Tie::Late;
-        struct pollfd wait[2] = {{tied, POLLIN, 0}, {answer, POLLIN, 0}};
+            return Confirmation::Late;
+        struct pollfd wait[2] = {{confirming, POLLIN, 0}, {answer, POLLIN, 0}};
         const int ready = ::poll(wait, 2, static_cast<int>(std::min<long long>(left.count(), 100)));
         if (ready <= 0)
             continue;
         if (wait[0].revents != 0)
         {
             char confirmation = 0;
-            const ssize_t n = ::read(tied, &confirmation, 1);
+            const ssize_t n = ::read(confirming, &confirmation, 1);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
-            return n == 1 && confirmation == 1 ? Tie::Tied : Tie::Untied;
+            return n == 1 && confirmation == 1 ? Confirmation::Given : Confirmation::Missing;
         }
         if (wait[1].revents != 0)
-            return Tie::Untied;
+            return Confirmation::Missing;
     }
 }
 
@@ -359,13 +359,13 @@ AHelperProgram::Outcome Admit(const Identity& program, pid_t pid, int answer, in
                               std::chrono::milliseconds time, std::chrono::steady_clock::time_point deadline)
 {
     const bool limited = LimitCpu(pid, time, program.processors);
-    const Tie tying = limited ? AwaitTie(tied, answer, deadline) : Tie::Untied;
-    if (tying == Tie::Tied)
+    const Confirmation tying = limited ? AwaitConfirmation(tied, answer, deadline) : Confirmation::Missing;
+    if (tying == Confirmation::Given)
         return AHelperProgram::Ended;
     // Not yet reaped, the program keeps its number, dead or alive.
     ::kill(pid, SIGKILL);
     Reap(pid);
-    if (tying == Tie::Late)
+    if (tying == Confirmation::Late)
         return AHelperProgram::TimedOut;
     ReportProgram(program, limited ? L" did not tie itself to its starter: it was stopped unread"
                                    : L" cannot be given a limit of CPU time: it was stopped");
@@ -568,6 +568,29 @@ AHelperProgram::Outcome AHelperProgram::Ask(Process& program, std::chrono::milli
     const pid_t pid = program.m_Pid;
     program.m_Pid = -1;
     return read == Reply::Closed ? ReapAside(pid) : StopAndReap(pid);
+}
+
+AHelperProgram::Handed AHelperProgram::Hand(const Process& program, int fd,
+                                            std::chrono::milliseconds time) const
+{
+    Handover handover;
+    handover.Attach(fd);
+    ssize_t sent;
+    do
+        sent = ::sendmsg(program.m_Input, &handover.message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    if (sent != 1)
+        return Handed::Ended;
+    switch (AwaitConfirmation(program.m_Input, program.m_Answer, std::chrono::steady_clock::now() + time))
+    {
+    case Confirmation::Given:
+        return Handed::Taken;
+    case Confirmation::Missing:
+        return Handed::Ended;
+    case Confirmation::Late:
+        break;
+    }
+    return Handed::Late;
 }
 
 } // namespace ZymCore

@@ -135,6 +135,18 @@ public:
     Outcome Ask(Process& program, std::chrono::milliseconds time, std::chrono::milliseconds wait,
                 const WholeReply& whole, std::string& reply) const;
 
+    // How a handover ended (Hand).
+    enum class Handed
+    {
+        Taken, // the program took the descriptor
+        Ended, // it ended before it took it (killed from outside): another program may take it
+        Late   // it did not take it within the time, or a budget in force was spent meanwhile
+    };
+    // Hands a program started ahead the descriptor `fd` (the caller's still), which it takes as its
+    // input (ReceiveDescriptor) and says so; waits for that for at most `time`. A program still
+    // starting takes it once it reads its socket.
+    Handed Hand(const Process& program, int fd, std::chrono::milliseconds time) const;
+
     // The program's own side, in this header alone so that the programs link nothing of ours.
 
     // The first call of every program of the folder, before it reads or builds anything. Asks the
@@ -198,20 +210,9 @@ public:
         return true;
     }
 
-    // A descriptor handed over a local socket, with one byte: a program started ahead is handed the
-    // file it reads so. SendDescriptor is false when the program cannot take it (it has ended);
-    // ReceiveDescriptor gives the descriptor (close-on-exec), or -1 when none came, and sends the byte
-    // back, so that the sender knows the program took it rather than ended first.
-    static bool SendDescriptor(int socket, int fd)
-    {
-        Handover handover;
-        handover.Attach(fd);
-        ssize_t sent;
-        do
-            sent = ::sendmsg(socket, &handover.message, MSG_NOSIGNAL);
-        while (sent < 0 && errno == EINTR);
-        return sent == 1;
-    }
+    // A program started ahead takes its input so: the descriptor its starter hands it (Hand) on the
+    // socket `socket`, with one byte, which it sends back, so that the starter knows the program took
+    // it rather than ended first. The descriptor (close-on-exec), or -1 when none came.
     static int ReceiveDescriptor(int socket)
     {
         Handover handover;
@@ -233,7 +234,7 @@ public:
     }
 
 private:
-    // The message of SendDescriptor and ReceiveDescriptor: one byte and room for one descriptor.
+    // The message of Hand and ReceiveDescriptor: one byte and room for one descriptor.
     struct Handover
     {
         Handover()
