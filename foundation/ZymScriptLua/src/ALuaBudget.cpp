@@ -92,7 +92,7 @@ void ALuaBudget::Trip(Stop kind)
 void ALuaBudget::Check()
 {
     const std::int64_t now = m_Host.CoarseNow();
-    if (Held() > m_MemoryLimit && !FitsOnceCollected(0))
+    if (m_Host.Held() > m_MemoryLimit && !FitsOnceCollected(0))
         Trip(Stop::Memory);
     else if (m_Executed > m_InstructionLimit)
         Trip(Stop::Instructions);
@@ -141,7 +141,7 @@ void ALuaBudget::MeasureHeap()
 
 std::size_t ALuaBudget::Used() const
 {
-    return std::max(Held(), HeapGrowth());
+    return std::max(m_Host.Held(), HeapGrowth());
 }
 
 std::size_t ALuaBudget::Outside() const

@@ -79,6 +79,9 @@ public:
         // Bytes the process has allocated on its heap (ProcessHeapInUse).
         virtual std::size_t ProcessHeap() const = 0;
 
+        // The Lua heap and the native memory of the objects the state holds.
+        std::size_t Held() const { return LuaHeap() + Native(); }
+
     protected:
         ~Host() = default;
     };
@@ -155,9 +158,6 @@ public:
 private:
     // What the process heap grew by since the run began, at the last measure.
     std::size_t HeapGrowth() const { return m_Heap > m_HeapAtStart ? m_Heap - m_HeapAtStart : 0; }
-
-    // The Lua heap and the native memory of the objects the state holds.
-    std::size_t Held() const { return m_Host.LuaHeap() + m_Host.Native(); }
 
     // What the cap holds the run to: what the state holds, or the heap's growth at its last measure.
     std::size_t Used() const;

@@ -79,8 +79,6 @@ struct ALuaState::Sandbox final : ALuaBudget::Host
     }
 
     std::size_t Native() const override { return nativeMeter ? nativeMeter() : 0; }
-    // The Lua heap and the native memory of the objects the state holds.
-    std::size_t Held() const { return inUse + Native(); }
 
     // The budget's host (ALuaBudget::Host).
     bool InRun() const override { return depth > 0; }
