@@ -235,7 +235,10 @@ void ALuaBudget::ChargeAhead(std::uint64_t steps, std::uint64_t ahead)
     if (m_Stop == Stop::None)
     {
         m_Executed += steps * ChainStepInstructions;
-        if (double(m_Host.CoarseNow() - m_Started) + double(ahead) * ChainStepNanos > m_TimeLimit * 1e9)
+        // Only the regrowths are blamed, and only when the time left cannot afford them: a run whose
+        // time is already up was stopped by its clock, whatever comes next (Check says so).
+        const double elapsed = double(m_Host.CoarseNow() - m_Started), limit = m_TimeLimit * 1e9;
+        if (!m_Host.TimeUp() && elapsed <= limit && elapsed + double(ahead) * ChainStepNanos > limit)
             Trip(Stop::TimeAhead);
         Check();
     }

@@ -228,6 +228,7 @@ TEST(LuaBudget, ALoadIsStoppedBeforeRegrowthsThatWouldPassTheTime)
         std::int64_t elapsed;
         std::uint64_t steps, ahead;
         std::string message;
+        bool timeUp = false;
     } rows[] = {
         {"regrowths that fit the time left", Second / 2, 0, 166666666, ""},
         {"a step more than the time left", Second / 2, 0, 166666667, TimeAheadStop},
@@ -235,14 +236,18 @@ TEST(LuaBudget, ALoadIsStoppedBeforeRegrowthsThatWouldPassTheTime)
         {"a step past the instruction limit", 0, Instructions / 4 + 1, 0, InstructionStop},
         {"the time ahead before the instructions", Second / 2, Instructions / 4 + 1, 166666667,
          TimeAheadStop},
-        // The load's own reckoning comes first.
-        {"the time already passed", 3 * Second, 0, 0, TimeAheadStop},
+        // A run whose time is up was stopped by its clock: a load of a long text on a loaded machine
+        // was told its number constants would take too long when it held one number.
+        {"the time already passed", 3 * Second, 0, 0, TimeStop},
+        {"the time already passed, regrowths ahead", 3 * Second, 0, 166666667, TimeStop},
+        {"the clock's time up, regrowths ahead", Second / 2, 0, 166666667, TimeStop, true},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
         PlayedRun played;
         played.At(row.elapsed);
+        played.run.timeUp = row.timeUp;
         EXPECT_EQ(RaisedBy([&] { played.budget.ChargeAhead(row.steps, row.ahead); }), row.message);
         ExpectStop(played, row.message);
     }
