@@ -34,6 +34,15 @@ const void* ModeName(lua_State* L)
     return &ALuaState::Sandbox::Of(L).slots.modeName;
 }
 
+// A small heap is collected at once, at the first instruction after the allocation that makes the Lua
+// heap three times what it was when its last cycle ended, rather than stepped once StepBytes were
+// allocated: that many bytes are more than such a heap holds, and it grew by them before its cycle even
+// began. The runtime's own cycle begins once the heap has doubled and ends, stepped along, at about
+// three times: a collection there comes about as often. Small: no more than SmallHeap by then, counting
+// native memory, and growing by SmallHeapGrowth at least, so that a state close to its cap is stepped.
+constexpr std::size_t SmallHeap = std::size_t(1) << 20;
+constexpr std::size_t SmallHeapGrowth = std::size_t(8) << 10;
+
 // A look at the metatables is followed by this many times as long without one.
 constexpr std::int64_t MetatableLookSpacing = 20;
 
@@ -132,11 +141,12 @@ void ALuaCollector::LookAtMetatables()
 
 void ALuaCollector::StepCollector()
 {
-    if (m_AllocatedSinceStep < std::max(m_StepBytes, StepBytes))
+    const bool small = m_Sandbox.inUse >= m_CollectAt;
+    if (!small && m_AllocatedSinceStep < std::max(m_StepBytes, StepBytes))
         return;
     const std::size_t allocated = m_AllocatedSinceStep;
     m_AllocatedSinceStep = 0;
-    if (!m_Cycling && m_Sandbox.Held() < m_NextCycle)
+    if (!small && !m_Cycling && m_Sandbox.Held() < m_NextCycle)
         return;
     std::size_t looked = 0;
     if (m_MetatablesGiven && TakeWeakKeys(m_Sandbox.L, &looked) > 0)
@@ -145,11 +155,12 @@ void ALuaCollector::StepCollector()
     const std::size_t limit = m_Sandbox.budget.MemoryLimit();
     const std::size_t room = limit > held ? limit - held : 0;
     m_StepBytes = std::min(looked * LookBytes, room / 4);
-    if (held >= m_FinishCycle)
+    if (small || held >= m_FinishCycle)
         Collect();
     else
     {
         m_Cycling = true;
+        m_CollectAt = SIZE_MAX;
         if (lua_gc(m_Sandbox.L, LUA_GCSTEP, int(std::min<std::size_t>(allocated >> 10, INT_MAX))))
             CycleEnded();
     }
@@ -187,6 +198,9 @@ void ALuaCollector::CycleEnded()
     const std::size_t room = limit > held ? limit - held : 0;
     m_NextCycle = held + std::min(m_Sandbox.inUse, room / 2);
     m_FinishCycle = held + room / 4 * 3;
+    const std::size_t growth = std::min(2 * m_Sandbox.inUse, room / 2);
+    m_CollectAt =
+        growth >= SmallHeapGrowth && held + growth <= SmallHeap ? m_Sandbox.inUse + growth : SIZE_MAX;
 }
 
 void ALuaCollector::RaiseWeakKeys()

@@ -197,9 +197,9 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
     self.inUse = self.inUse - old + nsize;
     if (nsize > old)
     {
-        self.collector.Allocated(nsize - old);
+        const bool due = self.collector.Allocated(nsize - old, self.inUse);
         self.allocatedSinceHook += nsize - old;
-        if (self.allocatedSinceHook >= BurstBytes)
+        if (due || self.allocatedSinceHook >= BurstBytes)
             self.HookAtNextInstruction();
     }
     return moved;

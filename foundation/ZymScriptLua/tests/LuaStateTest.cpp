@@ -1761,3 +1761,33 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
         ScriptLuaTest::ExpectCostBeside(cost, timed, TimeRatio, PeakRatio, FixedRoom);
     }
 }
+
+// A script whose heap stays small and makes garbage all along holds at its peak about what it holds in
+// stock Lua, whose collector begins a cycle once the heap has doubled: the sandbox's collector, which
+// waited for a fixed 64 KiB of allocations before it looked, let many small loads grow by twice stock's
+// growth and more. The most the Lua heap grew by, in both, within 1.5 times with no room beside.
+TEST(UntrustedLuaState, ASmallHeapThatMakesGarbageGrowsAsInStockLua)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } rows[] = {
+        {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end"},
+        {"formats of four conversions",
+         "local n = 0\nfor i = 1, 2e5 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end"},
+        {"formats and two gsubs", "local n = 0\n"
+                                  "for i = 1, 5e4 do\n"
+                                  "  local s = ('row %d: %.3f, %.3f'):format(i, i / 3, i / 7)\n"
+                                  "  n = n + #s:gsub('%.', ','):gsub('%s+', ' ')\n"
+                                  "end"},
+        {"tables of a point each", "local pts = {}\n"
+                                   "for i = 1, 2e5 do pts[i % 100 + 1] = {x = i, y = i / 2, z = 0} end"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const ScriptLuaTest::CostBeside cost = ScriptLuaTest::CostBesideStock(row.script, 2, false, 0);
+        ScriptLuaTest::ExpectCostBeside(cost, false, 0, 1.5, 0);
+    }
+}
