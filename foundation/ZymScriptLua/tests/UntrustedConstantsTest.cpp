@@ -354,31 +354,36 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
     // whole, and its clock as much longer.
     const double clockSeconds = 3 * ZymTest::kCheckedBuildSlowdown;
     ALuaState state;
-    state.SetTimeLimit(clockSeconds);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         ZymTest::LogCapture log;
         ScriptLuaTest::PeakHeap peak;
+        double limit = clockSeconds;
+        state.SetTimeLimit(limit);
         std::optional<ZymTest::RunClock> clock;
         clock.emplace();
         bool done = state.RunString(row.script);
+        clock->Stop();
         // A load that fits its clock on a quiet machine can be kept past it on a loaded one: it is made
-        // again, a few times at most, while the clock is what stopped it.
+        // again, a few times at most, while the clock is what stopped it, with a clock as much longer as
+        // the machine's load made the try that failed.
         for (int attempt = 1;
              attempt < 3 && row.done && !done && ScriptLuaTest::StoppedByTheClockInstead(log.Last());
              ++attempt)
         {
+            limit = clockSeconds * clock->Slowdown();
+            state.SetTimeLimit(limit);
             state.GarbageCollect();
             log.Clear();
             clock.emplace();
             done = state.RunString(row.script);
+            clock->Stop();
         }
         EXPECT_EQ(row.done, done) << log.Last();
-        clock->Stop();
         // The text, its copy while it is made, and some megabytes beside.
         EXPECT_LT(peak.Growth(), 160 * ScriptLuaTest::MiB);
-        EXPECT_LT(clock->Seconds(), clockSeconds + clock->Margin(0.5));
+        EXPECT_LT(clock->Seconds(), limit + clock->Margin(0.5));
         if (!row.done)
         {
             ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());

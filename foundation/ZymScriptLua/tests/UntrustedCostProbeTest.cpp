@@ -139,7 +139,8 @@ class UntrustedCostProbes : public ::testing::TestWithParam<CostProbes::Probe>
 // its box. ZYM_COST_PROBE_TIMES=1 prints each probe's time, growth and line.
 // The clock of a probe that runs to its end is the time its work fits in, in the release build on a
 // quiet machine: under the address checker that work takes longer, and its clock is as much longer; a
-// run that other work on a loaded machine kept past it is run again, a few times at most.
+// run that other work on a loaded machine kept past it is run again, a few times at most, with a clock
+// as much longer as the load made the try that failed.
 TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
 {
     const CostProbes::Probe& probe = GetParam();
@@ -148,7 +149,7 @@ TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
     lua_State* L = state->GetState();
     const std::set<std::string>& globals = SystemGlobals(L);
     const bool done = probe.ends == CostProbes::Ends::Done;
-    const double seconds = done ? probe.seconds * kCheckedBuildSlowdown : probe.seconds;
+    double seconds = done ? probe.seconds * kCheckedBuildSlowdown : probe.seconds;
     for (int attempt = 0; attempt < (done ? 3 : 1); ++attempt)
     {
         if (attempt > 0)
@@ -169,7 +170,10 @@ TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
         const std::string line = FirstError(log);
         const bool stopped = line.find("Script stopped: ") != std::string::npos;
         if (done && attempt + 1 < 3 && StoppedByTheClockInstead(line))
+        {
+            seconds *= clock.Slowdown();
             continue;
+        }
         EXPECT_LT(took, seconds + clock.Margin(kMargin));
         switch (probe.ends)
         {

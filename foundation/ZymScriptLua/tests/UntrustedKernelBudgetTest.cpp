@@ -58,7 +58,7 @@ struct Row
 // take, and what the state keeps between runs, a quarter of it), and the ordinary script gives its box.
 // What earlier runs kept may be dropped before the ordinary script, with a level-2 line saying so.
 // A row the clock stopped where another limit or its end was to stop it (a loaded machine) is made
-// again, three times at most.
+// again, three times at most, with a clock as much longer as the load made the try that failed.
 void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
 {
     ALuaState* state = LuaState();
@@ -73,13 +73,15 @@ void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
+        double clockSeconds = row.seconds;
         for (int attempt = 0;; ++attempt)
         {
-            Limits limits(*state, row.seconds, row.memory);
+            Limits limits(*state, clockSeconds, row.memory);
             PeakHeap peak;
             std::string line;
             std::vector<bool> ended;
             std::vector<double> seconds, bounds;
+            double slowdown = 1;
             for (int run = 0; run < row.runs; ++run)
             {
                 LogCapture log;
@@ -87,11 +89,13 @@ void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
                 ended.push_back(RunScript(Element(), row.script));
                 clock.Stop();
                 seconds.push_back(clock.Seconds());
-                bounds.push_back(row.seconds + clock.Margin(row.margin));
+                bounds.push_back(clockSeconds + clock.Margin(row.margin));
+                slowdown = clock.Slowdown();
                 line = FirstError(log);
             }
             if (attempt + 1 < 3 && StoppedByTheClockInstead(line, row.reason))
             {
+                clockSeconds = row.seconds * slowdown;
                 forgetKept();
                 continue;
             }

@@ -228,7 +228,8 @@ private:
 
 // Each script runs as a received document runs it: Execute returns within the run's limits, a level-2
 // line says why, and the box script run right after gives its box. A row that a loaded machine kept
-// past the clock, where another limit or its end was to stop it, is run again, a few times at most.
+// past the clock, where another limit or its end was to stop it, is run again, a few times at most,
+// with a clock as much longer as the load made the try that failed.
 void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double seconds = kTimeCap,
                                     std::size_t memory = kMemoryCap)
 {
@@ -238,13 +239,15 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
     for (const Hostile& row : rows)
     {
         SCOPED_TRACE(row.name);
+        double clockSeconds = seconds;
         for (int attempt = 0; attempt < 3; ++attempt)
         {
+            state->SetTimeLimit(clockSeconds);
             LogCapture log;
             RunClock clock;
             bool ended = false;
             {
-                const Watchdog watchdog(row.name, seconds + 120);
+                const Watchdog watchdog(row.name, clockSeconds + 120);
                 ended = RunScript(Element(), row.script);
             }
             clock.Stop();
@@ -253,10 +256,13 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
                 if (log.Levels()[i] == LOG_ERROR)
                     line = log.Messages()[i];
             if (attempt + 1 < 3 && StoppedByTheClockInstead(line, row.reason))
+            {
+                clockSeconds = seconds * clock.Slowdown();
                 continue;
+            }
             // A run ends good only when its script ran to its end.
             EXPECT_EQ(row.reason == nullptr, ended);
-            EXPECT_LT(clock.Seconds(), seconds + clock.Margin(2.0));
+            EXPECT_LT(clock.Seconds(), clockSeconds + clock.Margin(2.0));
             if (row.reason)
             {
                 EXPECT_EQ(0u, line.find("script:")) << line;
@@ -266,6 +272,7 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
                 EXPECT_EQ("", line);
             break;
         }
+        state->SetTimeLimit(seconds);
         LogCapture log;
         const auto element = Element();
         EXPECT_TRUE(RunScript(element, kBoxScript));

@@ -72,10 +72,11 @@ public:
 
     double Seconds() const { return m_Seconds; }
 
-    double Margin(double seconds) const
-    {
-        return seconds * kCheckedBuildSlowdown * std::min(3.0, std::max(1.0, m_Slowdown));
-    }
+    // How many times longer than on a quiet machine the work took, from 1 to 3 (the address checker's
+    // own slowdown aside).
+    double Slowdown() const { return std::min(3.0, std::max(1.0, m_Slowdown)); }
+
+    double Margin(double seconds) const { return seconds * kCheckedBuildSlowdown * Slowdown(); }
 
 private:
     // The calling thread's time on a processor and its time ready to run but waiting for one, in
