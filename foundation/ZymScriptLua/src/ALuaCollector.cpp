@@ -34,14 +34,19 @@ const void* ModeName(lua_State* L)
     return &ALuaState::Sandbox::Of(L).slots.modeName;
 }
 
-// A small heap is collected at once, at the first instruction after the allocation that makes the Lua
-// heap three times what it was when its last cycle ended, rather than stepped once StepBytes were
-// allocated: that many bytes are more than such a heap holds, and it grew by them before its cycle even
-// began. The runtime's own cycle begins once the heap has doubled and ends, stepped along, at about
-// three times: a collection there comes about as often. Small: no more than SmallHeap by then, counting
-// native memory, and growing by SmallHeapGrowth at least, so that a state close to its cap is stepped.
+// A small heap is collected at once when the Lua heap has grown to three times what it was when its
+// last cycle ended, rather than stepped once StepBytes were allocated: that many bytes are more than
+// such a heap holds, and it grew by them before its cycle even began. The runtime's own cycle begins
+// once the heap has doubled and ends, stepped along, at about three times: a collection there comes
+// about as often. The hook's interval is paced to reach it there (PaceBytes): the hook is not brought
+// forward in the middle of an interval, whose instructions would all be counted. Small: no more than
+// SmallHeap by then, counting native memory, and growing by SmallHeapGrowth at least, so that a state
+// close to its cap is stepped.
 constexpr std::size_t SmallHeap = std::size_t(1) << 20;
 constexpr std::size_t SmallHeapGrowth = std::size_t(8) << 10;
+// The least a pace asks of the hook's interval, so that a heap just short of its collection does not
+// make the hook run at every instruction.
+constexpr std::size_t LeastPaceBytes = std::size_t(1) << 10;
 
 // A look at the metatables is followed by this many times as long without one.
 constexpr std::int64_t MetatableLookSpacing = 20;
@@ -137,6 +142,14 @@ void ALuaCollector::LookAtMetatables()
         m_WeakKeysTaken = true;
     const std::int64_t after = PreciseNow();
     m_NextMetatableLook = after + MetatableLookSpacing * (after - before);
+}
+
+std::size_t ALuaCollector::PaceBytes(std::size_t inUse) const
+{
+    if (m_CollectAt == SIZE_MAX)
+        return StepBytes;
+    return inUse < m_CollectAt ? std::min(StepBytes, std::max(LeastPaceBytes, m_CollectAt - inUse))
+                               : LeastPaceBytes;
 }
 
 void ALuaCollector::StepCollector()

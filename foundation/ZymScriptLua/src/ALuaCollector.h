@@ -51,13 +51,12 @@ public:
     ALuaCollector(const ALuaCollector&) = delete;
     ALuaCollector& operator=(const ALuaCollector&) = delete;
 
-    // From the allocator: it granted `bytes` more, and the Lua heap now holds `inUse`. True when a small
-    // heap is due for its collection: the hook should come at the next instruction (StepCollector).
-    bool Allocated(std::size_t bytes, std::size_t inUse)
-    {
-        m_AllocatedSinceStep += bytes;
-        return inUse >= m_CollectAt;
-    }
+    // From the allocator: it granted `bytes` more.
+    void Allocated(std::size_t bytes) { m_AllocatedSinceStep += bytes; }
+
+    // How many bytes the script may allocate before the hook should run again, the Lua heap holding
+    // `inUse`: StepBytes, or what a small heap has left before its collection (StepCollector).
+    std::size_t PaceBytes(std::size_t inUse) const;
     // From the allocator: it granted a request beyond the cap (ALuaState::Sandbox::Allocate), and the
     // next hook collects (Overdrawn).
     void Overdraw() { m_Overdrawn = true; }
@@ -73,7 +72,7 @@ public:
 
     // At the hook, once enough was allocated: takes weak keys away, then steps the collector in
     // proportion to what was allocated, as the runtime's own pace would, or collects fully when the
-    // cycle would not end before the cap, or when a small heap is due (Allocated). A cycle, once begun, is
+    // cycle would not end before the cap, or when a small heap is due (PaceBytes). A cycle, once begun, is
     // stepped to its end: what its sweep frees brings what the state holds below the mark at which it began.
     void StepCollector();
 
@@ -120,7 +119,7 @@ private:
     bool m_Cycling = false;
     std::size_t m_NextCycle = 0;
     std::size_t m_FinishCycle = 0;
-    // The Lua heap at which a small heap is collected at once, from the allocation that reaches it on
+    // The Lua heap at which a small heap is collected at once, at the first hook that finds it there
     // (none while a cycle runs, or for a larger heap).
     std::size_t m_CollectAt = SIZE_MAX;
     // The allocator granted a request beyond the cap: the next hook collects.

@@ -30,6 +30,9 @@ constexpr std::size_t FreshOutsideBytes = std::size_t(256) << 10;
 // last ran: a burst of allocation after a quiet interval, where the hook's interval is long, is met
 // by the collector's pace soon after it began.
 constexpr std::size_t BurstBytes = 4 * LuaSandbox::StepBytes;
+// A run's first interval of the hook, which NextInterval doubles from: what the run allocates is not
+// known yet, and a small heap's collection may come within a few hundred instructions.
+constexpr int FirstHookInterval = 64;
 
 // True when the message starts with "<chunk>:<digits>:".
 bool HasPosition(const char* message, const std::string& position)
@@ -197,9 +200,9 @@ void* ALuaState::Sandbox::Allocate(void* ud, void* block, std::size_t osize, std
     self.inUse = self.inUse - old + nsize;
     if (nsize > old)
     {
-        const bool due = self.collector.Allocated(nsize - old, self.inUse);
+        self.collector.Allocated(nsize - old);
         self.allocatedSinceHook += nsize - old;
-        if (due || self.allocatedSinceHook >= BurstBytes)
+        if (self.allocatedSinceHook >= BurstBytes)
             self.HookAtNextInstruction();
     }
     return moved;
@@ -219,7 +222,8 @@ int ALuaState::Sandbox::NextInterval() const
     const std::uint64_t longest = std::min<std::uint64_t>(HookInterval, 2 * std::uint64_t(hookCount));
     if (allocatedSinceHook == 0)
         return int(longest);
-    const std::uint64_t fit = std::uint64_t(StepBytes) * std::uint64_t(hookCount) / allocatedSinceHook;
+    const std::uint64_t fit =
+        std::uint64_t(collector.PaceBytes(inUse)) * std::uint64_t(hookCount) / allocatedSinceHook;
     return int(std::max<std::uint64_t>(1, std::min(fit, longest)));
 }
 
@@ -331,7 +335,7 @@ void ALuaState::Sandbox::RestoreLocale()
 void ALuaState::Sandbox::Restart()
 {
     budget.Restart();
-    hookCount = HookInterval;
+    hookCount = FirstHookInterval;
     allocatedSinceHook = 0;
     SetHook(&Sandbox::Hook, LUA_MASKCOUNT, hookCount);
     collector.Restart();

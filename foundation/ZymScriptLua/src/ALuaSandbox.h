@@ -102,9 +102,9 @@ struct ALuaState::Sandbox final : ALuaBudget::Host
 
     static void Hook(lua_State* L, lua_Debug* ar);
 
-    // The hook's next interval: about as many instructions as allocate a step of the collector at the
-    // pace of the last interval, at most HookInterval and twice the last one, so that a script that
-    // allocated fast a moment ago meets the hook soon after it does again.
+    // The hook's next interval: about as many instructions as allocate the collector's pace
+    // (ALuaCollector::PaceBytes) at the rate of the last interval, at most HookInterval and twice the last
+    // one, so that a script that allocated fast a moment ago meets the hook soon after it does again.
     int NextInterval() const;
 
     // From the allocator: the hook runs at the next instruction, the instructions of its interval

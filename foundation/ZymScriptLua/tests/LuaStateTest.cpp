@@ -858,7 +858,8 @@ TEST(UntrustedLuaState, LongStringCallsMeetTheLimits)
 }
 
 // A time limit raised after the time ran out gives the rest of the run the hook's interval back, not a
-// hook at every instruction.
+// hook at every instruction. A run's interval starts short and grows to its length within a few
+// thousand instructions, which the script runs first.
 TEST(UntrustedLuaState, ATimeLimitRaisedAfterTheTimeRanOutPutsTheIntervalBack)
 {
     static ALuaState* raised;
@@ -880,8 +881,8 @@ TEST(UntrustedLuaState, ATimeLimitRaisedAfterTheTimeRanOutPutsTheIntervalBack)
                      return 1;
                  });
     state.SetTimeLimit(0.2);
-    ASSERT_TRUE(state.RunString("local before = hookcount() outlast()\nfor i = 1, 1000 do end\n"
-                                "result = tostring(hookcount() == before)"));
+    ASSERT_TRUE(state.RunString("for i = 1, 1e4 do end\nlocal before = hookcount() outlast()\n"
+                                "for i = 1, 1000 do end\nresult = tostring(hookcount() == before)"));
     EXPECT_EQ("true", Result(state));
 }
 
@@ -1789,5 +1790,49 @@ TEST(UntrustedLuaState, ASmallHeapThatMakesGarbageGrowsAsInStockLua)
         SCOPED_TRACE(row.name);
         const ScriptLuaTest::CostBeside cost = ScriptLuaTest::CostBesideStock(row.script, 2, false, 0);
         ScriptLuaTest::ExpectCostBeside(cost, false, 0, 1.5, 0);
+    }
+}
+
+// A run is charged the instructions it ran, however much it allocates: stock Lua's own count hook,
+// called at every instruction, counts the script's instructions, and the sandbox runs it to its end at
+// a limit a little above that count and stops it at a limit a little below. Bringing the hook forward
+// in the middle of its interval, to collect a small heap sooner, charged the whole interval: many small
+// loads were charged 1.7 times what they ran.
+TEST(UntrustedLuaState, ARunIsChargedTheInstructionsItRan)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } rows[] = {
+        {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end"},
+        {"formats of four conversions",
+         "local n = 0\nfor i = 1, 2e5 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end"},
+        {"small tables", "for i = 1, 1e6 do local t = {i, i} end"},
+        {"strings joined", "local t\nfor i = 1, 1e6 do t = 'k' .. i end"},
+        {"a sum, which allocates nothing", "local s = 0\nfor i = 1, 1e6 do s = s + i end"},
+    };
+    static std::uint64_t counted = 0;
+    // What the count's granularity may add or leave out: the hook's interval, a thousand instructions
+    // at most, twice.
+    constexpr std::uint64_t Slack = 2000;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const ScriptLuaTest::StockState stock = ScriptLuaTest::Stock();
+        ASSERT_TRUE(stock);
+        counted = 0;
+        lua_sethook(
+            stock.get(), [](lua_State*, lua_Debug*) { ++counted; }, LUA_MASKCOUNT, 1);
+        ASSERT_EQ(LUA_OK, ScriptLuaTest::RunInStock(stock.get(), row.script));
+        const std::uint64_t ran = counted;
+        for (const bool enough : {true, false})
+        {
+            SCOPED_TRACE(enough ? "a limit above" : "a limit below");
+            ALuaState state;
+            state.SetInstructionLimit(enough ? ran + Slack : ran - Slack);
+            ZymTest::LogCapture log;
+            EXPECT_EQ(enough, state.RunString(row.script)) << ran << " instructions: " << log.Last();
+        }
     }
 }
