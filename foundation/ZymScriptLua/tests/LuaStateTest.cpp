@@ -30,6 +30,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <locale.h>
 #include <memory>
 #include <poll.h>
@@ -1763,29 +1764,36 @@ TEST(UntrustedLuaState, OrdinaryScriptsCostAboutWhatStockLuaCosts)
     }
 }
 
+namespace
+{
+
+struct NamedScript
+{
+    const char* name;
+    const char* script;
+};
+
+// Scripts whose Lua heap stays small and that make garbage all along, as loops of small loads,
+// formats, tables and strings do.
+const NamedScript SmallHeapGarbage[] = {
+    {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end"},
+    {"formats of four conversions",
+     "local n = 0\nfor i = 1, 2e5 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end"},
+    {"tables of a point each", "local pts = {}\n"
+                               "for i = 1, 2e5 do pts[i % 100 + 1] = {x = i, y = i / 2, z = 0} end"},
+    {"small tables", "for i = 1, 1e6 do local t = {i, i} end"},
+    {"strings joined", "local t\nfor i = 1, 1e6 do t = 'k' .. i end"},
+};
+
+} // namespace
+
 // A script whose heap stays small and makes garbage all along holds at its peak about what it holds in
 // stock Lua, whose collector begins a cycle once the heap has doubled: the sandbox's collector, which
 // waited for a fixed 64 KiB of allocations before it looked, let many small loads grow by twice stock's
 // growth and more. The most the Lua heap grew by, in both, within 1.5 times with no room beside.
 TEST(UntrustedLuaState, ASmallHeapThatMakesGarbageGrowsAsInStockLua)
 {
-    const struct
-    {
-        const char* name;
-        const char* script;
-    } rows[] = {
-        {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end"},
-        {"formats of four conversions",
-         "local n = 0\nfor i = 1, 2e5 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end"},
-        {"formats and two gsubs", "local n = 0\n"
-                                  "for i = 1, 5e4 do\n"
-                                  "  local s = ('row %d: %.3f, %.3f'):format(i, i / 3, i / 7)\n"
-                                  "  n = n + #s:gsub('%.', ','):gsub('%s+', ' ')\n"
-                                  "end"},
-        {"tables of a point each", "local pts = {}\n"
-                                   "for i = 1, 2e5 do pts[i % 100 + 1] = {x = i, y = i / 2, z = 0} end"},
-    };
-    for (const auto& row : rows)
+    for (const NamedScript& row : SmallHeapGarbage)
     {
         SCOPED_TRACE(row.name);
         const ScriptLuaTest::CostBeside cost = ScriptLuaTest::CostBesideStock(row.script, 2, false, 0);
@@ -1797,26 +1805,16 @@ TEST(UntrustedLuaState, ASmallHeapThatMakesGarbageGrowsAsInStockLua)
 // called at every instruction, counts the script's instructions, and the sandbox runs it to its end at
 // a limit a little above that count and stops it at a limit a little below. Bringing the hook forward
 // in the middle of its interval, to collect a small heap sooner, charged the whole interval: many small
-// loads were charged 1.7 times what they ran.
+// loads were charged 1.7 times what they ran. A sum, which allocates nothing, is counted beside them.
 TEST(UntrustedLuaState, ARunIsChargedTheInstructionsItRan)
 {
-    const struct
-    {
-        const char* name;
-        const char* script;
-    } rows[] = {
-        {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end"},
-        {"formats of four conversions",
-         "local n = 0\nfor i = 1, 2e5 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end"},
-        {"small tables", "for i = 1, 1e6 do local t = {i, i} end"},
-        {"strings joined", "local t\nfor i = 1, 1e6 do t = 'k' .. i end"},
-        {"a sum, which allocates nothing", "local s = 0\nfor i = 1, 1e6 do s = s + i end"},
-    };
+    std::vector<NamedScript> rows(std::begin(SmallHeapGarbage), std::end(SmallHeapGarbage));
+    rows.push_back({"a sum", "local s = 0\nfor i = 1, 1e6 do s = s + i end"});
     static std::uint64_t counted = 0;
     // What the count's granularity may add or leave out: the hook's interval, a thousand instructions
     // at most, twice.
     constexpr std::uint64_t Slack = 2000;
-    for (const auto& row : rows)
+    for (const NamedScript& row : rows)
     {
         SCOPED_TRACE(row.name);
         const ScriptLuaTest::StockState stock = ScriptLuaTest::Stock();
