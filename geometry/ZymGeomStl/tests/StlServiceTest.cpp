@@ -1350,13 +1350,15 @@ TEST_F(StlService, AForkedHostSavesAndReadsInTheChild)
         std::atomic<bool> done{false};
         std::atomic<int> saves{0};
         const std::wstring busyPath = FreshPath("stl");
+        // Built here: the other thread saves, and does no kernel work of its own (README, on forks).
+        const ShapePtr plate = SixteenHolePlate();
         std::thread other;
         if (c.busy)
             other = std::thread(
                 [&]
                 {
                     while (!done)
-                        saves += m_Service->SaveFile({SixteenHolePlate()}, busyPath);
+                        saves += m_Service->SaveFile({plate}, busyPath);
                 });
         for (int fork = 0; fork < c.forks; ++fork)
         {
