@@ -64,16 +64,6 @@ namespace Exchange
 namespace
 {
 
-// The process that loaded this library. One forked from it has the kernel's thread pool, and the
-// allocator its tasks take memory from, as the fork found them, perhaps in the middle of another
-// thread's work that will never end there: its loops run on the calling thread.
-const pid_t s_LoadedIn = ::getpid();
-
-template <class Functor> void ParallelFor(int begin, int end, const Functor& functor)
-{
-    OSD_Parallel::For(begin, end, functor, ::getpid() != s_LoadedIn);
-}
-
 // Passed once its end has come; asked from every thread the mesher works on.
 class Deadline
 {
@@ -208,42 +198,44 @@ double StlDeflection(const TopoDS_Shape& shape)
         own[static_cast<size_t>(i - 1)] = distinct.Add(faces(i).Located(TopLoc_Location()));
     const size_t kSamples = (kSamplesPerSide + 1) * (kSamplesPerSide + 1);
     std::vector<std::vector<gp_Pnt>> samples(static_cast<size_t>(distinct.Extent()));
-    ParallelFor(0, distinct.Extent(),
-                [&](int i)
-                {
-                    const BRepAdaptor_Surface surface(TopoDS::Face(distinct(i + 1)), Standard_True);
-                    const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
-                    const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
-                    if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) || !std::isfinite(v1))
-                        return;
-                    std::vector<gp_Pnt>& points = samples[static_cast<size_t>(i)];
-                    points.reserve(kSamples);
-                    for (int j = 0; j <= kSamplesPerSide; ++j)
-                        for (int k = 0; k <= kSamplesPerSide; ++k)
-                            points.push_back(surface.Value(u0 + (u1 - u0) * j / kSamplesPerSide,
-                                                           v0 + (v1 - v0) * k / kSamplesPerSide));
-                });
+    OSD_Parallel::For(0, distinct.Extent(),
+                      [&](int i)
+                      {
+                          const BRepAdaptor_Surface surface(TopoDS::Face(distinct(i + 1)), Standard_True);
+                          const double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+                          const double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
+                          if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) ||
+                              !std::isfinite(v1))
+                              return;
+                          std::vector<gp_Pnt>& points = samples[static_cast<size_t>(i)];
+                          points.reserve(kSamples);
+                          for (int j = 0; j <= kSamplesPerSide; ++j)
+                              for (int k = 0; k <= kSamplesPerSide; ++k)
+                                  points.push_back(surface.Value(u0 + (u1 - u0) * j / kSamplesPerSide,
+                                                                 v0 + (v1 - v0) * k / kSamplesPerSide));
+                      });
     const int parts = edges.Extent() + faces.Extent();
     const int runs = std::max(1, std::min(parts / 4, 64));
     std::vector<Bnd_Box> boxes(static_cast<size_t>(runs));
-    ParallelFor(0, runs,
-                [&](int run)
-                {
-                    Bnd_Box& box = boxes[static_cast<size_t>(run)];
-                    for (int i = 1 + run; i <= edges.Extent(); i += runs)
-                        BRepBndLib::Add(edges(i), box, Standard_False);
-                    for (int i = 1 + run; i <= faces.Extent(); i += runs)
-                    {
-                        const TopLoc_Location& location = faces(i).Location();
-                        const gp_Trsf placement = location.Transformation();
-                        for (gp_Pnt point : samples[static_cast<size_t>(own[static_cast<size_t>(i - 1)] - 1)])
-                        {
-                            if (!location.IsIdentity())
-                                point.Transform(placement);
-                            box.Add(point);
-                        }
-                    }
-                });
+    OSD_Parallel::For(0, runs,
+                      [&](int run)
+                      {
+                          Bnd_Box& box = boxes[static_cast<size_t>(run)];
+                          for (int i = 1 + run; i <= edges.Extent(); i += runs)
+                              BRepBndLib::Add(edges(i), box, Standard_False);
+                          for (int i = 1 + run; i <= faces.Extent(); i += runs)
+                          {
+                              const TopLoc_Location& location = faces(i).Location();
+                              const gp_Trsf placement = location.Transformation();
+                              for (gp_Pnt point :
+                                   samples[static_cast<size_t>(own[static_cast<size_t>(i - 1)] - 1)])
+                              {
+                                  if (!location.IsIdentity())
+                                      point.Transform(placement);
+                                  box.Add(point);
+                              }
+                          }
+                      });
     Bnd_Box tight;
     for (const Bnd_Box& box : boxes)
         tight.Add(box);
@@ -507,29 +499,29 @@ void WriteTriangulations(std::string& out, const TopoDS_Shape& meshed)
     const size_t start = out.size();
     out.resize(end);
     std::memcpy(&out[start], &faces, sizeof faces);
-    ParallelFor(0, static_cast<int>(faces),
-                [&](int i)
-                {
-                    const Handle(Poly_Triangulation)& mesh = meshes[static_cast<size_t>(i)];
-                    char* at = &out[places[static_cast<size_t>(i)]];
-                    const uint32_t counts[2] = {mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbNodes()),
-                                                mesh.IsNull() ? 0u
-                                                              : static_cast<uint32_t>(mesh->NbTriangles())};
-                    std::memcpy(at, counts, kCountsSize);
-                    at += kCountsSize;
-                    for (uint32_t n = 1; n <= counts[0]; ++n, at += kNodeSize)
-                    {
-                        const gp_Pnt node = mesh->Node(static_cast<int>(n));
-                        const double xyz[3] = {node.X(), node.Y(), node.Z()};
-                        std::memcpy(at, xyz, kNodeSize);
-                    }
-                    for (uint32_t t = 1; t <= counts[1]; ++t, at += kTriangleSize)
-                    {
-                        int32_t abc[3];
-                        mesh->Triangle(static_cast<int>(t)).Get(abc[0], abc[1], abc[2]);
-                        std::memcpy(at, abc, kTriangleSize);
-                    }
-                });
+    OSD_Parallel::For(0, static_cast<int>(faces),
+                      [&](int i)
+                      {
+                          const Handle(Poly_Triangulation)& mesh = meshes[static_cast<size_t>(i)];
+                          char* at = &out[places[static_cast<size_t>(i)]];
+                          const uint32_t counts[2] = {
+                              mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbNodes()),
+                              mesh.IsNull() ? 0u : static_cast<uint32_t>(mesh->NbTriangles())};
+                          std::memcpy(at, counts, kCountsSize);
+                          at += kCountsSize;
+                          for (uint32_t n = 1; n <= counts[0]; ++n, at += kNodeSize)
+                          {
+                              const gp_Pnt node = mesh->Node(static_cast<int>(n));
+                              const double xyz[3] = {node.X(), node.Y(), node.Z()};
+                              std::memcpy(at, xyz, kNodeSize);
+                          }
+                          for (uint32_t t = 1; t <= counts[1]; ++t, at += kTriangleSize)
+                          {
+                              int32_t abc[3];
+                              mesh->Triangle(static_cast<int>(t)).Get(abc[0], abc[1], abc[2]);
+                              std::memcpy(at, abc, kTriangleSize);
+                          }
+                      });
 }
 
 bool ReadTriangulations(const char* bytes, size_t size, FaceMeshes& meshed)
@@ -570,35 +562,35 @@ bool ReadTriangulations(const char* bytes, size_t size, FaceMeshes& meshed)
         return false;
     std::vector<Handle(Poly_Triangulation)> meshes(faces);
     std::atomic<bool> fits(true);
-    ParallelFor(0, static_cast<int>(faces),
-                [&](int i)
-                {
-                    const Face& face = read[static_cast<size_t>(i)];
-                    if (face.nodes == 0 && face.triangles == 0)
-                        return;
-                    const Handle(Poly_Triangulation) mesh = new Poly_Triangulation(
-                        static_cast<int>(face.nodes), static_cast<int>(face.triangles), Standard_False);
-                    const char* from = bytes + face.place;
-                    for (uint32_t n = 1; n <= face.nodes; ++n, from += kNodeSize)
-                    {
-                        double xyz[3];
-                        std::memcpy(xyz, from, kNodeSize);
-                        mesh->SetNode(static_cast<int>(n), gp_Pnt(xyz[0], xyz[1], xyz[2]));
-                    }
-                    for (uint32_t t = 1; t <= face.triangles; ++t, from += kTriangleSize)
-                    {
-                        int32_t abc[3];
-                        std::memcpy(abc, from, kTriangleSize);
-                        for (const int32_t node : abc)
-                            if (node < 1 || static_cast<uint32_t>(node) > face.nodes)
-                            {
-                                fits = false;
-                                return;
-                            }
-                        mesh->SetTriangle(static_cast<int>(t), Poly_Triangle(abc[0], abc[1], abc[2]));
-                    }
-                    meshes[static_cast<size_t>(i)] = mesh;
-                });
+    OSD_Parallel::For(0, static_cast<int>(faces),
+                      [&](int i)
+                      {
+                          const Face& face = read[static_cast<size_t>(i)];
+                          if (face.nodes == 0 && face.triangles == 0)
+                              return;
+                          const Handle(Poly_Triangulation) mesh = new Poly_Triangulation(
+                              static_cast<int>(face.nodes), static_cast<int>(face.triangles), Standard_False);
+                          const char* from = bytes + face.place;
+                          for (uint32_t n = 1; n <= face.nodes; ++n, from += kNodeSize)
+                          {
+                              double xyz[3];
+                              std::memcpy(xyz, from, kNodeSize);
+                              mesh->SetNode(static_cast<int>(n), gp_Pnt(xyz[0], xyz[1], xyz[2]));
+                          }
+                          for (uint32_t t = 1; t <= face.triangles; ++t, from += kTriangleSize)
+                          {
+                              int32_t abc[3];
+                              std::memcpy(abc, from, kTriangleSize);
+                              for (const int32_t node : abc)
+                                  if (node < 1 || static_cast<uint32_t>(node) > face.nodes)
+                                  {
+                                      fits = false;
+                                      return;
+                                  }
+                              mesh->SetTriangle(static_cast<int>(t), Poly_Triangle(abc[0], abc[1], abc[2]));
+                          }
+                          meshes[static_cast<size_t>(i)] = mesh;
+                      });
     if (!fits)
         return false;
     meshed.meshes.swap(meshes);
@@ -853,17 +845,17 @@ std::vector<double> FaceAreas(const TopoDS_Shape& shape)
     TopTools_IndexedMapOfShape map;
     DistinctFaces(shape, map);
     std::vector<double> areas(static_cast<size_t>(map.Extent()), std::numeric_limits<double>::quiet_NaN());
-    ParallelFor(0, map.Extent(),
-                [&](int i)
-                {
-                    try
-                    {
-                        areas[static_cast<size_t>(i)] = FaceArea(TopoDS::Face(map(i + 1)));
-                    }
-                    catch (const Standard_Failure&)
-                    {
-                    }
-                });
+    OSD_Parallel::For(0, map.Extent(),
+                      [&](int i)
+                      {
+                          try
+                          {
+                              areas[static_cast<size_t>(i)] = FaceArea(TopoDS::Face(map(i + 1)));
+                          }
+                          catch (const Standard_Failure&)
+                          {
+                          }
+                      });
     return areas;
 }
 
@@ -874,15 +866,16 @@ std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector
     const bool measured = areas.size() == static_cast<size_t>(faces);
     std::vector<StlFace> all(static_cast<size_t>(faces));
     std::vector<char> triangulated(static_cast<size_t>(faces));
-    ParallelFor(0, faces,
-                [&](int i)
-                {
-                    const size_t at = static_cast<size_t>(i);
-                    bool made = false;
-                    all[at] = {i + 1, MeshedArea(meshed.meshes[at], meshed.faces(i + 1).Location(), made),
-                               measured ? areas[at] : std::numeric_limits<double>::quiet_NaN()};
-                    triangulated[at] = made;
-                });
+    OSD_Parallel::For(0, faces,
+                      [&](int i)
+                      {
+                          const size_t at = static_cast<size_t>(i);
+                          bool made = false;
+                          all[at] = {i + 1,
+                                     MeshedArea(meshed.meshes[at], meshed.faces(i + 1).Location(), made),
+                                     measured ? areas[at] : std::numeric_limits<double>::quiet_NaN()};
+                          triangulated[at] = made;
+                      });
     std::vector<StlFace> unfaithful;
     for (size_t i = 0; i < all.size(); ++i)
     {
@@ -989,38 +982,38 @@ std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed)
     const uint32_t count = static_cast<uint32_t>(triangles);
     std::memcpy(&bytes[80], &count, 4);
     // Each face has its place in the file: the faces are written in parallel.
-    ParallelFor(0, static_cast<int>(faces.size()),
-                [&](int f)
-                {
-                    const Face& face = faces[static_cast<size_t>(f)];
-                    const Poly_Triangulation& mesh = *face.mesh;
-                    std::vector<gp_XYZ> nodes(static_cast<size_t>(mesh.NbNodes()) + 1);
-                    for (int i = 1; i <= mesh.NbNodes(); ++i)
-                    {
-                        gp_Pnt node = mesh.Node(i);
-                        node.Transform(face.placement);
-                        nodes[static_cast<size_t>(i)] = node.XYZ();
-                    }
-                    char* at = &bytes[kStlHeaderSize + kStlFacetSize * face.first];
-                    for (int i = 1; i <= mesh.NbTriangles(); ++i)
-                    {
-                        int n1 = 0, n2 = 0, n3 = 0;
-                        mesh.Triangle(i).Get(n1, n2, n3);
-                        if (face.reversed)
-                            std::swap(n2, n3);
-                        const gp_XYZ& p1 = nodes[static_cast<size_t>(n1)];
-                        const gp_XYZ& p2 = nodes[static_cast<size_t>(n2)];
-                        const gp_XYZ& p3 = nodes[static_cast<size_t>(n3)];
-                        gp_XYZ normal = (p2 - p1).Crossed(p3 - p1);
-                        const double length = normal.Modulus();
-                        if (length > gp::Resolution())
-                            normal /= length;
-                        else
-                            normal.SetCoord(0, 0, 0);
-                        // The attribute, 2 bytes of 0, follows the corners.
-                        at = PutPoint(PutPoint(PutPoint(PutPoint(at, normal), p1), p2), p3) + 2;
-                    }
-                });
+    OSD_Parallel::For(0, static_cast<int>(faces.size()),
+                      [&](int f)
+                      {
+                          const Face& face = faces[static_cast<size_t>(f)];
+                          const Poly_Triangulation& mesh = *face.mesh;
+                          std::vector<gp_XYZ> nodes(static_cast<size_t>(mesh.NbNodes()) + 1);
+                          for (int i = 1; i <= mesh.NbNodes(); ++i)
+                          {
+                              gp_Pnt node = mesh.Node(i);
+                              node.Transform(face.placement);
+                              nodes[static_cast<size_t>(i)] = node.XYZ();
+                          }
+                          char* at = &bytes[kStlHeaderSize + kStlFacetSize * face.first];
+                          for (int i = 1; i <= mesh.NbTriangles(); ++i)
+                          {
+                              int n1 = 0, n2 = 0, n3 = 0;
+                              mesh.Triangle(i).Get(n1, n2, n3);
+                              if (face.reversed)
+                                  std::swap(n2, n3);
+                              const gp_XYZ& p1 = nodes[static_cast<size_t>(n1)];
+                              const gp_XYZ& p2 = nodes[static_cast<size_t>(n2)];
+                              const gp_XYZ& p3 = nodes[static_cast<size_t>(n3)];
+                              gp_XYZ normal = (p2 - p1).Crossed(p3 - p1);
+                              const double length = normal.Modulus();
+                              if (length > gp::Resolution())
+                                  normal /= length;
+                              else
+                                  normal.SetCoord(0, 0, 0);
+                              // The attribute, 2 bytes of 0, follows the corners.
+                              at = PutPoint(PutPoint(PutPoint(PutPoint(at, normal), p1), p2), p3) + 2;
+                          }
+                      });
     return bytes;
 }
 

@@ -30,6 +30,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
+#include <dirent.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -43,11 +44,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <iterator>
 #include <limits>
 #include <numeric>
 #include <set>
+#include <string>
 #include <thread>
 
 using namespace ExchangeTest;
@@ -1330,9 +1333,49 @@ TEST_F(StlService, ASaveWhoseReplyCannotBeReadStopsItsProgramBeforeItWaitsForThe
         EXPECT_TRUE(program.pid != waiting[0] || program.state == 'Z') << program.state;
 }
 
+namespace
+{
+
+// True once no thread of this process but the calling one has run for a while: each is asleep (in a
+// wait, a read, a poll), none runnable or in the middle of a step of the system's.
+bool OtherThreadsAsleep()
+{
+    const pid_t self = static_cast<pid_t>(::gettid());
+    for (int quiet = 0, sample = 0; sample < 2000; ++sample)
+    {
+        bool asleep = true;
+        if (DIR* tasks = ::opendir("/proc/self/task"))
+        {
+            while (const dirent* entry = ::readdir(tasks))
+            {
+                const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
+                if (tid <= 0 || tid == self)
+                    continue;
+                std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+                std::string line;
+                std::getline(stat, line);
+                const size_t close = line.rfind(')');
+                // A thread that has ended meanwhile is listed no more.
+                if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'S')
+                    asleep = false;
+            }
+            ::closedir(tasks);
+        }
+        quiet = asleep ? quiet + 1 : 0;
+        if (quiet == 20)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+} // namespace
+
 // A host that used the services and then forks: the child saves and reads as its parent does, with a
-// launcher and meshing programs of its own, whether a save was under way on another thread of the
-// parent when it forked or not; the parent's saves go on.
+// launcher and meshing programs of its own, whether a save of the parent was under way on another
+// thread when it forked or not; the parent's save goes on. The save under way waits for its meshing
+// program, stopped from outside meanwhile: a host forks while no other thread works in the kernel
+// (README), whose locks a thread inside it at the fork would leave held in the child.
 TEST_F(StlService, AForkedHostSavesAndReadsInTheChild)
 {
     ASSERT_TRUE(m_Service->SaveFile({Box102030()}, FreshPath("stl")));
@@ -1344,24 +1387,26 @@ TEST_F(StlService, AForkedHostSavesAndReadsInTheChild)
     };
     const Case cases[] = {{"nothing else saving", false, 3},
                           {"a save under way on another thread", true, 12}};
+    const ShapePtr plate = SixteenHolePlate();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        std::atomic<bool> done{false};
-        std::atomic<int> saves{0};
-        const std::wstring busyPath = FreshPath("stl");
-        // Built here: the other thread saves, and does no kernel work of its own (README, on forks).
-        const ShapePtr plate = SixteenHolePlate();
-        std::thread other;
-        if (c.busy)
-            other = std::thread(
-                [&]
-                {
-                    while (!done)
-                        saves += m_Service->SaveFile({plate}, busyPath);
-                });
         for (int fork = 0; fork < c.forks; ++fork)
         {
+            const std::wstring busyPath = FreshPath("stl");
+            std::future<bool> busy;
+            pid_t stopped = 0;
+            if (c.busy)
+            {
+                // The program kept from the save before is the one this save takes.
+                const std::vector<pid_t> waiting = WaitingPrograms();
+                ASSERT_EQ(waiting.size(), 1u);
+                stopped = waiting[0];
+                ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+                busy = std::async(std::launch::async, [&] { return m_Service->SaveFile({plate}, busyPath); });
+                EXPECT_TRUE(OtherThreadsAsleep()) << "fork " << fork;
+                EXPECT_EQ(busy.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+            }
             const std::wstring paths[] = {FreshPath("stl"), FreshPath("stl")};
             const std::string end = ZymTest::RunForked(
                 [&]
@@ -1378,12 +1423,13 @@ TEST_F(StlService, AForkedHostSavesAndReadsInTheChild)
                 },
                 60);
             EXPECT_EQ("exit 0", end) << "fork " << fork;
-            std::this_thread::sleep_for(std::chrono::milliseconds(fork * 7 % 20));
+            if (c.busy)
+            {
+                ::kill(stopped, SIGCONT);
+                EXPECT_TRUE(busy.get()) << "fork " << fork;
+                EXPECT_GT(Bytes(busyPath).size(), 84u);
+            }
         }
-        done = true;
-        if (other.joinable())
-            other.join();
-        EXPECT_TRUE(!c.busy || saves > 0);
         const std::wstring after = FreshPath("stl");
         ASSERT_TRUE(m_Service->SaveFile({Box102030()}, after));
         EXPECT_EQ(Bytes(after).size(), 84u + 50u * 12u);
