@@ -44,13 +44,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <limits>
 #include <numeric>
 #include <set>
-#include <string>
 #include <thread>
 
 using namespace ExchangeTest;
@@ -1351,12 +1349,9 @@ bool OtherThreadsAsleep()
                 const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
                 if (tid <= 0 || tid == self)
                     continue;
-                std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-                std::string line;
-                std::getline(stat, line);
-                const size_t close = line.rfind(')');
-                // A thread that has ended meanwhile is listed no more.
-                if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'S')
+                // The system lists a thread as it lists a process; one that has ended meanwhile no more.
+                const char state = ZymTest::ListedProgram(tid).state;
+                if (state != 0 && state != 'S')
                     asleep = false;
             }
             ::closedir(tasks);
