@@ -154,12 +154,13 @@ std::size_t ALuaCollector::PaceBytes(std::size_t inUse) const
 
 void ALuaCollector::StepCollector()
 {
-    const bool small = m_Sandbox.inUse >= m_CollectAt;
-    if (!small && m_AllocatedSinceStep < std::max(m_StepBytes, StepBytes))
+    // A small heap's collection is due (m_CollectAt).
+    const bool due = m_Sandbox.inUse >= m_CollectAt;
+    if (!due && m_AllocatedSinceStep < std::max(m_StepBytes, StepBytes))
         return;
     const std::size_t allocated = m_AllocatedSinceStep;
     m_AllocatedSinceStep = 0;
-    if (!small && !m_Cycling && m_Sandbox.Held() < m_NextCycle)
+    if (!due && !m_Cycling && m_Sandbox.Held() < m_NextCycle)
         return;
     std::size_t looked = 0;
     if (m_MetatablesGiven && TakeWeakKeys(m_Sandbox.L, &looked) > 0)
@@ -168,7 +169,7 @@ void ALuaCollector::StepCollector()
     const std::size_t limit = m_Sandbox.budget.MemoryLimit();
     const std::size_t room = limit > held ? limit - held : 0;
     m_StepBytes = std::min(looked * LookBytes, room / 4);
-    if (small || held >= m_FinishCycle)
+    if (due || held >= m_FinishCycle)
         Collect();
     else
     {
