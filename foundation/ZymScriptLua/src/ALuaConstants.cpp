@@ -74,22 +74,15 @@ bool EightDigits(const char* text, std::uint64_t& value)
     return true;
 }
 
-// A decimal numeral of at most 19 significant digits and a power of ten of at most 27, converted as
-// the C library converts it: its digits and the power are both exact in the extended format, whose one
-// rounding of their product or quotient is then rounded to a double. That second rounding is the C
-// library's unless the extended result lies within its own error of a point halfway between two
-// doubles: then, and for any other numeral, false.
-bool FastDecimal(const char* numeral, std::size_t length, double& value)
+// The decimal numeral from `at` on, as far as it goes: digits with a point among or before them, then
+// an exponent. Gives its significant digits and the power of ten they are multiplied by, and returns
+// where it ends; nullptr for more than 19 significant digits, no digit, or an exponent with no digit or
+// past 1000.
+const char* ReadDecimal(const char* at, const char* end, std::uint64_t& digits, int& scale)
 {
-    static const long double powers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                         1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-                                         1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    static_assert(sizeof(long double) >= 10, "the extended format");
-    std::uint64_t digits = 0;
+    digits = 0;
+    scale = 0;
     int significant = 0;
-    int scale = 0; // the power of ten the digits are multiplied by
-    const char* at = numeral;
-    const char* const end = numeral + length;
     const char* const first = at;
     // Zeros before the first significant digit count for nothing, before the point or after it.
     while (at < end && *at == '0')
@@ -114,7 +107,7 @@ bool FastDecimal(const char* numeral, std::size_t length, double& value)
         return int(at - from);
     };
     if (read() < 0)
-        return false;
+        return nullptr;
     if (at < end && *at == '.')
     {
         ++at;
@@ -123,32 +116,43 @@ bool FastDecimal(const char* numeral, std::size_t length, double& value)
                 --scale;
         const int fraction = read();
         if (fraction < 0)
-            return false;
+            return nullptr;
         scale -= fraction;
     }
     // At least one digit, besides the point.
     if (at == first || (at - first == 1 && *first == '.'))
-        return false;
-    std::size_t i = std::size_t(at - numeral);
-    if (i < length)
+        return nullptr;
+    if (at < end && (*at == 'e' || *at == 'E'))
     {
-        if (numeral[i] != 'e' && numeral[i] != 'E')
-            return false;
-        ++i;
+        ++at;
         bool negative = false;
-        if (i < length && (numeral[i] == '+' || numeral[i] == '-'))
-            negative = numeral[i++] == '-';
-        if (i == length)
-            return false;
+        if (at < end && (*at == '+' || *at == '-'))
+            negative = *at++ == '-';
+        if (at == end || !IsDigit(*at))
+            return nullptr;
         int exponent = 0;
-        for (; i < length; ++i)
+        for (; at < end && IsDigit(*at); ++at)
         {
-            if (!IsDigit(numeral[i]) || exponent > 1000)
-                return false;
-            exponent = exponent * 10 + (numeral[i] - '0');
+            if (exponent > 1000)
+                return nullptr;
+            exponent = exponent * 10 + (*at - '0');
         }
         scale += negative ? -exponent : exponent;
     }
+    return at;
+}
+
+// Digits times a power of ten, at most 19 digits and a power of at most 27, converted as the C library
+// converts their numeral: both are exact in the extended format, whose one rounding of their product or
+// quotient is then rounded to a double. That second rounding is the C library's unless the extended
+// result lies within its own error of a point halfway between two doubles: then, and for any other
+// power, false.
+bool DecimalValue(std::uint64_t digits, int scale, double& value)
+{
+    static_assert(sizeof(long double) >= 10, "the extended format");
+    static const long double powers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                         1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                         1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
     if (digits == 0)
     {
         value = 0;
@@ -173,6 +177,15 @@ bool FastDecimal(const char* numeral, std::size_t length, double& value)
         return false;
     value = double(extended);
     return true;
+}
+
+// A whole numeral converted as DecimalValue converts it; false where that cannot.
+bool FastDecimal(const char* numeral, std::size_t length, double& value)
+{
+    std::uint64_t digits;
+    int scale;
+    return ReadDecimal(numeral, numeral + length, digits, scale) == numeral + length &&
+           DecimalValue(digits, scale, value);
 }
 
 // x modulo 2^k - 1, by its k-bit digits.
@@ -213,8 +226,8 @@ constexpr int UnaryPriority = 8;
 
 } // namespace
 
-// The distinct numbers read, by their bits (never those of zero, which the parser keys otherwise), in
-// open addressing under a keyed mix.
+// The distinct numbers read, in open addressing: each kept as its bits under a keyed mix, which is one
+// to one, so that equal mixes are equal numbers and a mix's low bits are its slot at every size.
 class ConstantScan::NumberSet
 {
 public:
@@ -236,58 +249,41 @@ public:
     {
         std::vector<std::uint64_t> old(std::max<std::size_t>(FirstSlots, m_Slots.size() * 2), 0);
         old.swap(m_Slots);
-        const std::size_t mask = m_Slots.size() - 1;
-        // In batches whose slots are fetched together: their misses of the cache overlap.
-        constexpr std::size_t Batch = 16;
-        std::uint64_t batch[Batch];
-        std::size_t slots[Batch];
-        std::size_t batched = 0;
-        const auto place = [&]
+        // A mix of slot i moves to slot i or i plus the old size, past what it displaced: read in
+        // order, the old slots are written in two runs that go forward together.
+        for (const std::uint64_t mixed : old)
+            if (mixed != 0)
+                Place(mixed);
+    }
+
+    // The bits' mix, whose slot is fetched ahead of Insert.
+    std::uint64_t Prepare(std::uint64_t bits) const
+    {
+        const std::uint64_t mixed = Mix(bits, m_Key);
+        __builtin_prefetch(&m_Slots[std::size_t(mixed) & (m_Slots.size() - 1)], 1);
+        return mixed;
+    }
+
+    // Whether the number of this mix was not yet in the set, which has room for it.
+    bool Insert(std::uint64_t mixed)
+    {
+        if (mixed == 0)
         {
-            for (std::size_t i = 0; i < batched; ++i)
-            {
-                std::size_t at = slots[i];
-                while (m_Slots[at] != 0)
-                    at = (at + 1) & mask;
-                m_Slots[at] = batch[i];
-            }
-            batched = 0;
-        };
-        for (const std::uint64_t bits : old)
-        {
-            if (bits == 0)
-                continue;
-            batch[batched] = bits;
-            slots[batched] = std::size_t(Mix(bits, m_Key)) & mask;
-            __builtin_prefetch(&m_Slots[slots[batched]], 1);
-            if (++batched == Batch)
-                place();
+            // The one number whose mix is the mark of an empty slot.
+            if (m_HasZero)
+                return false;
+            m_HasZero = true;
+            ++m_Count;
+            return true;
         }
-        place();
-    }
-
-    // Where the search for the bits starts, fetched ahead of InsertFrom.
-    std::size_t SlotOf(std::uint64_t bits) const
-    {
-        const std::size_t at = std::size_t(Mix(bits, m_Key)) & (m_Slots.size() - 1);
-        __builtin_prefetch(&m_Slots[at], 1);
-        return at;
-    }
-
-    // Whether the bits were not yet in the set, which has room for them.
-    bool Insert(std::uint64_t bits) { return InsertFrom(bits, std::size_t(Mix(bits, m_Key))); }
-
-    // The same, the search starting at `at`, the bits' slot.
-    bool InsertFrom(std::uint64_t bits, std::size_t at)
-    {
         const std::size_t mask = m_Slots.size() - 1;
-        for (at &= mask;; at = (at + 1) & mask)
+        for (std::size_t at = std::size_t(mixed) & mask;; at = (at + 1) & mask)
         {
-            if (m_Slots[at] == bits)
+            if (m_Slots[at] == mixed)
                 return false;
             if (m_Slots[at] == 0)
             {
-                m_Slots[at] = bits;
+                m_Slots[at] = mixed;
                 ++m_Count;
                 return true;
             }
@@ -295,9 +291,19 @@ public:
     }
 
 private:
+    void Place(std::uint64_t mixed)
+    {
+        const std::size_t mask = m_Slots.size() - 1;
+        std::size_t at = std::size_t(mixed) & mask;
+        while (m_Slots[at] != 0)
+            at = (at + 1) & mask;
+        m_Slots[at] = mixed;
+    }
+
     const std::uint64_t m_Key;
     std::vector<std::uint64_t> m_Slots;
     std::size_t m_Count = 0;
+    bool m_HasZero = false;
 };
 
 ConstantScan::ConstantScan() = default;
@@ -331,8 +337,22 @@ std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
     {
         // What most bytes are, read here; the rest as Step reads them.
         const char c = text[i];
-        if (m_State == State::Code && c == ' ')
-            continue;
+        if (m_State == State::Dash && c != '-')
+            EndDash();
+        if (m_State == State::Code)
+        {
+            if (c == ' ')
+                continue;
+            if (IsDigit(c))
+            {
+                const std::size_t after = ReadNumeral(text, size, i);
+                if (after != i)
+                {
+                    i = after - 1;
+                    continue;
+                }
+            }
+        }
         if (m_State == State::Number && IsDigit(c) && m_NumberLength < LongestNumeral)
         {
             m_HexPossible = false;
@@ -350,6 +370,22 @@ std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
     }
     AddNumbers();
     return Steps();
+}
+
+std::size_t ConstantScan::ReadNumeral(const char* text, std::size_t size, std::size_t from)
+{
+    // Only a decimal numeral that ends inside the piece, where the parser's numeral ends too: else,
+    // and for one the fast conversion does not take, the numeral is read a byte at a time.
+    const char* const end = text + size;
+    std::uint64_t digits;
+    int scale;
+    const char* const after = ReadDecimal(text + from, end, digits, scale);
+    double value;
+    if (!after || after == end || IsHexDigit(*after) || IsNameStart(*after) || *after == '.' ||
+        !DecimalValue(digits, scale, value))
+        return from;
+    Operand(Value{Kind::Number, value});
+    return std::size_t(after - text);
 }
 
 std::uint64_t ConstantScan::Finish()
@@ -523,11 +559,7 @@ void ConstantScan::Step(char c)
             m_State = State::CommentStart;
         else
         {
-            if (m_ExpectOperand)
-                Unary(Op::Minus);
-            else
-                Binary(Op::Sub);
-            m_State = State::Code;
+            EndDash();
             Step(c);
         }
         break;
@@ -712,6 +744,15 @@ Word WordOf(const char* name, std::size_t length)
 }
 
 } // namespace
+
+void ConstantScan::EndDash()
+{
+    m_State = State::Code;
+    if (m_ExpectOperand)
+        Unary(Op::Minus);
+    else
+        Binary(Op::Sub);
+}
 
 void ConstantScan::EndName()
 {
@@ -1083,20 +1124,20 @@ void ConstantScan::AddNumbers()
     };
     // Where a number read may make a new size tracked, each is added in turn: the new size counts
     // those already added.
+    std::uint64_t mixed[MostWaiting];
+    for (std::size_t i = 0; i < waiting; ++i)
+        mixed[i] = m_Seen->Prepare(m_Waiting[i]);
     if (m_Numbers + m_Unknown + m_OtherKeys + waiting > m_TrackFrom)
     {
         for (std::size_t i = 0; i < waiting; ++i)
-            if (m_Seen->Insert(m_Waiting[i]))
+            if (m_Seen->Insert(mixed[i]))
                 AddHash(hashOf(m_Waiting[i]));
         return;
     }
-    std::size_t slots[MostWaiting];
-    for (std::size_t i = 0; i < waiting; ++i)
-        slots[i] = m_Seen->SlotOf(m_Waiting[i]);
     std::uint32_t hashes[MostWaiting];
     std::size_t added = 0;
     for (std::size_t i = 0; i < waiting; ++i)
-        if (m_Seen->InsertFrom(m_Waiting[i], slots[i]))
+        if (m_Seen->Insert(mixed[i]))
         {
             hashes[added] = hashOf(m_Waiting[i]);
             KeepHash(hashes[added++]);
@@ -1107,39 +1148,25 @@ void ConstantScan::AddNumbers()
 
 void ConstantScan::CountHashes(const std::uint32_t* hashes, std::size_t count)
 {
-    // Size by size, the groups of the next size fetched while those of one are counted.
-    const std::size_t sizes = m_Sizes.size();
-    std::uint32_t groups[2][MostWaiting];
-    const auto fetch = [&](std::size_t s)
+    // Only the largest size tracked counts the numbers read from here on: a smaller one was reached when
+    // the keys were no more than half its slots, and its regrowth reinserts only those.
+    if (m_Sizes.empty())
+        return;
+    Size& size = m_Sizes.back();
+    std::uint32_t groups[MostWaiting];
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const Size& size = m_Sizes[s];
-        std::uint32_t* const at = groups[s & 1];
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            at[i] = size.Group(hashes[i]);
-            __builtin_prefetch(&size.groups[at[i]], 1);
-        }
-    };
-    if (sizes > 0)
-        fetch(0);
-    for (std::size_t s = 0; s < sizes; ++s)
+        groups[i] = size.Group(hashes[i]);
+        __builtin_prefetch(&size.groups[groups[i]], 1);
+    }
+    std::uint32_t* const counts = size.groups.data();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (s + 1 < sizes)
-            fetch(s + 1);
-        Size& size = m_Sizes[s];
-        std::uint32_t* const counts = size.groups.data();
-        const std::uint32_t* const at = groups[s & 1];
-        const bool largest = s + 1 == sizes;
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const std::uint32_t before = counts[at[i]]++;
-            size.pairs += before;
-            size.largest = std::max(size.largest, before + 1);
-            // The table has the largest size tracked: the insert walks the chain of the number's slot
-            // there.
-            if (largest)
-                m_InsertSteps += before;
-        }
+        const std::uint32_t before = counts[groups[i]]++;
+        size.pairs += before;
+        size.largest = std::max(size.largest, before + 1);
+        // The table has this size: the insert walks the chain of the number's slot there.
+        m_InsertSteps += before;
     }
 }
 
@@ -1225,6 +1252,9 @@ void ConstantScan::Track()
                 count();
         }
         count();
+        // The smaller size counts no more numbers: what it has counted is all it keeps.
+        if (!m_Sizes.empty())
+            std::vector<std::uint32_t>().swap(m_Sizes.back().groups);
         m_Sizes.push_back(std::move(size));
     }
 }

@@ -159,6 +159,8 @@ private:
     class NumberSet;
 
     void Step(char c);
+    std::size_t ReadNumeral(const char* text, std::size_t size, std::size_t from);
+    void EndDash(); // a '-' that begins no comment
     void EndName();
     void EndNumber();
 
@@ -229,7 +231,8 @@ private:
 
     // For each size tracked, from the smallest whose regrowth could be long: the keys per group of
     // slots (each slot, or slots taken together past a number of groups, which only overcounts), the
-    // pairs of keys that share a group, and the largest group.
+    // pairs of keys that share a group, and the largest group. Only the largest size counts the numbers
+    // read and keeps its groups; a smaller one keeps what it counted until the next size was tracked.
     struct Size
     {
         // The slot's group of a key of this hash; the table takes the hash modulo 2^k - 1.

@@ -152,6 +152,32 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
                                             return "-(" + std::to_string(i) + " + 0.5) % 7 ^ 2, f(" +
                                                    std::to_string(i) + ") - " + std::to_string(i) + ", ";
                                         });
+    // Numerals read whole and numerals read a byte at a time side by side: negated ones with exponents,
+    // hexadecimal ones, ones too long or too large for the fast conversion, and malformed ones.
+    const std::string numerals = Generated("return {", 40000, "}",
+                                           [](int i)
+                                           {
+                                               const std::string n = std::to_string(i);
+                                               switch (i % 8)
+                                               {
+                                               case 0:
+                                                   return "-" + n + ".125e-7, ";
+                                               case 1:
+                                                   return "0x" + n + "p-2, 0" + n + "., ";
+                                               case 2:
+                                                   return std::string(22, '7') + n + ", ";
+                                               case 3:
+                                                   return n + "e999, 1e-" + std::to_string(i % 300) + ", ";
+                                               case 4:
+                                                   return n + "x, ";
+                                               case 5:
+                                                   return n + ".5.5, ";
+                                               case 6:
+                                                   return n + "e, -" + n + "e+2, ";
+                                               default:
+                                                   return n + ".75--" + n + "\n";
+                                               }
+                                           });
     std::string repeated = "return {";
     for (int i = 0; i < (1 << 16); ++i)
         repeated += "0.5,1e300,";
@@ -179,6 +205,7 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
          false},
         {"2^17 numbers of a sine and negated counts", spread, false},
         {"two numbers repeated 2^16 times", repeated, false},
+        {"numerals of every form among 40,000 entries", numerals, false},
         {"a point list in inches, 40,000 rows", inches, false},
         {"a sum of 60,000 terms", sum, false},
         {"40,000 thirds", thirds, false},
