@@ -990,9 +990,10 @@ void ConstantScan::Flush()
 
 void ConstantScan::Reduce()
 {
-    const Frame frame = m_Frames.back();
+    // Read field by field: a copy of the whole frame is stored in parts and read back at once.
+    const Op op = m_Frames.back().op;
+    const Value left = m_Frames.back().left;
     m_Frames.pop_back();
-    const Value left = frame.left;
     Value& right = m_Current;
     const auto numeric = [](const Value& v) { return v.kind == Kind::Number || v.kind == Kind::Unknown; };
     // Where the parser does not fold, it keys the numeric constants on either side; so does the scan.
@@ -1002,7 +1003,7 @@ void ConstantScan::Reduce()
         Key(right);
         right = Value{};
     };
-    switch (frame.op)
+    switch (op)
     {
     case Op::Minus:
         if (right.kind == Kind::Number)
@@ -1043,7 +1044,7 @@ void ConstantScan::Reduce()
         keyBoth();
         return;
     }
-    const bool divides = frame.op == Op::Div || frame.op == Op::Mod;
+    const bool divides = op == Op::Div || op == Op::Mod;
     if (left.kind == Kind::Unknown || right.kind == Kind::Unknown)
     {
         // Folded unless it divides by zero: both counted, the result of unknown value as well.
@@ -1060,7 +1061,7 @@ void ConstantScan::Reduce()
         keyBoth(); // the parser does not divide by zero
         return;
     }
-    const double result = Arithmetic(int(frame.op), left.number, right.number);
+    const double result = Arithmetic(int(op), left.number, right.number);
     if (result != result)
     {
         // Whether the parser folds a result that is not a number: both counted, and the result.
@@ -1197,6 +1198,13 @@ void ConstantScan::AddHash(std::uint32_t hash)
 
 void ConstantScan::OtherKey()
 {
+    // While the keys, the numbers waiting among them, track no new size, no count asks in which order
+    // they came: the numbers wait on.
+    if (m_Numbers + m_Unknown + m_OtherKeys + m_WaitingCount < m_TrackFrom)
+    {
+        ++m_OtherKeys;
+        return;
+    }
     AddNumbers();
     ++m_OtherKeys;
     Track();

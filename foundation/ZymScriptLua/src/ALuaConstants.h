@@ -213,7 +213,8 @@ private:
     Value m_Current{};
 
     // The numbers read and not yet added: added together, their reads of the set and of the counts
-    // below overlap. Nothing that reads those or adds another key runs while a number waits.
+    // below overlap. Nothing that reads those or tracks a new size runs while a number waits; other
+    // keys are counted meanwhile only while they and the numbers waiting track none.
     static constexpr std::size_t MostWaiting = 32;
     std::uint64_t m_Waiting[MostWaiting];
     std::size_t m_WaitingCount = 0;
