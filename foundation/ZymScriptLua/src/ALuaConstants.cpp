@@ -337,8 +337,9 @@ std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
     {
         // What most bytes are, read here; the rest as Step reads them.
         const char c = text[i];
-        if (m_State == State::Dash && c != '-')
-            EndDash();
+        // A numeral may begin where a token held for this byte ends.
+        if (m_State != State::Code && IsDigit(c))
+            EndHeld(c);
         if (m_State == State::Code)
         {
             if (c == ' ')
@@ -545,38 +546,28 @@ void ConstantScan::Step(char c)
         }
         break;
     case State::TwoDots:
-        m_State = State::Code;
-        if (c == '.')
-            Operand(Value{}); // '...'
+        if (EndHeld(c))
+            Step(c);
         else
         {
-            Binary(Op::Concat);
-            Step(c);
+            m_State = State::Code;
+            Operand(Value{}); // '...'
         }
         break;
     case State::Dash:
-        if (c == '-')
-            m_State = State::CommentStart;
-        else
-        {
-            EndDash();
+        if (EndHeld(c))
             Step(c);
-        }
+        else
+            m_State = State::CommentStart;
         break;
     case State::Relation:
-        m_State = State::Code;
-        if (c == '=')
-        {
-            Binary(Op::Compare); // '==', '~=', '<=', '>='
-            break;
-        }
-        if (m_Relation == '=')
-            Separator();
-        else if (m_Relation == '~')
-            Flush();
+        if (EndHeld(c))
+            Step(c);
         else
-            Binary(Op::Compare);
-        Step(c);
+        {
+            m_State = State::Code;
+            Binary(Op::Compare); // '==', '~=', '<=', '>='
+        }
         break;
     case State::CommentStart:
         if (c == '[')
@@ -596,27 +587,19 @@ void ConstantScan::Step(char c)
             m_State = State::Code;
         break;
     case State::Open:
-        if (c == '=')
+        if (EndHeld(c))
+            Step(c);
+        else if (c == '=')
             ++m_Equals;
         else if (c == '[')
         {
             m_State = State::Long;
             m_Level = m_Equals;
         }
-        else if (m_Comment)
+        else
         {
             // Not a long comment: the rest of the line is.
             m_State = State::ShortComment;
-            Step(c);
-        }
-        else
-        {
-            // A '[' alone; with '=' after it the parser refuses the delimiter and ends the load.
-            if (m_Equals > 0)
-                Flush();
-            else
-                OpenBracket('[');
-            m_State = State::Code;
             Step(c);
         }
         break;
@@ -745,13 +728,47 @@ Word WordOf(const char* name, std::size_t length)
 
 } // namespace
 
-void ConstantScan::EndDash()
+bool ConstantScan::EndHeld(char c)
 {
+    switch (m_State)
+    {
+    case State::Dash:
+        if (c == '-')
+            return false;
+        if (m_ExpectOperand)
+            Unary(Op::Minus);
+        else
+            Binary(Op::Sub);
+        break;
+    case State::Relation:
+        if (c == '=')
+            return false;
+        if (m_Relation == '=')
+            Separator();
+        else if (m_Relation == '~')
+            Flush();
+        else
+            Binary(Op::Compare);
+        break;
+    case State::TwoDots:
+        if (c == '.')
+            return false;
+        Binary(Op::Concat);
+        break;
+    case State::Open:
+        if (c == '=' || c == '[' || m_Comment)
+            return false;
+        // A '[' alone; with '=' after it the parser refuses the delimiter and ends the load.
+        if (m_Equals > 0)
+            Flush();
+        else
+            OpenBracket('[');
+        break;
+    default:
+        return false;
+    }
     m_State = State::Code;
-    if (m_ExpectOperand)
-        Unary(Op::Minus);
-    else
-        Binary(Op::Sub);
+    return true;
 }
 
 void ConstantScan::EndName()

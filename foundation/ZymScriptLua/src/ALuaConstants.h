@@ -160,7 +160,9 @@ private:
 
     void Step(char c);
     std::size_t ReadNumeral(const char* text, std::size_t size, std::size_t from);
-    void EndDash(); // a '-' that begins no comment
+    // A token held for the byte after it ('-', a relation, '..', '[') ends before `c`, which it does
+    // not take: the state is code again. False, and nothing done, for another state or a byte it takes.
+    bool EndHeld(char c);
     void EndName();
     void EndNumber();
 

@@ -153,12 +153,13 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
                                                    std::to_string(i) + ") - " + std::to_string(i) + ", ";
                                         });
     // Numerals read whole and numerals read a byte at a time side by side: negated ones with exponents,
-    // hexadecimal ones, ones too long or too large for the fast conversion, and malformed ones.
+    // ones right after a relation, a bracket or '..', hexadecimal ones, ones too long or too large for
+    // the fast conversion, and malformed ones.
     const std::string numerals = Generated("return {", 40000, "}",
                                            [](int i)
                                            {
                                                const std::string n = std::to_string(i);
-                                               switch (i % 8)
+                                               switch (i % 9)
                                                {
                                                case 0:
                                                    return "-" + n + ".125e-7, ";
@@ -174,8 +175,11 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
                                                    return n + ".5.5, ";
                                                case 6:
                                                    return n + "e, -" + n + "e+2, ";
-                                               default:
+                                               case 7:
                                                    return n + ".75--" + n + "\n";
+                                               default:
+                                                   return "k" + n + "=" + n + ".5, t[" + n + "], " + n + "<" +
+                                                          n + ".25, 's'.." + n + ", ";
                                                }
                                            });
     std::string repeated = "return {";
