@@ -1140,11 +1140,11 @@ void ConstantScan::AddNumbers()
         std::memcpy(&value, &bits, sizeof value);
         return NumberHash(value);
     };
-    // Where a number read may make a new size tracked, each is added in turn: the new size counts
-    // those already added.
     std::uint64_t mixed[MostWaiting];
     for (std::size_t i = 0; i < waiting; ++i)
         mixed[i] = m_Seen->Prepare(m_Waiting[i]);
+    // Where a number read may make a new size tracked, each is added in turn: the new size counts
+    // those already added.
     if (m_Numbers + m_Unknown + m_OtherKeys + waiting > m_TrackFrom)
     {
         for (std::size_t i = 0; i < waiting; ++i)
