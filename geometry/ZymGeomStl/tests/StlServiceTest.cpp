@@ -30,7 +30,6 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
-#include <dirent.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -1342,20 +1341,9 @@ bool OtherThreadsAsleep()
     for (int quiet = 0, sample = 0; sample < 2000; ++sample)
     {
         bool asleep = true;
-        if (DIR* tasks = ::opendir("/proc/self/task"))
-        {
-            while (const dirent* entry = ::readdir(tasks))
-            {
-                const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
-                if (tid <= 0 || tid == self)
-                    continue;
-                // The system lists a thread as it lists a process; one that has ended meanwhile no more.
-                const char state = ZymTest::ListedProgram(tid).state;
-                if (state != 0 && state != 'S')
-                    asleep = false;
-            }
-            ::closedir(tasks);
-        }
+        for (const ZymTest::ChildProgram& thread : ZymTest::ListedPrograms("/proc/self/task"))
+            if (thread.pid != self && thread.state != 'S')
+                asleep = false;
         quiet = asleep ? quiet + 1 : 0;
         if (quiet == 20)
             return true;

@@ -55,24 +55,35 @@ inline ChildProgram ListedProgram(pid_t pid)
     return program;
 }
 
-// The programs named `name` (as the system names a process: its file's name, cut to 15 characters)
-// whose parent is `parent`, this process unless another is given.
-inline std::vector<ChildProgram> ChildPrograms(const std::string& name, pid_t parent = ::getpid())
+// What the system lists of each process in `directory`: "/proc" for every process, "/proc/self/task"
+// for this process's threads, which it lists as processes. One that ended meanwhile is left out.
+inline std::vector<ChildProgram> ListedPrograms(const char* directory)
 {
     std::vector<ChildProgram> programs;
-    DIR* processes = ::opendir("/proc");
-    if (!processes)
+    DIR* listed = ::opendir(directory);
+    if (!listed)
         return programs;
-    while (const dirent* entry = ::readdir(processes))
+    while (const dirent* entry = ::readdir(listed))
     {
         const int pid = std::atoi(entry->d_name);
         if (pid <= 0)
             continue;
         ChildProgram program = ListedProgram(static_cast<pid_t>(pid));
-        if (program.state != 0 && program.parent == parent && program.name == name)
+        if (program.state != 0)
             programs.push_back(std::move(program));
     }
-    ::closedir(processes);
+    ::closedir(listed);
+    return programs;
+}
+
+// The programs named `name` (as the system names a process: its file's name, cut to 15 characters)
+// whose parent is `parent`, this process unless another is given.
+inline std::vector<ChildProgram> ChildPrograms(const std::string& name, pid_t parent = ::getpid())
+{
+    std::vector<ChildProgram> programs;
+    for (ChildProgram& program : ListedPrograms("/proc"))
+        if (program.parent == parent && program.name == name)
+            programs.push_back(std::move(program));
     return programs;
 }
 
