@@ -142,6 +142,18 @@ const char* ReadDecimal(const char* at, const char* end, std::uint64_t& digits, 
     return at;
 }
 
+// Digits times a power of ten where both are exact as doubles: their one rounding is the C library's.
+// False for any other.
+inline bool ExactDecimal(std::uint64_t digits, int scale, double& value)
+{
+    static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits >= (std::uint64_t(1) << 53) || scale < -22 || scale > 22)
+        return false;
+    value = scale >= 0 ? double(digits) * exact[scale] : double(digits) / exact[-scale];
+    return true;
+}
+
 // Digits times a power of ten, at most 19 digits and a power of at most 27, converted as the C library
 // converts their numeral: both are exact in the extended format, whose one rounding of their product or
 // quotient is then rounded to a double. That second rounding is the C library's unless the extended
@@ -160,14 +172,8 @@ bool DecimalValue(std::uint64_t digits, int scale, double& value)
     }
     if (scale < -27 || scale > 27)
         return false;
-    if (digits < (std::uint64_t(1) << 53) && scale >= -22 && scale <= 22)
-    {
-        // Both exact as doubles: one rounding, the C library's.
-        static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        value = scale >= 0 ? double(digits) * exact[scale] : double(digits) / exact[-scale];
+    if (ExactDecimal(digits, scale, value))
         return true;
-    }
     const long double extended =
         scale >= 0 ? (long double)digits * powers[scale] : (long double)digits / powers[-scale];
     std::uint64_t mantissa;
@@ -378,12 +384,34 @@ std::size_t ConstantScan::ReadNumeral(const char* text, std::size_t size, std::s
     // Only a decimal numeral that ends inside the piece, where the parser's numeral ends too: else,
     // and for one the fast conversion does not take, the numeral is read a byte at a time.
     const char* const end = text + size;
-    std::uint64_t digits;
-    int scale;
-    const char* const after = ReadDecimal(text + from, end, digits, scale);
+    // Most numerals are digits with a point among them at most, 19 digits at most: read here a digit at a
+    // time. ReadDecimal, which gives the same digits and power, reads any other.
+    std::uint64_t digits = 0;
+    int scale = 0;
+    int count = 0;
+    const char* after = text + from;
+    for (; after < end && IsDigit(*after); ++after, ++count)
+        digits = digits * 10 + std::uint64_t(*after - '0');
+    if (after < end && *after == '.')
+    {
+        ++after;
+        // A long fraction, as the C library writes a double, eight digits at once first.
+        std::uint64_t eight;
+        if (end - after >= 8 && IsDigit(after[7]) && EightDigits(after, eight))
+        {
+            digits = digits * 100000000u + eight;
+            after += 8;
+            count += 8;
+            scale -= 8;
+        }
+        for (; after < end && IsDigit(*after); ++after, ++count, --scale)
+            digits = digits * 10 + std::uint64_t(*after - '0');
+    }
+    if (count > 19 || (after < end && (*after == 'e' || *after == 'E')))
+        after = ReadDecimal(text + from, end, digits, scale);
     double value;
     if (!after || after == end || IsHexDigit(*after) || IsNameStart(*after) || *after == '.' ||
-        !DecimalValue(digits, scale, value))
+        !(ExactDecimal(digits, scale, value) || DecimalValue(digits, scale, value)))
         return from;
     Operand(Value{Kind::Number, value});
     return std::size_t(after - text);
@@ -403,61 +431,88 @@ void ConstantScan::Step(char c)
     switch (m_State)
     {
     case State::Code:
-        if (IsNameStart(c))
+        switch (c)
         {
-            m_State = State::Name;
-            m_Name[0] = c;
-            m_NameLength = 1;
-        }
-        else if (IsDigit(c))
-        {
-            m_State = State::Number;
-            m_Number[0] = c;
-            m_NumberLength = 1;
-            m_Hex = false;
-            m_HexPossible = c == '0';
-            m_NumberTooLong = false;
-        }
-        else if (c == '.')
+        case '.':
             m_State = State::Dot;
-        else if (c == '-')
+            break;
+        case '-':
             m_State = State::Dash;
-        else if (c == '[')
-        {
+            break;
+        case '[':
             m_State = State::Open;
             m_Equals = 0;
             m_Comment = false;
-        }
-        else if (c == '"' || c == '\'')
-        {
+            break;
+        case '"':
+        case '\'':
             m_State = State::Quoted;
             m_Quote = c;
-        }
-        else if (c == '=' || c == '<' || c == '>' || c == '~')
-        {
+            break;
+        case '=':
+        case '<':
+        case '>':
+        case '~':
             m_State = State::Relation;
             m_Relation = c;
-        }
-        else if (c == '+')
+            break;
+        case '+':
             Binary(Op::Add);
-        else if (c == '*')
+            break;
+        case '*':
             Binary(Op::Mul);
-        else if (c == '/')
+            break;
+        case '/':
             Binary(Op::Div);
-        else if (c == '%')
+            break;
+        case '%':
             Binary(Op::Mod);
-        else if (c == '^')
+            break;
+        case '^':
             Binary(Op::Pow);
-        else if (c == '#')
+            break;
+        case '#':
             Unary(Op::Length);
-        else if (c == '(' || c == '{')
+            break;
+        case '(':
+        case '{':
             OpenBracket(c);
-        else if (c == ')' || c == ']' || c == '}')
+            break;
+        case ')':
+        case ']':
+        case '}':
             CloseBracket(c);
-        else if (c == ',' || c == ';')
+            break;
+        case ',':
+        case ';':
             Separator();
-        else if (!IsSpace(c))
-            Flush(); // ':', '::' and what the parser refuses
+            break;
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+            break;
+        default:
+            if (IsNameStart(c))
+            {
+                m_State = State::Name;
+                m_Name[0] = c;
+                m_NameLength = 1;
+            }
+            else if (IsDigit(c))
+            {
+                m_State = State::Number;
+                m_Number[0] = c;
+                m_NumberLength = 1;
+                m_Hex = false;
+                m_HexPossible = c == '0';
+                m_NumberTooLong = false;
+            }
+            else
+                Flush(); // ':', '::' and what the parser refuses
+        }
         break;
     case State::Name:
         if (IsNameStart(c) || IsDigit(c))

@@ -153,35 +153,38 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
                                                    std::to_string(i) + ") - " + std::to_string(i) + ", ";
                                         });
     // Numerals read whole and numerals read a byte at a time side by side: negated ones with exponents,
-    // ones right after a relation, a bracket or '..', hexadecimal ones, ones too long or too large for
-    // the fast conversion, and malformed ones.
-    const std::string numerals = Generated("return {", 40000, "}",
-                                           [](int i)
-                                           {
-                                               const std::string n = std::to_string(i);
-                                               switch (i % 9)
-                                               {
-                                               case 0:
-                                                   return "-" + n + ".125e-7, ";
-                                               case 1:
-                                                   return "0x" + n + "p-2, 0" + n + "., ";
-                                               case 2:
-                                                   return std::string(22, '7') + n + ", ";
-                                               case 3:
-                                                   return n + "e999, 1e-" + std::to_string(i % 300) + ", ";
-                                               case 4:
-                                                   return n + "x, ";
-                                               case 5:
-                                                   return n + ".5.5, ";
-                                               case 6:
-                                                   return n + "e, -" + n + "e+2, ";
-                                               case 7:
-                                                   return n + ".75--" + n + "\n";
-                                               default:
-                                                   return "k" + n + "=" + n + ".5, t[" + n + "], " + n + "<" +
-                                                          n + ".25, 's'.." + n + ", ";
-                                               }
-                                           });
+    // ones right after a relation, a bracket or '..', hexadecimal ones, ones of 19 and 20 digits with
+    // leading zeros or none, ones too long or too large for the fast conversion, and malformed ones.
+    const std::string numerals = Generated(
+        "return {", 40000, "}",
+        [](int i)
+        {
+            const std::string n = std::to_string(i);
+            const std::string padded = std::string(18 - n.size(), '0') + n;
+            switch (i % 10)
+            {
+            case 9:
+                return "9" + padded + ", 2" + padded + "0, 00" + padded + ".5, ";
+            case 0:
+                return "-" + n + ".125e-7, ";
+            case 1:
+                return "0x" + n + "p-2, 0" + n + "., ";
+            case 2:
+                return std::string(22, '7') + n + ", ";
+            case 3:
+                return n + "e999, 1e-" + std::to_string(i % 300) + ", ";
+            case 4:
+                return n + "x, ";
+            case 5:
+                return n + ".5.5, ";
+            case 6:
+                return n + "e, -" + n + "e+2, ";
+            case 7:
+                return n + ".75--" + n + "\n";
+            default:
+                return "k" + n + "=" + n + ".5, t[" + n + "], " + n + "<" + n + ".25, 's'.." + n + ", ";
+            }
+        });
     std::string repeated = "return {";
     for (int i = 0; i < (1 << 16); ++i)
         repeated += "0.5,1e300,";
