@@ -409,6 +409,7 @@ std::size_t ConstantScan::ReadNumeral(const char* text, std::size_t size, std::s
     }
     if (count > 19 || (after < end && (*after == 'e' || *after == 'E')))
         after = ReadDecimal(text + from, end, digits, scale);
+    // The exact conversion here, which most take; the others as DecimalValue converts them.
     double value;
     if (!after || after == end || IsHexDigit(*after) || IsNameStart(*after) || *after == '.' ||
         !(ExactDecimal(digits, scale, value) || DecimalValue(digits, scale, value)))
