@@ -159,7 +159,7 @@ inline bool ExactDecimal(std::uint64_t digits, int scale, double& value)
 // quotient is then rounded to a double. That second rounding is the C library's unless the extended
 // result lies within its own error of a point halfway between two doubles: then, and for any other
 // power, false.
-bool DecimalValue(std::uint64_t digits, int scale, double& value)
+bool ExtendedDecimal(std::uint64_t digits, int scale, double& value)
 {
     static_assert(sizeof(long double) >= 10, "the extended format");
     static const long double powers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
@@ -172,8 +172,6 @@ bool DecimalValue(std::uint64_t digits, int scale, double& value)
     }
     if (scale < -27 || scale > 27)
         return false;
-    if (ExactDecimal(digits, scale, value))
-        return true;
     const long double extended =
         scale >= 0 ? (long double)digits * powers[scale] : (long double)digits / powers[-scale];
     std::uint64_t mantissa;
@@ -183,6 +181,13 @@ bool DecimalValue(std::uint64_t digits, int scale, double& value)
         return false;
     value = double(extended);
     return true;
+}
+
+// Digits times a power of ten converted as the C library converts their numeral; false where neither
+// conversion above can. The exact one, which most numerals take, inline; the other out of line.
+inline bool DecimalValue(std::uint64_t digits, int scale, double& value)
+{
+    return ExactDecimal(digits, scale, value) || ExtendedDecimal(digits, scale, value);
 }
 
 // A whole numeral converted as DecimalValue converts it; false where that cannot.
@@ -409,10 +414,9 @@ std::size_t ConstantScan::ReadNumeral(const char* text, std::size_t size, std::s
     }
     if (count > 19 || (after < end && (*after == 'e' || *after == 'E')))
         after = ReadDecimal(text + from, end, digits, scale);
-    // The exact conversion here, which most take; the others as DecimalValue converts them.
     double value;
     if (!after || after == end || IsHexDigit(*after) || IsNameStart(*after) || *after == '.' ||
-        !(ExactDecimal(digits, scale, value) || DecimalValue(digits, scale, value)))
+        !DecimalValue(digits, scale, value))
         return from;
     Operand(Value{Kind::Number, value});
     return std::size_t(after - text);
@@ -488,13 +492,6 @@ void ConstantScan::Step(char c)
         case ';':
             Separator();
             break;
-        case ' ':
-        case '\t':
-        case '\n':
-        case '\v':
-        case '\f':
-        case '\r':
-            break;
         default:
             if (IsNameStart(c))
             {
@@ -511,7 +508,7 @@ void ConstantScan::Step(char c)
                 m_HexPossible = c == '0';
                 m_NumberTooLong = false;
             }
-            else
+            else if (!IsSpace(c))
                 Flush(); // ':', '::' and what the parser refuses
         }
         break;
