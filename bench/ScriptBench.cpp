@@ -453,6 +453,17 @@ bool PrintAgainstStock(int rounds)
          "local parts = {}\nfor i = 1, 1e5 do parts[i] = ('%.17g,'):format(math.sin(i) * 1e3) end\n"
          "local text = 'return {' .. table.concat(parts) .. '}'\n"
          "for k = 1, 5 do assert(#load(text)() == 1e5) end"},
+        {"a point list in inches loaded",
+         "local parts = {}\nfor i = 1, 4e4 do parts[i] = ('{%d*25.4, %d*2*25.4},'):format(i, i) end\n"
+         "local text = 'return {' .. table.concat(parts) .. '}'\n"
+         "for k = 1, 5 do assert(#load(text)() == 4e4) end"},
+        {"40,000 thirds loaded", "local parts = {}\nfor i = 1, 4e4 do parts[i] = i .. '/3,' end\n"
+                                 "local text = 'return {' .. table.concat(parts) .. '}'\n"
+                                 "for k = 1, 5 do assert(#load(text)() == 4e4) end"},
+        {"30,000 cosines doubled loaded",
+         "local parts = {}\nfor i = 1, 3e4 do parts[i] = 'math.cos(' .. i .. ')*2,' end\n"
+         "local text = 'return {' .. table.concat(parts) .. '}'\n"
+         "for k = 1, 5 do assert(#load(text)() == 3e4) end"},
         {"short strings sorted",
          "local t = {} for i = 1, 2e5 do t[i] = ('%08d'):format(i * 7919 % 200003) end\n"
          "table.sort(t)"},

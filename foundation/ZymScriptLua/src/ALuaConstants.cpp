@@ -29,6 +29,19 @@ static_assert(ConstantScan::FewestBytesCharged <= std::size_t(1) << (FirstTracke
 // A size's slots are counted in at most this many groups: past it, slots share a group, which can
 // only count more pairs than share a slot.
 constexpr std::uint32_t MostGroups = std::uint32_t(1) << 20;
+// Taken modulo 2^k - 1 by two sums of its k-bit digits, a 32-bit hash is left less than twice the
+// modulus from k = 11 up.
+constexpr int LeastMersenneLog2 = 11;
+// The numbers a scan first has room for, and the groups of its first index: a chunk that is scanned
+// holds some kilobytes at least.
+constexpr std::size_t FirstNodes = 512;
+constexpr int FirstEarlyLog2 = 11;
+// A group of this many numbers or more is crowded: a number of it is looked up in a set of their own
+// rather than along the group's chain, so that a look-up takes a few steps at most, however the
+// numbers were chosen.
+constexpr std::uint32_t CrowdedGroup = 8;
+static_assert(FirstEarlyLog2 >= LeastMersenneLog2 && FirstTrackedLog2 >= LeastMersenneLog2,
+              "a group is a slot of the table");
 // A numeral longer than this is taken as a number of unknown value.
 constexpr std::size_t LongestNumeral = 200;
 // The scan asks the run's cap before it holds this much more at once; smaller growths the cap's
@@ -199,7 +212,7 @@ bool FastDecimal(const char* numeral, std::size_t length, double& value)
            DecimalValue(digits, scale, value);
 }
 
-// x modulo 2^k - 1, by its k-bit digits.
+// x modulo 2^k - 1, by its k-bit digits (k at least LeastMersenneLog2).
 std::uint32_t ModuloMersenne(std::uint32_t x, int k, std::uint32_t modulus)
 {
     std::uint64_t r = (x & modulus) + (std::uint64_t(x) >> k);
@@ -237,14 +250,13 @@ constexpr int UnaryPriority = 8;
 
 } // namespace
 
-// The distinct numbers read, in open addressing: each kept as its bits under a keyed mix, which is one
-// to one, so that equal mixes are equal numbers and a mix's low bits are its slot at every size.
+// The numbers of crowded groups, in open addressing: each kept as its bits under a keyed mix, which is
+// one to one, so that equal mixes are equal numbers and a mix's low bits are its slot at every size.
 class ConstantScan::NumberSet
 {
 public:
-    // A chunk that is scanned holds some kilobytes at least: the set starts at a size that many
-    // numbers fill.
-    static constexpr std::size_t FirstSlots = 1024;
+    // Ordinary chunks crowd few groups, if any: the set starts small.
+    static constexpr std::size_t FirstSlots = 256;
 
     explicit NumberSet(std::uint64_t key) : m_Key(key) {}
 
@@ -267,17 +279,10 @@ public:
                 Place(mixed);
     }
 
-    // The bits' mix, whose slot is fetched ahead of Insert.
-    std::uint64_t Prepare(std::uint64_t bits) const
+    // Whether the number of these bits was not yet in the set, which has room for it.
+    bool Insert(std::uint64_t bits)
     {
         const std::uint64_t mixed = Mix(bits, m_Key);
-        __builtin_prefetch(&m_Slots[std::size_t(mixed) & (m_Slots.size() - 1)], 1);
-        return mixed;
-    }
-
-    // Whether the number of this mix was not yet in the set, which has room for it.
-    bool Insert(std::uint64_t mixed)
-    {
         if (mixed == 0)
         {
             // The one number whose mix is the mark of an empty slot.
@@ -1180,64 +1185,149 @@ void ConstantScan::AddNumbers()
     if (waiting == 0)
         return;
     m_WaitingCount = 0;
-    if (!m_Seen)
-        m_Seen.reset(new NumberSet(ScanKey()));
-    while (const std::size_t growth = m_Seen->Growth(waiting))
-    {
-        Reserve(growth);
-        m_Seen->Grow();
-    }
-    const auto hashOf = [](std::uint64_t bits)
-    {
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return NumberHash(value);
-    };
-    std::uint64_t mixed[MostWaiting];
-    for (std::size_t i = 0; i < waiting; ++i)
-        mixed[i] = m_Seen->Prepare(m_Waiting[i]);
+    RoomFor(waiting);
     // Where a number read may make a new size tracked, each is added in turn: the new size counts
     // those already added.
     if (m_Numbers + m_Unknown + m_OtherKeys + waiting > m_TrackFrom)
     {
         for (std::size_t i = 0; i < waiting; ++i)
-            if (m_Seen->Insert(mixed[i]))
-                AddHash(hashOf(m_Waiting[i]));
+        {
+            const std::uint32_t hash = HashOf(m_Waiting[i]);
+            if (Insert(m_Waiting[i], hash, Index().Group(hash)))
+                Track();
+        }
         return;
     }
+    // Their groups fetched together: the misses of the cache overlap.
+    Size& index = Index();
     std::uint32_t hashes[MostWaiting];
-    std::size_t added = 0;
+    std::uint32_t groups[MostWaiting];
     for (std::size_t i = 0; i < waiting; ++i)
-        if (m_Seen->Insert(mixed[i]))
-        {
-            hashes[added] = hashOf(m_Waiting[i]);
-            KeepHash(hashes[added++]);
-        }
-    m_Numbers += added;
-    CountHashes(hashes, added);
+    {
+        hashes[i] = HashOf(m_Waiting[i]);
+        groups[i] = index.Group(hashes[i]);
+        __builtin_prefetch(&index.groups[groups[i]], 1);
+    }
+    for (std::size_t i = 0; i < waiting; ++i)
+        Insert(m_Waiting[i], hashes[i], groups[i]);
 }
 
-void ConstantScan::CountHashes(const std::uint32_t* hashes, std::size_t count)
+std::uint32_t ConstantScan::HashOf(std::uint64_t bits)
 {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return NumberHash(value);
+}
+
+ConstantScan::Size& ConstantScan::Index()
+{
+    return m_Sizes.empty() ? m_Early : m_Sizes.back();
+}
+
+void ConstantScan::RoomFor(std::size_t more)
+{
+    if (m_Nodes.size() + more > m_Nodes.capacity())
+    {
+        const std::size_t capacity =
+            std::max<std::size_t>({FirstNodes, 2 * m_Nodes.capacity(), m_Nodes.size() + more});
+        Reserve(capacity * sizeof(Node));
+        m_Nodes.reserve(capacity);
+    }
+    // Before a size is tracked, the groups of the early index are no fewer than the numbers.
+    while (m_Sizes.empty() && m_Nodes.size() + more > m_Early.groups.size())
+    {
+        Size early;
+        early.log2 = m_Early.log2 == 0 ? FirstEarlyLog2 : m_Early.log2 + 1;
+        early.modulus = std::uint32_t((std::uint64_t(1) << early.log2) - 1);
+        Reserve((std::size_t(1) << early.log2) * sizeof(Group));
+        early.groups.assign(std::size_t(1) << early.log2, Group{});
+        m_Early = std::move(early);
+        Link(m_Early, false);
+    }
+}
+
+bool ConstantScan::Insert(std::uint64_t bits, std::uint32_t hash, std::uint32_t at)
+{
+    Size& index = Index();
+    Group& group = index.groups[at];
+    // The same number is in the same group: in its chain, or in the set of the crowded groups' numbers.
+    if (group.count >= CrowdedGroup)
+    {
+        if (!Crowd(bits))
+            return false;
+    }
+    else
+        for (std::uint32_t node = group.newest; node != 0; node = m_Nodes[node - 1].next)
+            if (m_Nodes[node - 1].bits == bits)
+                return false;
+    m_Nodes.push_back(Node{bits, hash, group.newest});
+    group.newest = std::uint32_t(m_Nodes.size());
+    const std::uint32_t before = group.count++;
+    if (group.count == CrowdedGroup)
+        CrowdChain(group);
+    ++m_Numbers;
     // Only the largest size tracked counts the numbers read from here on: a smaller one was reached when
     // the keys were no more than half its slots, and its regrowth reinserts only those.
-    if (m_Sizes.empty())
-        return;
-    Size& size = m_Sizes.back();
-    std::uint32_t groups[MostWaiting];
-    for (std::size_t i = 0; i < count; ++i)
+    if (!m_Sizes.empty())
     {
-        groups[i] = size.Group(hashes[i]);
-        __builtin_prefetch(&size.groups[groups[i]], 1);
-    }
-    std::uint32_t* const counts = size.groups.data();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const std::uint32_t before = counts[groups[i]]++;
-        size.pairs += before;
-        size.largest = std::max(size.largest, before + 1);
+        index.pairs += before;
+        index.largest = std::max(index.largest, before + 1);
         // The table has this size: the insert walks the chain of the number's slot there.
         m_InsertSteps += before;
+    }
+    return true;
+}
+
+bool ConstantScan::Crowd(std::uint64_t bits)
+{
+    if (!m_Crowded)
+        m_Crowded.reset(new NumberSet(ScanKey()));
+    while (const std::size_t growth = m_Crowded->Growth())
+    {
+        Reserve(growth);
+        m_Crowded->Grow();
+    }
+    return m_Crowded->Insert(bits);
+}
+
+void ConstantScan::CrowdChain(const Group& group)
+{
+    for (std::uint32_t node = group.newest; node != 0; node = m_Nodes[node - 1].next)
+        Crowd(m_Nodes[node - 1].bits);
+}
+
+void ConstantScan::Link(Size& index, bool counted)
+{
+    // The groups change: so do the crowded ones.
+    m_Crowded.reset();
+    // In batches whose groups are fetched together: their misses of the cache overlap.
+    constexpr std::size_t Batch = 32;
+    std::uint32_t batch[Batch];
+    const std::size_t count = m_Nodes.size();
+    for (std::size_t first = 0; first < count; first += Batch)
+    {
+        const std::size_t last = std::min(count, first + Batch);
+        for (std::size_t i = first; i < last; ++i)
+        {
+            batch[i - first] = index.Group(m_Nodes[i].hash);
+            __builtin_prefetch(&index.groups[batch[i - first]], 1);
+        }
+        for (std::size_t i = first; i < last; ++i)
+        {
+            Group& group = index.groups[batch[i - first]];
+            m_Nodes[i].next = group.newest;
+            group.newest = std::uint32_t(i + 1);
+            if (counted)
+            {
+                index.pairs += group.count;
+                index.largest = std::max(index.largest, group.count + 1);
+            }
+            ++group.count;
+            if (group.count == CrowdedGroup)
+                CrowdChain(group);
+            else if (group.count > CrowdedGroup)
+                Crowd(m_Nodes[i].bits);
+        }
     }
 }
 
@@ -1245,25 +1335,6 @@ std::uint32_t ConstantScan::Size::Group(std::uint32_t hash) const
 {
     const std::uint32_t slot = ModuloMersenne(hash, log2, modulus);
     return slot < groups.size() ? slot : slot & (MostGroups - 1);
-}
-
-void ConstantScan::KeepHash(std::uint32_t hash)
-{
-    if (m_Hashes.size() == m_Hashes.capacity())
-    {
-        const std::size_t capacity = std::max<std::size_t>(NumberSet::FirstSlots, 2 * m_Hashes.capacity());
-        Reserve(capacity * sizeof(std::uint32_t));
-        m_Hashes.reserve(capacity);
-    }
-    m_Hashes.push_back(hash);
-}
-
-void ConstantScan::AddHash(std::uint32_t hash)
-{
-    KeepHash(hash);
-    ++m_Numbers;
-    CountHashes(&hash, 1);
-    Track();
 }
 
 void ConstantScan::OtherKey()
@@ -1303,36 +1374,17 @@ void ConstantScan::Track()
         Size size;
         size.log2 = log2Size;
         size.modulus = std::uint32_t((std::uint64_t(1) << log2Size) - 1);
-        // Only a size the keys read have reached is tracked: its counts are no more than twice them.
+        // Only a size the keys read have reached is tracked: its groups are no more than twice them.
         const std::size_t groups = std::min(size.modulus, MostGroups);
-        Reserve(groups * sizeof(std::uint32_t));
-        size.groups.assign(groups, 0);
-        // In batches whose groups are fetched together: their misses of the cache overlap.
-        constexpr std::size_t Batch = 32;
-        std::uint32_t batch[Batch];
-        std::size_t batched = 0;
-        const auto count = [&size, &batch, &batched]
-        {
-            for (std::size_t i = 0; i < batched; ++i)
-            {
-                std::uint32_t& group = size.groups[batch[i]];
-                size.pairs += group;
-                size.largest = std::max(size.largest, ++group);
-            }
-            batched = 0;
-        };
-        for (const std::uint32_t hash : m_Hashes)
-        {
-            const std::uint32_t at = size.Group(hash);
-            __builtin_prefetch(&size.groups[at], 1);
-            batch[batched++] = at;
-            if (batched == Batch)
-                count();
-        }
-        count();
-        // The smaller size counts no more numbers: what it has counted is all it keeps.
+        Reserve(groups * sizeof(Group));
+        size.groups.assign(groups, Group{});
+        Link(size, true);
+        // The smaller size counts no more numbers: what it has counted is all it keeps. The numbers'
+        // chains are the new size's from here on.
         if (!m_Sizes.empty())
-            std::vector<std::uint32_t>().swap(m_Sizes.back().groups);
+            std::vector<Group>().swap(m_Sizes.back().groups);
+        else
+            m_Early = Size{};
         m_Sizes.push_back(std::move(size));
     }
 }

@@ -156,8 +156,6 @@ private:
         std::size_t count = 0;
     };
 
-    class NumberSet;
-
     void Step(char c);
     std::size_t ReadNumeral(const char* text, std::size_t size, std::size_t from);
     // A token held for the byte after it ('-', a relation, '..', '[') ends before `c`, which it does
@@ -180,9 +178,18 @@ private:
 
     void AddNumber(double value);
     void AddNumbers(); // those waiting
-    void AddHash(std::uint32_t hash);
-    void CountHashes(const std::uint32_t* hashes, std::size_t count); // at most MostWaiting
-    void KeepHash(std::uint32_t hash);
+    static std::uint32_t HashOf(std::uint64_t bits);
+    class NumberSet;
+    struct Group;
+    struct Size;
+    Size& Index();
+    void RoomFor(std::size_t more); // numbers
+    // Adds the number of these bits, hash and group of the index unless it was read before: whether it
+    // was not.
+    bool Insert(std::uint64_t bits, std::uint32_t hash, std::uint32_t group);
+    void Link(Size& index, bool counted); // every number read into the index's chains, in the order read
+    bool Crowd(std::uint64_t bits); // into the set of the crowded groups' numbers: whether it was not there
+    void CrowdChain(const Group& group);
     void OtherKey();
     void Track();
     void Reserve(std::size_t bytes);
@@ -214,16 +221,26 @@ private:
     bool m_ExpectOperand = true;
     Value m_Current{};
 
-    // The numbers read and not yet added: added together, their reads of the set and of the counts
-    // below overlap. Nothing that reads those or tracks a new size runs while a number waits; other
-    // keys are counted meanwhile only while they and the numbers waiting track none.
+    // The numbers read and not yet added: added together, their reads of the groups below overlap.
+    // Nothing that reads those or tracks a new size runs while a number waits; other keys are counted
+    // meanwhile only while they and the numbers waiting track none.
     static constexpr std::size_t MostWaiting = 32;
     std::uint64_t m_Waiting[MostWaiting];
     std::size_t m_WaitingCount = 0;
-    // The distinct numbers read, by a hash keyed afresh for each scan.
-    std::unique_ptr<NumberSet> m_Seen;
-    // Their hashes, in the order read: a size tracked anew counts them.
-    std::vector<std::uint32_t> m_Hashes;
+
+    // The distinct numbers read, in the order read, each in the chain of its group in the index: the
+    // largest size tracked, else a smaller one of its own. A number read again is in the same group, and
+    // found along its chain, or in a set of their own where the group is crowded: each number costs a
+    // read of its group, seldom more.
+    struct Node
+    {
+        std::uint64_t bits;
+        std::uint32_t hash;
+        std::uint32_t next; // 1 + the node before it in its group's chain; 0 at the end
+    };
+    std::vector<Node> m_Nodes;
+    // The numbers of the index's crowded groups, which hold several at least.
+    std::unique_ptr<NumberSet> m_Crowded;
     std::size_t m_Numbers = 0;
     // Numbers whose value the scan does not know: they may fall in any slot, the worst one included.
     std::uint64_t m_Unknown = 0;
@@ -236,6 +253,11 @@ private:
     // slots (each slot, or slots taken together past a number of groups, which only overcounts), the
     // pairs of keys that share a group, and the largest group. Only the largest size counts the numbers
     // read and keeps its groups; a smaller one keeps what it counted until the next size was tracked.
+    struct Group
+    {
+        std::uint32_t count;
+        std::uint32_t newest; // 1 + the newest node of the group; 0 for none
+    };
     struct Size
     {
         // The slot's group of a key of this hash; the table takes the hash modulo 2^k - 1.
@@ -243,11 +265,13 @@ private:
 
         int log2 = 0;
         std::uint32_t modulus = 0;
-        std::vector<std::uint32_t> groups;
+        std::vector<ConstantScan::Group> groups;
         std::uint64_t pairs = 0;
         std::uint32_t largest = 0;
     };
     std::vector<Size> m_Sizes;
+    // Before a size is tracked, the index: its groups count no pairs.
+    Size m_Early;
     // No size is tracked anew while the keys are no more than this.
     std::uint64_t m_TrackFrom = 0;
 };

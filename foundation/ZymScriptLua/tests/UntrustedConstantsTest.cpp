@@ -232,6 +232,40 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
     }
 }
 
+// A number read again is keyed once by the parser, and counted once by the scan, however many numbers
+// share its slot: the chunk that lists its numbers twice costs what the chunk that lists them once does.
+TEST(UntrustedConstantScan, ANumberReadAgainIsCountedOnceHoweverCrowdedItsSlot)
+{
+    std::string sines;
+    for (int i = 1; i <= (1 << 14); ++i)
+    {
+        char numeral[40];
+        std::snprintf(numeral, sizeof numeral, "%.17g,", std::sin(double(i)) * 1000);
+        sines += numeral;
+    }
+    struct Row
+    {
+        const char* name;
+        std::string numerals; // each followed by a comma
+        bool chains;          // whether the numbers cost the regrowths some steps
+    };
+    const Row rows[] = {
+        {"2^14 numbers of one hash", CraftedNumerals(1 << 14, Form::OneHash), true},
+        {"2^15 numbers in one slot once the table regrows", CraftedNumerals(1 << 15, Form::Decimal), true},
+        {"2^14 numbers of a sine", sines, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string once = "return {" + row.numerals + "0.5}";
+        const std::string twice = "return {" + row.numerals + row.numerals + "0.5}";
+        const std::uint64_t steps = Scan(once, once.size());
+        EXPECT_EQ(row.chains, steps > once.size()) << steps << " steps";
+        for (const std::size_t piece : {std::size_t(1), std::size_t(1024), twice.size()})
+            EXPECT_EQ(steps, Scan(twice, piece)) << "in pieces of " << piece;
+    }
+}
+
 // A run that loads a chunk of crafted number constants is stopped before the parser regrows its
 // table, at its time limit as at the default limits, whether the chunk is the script itself, a text
 // given to load or the pieces of a reader function, holding no more than a few times the chunk; the
