@@ -39,7 +39,7 @@ constexpr int FirstEarlyLog2 = 11;
 // A group of this many numbers or more is crowded: a number of it is looked up in a set of their own
 // rather than along the group's chain, so that a look-up takes a few steps at most, however the
 // numbers were chosen.
-constexpr std::uint32_t CrowdedGroup = 8;
+constexpr std::uint32_t CrowdedGroup = 16;
 static_assert(FirstEarlyLog2 >= LeastMersenneLog2 && FirstTrackedLog2 >= LeastMersenneLog2,
               "a group is a slot of the table");
 // A numeral longer than this is taken as a number of unknown value.
