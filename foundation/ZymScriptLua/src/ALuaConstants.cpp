@@ -1236,13 +1236,8 @@ void ConstantScan::RoomFor(std::size_t more)
     // Before a size is tracked, the groups of the early index are no fewer than the numbers.
     while (m_Sizes.empty() && m_Nodes.size() + more > m_Early.groups.size())
     {
-        Size early;
-        early.log2 = m_Early.log2 == 0 ? FirstEarlyLog2 : m_Early.log2 + 1;
-        early.modulus = std::uint32_t((std::uint64_t(1) << early.log2) - 1);
-        Reserve((std::size_t(1) << early.log2) * sizeof(Group));
-        early.groups.assign(std::size_t(1) << early.log2, Group{});
-        m_Early = std::move(early);
-        Link(m_Early, false);
+        m_Early = NewSize(m_Early.log2 == 0 ? FirstEarlyLog2 : m_Early.log2 + 1);
+        Link(m_Early);
     }
 }
 
@@ -1262,19 +1257,15 @@ bool ConstantScan::Insert(std::uint64_t bits, std::uint32_t hash, std::uint32_t 
                 return false;
     m_Nodes.push_back(Node{bits, hash, group.newest});
     group.newest = std::uint32_t(m_Nodes.size());
-    const std::uint32_t before = group.count++;
+    const std::uint32_t before = index.Count(group);
     if (group.count == CrowdedGroup)
         CrowdChain(group);
     ++m_Numbers;
     // Only the largest size tracked counts the numbers read from here on: a smaller one was reached when
-    // the keys were no more than half its slots, and its regrowth reinserts only those.
+    // the keys were no more than half its slots, and its regrowth reinserts only those. The table has
+    // this size: the insert walks the chain of the number's slot there.
     if (!m_Sizes.empty())
-    {
-        index.pairs += before;
-        index.largest = std::max(index.largest, before + 1);
-        // The table has this size: the insert walks the chain of the number's slot there.
         m_InsertSteps += before;
-    }
     return true;
 }
 
@@ -1296,7 +1287,7 @@ void ConstantScan::CrowdChain(const Group& group)
         Crowd(m_Nodes[node - 1].bits);
 }
 
-void ConstantScan::Link(Size& index, bool counted)
+void ConstantScan::Link(Size& index)
 {
     // The groups change: so do the crowded ones.
     m_Crowded.reset();
@@ -1317,12 +1308,7 @@ void ConstantScan::Link(Size& index, bool counted)
             Group& group = index.groups[batch[i - first]];
             m_Nodes[i].next = group.newest;
             group.newest = std::uint32_t(i + 1);
-            if (counted)
-            {
-                index.pairs += group.count;
-                index.largest = std::max(index.largest, group.count + 1);
-            }
-            ++group.count;
+            index.Count(group);
             if (group.count == CrowdedGroup)
                 CrowdChain(group);
             else if (group.count > CrowdedGroup)
@@ -1335,6 +1321,26 @@ std::uint32_t ConstantScan::Size::Group(std::uint32_t hash) const
 {
     const std::uint32_t slot = ModuloMersenne(hash, log2, modulus);
     return slot < groups.size() ? slot : slot & (MostGroups - 1);
+}
+
+std::uint32_t ConstantScan::Size::Count(ConstantScan::Group& group)
+{
+    const std::uint32_t before = group.count++;
+    pairs += before;
+    largest = std::max(largest, before + 1);
+    return before;
+}
+
+ConstantScan::Size ConstantScan::NewSize(int log2)
+{
+    Size size;
+    size.log2 = log2;
+    size.modulus = std::uint32_t((std::uint64_t(1) << log2) - 1);
+    // A slot of 2^k - 1 is below the modulus; past a number of groups, slots share one.
+    const std::size_t groups = std::min(size.modulus, MostGroups);
+    Reserve(groups * sizeof(Group));
+    size.groups.assign(groups, Group{});
+    return size;
 }
 
 void ConstantScan::OtherKey()
@@ -1371,14 +1377,9 @@ void ConstantScan::Track()
             m_TrackFrom = std::uint64_t(1) << (log2Size - 1);
             return;
         }
-        Size size;
-        size.log2 = log2Size;
-        size.modulus = std::uint32_t((std::uint64_t(1) << log2Size) - 1);
         // Only a size the keys read have reached is tracked: its groups are no more than twice them.
-        const std::size_t groups = std::min(size.modulus, MostGroups);
-        Reserve(groups * sizeof(Group));
-        size.groups.assign(groups, Group{});
-        Link(size, true);
+        Size size = NewSize(log2Size);
+        Link(size);
         // The smaller size counts no more numbers: what it has counted is all it keeps. The numbers'
         // chains are the new size's from here on.
         if (!m_Sizes.empty())

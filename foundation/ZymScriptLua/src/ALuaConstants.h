@@ -187,7 +187,8 @@ private:
     // Adds the number of these bits, hash and group of the index unless it was read before: whether it
     // was not.
     bool Insert(std::uint64_t bits, std::uint32_t hash, std::uint32_t group);
-    void Link(Size& index, bool counted); // every number read into the index's chains, in the order read
+    Size NewSize(int log2);         // with its groups, none counted
+    void Link(Size& index);         // every number read into the index's chains and counts, in the order read
     bool Crowd(std::uint64_t bits); // into the set of the crowded groups' numbers: whether it was not there
     void CrowdChain(const Group& group);
     void OtherKey();
@@ -262,6 +263,8 @@ private:
     {
         // The slot's group of a key of this hash; the table takes the hash modulo 2^k - 1.
         std::uint32_t Group(std::uint32_t hash) const;
+        // Counts one more key in the group: how many it held before.
+        std::uint32_t Count(ConstantScan::Group& group);
 
         int log2 = 0;
         std::uint32_t modulus = 0;
@@ -270,7 +273,7 @@ private:
         std::uint32_t largest = 0;
     };
     std::vector<Size> m_Sizes;
-    // Before a size is tracked, the index: its groups count no pairs.
+    // Before a size is tracked, the index; what it counts is not charged.
     Size m_Early;
     // No size is tracked anew while the keys are no more than this.
     std::uint64_t m_TrackFrom = 0;

@@ -236,13 +236,14 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
 // share its slot: the chunk that lists its numbers twice costs what the chunk that lists them once does.
 TEST(UntrustedConstantScan, ANumberReadAgainIsCountedOnceHoweverCrowdedItsSlot)
 {
-    std::string sines;
-    for (int i = 1; i <= (1 << 14); ++i)
-    {
-        char numeral[40];
-        std::snprintf(numeral, sizeof numeral, "%.17g,", std::sin(double(i)) * 1000);
-        sines += numeral;
-    }
+    const std::string sines =
+        Generated("", 1 << 14, "",
+                  [](int i)
+                  {
+                      char numeral[40];
+                      std::snprintf(numeral, sizeof numeral, "%.17g,", std::sin(double(i)) * 1000);
+                      return std::string(numeral);
+                  });
     struct Row
     {
         const char* name;
