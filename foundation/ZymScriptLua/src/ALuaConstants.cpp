@@ -48,9 +48,41 @@ constexpr std::size_t LongestNumeral = 200;
 // measure of the process heap counts.
 constexpr std::size_t AskFrom = std::size_t(16) << 10;
 
+// What the lexer asks of a byte, in one look-up.
+enum : std::uint8_t
+{
+    DigitByte = 1,
+    NameStartByte = 2,
+    HexLetterByte = 4,
+    SpaceByte = 8
+};
+
+struct ByteClasses
+{
+    constexpr ByteClasses() : of()
+    {
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = DigitByte;
+        for (int c = 'a'; c <= 'z'; ++c)
+            of[c] = NameStartByte | (c <= 'f' ? HexLetterByte : 0);
+        for (int c = 'A'; c <= 'Z'; ++c)
+            of[c] = NameStartByte | (c <= 'F' ? HexLetterByte : 0);
+        of[int('_')] = NameStartByte;
+        for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            of[int(c)] = SpaceByte;
+    }
+    std::uint8_t of[256];
+};
+constexpr ByteClasses Classes;
+
+bool Is(char c, std::uint8_t classes)
+{
+    return (Classes.of[static_cast<unsigned char>(c)] & classes) != 0;
+}
+
 bool IsNameStart(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return Is(c, NameStartByte);
 }
 
 bool IsDigit(char c)
@@ -60,12 +92,22 @@ bool IsDigit(char c)
 
 bool IsHexDigit(char c)
 {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return Is(c, DigitByte | HexLetterByte);
 }
 
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return Is(c, SpaceByte);
+}
+
+// The value of eight decimal digits, each byte one digit from 0 to 9, the first the lowest byte: pairs,
+// then fours, then the eight.
+std::uint64_t EightDigitsValue(std::uint64_t bytes)
+{
+    bytes = (bytes * 10) + (bytes >> 8);
+    return (((bytes & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+            (((bytes >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+           32;
 }
 
 // Whether the eight bytes at `text` are all decimal digits, and if so their value.
@@ -77,14 +119,62 @@ bool EightDigits(const char* text, std::uint64_t& value)
     if (((bytes & 0xF0F0F0F0F0F0F0F0u) | (((bytes + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
         0x3333333333333333u)
         return false;
-    // The first digit is the lowest byte: pairs, then fours, then the eight.
-    bytes -= 0x3030303030303030u;
-    bytes = (bytes * 10) + (bytes >> 8);
-    bytes = (((bytes & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-             (((bytes >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-            32;
-    value = bytes;
+    value = EightDigitsValue(bytes - 0x3030303030303030u);
     return true;
+}
+
+// How many of the eight bytes at `text` are decimal digits before the first that is not, and the value
+// of those digits.
+inline int LeadingDigits(const char* text, std::uint64_t& value)
+{
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    // A byte's high bit is set where it is not a digit: past 0x7F, past '9' or below '0'. No sum
+    // carries into the next byte.
+    const std::uint64_t low = bytes & 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t other =
+        (bytes | (low + 0x4646464646464646u) | ~(low + 0x5050505050505050u)) & 0x8080808080808080u;
+    if (other == 0)
+    {
+        value = EightDigitsValue(bytes - 0x3030303030303030u);
+        return 8;
+    }
+    const int count = __builtin_ctzll(other) >> 3;
+    // The digits moved to the high bytes, zeros below them: the same value. The bytes past the digits,
+    // which the subtraction may have borrowed from, are shifted out.
+    value = count == 0 ? 0 : EightDigitsValue((bytes - 0x3030303030303030u) << (64 - 8 * count));
+    return count;
+}
+
+// The numeral most chunks are made of, at most seven digits with at most seven after a point, read
+// where the piece holds some bytes past it: where it ends, and its value as DecimalValue gives it.
+// nullptr for any other, or where a byte that continues a numeral follows.
+inline const char* ShortNumeral(const char* at, const char* end, double& value)
+{
+    static const std::uint64_t tens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    static const double exactTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    if (end - at < 17)
+        return nullptr;
+    std::uint64_t digits;
+    const int whole = LeadingDigits(at, digits);
+    if (whole == 8)
+        return nullptr;
+    at += whole;
+    int places = 0;
+    if (*at == '.')
+    {
+        std::uint64_t fraction;
+        places = LeadingDigits(at + 1, fraction);
+        if (places == 8)
+            return nullptr;
+        digits = digits * tens[places] + fraction;
+        at += 1 + places;
+    }
+    if (*at == '.' || Is(*at, NameStartByte | DigitByte))
+        return nullptr;
+    // Exact, as in ExactDecimal: fewer than 2^53 digits, a power of ten that a double holds.
+    value = double(digits) / exactTens[places];
+    return at;
 }
 
 // The decimal numeral from `at` on, as far as it goes: digits with a point among or before them, then
@@ -353,15 +443,20 @@ std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
     {
         // What most bytes are, read here; the rest as Step reads them.
         const char c = text[i];
-        // A numeral may begin where a token held for this byte ends.
-        if (m_State != State::Code && IsDigit(c))
+        // A token held for this byte may end before it.
+        if (m_State != State::Code)
             EndHeld(c);
         if (m_State == State::Code)
         {
-            if (c == ' ')
-                continue;
             if (IsDigit(c))
             {
+                double value;
+                if (const char* const end = ShortNumeral(text + i, text + size, value))
+                {
+                    Operand(Value{Kind::Number, value});
+                    i = std::size_t(end - text) - 1;
+                    continue;
+                }
                 const std::size_t after = ReadNumeral(text, size, i);
                 if (after != i)
                 {
@@ -369,6 +464,21 @@ std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
                     continue;
                 }
             }
+            else if (IsNameStart(c))
+            {
+                // A name that ends inside the piece, read whole.
+                std::size_t after = i + 1;
+                while (after < size && Is(text[after], NameStartByte | DigitByte))
+                    ++after;
+                if (after < size)
+                {
+                    EndName(text + i, after - i);
+                    i = after - 1;
+                    continue;
+                }
+            }
+            StepCode(c);
+            continue;
         }
         if (m_State == State::Number && IsDigit(c) && m_NumberLength < LongestNumeral)
         {
@@ -436,86 +546,96 @@ std::uint64_t ConstantScan::Finish()
     return Steps();
 }
 
+void ConstantScan::StepCode(char c)
+{
+    switch (c)
+    {
+    case '.':
+        m_State = State::Dot;
+        break;
+    case '-':
+        m_State = State::Dash;
+        break;
+    case '[':
+        m_State = State::Open;
+        m_Equals = 0;
+        m_Comment = false;
+        break;
+    case '"':
+    case '\'':
+        m_State = State::Quoted;
+        m_Quote = c;
+        break;
+    case '=':
+    case '<':
+    case '>':
+    case '~':
+        m_State = State::Relation;
+        m_Relation = c;
+        break;
+    case '+':
+        Binary(Op::Add);
+        break;
+    case '*':
+        Binary(Op::Mul);
+        break;
+    case '/':
+        Binary(Op::Div);
+        break;
+    case '%':
+        Binary(Op::Mod);
+        break;
+    case '^':
+        Binary(Op::Pow);
+        break;
+    case '#':
+        Unary(Op::Length);
+        break;
+    case '(':
+    case '{':
+        OpenBracket(c);
+        break;
+    case ')':
+    case ']':
+    case '}':
+        CloseBracket(c);
+        break;
+    case ',':
+    case ';':
+        Separator();
+        break;
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+        break;
+    default:
+        if (IsNameStart(c))
+        {
+            m_State = State::Name;
+            m_Name[0] = c;
+            m_NameLength = 1;
+        }
+        else if (IsDigit(c))
+        {
+            m_State = State::Number;
+            m_Number[0] = c;
+            m_NumberLength = 1;
+            m_Hex = false;
+            m_HexPossible = c == '0';
+            m_NumberTooLong = false;
+        }
+        else if (!IsSpace(c))
+            Flush(); // ':', '::' and what the parser refuses
+    }
+}
+
 void ConstantScan::Step(char c)
 {
     switch (m_State)
     {
     case State::Code:
-        switch (c)
-        {
-        case '.':
-            m_State = State::Dot;
-            break;
-        case '-':
-            m_State = State::Dash;
-            break;
-        case '[':
-            m_State = State::Open;
-            m_Equals = 0;
-            m_Comment = false;
-            break;
-        case '"':
-        case '\'':
-            m_State = State::Quoted;
-            m_Quote = c;
-            break;
-        case '=':
-        case '<':
-        case '>':
-        case '~':
-            m_State = State::Relation;
-            m_Relation = c;
-            break;
-        case '+':
-            Binary(Op::Add);
-            break;
-        case '*':
-            Binary(Op::Mul);
-            break;
-        case '/':
-            Binary(Op::Div);
-            break;
-        case '%':
-            Binary(Op::Mod);
-            break;
-        case '^':
-            Binary(Op::Pow);
-            break;
-        case '#':
-            Unary(Op::Length);
-            break;
-        case '(':
-        case '{':
-            OpenBracket(c);
-            break;
-        case ')':
-        case ']':
-        case '}':
-            CloseBracket(c);
-            break;
-        case ',':
-        case ';':
-            Separator();
-            break;
-        default:
-            if (IsNameStart(c))
-            {
-                m_State = State::Name;
-                m_Name[0] = c;
-                m_NameLength = 1;
-            }
-            else if (IsDigit(c))
-            {
-                m_State = State::Number;
-                m_Number[0] = c;
-                m_NumberLength = 1;
-                m_Hex = false;
-                m_HexPossible = c == '0';
-                m_NumberTooLong = false;
-            }
-            else if (!IsSpace(c))
-                Flush(); // ':', '::' and what the parser refuses
-        }
+        StepCode(c);
         break;
     case State::Name:
         if (IsNameStart(c) || IsDigit(c))
@@ -527,7 +647,7 @@ void ConstantScan::Step(char c)
         else
         {
             m_State = State::Code;
-            EndName();
+            EndName(m_Name, m_NameLength);
             Step(c);
         }
         break;
@@ -584,7 +704,11 @@ void ConstantScan::Step(char c)
         }
         break;
     case State::Dot:
-        if (IsDigit(c))
+        if (EndHeld(c))
+            Step(c);
+        else if (c == '.')
+            m_State = State::TwoDots;
+        else
         {
             m_State = State::Number;
             m_Number[0] = '.';
@@ -593,14 +717,6 @@ void ConstantScan::Step(char c)
             m_Hex = false;
             m_HexPossible = false;
             m_NumberTooLong = false;
-        }
-        else if (c == '.')
-            m_State = State::TwoDots;
-        else
-        {
-            Flush(); // a field's '.': what precedes is no constant the parser folds
-            m_State = State::Code;
-            Step(c);
         }
         break;
     case State::TwoDots:
@@ -808,6 +924,11 @@ bool ConstantScan::EndHeld(char c)
         else
             Binary(Op::Compare);
         break;
+    case State::Dot:
+        if (IsDigit(c) || c == '.')
+            return false;
+        Flush(); // a field's '.': what precedes is no constant the parser folds
+        break;
     case State::TwoDots:
         if (c == '.')
             return false;
@@ -829,9 +950,9 @@ bool ConstantScan::EndHeld(char c)
     return true;
 }
 
-void ConstantScan::EndName()
+void ConstantScan::EndName(const char* name, std::size_t length)
 {
-    switch (WordOf(m_Name, m_NameLength))
+    switch (WordOf(name, length))
     {
     case Word::And:
         Binary(Op::And);
@@ -1065,9 +1186,10 @@ void ConstantScan::Flush()
 
 void ConstantScan::Reduce()
 {
-    // Read field by field: a copy of the whole frame is stored in parts and read back at once.
+    // Read field by field: the frame was stored in parts, and a read across two of them waits until both
+    // are written.
     const Op op = m_Frames.back().op;
-    const Value left = m_Frames.back().left;
+    const Value left{m_Frames.back().left.kind, m_Frames.back().left.number};
     m_Frames.pop_back();
     Value& right = m_Current;
     const auto numeric = [](const Value& v) { return v.kind == Kind::Number || v.kind == Kind::Unknown; };
@@ -1146,7 +1268,7 @@ void ConstantScan::Reduce()
     right = Value{Kind::Number, result};
 }
 
-void ConstantScan::Key(const Value& value)
+inline void ConstantScan::Key(const Value& value)
 {
     if (value.kind == Kind::Number)
         AddNumber(value.number);
@@ -1164,7 +1286,7 @@ void ConstantScan::Reserve(std::size_t bytes)
         throw std::bad_alloc();
 }
 
-void ConstantScan::AddNumber(double value)
+inline void ConstantScan::AddNumber(double value)
 {
     // The parser keys zero (of either sign) by its bytes as a string, whose hash is seeded.
     if (value == 0 || value != value)
@@ -1233,15 +1355,16 @@ void ConstantScan::RoomFor(std::size_t more)
         Reserve(capacity * sizeof(Node));
         m_Nodes.reserve(capacity);
     }
-    // Before a size is tracked, the groups of the early index are no fewer than the numbers.
+    // Before a size is tracked, the groups of the early index are no fewer than the numbers. Past its
+    // first size it has the first tracked size's groups, which that size then takes as they are.
     while (m_Sizes.empty() && m_Nodes.size() + more > m_Early.groups.size())
     {
-        m_Early = NewSize(m_Early.log2 == 0 ? FirstEarlyLog2 : m_Early.log2 + 1);
+        m_Early = NewSize(m_Early.log2 == 0 ? FirstEarlyLog2 : std::max(m_Early.log2 + 1, FirstTrackedLog2));
         Link(m_Early);
     }
 }
 
-bool ConstantScan::Insert(std::uint64_t bits, std::uint32_t hash, std::uint32_t at)
+inline bool ConstantScan::Insert(std::uint64_t bits, std::uint32_t hash, std::uint32_t at)
 {
     Size& index = Index();
     Group& group = index.groups[at];
@@ -1377,9 +1500,16 @@ void ConstantScan::Track()
             m_TrackFrom = std::uint64_t(1) << (log2Size - 1);
             return;
         }
-        // Only a size the keys read have reached is tracked: its groups are no more than twice them.
-        Size size = NewSize(log2Size);
-        Link(size);
+        // Only a size the keys read have reached is tracked: its groups are no more than twice them. The
+        // early index of the same size has counted every number read in its groups already.
+        Size size;
+        if (m_Sizes.empty() && m_Early.log2 == log2Size)
+            size = std::move(m_Early);
+        else
+        {
+            size = NewSize(log2Size);
+            Link(size);
+        }
         // The smaller size counts no more numbers: what it has counted is all it keeps. The numbers'
         // chains are the new size's from here on.
         if (!m_Sizes.empty())

@@ -157,11 +157,12 @@ private:
     };
 
     void Step(char c);
+    void StepCode(char c); // as Step reads a byte of code
     std::size_t ReadNumeral(const char* text, std::size_t size, std::size_t from);
-    // A token held for the byte after it ('-', a relation, '..', '[') ends before `c`, which it does
-    // not take: the state is code again. False, and nothing done, for another state or a byte it takes.
+    // A token held for the byte after it ('.', '-', a relation, '..', '[') ends before `c`, which it
+    // does not take: the state is code again. False, and nothing done, for another state or a byte it takes.
     bool EndHeld(char c);
-    void EndName();
+    void EndName(const char* name, std::size_t length); // the first bytes of it, as far as a keyword's length
     void EndNumber();
 
     // The parser's tokens, as far as folding asks.
