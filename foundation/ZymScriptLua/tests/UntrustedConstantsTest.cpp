@@ -118,6 +118,24 @@ std::string Generated(const char* head, int count, const char* tail, std::string
     return text + tail;
 }
 
+// The i-th of numerals of up to eight digits before and after a point, followed by the exponent (the
+// same number again where it is "e0", read another way) and a comma.
+std::string ShortNumerals(int i, const char* exponent)
+{
+    const std::string n = std::to_string(i);
+    const std::string seven = (n + "0000000").substr(0, 7);
+    const std::string eight = (n + "00000000").substr(0, 8);
+    const std::string forms[] = {n,
+                                 seven + "." + seven,
+                                 n + "." + seven,
+                                 eight + "." + seven,
+                                 seven + "." + eight,
+                                 n + ".",
+                                 "0" + n + ".5",
+                                 eight};
+    return forms[i % 8] + exponent + ",";
+}
+
 } // namespace
 
 // The scan finds what the parser will key, whatever piece boundaries cut the tokens, and sees no
@@ -154,7 +172,8 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
                                         });
     // Numerals read whole and numerals read a byte at a time side by side: negated ones with exponents,
     // ones right after a relation, a bracket or '..', hexadecimal ones, ones of 19 and 20 digits with
-    // leading zeros or none, ones too long or too large for the fast conversion, and malformed ones.
+    // leading zeros or none, ones too long or too large for the fast conversion, malformed ones, and
+    // ones of seven and eight digits before and after a point, where reading eight bytes at once ends.
     const std::string numerals = Generated(
         "return {", 40000, "}",
         [](int i)
@@ -176,7 +195,12 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
             case 4:
                 return n + "x, ";
             case 5:
-                return n + ".5.5, ";
+            {
+                const std::string seven = (n + "0000000").substr(0, 7);
+                const std::string eight = (n + "00000000").substr(0, 8);
+                return n + ".5.5, " + seven + "." + seven + ", " + eight + "." + seven + ", " + seven + "." +
+                       eight + ", " + seven + ", " + eight + ", ";
+            }
             case 6:
                 return n + "e, -" + n + "e+2, ";
             case 7:
@@ -233,7 +257,8 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
 }
 
 // A number read again is keyed once by the parser, and counted once by the scan, however many numbers
-// share its slot: the chunk that lists its numbers twice costs what the chunk that lists them once does.
+// share its slot and however it is written: the chunk that lists its numbers twice costs what the chunk
+// that lists them once does.
 TEST(UntrustedConstantScan, ANumberReadAgainIsCountedOnceHoweverCrowdedItsSlot)
 {
     const std::string sines =
@@ -249,17 +274,23 @@ TEST(UntrustedConstantScan, ANumberReadAgainIsCountedOnceHoweverCrowdedItsSlot)
         const char* name;
         std::string numerals; // each followed by a comma
         bool chains;          // whether the numbers cost the regrowths some steps
+        std::string again;    // the same numbers as written the second time; the numerals if empty
     };
     const Row rows[] = {
-        {"2^14 numbers of one hash", CraftedNumerals(1 << 14, Form::OneHash), true},
-        {"2^15 numbers in one slot once the table regrows", CraftedNumerals(1 << 15, Form::Decimal), true},
-        {"2^14 numbers of a sine", sines, false},
+        {"2^14 numbers of one hash", CraftedNumerals(1 << 14, Form::OneHash), true, ""},
+        {"2^15 numbers in one slot once the table regrows", CraftedNumerals(1 << 15, Form::Decimal), true,
+         ""},
+        {"2^14 numbers of a sine", sines, false, ""},
+        {"2^15 short numerals, again with an exponent",
+         Generated("", 1 << 15, "", [](int i) { return ShortNumerals(i, ""); }), false,
+         Generated("", 1 << 15, "", [](int i) { return ShortNumerals(i, "e0"); })},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
         const std::string once = "return {" + row.numerals + "0.5}";
-        const std::string twice = "return {" + row.numerals + row.numerals + "0.5}";
+        const std::string twice =
+            "return {" + row.numerals + (row.again.empty() ? row.numerals : row.again) + "0.5}";
         const std::uint64_t steps = Scan(once, once.size());
         EXPECT_EQ(row.chains, steps > once.size()) << steps << " steps";
         for (const std::size_t piece : {std::size_t(1), std::size_t(1024), twice.size()})
