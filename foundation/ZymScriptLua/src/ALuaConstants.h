@@ -162,7 +162,8 @@ private:
     // A token held for the byte after it ('.', '-', a relation, '..', '[') ends before `c`, which it
     // does not take: the state is code again. False, and nothing done, for another state or a byte it takes.
     bool EndHeld(char c);
-    void EndName(const char* name, std::size_t length); // the first bytes of it, as far as a keyword's length
+    // A name of `length` bytes has ended; `name` holds its first bytes at least as far as a keyword's.
+    void EndName(const char* name, std::size_t length);
     void EndNumber();
 
     // The parser's tokens, as far as folding asks.
