@@ -85,6 +85,12 @@ bool IsNameStart(char c)
     return Is(c, NameStartByte);
 }
 
+// A letter, a digit or '_': what a name goes on with, and what no numeral may be followed by.
+bool IsNamePart(char c)
+{
+    return Is(c, NameStartByte | DigitByte);
+}
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -108,19 +114,6 @@ std::uint64_t EightDigitsValue(std::uint64_t bytes)
     return (((bytes & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
             (((bytes >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
            32;
-}
-
-// Whether the eight bytes at `text` are all decimal digits, and if so their value.
-bool EightDigits(const char* text, std::uint64_t& value)
-{
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
-    // Each byte 0x30 to 0x39: its high half 3, and adding 6 leaves it below 0x40.
-    if (((bytes & 0xF0F0F0F0F0F0F0F0u) | (((bytes + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
-        0x3333333333333333u)
-        return false;
-    value = EightDigitsValue(bytes - 0x3030303030303030u);
-    return true;
 }
 
 // How many of the eight bytes at `text` are decimal digits before the first that is not, and the value
@@ -170,7 +163,7 @@ inline const char* ShortNumeral(const char* at, const char* end, double& value)
         digits = digits * tens[places] + fraction;
         at += 1 + places;
     }
-    if (*at == '.' || Is(*at, NameStartByte | DigitByte))
+    if (*at == '.' || IsNamePart(*at))
         return nullptr;
     // Exact, as in ExactDecimal: fewer than 2^53 digits, a power of ten that a double holds.
     value = double(digits) / exactTens[places];
@@ -195,7 +188,7 @@ const char* ReadDecimal(const char* at, const char* end, std::uint64_t& digits, 
     {
         const char* const from = at;
         std::uint64_t eight;
-        while (end - at >= 8 && significant + 8 <= 19 && EightDigits(at, eight))
+        while (end - at >= 8 && significant + 8 <= 19 && LeadingDigits(at, eight) == 8)
         {
             digits = digits * 100000000u + eight;
             significant += 8;
@@ -468,7 +461,7 @@ std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
             {
                 // A name that ends inside the piece, read whole.
                 std::size_t after = i + 1;
-                while (after < size && Is(text[after], NameStartByte | DigitByte))
+                while (after < size && IsNamePart(text[after]))
                     ++after;
                 if (after < size)
                 {
@@ -486,7 +479,7 @@ std::uint64_t ConstantScan::Feed(const char* text, std::size_t size)
             m_Number[m_NumberLength++] = c;
             continue;
         }
-        if (m_State == State::Name && (IsNameStart(c) || IsDigit(c)))
+        if (m_State == State::Name && IsNamePart(c))
         {
             if (m_NameLength < sizeof m_Name)
                 m_Name[m_NameLength] = c;
@@ -517,7 +510,7 @@ std::size_t ConstantScan::ReadNumeral(const char* text, std::size_t size, std::s
         ++after;
         // A long fraction, as the C library writes a double, eight digits at once first.
         std::uint64_t eight;
-        if (end - after >= 8 && IsDigit(after[7]) && EightDigits(after, eight))
+        if (end - after >= 8 && IsDigit(after[7]) && LeadingDigits(after, eight) == 8)
         {
             digits = digits * 100000000u + eight;
             after += 8;
@@ -530,8 +523,7 @@ std::size_t ConstantScan::ReadNumeral(const char* text, std::size_t size, std::s
     if (count > 19 || (after < end && (*after == 'e' || *after == 'E')))
         after = ReadDecimal(text + from, end, digits, scale);
     double value;
-    if (!after || after == end || IsHexDigit(*after) || IsNameStart(*after) || *after == '.' ||
-        !DecimalValue(digits, scale, value))
+    if (!after || after == end || IsNamePart(*after) || *after == '.' || !DecimalValue(digits, scale, value))
         return from;
     Operand(Value{Kind::Number, value});
     return std::size_t(after - text);
@@ -604,6 +596,7 @@ void ConstantScan::StepCode(char c)
     case ';':
         Separator();
         break;
+    // The common spaces as cases of the switch; the rare ones below, as IsSpace takes them.
     case ' ':
     case '\t':
     case '\n':
@@ -638,7 +631,7 @@ void ConstantScan::Step(char c)
         StepCode(c);
         break;
     case State::Name:
-        if (IsNameStart(c) || IsDigit(c))
+        if (IsNamePart(c))
         {
             if (m_NameLength < sizeof m_Name)
                 m_Name[m_NameLength] = c;
@@ -1378,11 +1371,8 @@ inline bool ConstantScan::Insert(std::uint64_t bits, std::uint32_t hash, std::ui
         for (std::uint32_t node = group.newest; node != 0; node = m_Nodes[node - 1].next)
             if (m_Nodes[node - 1].bits == bits)
                 return false;
-    m_Nodes.push_back(Node{bits, hash, group.newest});
-    group.newest = std::uint32_t(m_Nodes.size());
-    const std::uint32_t before = index.Count(group);
-    if (group.count == CrowdedGroup)
-        CrowdChain(group);
+    m_Nodes.push_back(Node{bits, hash, 0});
+    const std::uint32_t before = Join(index, group, std::uint32_t(m_Nodes.size()));
     ++m_Numbers;
     // Only the largest size tracked counts the numbers read from here on: a smaller one was reached when
     // the keys were no more than half its slots, and its regrowth reinserts only those. The table has
@@ -1390,6 +1380,16 @@ inline bool ConstantScan::Insert(std::uint64_t bits, std::uint32_t hash, std::ui
     if (!m_Sizes.empty())
         m_InsertSteps += before;
     return true;
+}
+
+inline std::uint32_t ConstantScan::Join(Size& index, Group& group, std::uint32_t node)
+{
+    m_Nodes[node - 1].next = group.newest;
+    group.newest = node;
+    const std::uint32_t before = index.Count(group);
+    if (group.count == CrowdedGroup)
+        CrowdChain(group);
+    return before;
 }
 
 bool ConstantScan::Crowd(std::uint64_t bits)
@@ -1428,13 +1428,8 @@ void ConstantScan::Link(Size& index)
         }
         for (std::size_t i = first; i < last; ++i)
         {
-            Group& group = index.groups[batch[i - first]];
-            m_Nodes[i].next = group.newest;
-            group.newest = std::uint32_t(i + 1);
-            index.Count(group);
-            if (group.count == CrowdedGroup)
-                CrowdChain(group);
-            else if (group.count > CrowdedGroup)
+            // A group crowded before this number has its chain in the set already, but not this number.
+            if (Join(index, index.groups[batch[i - first]], std::uint32_t(i + 1)) >= CrowdedGroup)
                 Crowd(m_Nodes[i].bits);
         }
     }

@@ -189,6 +189,9 @@ private:
     // Adds the number of these bits, hash and group of the index unless it was read before: whether it
     // was not.
     bool Insert(std::uint64_t bits, std::uint32_t hash, std::uint32_t group);
+    // Links the node (1 + its index) into the group's chain and counts it in the index; a group that
+    // becomes crowded moves its chain into the crowded set. How many the group held before.
+    std::uint32_t Join(Size& index, Group& group, std::uint32_t node);
     Size NewSize(int log2);         // with its groups, none counted
     void Link(Size& index);         // every number read into the index's chains and counts, in the order read
     bool Crowd(std::uint64_t bits); // into the set of the crowded groups' numbers: whether it was not there
@@ -275,7 +278,8 @@ private:
         std::uint32_t largest = 0;
     };
     std::vector<Size> m_Sizes;
-    // Before a size is tracked, the index; what it counts is not charged.
+    // Before a size is tracked, the index; what it counts is charged only once the first tracked size,
+    // of the same groups, takes it as it is.
     Size m_Early;
     // No size is tracked anew while the keys are no more than this.
     std::uint64_t m_TrackFrom = 0;
