@@ -421,6 +421,16 @@ bool PrintPerCall()
     return true;
 }
 
+// A script that makes a chunk `return {...}` of `count` entries, each what the Lua expression `entry`
+// gives for i, then loads and runs it five times.
+std::string LoadedFiveTimes(const char* count, const char* entry)
+{
+    const std::string made = std::string("local parts = {}\nfor i = 1, ") + count +
+                             " do parts[i] = " + entry +
+                             " end\nlocal text = 'return {' .. table.concat(parts) .. '}'\n";
+    return made + "for k = 1, 5 do assert(#load(text)() == " + count + ") end";
+}
+
 // Ordinary scripts that call much or make much garbage, timed and metered in the sandbox against a
 // state of the runtime's own (its standard allocator and collector, no hook), in turn, round after
 // round: the script thread's processor time and the most the Lua heap grew by.
@@ -450,20 +460,10 @@ bool PrintAgainstStock(int rounds)
         {"a table rebuilt per pass", "for k = 1, 50 do local t = {} for i = 1, 2e4 do t[i] = {i} end end"},
         {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end"},
         {"a data chunk of 10^5 numbers loaded",
-         "local parts = {}\nfor i = 1, 1e5 do parts[i] = ('%.17g,'):format(math.sin(i) * 1e3) end\n"
-         "local text = 'return {' .. table.concat(parts) .. '}'\n"
-         "for k = 1, 5 do assert(#load(text)() == 1e5) end"},
-        {"a point list in inches loaded",
-         "local parts = {}\nfor i = 1, 4e4 do parts[i] = ('{%d*25.4, %d*2*25.4},'):format(i, i) end\n"
-         "local text = 'return {' .. table.concat(parts) .. '}'\n"
-         "for k = 1, 5 do assert(#load(text)() == 4e4) end"},
-        {"40,000 thirds loaded", "local parts = {}\nfor i = 1, 4e4 do parts[i] = i .. '/3,' end\n"
-                                 "local text = 'return {' .. table.concat(parts) .. '}'\n"
-                                 "for k = 1, 5 do assert(#load(text)() == 4e4) end"},
-        {"30,000 cosines doubled loaded",
-         "local parts = {}\nfor i = 1, 3e4 do parts[i] = 'math.cos(' .. i .. ')*2,' end\n"
-         "local text = 'return {' .. table.concat(parts) .. '}'\n"
-         "for k = 1, 5 do assert(#load(text)() == 3e4) end"},
+         LoadedFiveTimes("1e5", "('%.17g,'):format(math.sin(i) * 1e3)")},
+        {"a point list in inches loaded", LoadedFiveTimes("4e4", "('{%d*25.4, %d*2*25.4},'):format(i, i)")},
+        {"40,000 thirds loaded", LoadedFiveTimes("4e4", "i .. '/3,'")},
+        {"30,000 cosines doubled loaded", LoadedFiveTimes("3e4", "'math.cos(' .. i .. ')*2,'")},
         {"short strings sorted",
          "local t = {} for i = 1, 2e5 do t[i] = ('%08d'):format(i * 7919 % 200003) end\n"
          "table.sort(t)"},

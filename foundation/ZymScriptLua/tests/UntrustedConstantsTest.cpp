@@ -118,13 +118,19 @@ std::string Generated(const char* head, int count, const char* tail, std::string
     return text + tail;
 }
 
+// The digits of n, then zeros, `width` digits in all (n has no more).
+std::string Widened(const std::string& n, std::size_t width)
+{
+    return n + std::string(width - n.size(), '0');
+}
+
 // The i-th of numerals of up to eight digits before and after a point, followed by the exponent (the
 // same number again where it is "e0", read another way) and a comma.
 std::string ShortNumerals(int i, const char* exponent)
 {
     const std::string n = std::to_string(i);
-    const std::string seven = (n + "0000000").substr(0, 7);
-    const std::string eight = (n + "00000000").substr(0, 8);
+    const std::string seven = Widened(n, 7);
+    const std::string eight = Widened(n, 8);
     const std::string forms[] = {n,
                                  seven + "." + seven,
                                  n + "." + seven,
@@ -196,8 +202,8 @@ TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
                 return n + "x, ";
             case 5:
             {
-                const std::string seven = (n + "0000000").substr(0, 7);
-                const std::string eight = (n + "00000000").substr(0, 8);
+                const std::string seven = Widened(n, 7);
+                const std::string eight = Widened(n, 8);
                 return n + ".5.5, " + seven + "." + seven + ", " + eight + "." + seven + ", " + seven + "." +
                        eight + ", " + seven + ", " + eight + ", ";
             }
