@@ -890,14 +890,31 @@ std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector
     return unfaithful;
 }
 
-std::string DescribeFaces(const std::vector<StlFace>& unfaithful)
+std::string DescribeCoverage(const std::vector<StlFace>& unfaithful, int faces, const std::string& noun)
 {
+    std::vector<StlFace> lists[2]; // short of their area, beyond it
+    for (const StlFace& face : unfaithful)
+        lists[face.meshed > face.surfaced ? 1 : 0].push_back(face);
+    const auto listed = [](const std::vector<StlFace>& list)
+    {
+        std::string text;
+        for (size_t i = 0; i < list.size() && i < kFacesNamed; ++i)
+            text += (i == 0 ? "face " : ", face ") + std::to_string(list[i].number) + " " +
+                    Percent(list[i].meshed / list[i].surfaced);
+        if (list.size() > kFacesNamed)
+            text += ", and " + std::to_string(list.size() - kFacesNamed) + " more";
+        return text;
+    };
+    const std::string counted =
+        " of its " + std::to_string(faces) + " faces" + noun + " (the share covered): ";
     std::string text;
-    for (size_t i = 0; i < unfaithful.size() && i < kFacesNamed; ++i)
-        text += (i == 0 ? "face " : ", face ") + std::to_string(unfaithful[i].number) + " " +
-                Percent(unfaithful[i].meshed / unfaithful[i].surfaced);
-    if (unfaithful.size() > kFacesNamed)
-        text += ", and " + std::to_string(unfaithful.size() - kFacesNamed) + " more";
+    if (!lists[0].empty())
+        text = "does not cover the area of " + std::to_string(lists[0].size()) + counted + listed(lists[0]);
+    if (!lists[1].empty())
+        text +=
+            (text.empty() ? "goes beyond the area of " + std::to_string(lists[1].size()) + counted
+                          : "; goes beyond the area of " + std::to_string(lists[1].size()) + " of them: ") +
+            listed(lists[1]);
     return text;
 }
 

@@ -177,9 +177,13 @@ std::vector<double> FaceAreas(const TopoDS_Shape& shape);
 std::vector<StlFace> UnfaithfulFaces(const FaceMeshes& meshed, const std::vector<double>& areas,
                                      bool withoutTriangles, int& faces);
 
-// "face 4 38 %, face 17 33 %": the faces with the share of their area their triangles cover, the
-// first ten of them and the count of the rest.
-std::string DescribeFaces(const std::vector<StlFace>& unfaithful);
+// What the triangles of the faces `unfaithful` (UnfaithfulFaces, of `faces` distinct faces) cover,
+// those short of their area apart from those beyond it, each list with the share of its faces' area
+// covered, the first ten of it and the count of the rest: "does not cover the area of 2 of its 7
+// faces<noun> (the share covered): face 4 38 %, face 6 94 %; goes beyond the area of 1 of them:
+// face 2 128 %". A face without triangles, or of no known area, is short of it. `noun`: what the
+// faces are counted in (" in triangles"), or empty.
+std::string DescribeCoverage(const std::vector<StlFace>& unfaithful, int faces, const std::string& noun);
 
 // "faces 1, 2 and 3 of 3": the faces by number alone, for those that could not be meshed.
 std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);

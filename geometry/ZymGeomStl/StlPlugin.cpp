@@ -347,10 +347,8 @@ std::string UncoveredReason(double deflection, std::chrono::milliseconds time, d
                             const std::vector<Exchange::StlFace>& uncovered, int faces)
 {
     char text[96];
-    std::snprintf(text, sizeof text,
-                  ", and the mesh %g times coarser made within it does not cover the area of ", factor);
-    return OutOfTime(deflection, time) + text + std::to_string(uncovered.size()) + " of its " +
-           std::to_string(faces) + " faces (the share covered): " + Exchange::DescribeFaces(uncovered);
+    std::snprintf(text, sizeof text, ", and the mesh %g times coarser made within it ", factor);
+    return OutOfTime(deflection, time) + text + Exchange::DescribeCoverage(uncovered, faces, "");
 }
 
 // Meshes the shape's faces, into `mesh`, in the meshing program ZymStlMesh, which is stopped
@@ -568,10 +566,9 @@ public:
                                      AStringUtil::Utf82W(kTrianglesOnly))
                 .Raise();
         if (!unfaithful.empty())
-            ALogEvent(LOG_ERROR, L"The STL file " + path + L" does not cover the area of " +
-                                     std::to_wstring(unfaithful.size()) + L" of its " +
-                                     std::to_wstring(faces) + L" faces in triangles (the share covered): " +
-                                     AStringUtil::Utf82W(DescribeFaces(unfaithful)))
+            ALogEvent(LOG_ERROR,
+                      L"The STL file " + path + L" " +
+                          AStringUtil::Utf82W(DescribeCoverage(unfaithful, faces, " in triangles")))
                 .Raise();
         return true;
     }

@@ -23,6 +23,7 @@
 #include <Geom2d_Circle.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Plane.hxx>
 #include <Poly_Triangulation.hxx>
 #include <StlAPI_Reader.hxx>
 #include <StlAPI_Writer.hxx>
@@ -47,6 +48,7 @@
 #include <iterator>
 #include <limits>
 #include <numeric>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -814,6 +816,72 @@ TEST_F(StlService, AFaceMeshedShortOfItsAreaIsNamed)
                                "covered): face 7 ";
     EXPECT_EQ(log.Messages()[0].substr(0, prefix.size()), prefix) << log.Messages()[0];
     EXPECT_EQ(log.Messages()[0].back(), '%') << log.Messages()[0];
+}
+
+// A disc of radius 10 in the plane z = 0 around (x, 0) whose edge lies on a circle of radius `rim` in
+// space while its curve on the plane keeps radius 10, as files made elsewhere can hold a face: its
+// own area is that of radius 10, and the mesher places its triangles' outer corners on the edge, so
+// they cover (rim / 10)^2 of it.
+TopoDS_Shape DiscWithItsEdgeAt(double x, double rim)
+{
+    const Handle(Geom_Plane) plane = new Geom_Plane(gp::XOY());
+    TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(new Geom_Circle(gp::XOY(), rim));
+    BRep_Builder().UpdateEdge(edge, new Geom2d_Circle(gp_Ax22d(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), 10.0), plane,
+                              TopLoc_Location(), 1e-7);
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(x, 0, 0));
+    return BRepBuilderAPI_MakeFace(plane, BRepBuilderAPI_MakeWire(edge), Standard_True)
+        .Shape()
+        .Moved(TopLoc_Location(shift));
+}
+
+// The faces whose triangles miss their area and those whose triangles go beyond it are named in two
+// lists, each face with the share covered; faces within the bound are named in neither, and a save
+// of such faces alone logs nothing.
+TEST_F(StlService, FacesMeshedShortOfAndBeyondTheirAreaAreNamedApart)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> rims; // one disc for each, 30 apart
+        const char* logged;       // after the path; empty: no line
+    };
+    const Case cases[] = {
+        {"within the bound", {10, 10.1}, ""},
+        {"short alone",
+         {9.65, 10},
+         " does not cover the area of 1 of its 2 faces in triangles \\(the share "
+         "covered\\): face 1 9[23] %"},
+        {"beyond alone",
+         {10, 11.3},
+         " goes beyond the area of 1 of its 2 faces in triangles \\(the share "
+         "covered\\): face 2 12[78] %"},
+        {"short and beyond",
+         {10.6, 9.65, 10, 11.3},
+         " does not cover the area of 1 of its 4 faces in triangles \\(the share covered\\): face 2 9[23] "
+         "%; goes beyond the area of 2 of them: face 1 11[12] %, face 4 12[78] %"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BRep_Builder builder;
+        TopoDS_Compound discs;
+        builder.MakeCompound(discs);
+        for (size_t i = 0; i < c.rims.size(); ++i)
+            builder.Add(discs, DiscWithItsEdgeAt(30.0 * static_cast<double>(i), c.rims[i]));
+        const std::wstring path = FreshPath("stl");
+        LogCapture log;
+        ASSERT_TRUE(m_Service->SaveFile({Wrap(discs)}, path));
+        if (*c.logged == '\0')
+        {
+            EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+            continue;
+        }
+        ASSERT_EQ(log.Messages().size(), 1u);
+        const std::string prefix = "The STL file " + AStringUtil::W2Utf8(path);
+        ASSERT_EQ(log.Messages()[0].substr(0, prefix.size()), prefix) << log.Messages()[0];
+        EXPECT_TRUE(std::regex_match(log.Messages()[0].substr(prefix.size()), std::regex(c.logged)))
+            << log.Messages()[0];
+    }
 }
 
 // A mesh that outlasts its time, at the save's deflection and at every coarser one tried, fails the
