@@ -2,9 +2,10 @@
 // placed solids and the 144-hole filleted plate exported through the service "Stl" (its mesher in a
 // program of its own process under a time limit, the shape's and the triangles' round trip, and the
 // check of each face's area in triangles, included) next to the mesher and the binary STL writer
-// called directly at the same deflection, and the large plate and the middle-sized part read from
-// STEP and IGES files through the services "Step" and "Iges" next to the kernel's readers called
-// directly, in the same run; the ratios are printed at the end.
+// called directly at the same deflection; the large plate, the middle-sized part, a small part and
+// an IGES file of many faces read from STEP and IGES files through the services "Step" and "Iges"
+// next to the kernel's readers called directly, and the first read of a format in a fresh process
+// next to the kernel's first read in one, in the same run; the ratios are printed at the end.
 #include "RatioReporter.h"
 
 #include <ZymTestSupport/ChildPrograms.h>
@@ -44,12 +45,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -57,6 +63,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 using namespace ZymCore;
 
@@ -339,24 +347,53 @@ const ShapePtr& ReadPlate()
     return plate;
 }
 
+// The plate 100 x 100 x 5 with 9 x 9 holes, 269 faces, many of them small: a file of some 1.4 MB
+// in IGES.
+const ShapePtr& ManyFacesPlate()
+{
+    static const ShapePtr plate = HoledPlate(9);
+    return plate;
+}
+
+// A small part: a box with a cylinder standing on it, every edge rounded, 30 faces (some 70 kB in
+// STEP, 120 kB in IGES).
+const ShapePtr& SmallPart()
+{
+    static const ShapePtr part = Boss(30, 20, 6, 6, 12);
+    return part;
+}
+
 // The parts the read benchmarks read.
 enum ReadPart
 {
-    kReadPlate = 0, // large: ReadPlate
-    kReadMiddle = 1 // middle: the seven solids side by side (Assembly), 356 faces, some 1.5 MB in IGES
+    kReadPlate = 0,  // large: ReadPlate
+    kReadMiddle = 1, // middle: the seven solids side by side (Assembly), 356 faces, some 1.7 MB in IGES
+    kReadSmall = 2,  // small: SmallPart
+    kReadMany = 3    // middle, of many faces: ManyFacesPlate
 };
+
+const char* const kReadPartNames[] = {"plate", "middle", "small", "many"};
+
+// The files written, by format and part; empty where none is.
+std::string (&PartFiles())[2][4]
+{
+    static std::string files[2][4];
+    return files;
+}
 
 // The part written once by the kernel's writer of the format; empty when it cannot be.
 const std::string& PartFile(Format format, ReadPart part)
 {
-    static std::string files[2][2];
-    std::string& file = files[format][part];
-    const ShapePtr& made = part == kReadPlate ? ReadPlate() : Assembly();
+    std::string& file = PartFiles()[format][part];
+    const ShapePtr& made = part == kReadPlate    ? ReadPlate()
+                           : part == kReadMiddle ? Assembly()
+                           : part == kReadSmall  ? SmallPart()
+                                                 : ManyFacesPlate();
     if (!file.empty() || !made)
         return file;
     const TopoDS_Shape& shape = ATopoShapeImpl::GetShape(made.get());
     const std::string path =
-        TempFile(std::string(part == kReadPlate ? "plate" : "middle") + (format == kStep ? ".step" : ".igs"));
+        TempFile(std::string(kReadPartNames[part]) + (format == kStep ? ".step" : ".igs"));
     bool written = false;
     if (format == kStep)
     {
@@ -397,6 +434,30 @@ int FacesOf(const TopoDS_Shape& shape)
     return faces;
 }
 
+// Waits, for at most 5 s, until a program `name` started by this process waits idle: asleep, its
+// processor time the same over 50 ms. The designer reads a file seconds after the one before, which
+// finds the program started after that read waiting with its reader built.
+void WaitForIdleProgram(const char* name)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::map<pid_t, double> before;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        std::map<pid_t, double> now;
+        for (const ZymTest::ChildProgram& program : ZymTest::ChildPrograms(name))
+            if (program.state == 'S')
+                now[program.pid] = program.cpuMilliseconds;
+        for (const auto& program : now)
+        {
+            const auto earlier = before.find(program.first);
+            if (earlier != before.end() && earlier->second == program.second)
+                return;
+        }
+        before = now;
+        ::usleep(50000);
+    }
+}
+
 void BM_Read(benchmark::State& state)
 {
     const Format format = static_cast<Format>(state.range(0));
@@ -412,6 +473,8 @@ void BM_Read(benchmark::State& state)
         return;
     }
     // The service answers a path it has read from its cache: each read takes a new name of the file.
+    // Between two reads through the service, untimed, the program started for the next read is
+    // waited for until it waits idle.
     static int links = 0;
     int faces = 0;
     const double processorStart = ProcessorMilliseconds();
@@ -427,6 +490,7 @@ void BM_Read(benchmark::State& state)
             state.PauseTiming();
             ::unlink(link.c_str());
             faces = shape ? FacesOf(ATopoShapeImpl::GetShape(shape.get())) : 0;
+            WaitForIdleProgram(format == kStep ? "ZymStepCheck" : "ZymIgesCheck");
             state.ResumeTiming();
         }
         else
@@ -448,6 +512,105 @@ void BM_Read(benchmark::State& state)
     state.counters["faces"] = faces;
 }
 
+// The argument that makes this program a fresh process that reads one file and ends:
+// --first-read=<format>,<road>,<path>. It writes the read's real time in milliseconds on its
+// standard output, or nothing when no shape was read.
+const char kFirstRead[] = "--first-read=";
+
+std::shared_ptr<ABrepFileService> ReadService(Format format)
+{
+    return format == kStep ? Service(L"ZymGeomStep", L"Step") : Service(L"ZymGeomIges", L"Iges");
+}
+
+// The fresh process's read: the plug-in is loaded before the clock starts, as the designer loads it
+// at its start.
+int FirstReadInThisProcess(const char* argument)
+{
+    int format = 0, road = 0, at = 0;
+    if (std::sscanf(argument, "%d,%d,%n", &format, &road, &at) != 2 || at == 0)
+        return 2;
+    const std::string path = argument + at;
+    const std::shared_ptr<ABrepFileService> service =
+        road == kService ? ReadService(static_cast<Format>(format)) : nullptr;
+    if (road == kService && !service)
+        return 1;
+    const auto start = std::chrono::steady_clock::now();
+    int faces = 0;
+    if (road == kService)
+    {
+        const ShapePtr shape = service->LoadFile(AStringUtil::Utf82W(path));
+        faces = shape ? FacesOf(ATopoShapeImpl::GetShape(shape.get())) : 0;
+    }
+    else
+        faces = FacesOf(KernelRead(static_cast<Format>(format), path));
+    const double took =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (faces == 0)
+        return 1;
+    std::printf("%.3f\n", took);
+    std::fflush(stdout);
+    // The checking programs end with this process.
+    ::_exit(0);
+}
+
+// Runs this program as a fresh process that reads the file once; the read's time in milliseconds, or
+// a negative number when it read nothing.
+double FirstReadInFreshProcess(Format format, Road road, const std::string& file)
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return -1;
+    std::string self = "/proc/self/exe", argument = std::string(kFirstRead) + std::to_string(format) + "," +
+                                                    std::to_string(road) + "," + file;
+    char* argv[] = {&self[0], &argument[0], nullptr};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char chunk[64];
+    ssize_t n;
+    while (error == 0 && ((n = ::read(out[0], chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)))
+        if (n > 0)
+            text.append(chunk, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    while (error == 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (error != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
+        return -1;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The first read of a format in a process: through the service, which starts the format's checking
+// program for it, next to the kernel's reader's first file in a process, which builds its tables.
+// Each iteration is a fresh process; the time is the read's alone, without the process's start.
+void BM_FirstRead(benchmark::State& state)
+{
+    const Format format = static_cast<Format>(state.range(0));
+    const Road road = static_cast<Road>(state.range(1));
+    const std::string& file = PartFile(format, kReadSmall);
+    if (file.empty())
+    {
+        state.SkipWithError("the part's file could not be written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const double took = FirstReadInFreshProcess(format, road, file);
+        if (took < 0)
+        {
+            state.SkipWithError("the fresh process read no shape");
+            break;
+        }
+        state.SetIterationTime(took / 1000);
+    }
+}
+
 } // namespace
 
 // The mesher runs in parallel, so real time is what counts. On a busy machine, run with
@@ -466,10 +629,22 @@ BENCHMARK(BM_StlExport)
 // roads read the same file, written once into the temporary folder. On a busy machine, run with
 // --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so that both roads meet
 // the same load.
+// Parts 0 and 1 are the large plate and the middle-sized part in both formats, part 2 a small part
+// in both, part 3 an IGES file of 1.4 MB of many faces.
 BENCHMARK(BM_Read)
-    ->ArgsProduct({{kStep, kIges}, {kReadPlate, kReadMiddle}, {kService, kDirect}})
+    ->ArgsProduct({{kStep, kIges}, {kReadPlate, kReadMiddle, kReadSmall}, {kService, kDirect}})
+    ->Args({kIges, kReadMany, kService})
+    ->Args({kIges, kReadMany, kDirect})
     ->ArgNames({"format", "part", "road"})
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The small part's file read first in a fresh process; a few iterations, each a process.
+BENCHMARK(BM_FirstRead)
+    ->ArgsProduct({{kStep, kIges}, {kService, kDirect}})
+    ->ArgNames({"format", "road"})
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 namespace
@@ -535,7 +710,8 @@ public:
         for (const auto& entry : m_Real)
         {
             const size_t at = entry.first.find("/road:0");
-            if (at == std::string::npos || entry.first.rfind("BM_Read", 0) != 0)
+            if (at == std::string::npos ||
+                (entry.first.rfind("BM_Read", 0) != 0 && entry.first.rfind("BM_FirstRead", 0) != 0))
                 continue;
             std::string twin = entry.first;
             twin.replace(at, 7, "/road:1");
@@ -580,6 +756,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strncmp(argv[1], kFirstRead, sizeof kFirstRead - 1) == 0)
+        return FirstReadInThisProcess(argv[1] + sizeof kFirstRead - 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -592,10 +770,10 @@ int main(int argc, char** argv)
     reporter.PrintProcessorRatios();
     reporter.PrintReadRatios();
     reporter.PrintStlExcess();
-    for (const Format format : {kStep, kIges})
-        for (const ReadPart part : {kReadPlate, kReadMiddle})
-            if (!PartFile(format, part).empty())
-                std::filesystem::remove(PartFile(format, part));
+    for (const auto& format : PartFiles())
+        for (const std::string& file : format)
+            if (!file.empty())
+                std::filesystem::remove(file);
     benchmark::Shutdown();
     return 0;
 }
