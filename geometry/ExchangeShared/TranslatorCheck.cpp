@@ -131,14 +131,14 @@ bool AnswerOn(const char* program, int input, std::string& reason, std::string* 
 // its first tens of milliseconds loading the translator's libraries and building their tables, which a
 // read of a middle-sized file then waits for on top of the translator's own time (the README gives
 // what it costs). A read takes the program of its format that waits for a file, or starts one, and
-// starts the next read's at once, so that the next read finds one ready. Each program still reads one
-// file only: nothing a translator keeps from one file reaches another's. The program waiting is
-// stopped with the plug-in, or ends with this process.
+// once it has its answer starts the next read's, so that the next read finds one ready: a program
+// starting meanwhile would take the processor from the one reading, and its start would delay the
+// handover. Each program still reads one file only: nothing a translator keeps from one file
+// reaches another's. The program waiting is stopped with the plug-in, or ends with this process.
 class CheckingPrograms
 {
 public:
-    // The program `name` waiting for a file, or a new one; then another is started to wait for the
-    // next file. Null when none can be started (logged).
+    // The program `name` waiting for a file, or a new one. Null when none can be started (logged).
     std::unique_ptr<AHelperProgram::Process> Take(const AHelperProgram& program, const std::string& name)
     {
         std::unique_ptr<AHelperProgram::Process> taken;
@@ -148,14 +148,22 @@ public:
         }
         if (!taken || !taken->Alive())
             taken = program.Start();
-        if (!taken)
-            return taken;
+        return taken;
+    }
+
+    // Starts the program `name` to wait for the next file, unless one waits.
+    void StartNext(const AHelperProgram& program, const std::string& name)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Waiting[name])
+                return;
+        }
         std::unique_ptr<AHelperProgram::Process> next = program.Start();
         const std::lock_guard<std::mutex> lock(m_Mutex);
         std::unique_ptr<AHelperProgram::Process>& waiting = m_Waiting[name];
         if (!waiting)
             waiting = std::move(next);
-        return taken;
     }
 
 private:
@@ -210,9 +218,12 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
         }
         started = checker.Start();
     }
-    return Answer([&](std::chrono::milliseconds time, const AHelperProgram::WholeReply& whole,
-                      std::string& reply) { return checker.Ask(*started, time, time, whole, reply); },
-                  reason, product, given);
+    const bool answered =
+        Answer([&](std::chrono::milliseconds time, const AHelperProgram::WholeReply& whole,
+                   std::string& reply) { return checker.Ask(*started, time, time, whole, reply); },
+               reason, product, given);
+    Checkers().StartNext(checker, program);
+    return answered;
 }
 
 bool AnswersInProgram(const char* program, int input, const CheckDeadline& deadline, std::string& reason,

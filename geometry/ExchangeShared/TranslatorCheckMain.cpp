@@ -14,10 +14,13 @@
 
 #if defined(ZYM_CHECK_IGES)
 #include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
+#include <IGESData_IGESModel.hxx>
 typedef IGESControl_Reader Reader;
 #elif defined(ZYM_CHECK_STEP)
 #include <Interface_EntityIterator.hxx>
 #include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepData_UndefinedEntity.hxx>
 typedef STEPControl_Reader Reader;
@@ -27,6 +30,23 @@ typedef STEPControl_Reader Reader;
 #error "the format is given by the build"
 #endif
 
+#if !defined(ZYM_CHECK_STL)
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Compound.hxx>
+#include <XSControl_WorkSession.hxx>
+#endif
+
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +74,9 @@ const rlim_t kPerFileByte = 256;
 
 // Nothing to build ahead of the file.
 void Prepare() {}
+
+// The reader has no tables that its first file builds.
+void WarmUp() {}
 
 // False when the translator finds no file of its format.
 bool ReadShape(TopoDS_Shape& shape, bool& tessellated)
@@ -100,6 +123,59 @@ Reader& TheReader()
 void Prepare()
 {
     TheReader();
+}
+
+// A shape of the kinds files hold most: solids bounded by planes, cylinders, cones, spheres and
+// tori, and a B-spline face.
+TopoDS_Shape WarmUpShape()
+{
+    BRep_Builder builder;
+    TopoDS_Compound shapes;
+    builder.MakeCompound(shapes);
+    builder.Add(shapes, BRepPrimAPI_MakeBox(1, 2, 3).Shape());
+    builder.Add(shapes, BRepPrimAPI_MakeCylinder(5, 10).Shape());
+    builder.Add(shapes, BRepPrimAPI_MakeCone(3, 1, 4).Shape());
+    builder.Add(shapes, BRepPrimAPI_MakeSphere(2).Shape());
+    builder.Add(shapes, BRepPrimAPI_MakeTorus(5, 1).Shape());
+    TColgp_Array2OfPnt poles(1, 4, 1, 4);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            poles(i, j) = gp_Pnt(i, j, (i == 2 || i == 3) && (j == 2 || j == 3) ? 1 : 0);
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0;
+    knots(2) = 1;
+    TColStd_Array1OfInteger multiplicities(1, 2);
+    multiplicities.Init(4);
+    builder.Add(shapes,
+                BRepBuilderAPI_MakeFace(
+                    new Geom_BSplineSurface(poles, knots, knots, multiplicities, multiplicities, 3, 3), 1e-7)
+                    .Shape());
+    return shapes;
+}
+
+// A translator's first file in a process costs it some tens of milliseconds more than the next: the
+// transfer's tables, the types of the entities and shapes it meets, the shape healing's and the units'
+// resources, all built on first use. While the program waits, a shape of its own is made, put into a
+// model of the format by the format's writer and transferred back by a reader of its own, so that the
+// file from outside finds them built. No file is parsed: the parser keeps state from one file to the
+// next that can make it fail on the file after, and the file from outside is the first it parses.
+void WarmUp()
+{
+#if defined(ZYM_CHECK_STEP)
+    STEPControl_Writer writer;
+    if (writer.Transfer(WarmUpShape(), STEPControl_AsIs) != IFSelect_RetDone)
+        return;
+    const Handle(Interface_InterfaceModel) model = writer.Model();
+#else
+    IGESControl_Writer writer;
+    if (!writer.AddShape(WarmUpShape()))
+        return;
+    writer.ComputeModel();
+    const Handle(Interface_InterfaceModel) model = Handle(Interface_InterfaceModel)(writer.Model());
+#endif
+    Reader reader;
+    reader.WS()->SetModel(model);
+    reader.TransferRoots();
 }
 
 // False when the translator finds no file of its format; otherwise the roots transferred, as one
@@ -154,6 +230,14 @@ bool Translate(std::string& product)
     return true;
 }
 
+// True when the starter has already sent the file on the socket: a program started for a read
+// reads at once.
+bool FileWaiting()
+{
+    struct pollfd socket = {STDIN_FILENO, POLLIN, 0};
+    return ::poll(&socket, 1, 0) != 0;
+}
+
 // A program started ahead: the file's descriptor, the one its starter sends on the socket, becomes
 // the standard input. False when none comes.
 bool TakeFile()
@@ -175,6 +259,8 @@ int main()
         try
         {
             Prepare();
+            if (!FileWaiting())
+                WarmUp();
         }
         catch (...)
         {

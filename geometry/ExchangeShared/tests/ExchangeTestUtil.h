@@ -10,6 +10,7 @@
 #include <ZymGeomCore/AFeatureTools.h>
 
 #include <ZymCoreService/ADllManager.h>
+#include <ZymTestSupport/ChildPrograms.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymTestSupport/TestPlugin.h>
 
@@ -20,6 +21,8 @@
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -30,8 +33,12 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Circ.hxx>
 
+#include <chrono>
 #include <functional>
 #include <list>
+#include <map>
+#include <sstream>
+#include <thread>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -159,6 +166,55 @@ inline ::testing::AssertionResult RefusedToWrite(bool saved, const LogCapture& l
         return failure;
     }
     return ::testing::AssertionSuccess();
+}
+
+// Waits, for at most 10 s, until a program `name` this process started waits idle: asleep, its
+// processor time the same over 50 ms, as a checking program started ahead is once it is ready for
+// its file. False when none does.
+inline bool WaitsIdle(const std::string& name)
+{
+    std::map<pid_t, double> before;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+    {
+        std::map<pid_t, double> now;
+        for (const ZymTest::ChildProgram& program : ZymTest::ChildPrograms(name))
+            if (program.state == 'S')
+                now[program.pid] = program.cpuMilliseconds;
+        for (const auto& program : now)
+            if (before.count(program.first) && before[program.first] == program.second)
+                return true;
+        before = now;
+    }
+    return false;
+}
+
+// What the shape holds, every number exactly: its solids, faces and edges, the type of each face's
+// surface, each edge's range and each vertex's point, in the order the shape's explorers meet them.
+inline std::string ExactForm(const TopoDS_Shape& shape)
+{
+    std::ostringstream out;
+    out << std::hexfloat;
+    for (const TopAbs_ShapeEnum kind : {TopAbs_SOLID, TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
+    {
+        int count = 0;
+        for (TopExp_Explorer part(shape, kind); part.More(); part.Next(), ++count)
+            if (kind == TopAbs_FACE)
+                out << BRepAdaptor_Surface(TopoDS::Face(part.Current())).GetType() << ' ';
+            else if (kind == TopAbs_EDGE)
+            {
+                double first = 0, last = 0;
+                BRep_Tool::Range(TopoDS::Edge(part.Current()), first, last);
+                out << first << ' ' << last << ' ';
+            }
+            else if (kind == TopAbs_VERTEX)
+            {
+                const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(part.Current()));
+                out << p.X() << ' ' << p.Y() << ' ' << p.Z() << ' ';
+            }
+        out << "\n" << kind << ": " << count << "\n";
+    }
+    return out.str();
 }
 
 // A service that reads nothing, standing in for another plug-in's service of the same name.

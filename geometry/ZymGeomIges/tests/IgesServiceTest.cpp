@@ -5,8 +5,10 @@
 #include <ZymTestSupport/ChildPrograms.h>
 
 #include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -265,4 +267,35 @@ TEST_F(IgesService, EachReadTakesAProgramStartedAheadOfItAndStartsTheNextReadsPr
     ASSERT_EQ(::kill(next[0], SIGKILL), 0);
     EXPECT_EQ(facesRead(paths[2]), 6) << log.Last();
     EXPECT_TRUE(log.Messages().empty()) << log.Last();
+}
+
+// The checking program waiting for a file builds its translator's tables ahead of it, on a shape of
+// its own: what the file gives is the kernel's own reading of it all the same, bit for bit, in any
+// length unit the file is written in.
+TEST_F(IgesService, AFileReadByTheProgramWaitingForItIsTheKernelsReadingBitForBit)
+{
+    for (const char* unit : {"MM", "IN", "M"})
+    {
+        SCOPED_TRACE(unit);
+        const std::wstring path = FreshPath("igs");
+        {
+            IGESControl_Writer writer(unit, 1);
+            ASSERT_TRUE(writer.AddShape(Occ(SixteenHolePlate())));
+            writer.ComputeModel();
+            ASSERT_TRUE(writer.Write(AStringUtil::W2Utf8(path).c_str()));
+        }
+        const TopoDS_Shape kernel = ReadIges(path);
+        ASSERT_FALSE(kernel.IsNull());
+        // Read twice under two names: the second read is the program's started after the first.
+        for (int read = 0; read < 2; ++read)
+        {
+            ASSERT_TRUE(WaitsIdle("ZymIgesCheck") || read == 0);
+            const std::wstring name = path + L"." + std::to_wstring(read) + L".igs";
+            ASSERT_EQ(::link(AStringUtil::W2Utf8(path).c_str(), AStringUtil::W2Utf8(name).c_str()), 0);
+            LogCapture log;
+            const ShapePtr shape = m_Service->LoadFile(name);
+            ASSERT_TRUE(shape) << log.Last();
+            EXPECT_TRUE(ExactForm(Occ(shape)) == ExactForm(kernel)) << "read " << read;
+        }
+    }
 }

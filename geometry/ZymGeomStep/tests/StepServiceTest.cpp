@@ -5,12 +5,15 @@
 
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <Interface_EntityIterator.hxx>
+#include <Interface_Static.hxx>
 #include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <StepBasic_Product.hxx>
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
 
 #include <locale>
+#include <unistd.h>
 #include <tuple>
 
 using namespace ExchangeTest;
@@ -259,5 +262,40 @@ TEST_F(StepService, HeaderNamesTheFileAndTheProgram)
         EXPECT_EQ(names.products, std::vector<std::string>{std::get<1>(c)});
         EXPECT_EQ(names.descriptions, std::vector<std::string>{"Zymora Component Designer 2012"});
         EXPECT_TRUE(IsValidShape(m_Service->LoadFile(path), std::get<3>(c)));
+    }
+}
+
+// The checking program waiting for a file builds its translator's tables ahead of it, on a shape of
+// its own: what the file gives is the kernel's own reading of it all the same, bit for bit, in any
+// length unit the file is written in.
+TEST_F(StepService, AFileReadByTheProgramWaitingForItIsTheKernelsReadingBitForBit)
+{
+    for (const char* unit : {"MM", "IN", "M"})
+    {
+        SCOPED_TRACE(unit);
+        const std::wstring path = FreshPath("step");
+        {
+            const std::string previous = Interface_Static::CVal("write.step.unit");
+            Interface_Static::SetCVal("write.step.unit", unit);
+            STEPControl_Writer writer;
+            const bool written =
+                writer.Transfer(Occ(SixteenHolePlate()), STEPControl_AsIs) == IFSelect_RetDone &&
+                writer.Write(AStringUtil::W2Utf8(path).c_str()) == IFSelect_RetDone;
+            Interface_Static::SetCVal("write.step.unit", previous.c_str());
+            ASSERT_TRUE(written);
+        }
+        const TopoDS_Shape kernel = ReadStep(path);
+        ASSERT_FALSE(kernel.IsNull());
+        // Read twice under two names: the second read is the program's started after the first.
+        for (int read = 0; read < 2; ++read)
+        {
+            ASSERT_TRUE(WaitsIdle("ZymStepCheck") || read == 0);
+            const std::wstring name = path + L"." + std::to_wstring(read) + L".step";
+            ASSERT_EQ(::link(AStringUtil::W2Utf8(path).c_str(), AStringUtil::W2Utf8(name).c_str()), 0);
+            LogCapture log;
+            const ShapePtr shape = m_Service->LoadFile(name);
+            ASSERT_TRUE(shape) << log.Last();
+            EXPECT_TRUE(ExactForm(Occ(shape)) == ExactForm(kernel)) << "read " << read;
+        }
     }
 }
