@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,6 +196,17 @@ void Reap(pid_t pid)
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
     {
     }
+}
+
+// The device and inode of the file `fd` is open on; false when it is open on none.
+bool Identify(int fd, dev_t& device, ino_t& inode)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
 }
 
 // What the reply is read in, and the width asked of its pipe.
@@ -483,8 +495,37 @@ AHelperProgram::Outcome AHelperProgram::Run(int fd, std::chrono::milliseconds ti
                             tied.Release(), time, whole, reply);
 }
 
+AHelperProgram::Process::Process(pid_t pid, int input, int answer, int tied)
+    : m_Pid(pid), m_Input(input), m_Answer(answer), m_Tied(tied)
+{
+    Identify(m_Input, m_InputOpened.device, m_InputOpened.inode);
+    Identify(m_Answer, m_AnswerOpened.device, m_AnswerOpened.inode);
+    Identify(m_Tied, m_TiedOpened.device, m_TiedOpened.inode);
+}
+
+bool AHelperProgram::Process::HoldsItsDescriptors()
+{
+    bool held = true;
+    const auto check = [&held](int& fd, const Opened& opened)
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        if (fd >= 0 && !(Identify(fd, device, inode) && device == opened.device && inode == opened.inode))
+        {
+            fd = -1;
+            held = false;
+        }
+    };
+    check(m_Input, m_InputOpened);
+    check(m_Answer, m_AnswerOpened);
+    check(m_Tied, m_TiedOpened);
+    return held;
+}
+
 AHelperProgram::Process::~Process()
 {
+    // A descriptor this process no longer holds is not closed: its number may be another file's.
+    HoldsItsDescriptors();
     if (m_Input >= 0)
         ::close(m_Input);
     if (m_Answer >= 0)
@@ -504,6 +545,8 @@ bool AHelperProgram::Process::Alive()
     // A program that is not this process's child any more (reaped by a wait for any child) has ended.
     if (m_Pid > 0 && ::waitpid(m_Pid, nullptr, WNOHANG) != 0)
         m_Pid = -1;
+    if (m_Pid > 0 && !HoldsItsDescriptors())
+        Stop();
     return m_Pid > 0;
 }
 
