@@ -198,6 +198,20 @@ void Reap(pid_t pid)
     }
 }
 
+// Kills the program `pid` while it is still this process's child, ended or not; false, killing
+// nothing, when it is not. A host that waits for any child (waitpid(-1)) may have reaped it, and its
+// number may then be another process's.
+bool KillChild(pid_t pid)
+{
+    siginfo_t state;
+    state.si_pid = 0;
+    while (::waitid(P_PID, static_cast<id_t>(pid), &state, WEXITED | WNOHANG | WNOWAIT) != 0)
+        if (errno != EINTR)
+            return false;
+    ::kill(pid, SIGKILL);
+    return true;
+}
+
 // The device and inode of the file `fd` is open on; false when it is open on none.
 bool Identify(int fd, dev_t& device, ino_t& inode)
 {
@@ -374,8 +388,7 @@ AHelperProgram::Outcome Admit(const Identity& program, pid_t pid, int answer, in
     const Confirmation tying = limited ? AwaitConfirmation(tied, answer, deadline) : Confirmation::Missing;
     if (tying == Confirmation::Given)
         return AHelperProgram::Ended;
-    // Not yet reaped, the program keeps its number, dead or alive.
-    ::kill(pid, SIGKILL);
+    KillChild(pid);
     Reap(pid);
     if (tying == Confirmation::Late)
         return AHelperProgram::TimedOut;
@@ -401,11 +414,10 @@ AHelperProgram::Outcome ReapAside(pid_t pid)
     return AHelperProgram::Ended;
 }
 
-// Kills the program `pid`, which never answered and so cannot have been reaped (its number is its
-// own), and waits for its end. TimedOut.
+// Kills the program `pid`, which never answered, and waits for its end. TimedOut.
 AHelperProgram::Outcome StopAndReap(pid_t pid)
 {
-    ::kill(pid, SIGKILL);
+    KillChild(pid);
     Reap(pid);
     return AHelperProgram::TimedOut;
 }
@@ -532,12 +544,9 @@ AHelperProgram::Process::~Process()
         ::close(m_Answer);
     if (m_Tied >= 0)
         ::close(m_Tied);
-    if (m_Pid > 0)
-    {
-        // A program kept after a save may hold the memory of its mesh: it is taken apart aside.
-        ::kill(m_Pid, SIGKILL);
+    // A program kept after a save may hold the memory of its mesh: it is taken apart aside.
+    if (m_Pid > 0 && KillChild(m_Pid))
         ReapAside(m_Pid);
-    }
 }
 
 bool AHelperProgram::Process::Alive()
@@ -556,8 +565,8 @@ void AHelperProgram::Process::Stop()
         return;
     const pid_t pid = m_Pid;
     m_Pid = -1;
-    ::kill(pid, SIGKILL);
-    ReapAside(pid);
+    if (KillChild(pid))
+        ReapAside(pid);
 }
 
 std::chrono::milliseconds AHelperProgram::Process::CpuTime() const
