@@ -198,16 +198,25 @@ void Reap(pid_t pid)
     }
 }
 
-// Kills the program `pid` while it is still this process's child, ended or not; false, killing
-// nothing, when it is not. A host that waits for any child (waitpid(-1)) may have reaped it, and its
-// number may then be another process's.
-bool KillChild(pid_t pid)
+// True while the program `pid` is still this process's child, ended or not. A host that waits for
+// any child (waitpid(-1)) may have reaped it, and its number may then be another process's: nothing
+// is done to a program by its number without asking this first.
+bool IsChild(pid_t pid)
 {
     siginfo_t state;
     state.si_pid = 0;
     while (::waitid(P_PID, static_cast<id_t>(pid), &state, WEXITED | WNOHANG | WNOWAIT) != 0)
         if (errno != EINTR)
             return false;
+    return true;
+}
+
+// Kills the program `pid` while it is still this process's child; false, killing nothing, when it is
+// not.
+bool KillChild(pid_t pid)
+{
+    if (!IsChild(pid))
+        return false;
     ::kill(pid, SIGKILL);
     return true;
 }
@@ -302,7 +311,7 @@ bool LimitCpu(pid_t pid, std::chrono::milliseconds time, AHelperProgram::Process
                             AHelperProgram::kCpuMarginSeconds) *
                            static_cast<rlim_t>(ProcessorCount(processors));
     const struct rlimit limit = {seconds, seconds};
-    return ::prlimit(pid, RLIMIT_CPU, &limit, nullptr) == 0;
+    return IsChild(pid) && ::prlimit(pid, RLIMIT_CPU, &limit, nullptr) == 0;
 }
 
 enum class Confirmation
@@ -573,7 +582,8 @@ std::chrono::milliseconds AHelperProgram::Process::CpuTime() const
 {
     clockid_t clock;
     struct timespec taken = {0, 0};
-    if (m_Pid <= 0 || ::clock_getcpuclockid(m_Pid, &clock) != 0 || ::clock_gettime(clock, &taken) != 0)
+    if (m_Pid <= 0 || !IsChild(m_Pid) || ::clock_getcpuclockid(m_Pid, &clock) != 0 ||
+        ::clock_gettime(clock, &taken) != 0)
         return std::chrono::milliseconds(0);
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(taken.tv_sec) +
                                                                  std::chrono::nanoseconds(taken.tv_nsec));
