@@ -31,6 +31,9 @@ namespace
 {
 
 const char kTakesTooLong[] = "the translator takes too long on it";
+// A program that ended before it took the file (twice: the one waiting and the one started then)
+// says nothing of the file.
+const char kProgramEndedFirst[] = "its checker ended before it took the file";
 
 // A product that is not one the checking programs write.
 bool Refuse(std::string& reason)
@@ -91,13 +94,13 @@ bool Answer(const ProgramRun& run, std::string& reason, std::string* product, co
     switch (run(given.time, whole, reply))
     {
     case AHelperProgram::NotStarted:
+    case AHelperProgram::NoPipe:
         reason = kProgramNotStarted;
         return false;
     case AHelperProgram::TimedOut:
         reason = AKernelBudget::Interrupted() ? kTakesTooLong : given.tooLong;
         break;
     case AHelperProgram::Ended:
-    case AHelperProgram::NoPipe:
         break;
     }
     if (reply.empty() || reply[0] != 1)
@@ -198,7 +201,7 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
         const int input = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC);
         if (input < 0)
         {
-            reason = kProgramFails;
+            reason = "it cannot be opened again for its checker";
             return false;
         }
         const AHelperProgram::Handed handed = checker.Hand(*started, input, given.time);
@@ -213,7 +216,7 @@ bool TranslatesInChecker(const char* program, int fd, uint64_t size, std::string
         }
         if (tries == 1)
         {
-            reason = kProgramFails;
+            reason = kProgramEndedFirst;
             return false;
         }
         started = checker.Start();

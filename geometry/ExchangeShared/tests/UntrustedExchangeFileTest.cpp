@@ -2,16 +2,23 @@
 // line and no shape through the services "Iges", "Step" and "Stl", never a crash or a hang.
 #include "ExchangeTestUtil.h"
 
+#include <ZymTestSupport/ChildPrograms.h>
+#include <ZymTestSupport/ForkedChild.h>
 #include <ZymTestSupport/RunClock.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <thread>
 
 using namespace ExchangeTest;
 using namespace ZymCore;
@@ -53,7 +60,8 @@ std::wstring W(const Format& f)
     return AStringUtil::Utf82W(f.service);
 }
 
-class UntrustedExchangeFile : public ::testing::TestWithParam<HostileCase>
+// The three plug-ins loaded, a folder for the files and the helpers that write them.
+class ExchangeFiles : public ::testing::Test
 {
 public:
     void SetUp() override
@@ -96,6 +104,10 @@ public:
     }
 
     TempFolder m_Folder;
+};
+
+class UntrustedExchangeFile : public ExchangeFiles, public ::testing::WithParamInterface<HostileCase>
+{
 };
 
 std::string RandomBytes(size_t size, unsigned seed)
@@ -515,3 +527,141 @@ TEST_F(UntrustedExchangeFile, TheEmptyResultOfAReadSavedIsOneLineNamingTheSave)
         }
     }
 }
+
+namespace
+{
+
+// A read or a save a host makes before and after it closes its descriptors; the numbers it then opens
+// other files on, or none.
+struct ClosingHostCase
+{
+    const char* name;
+    const Format* format;
+    bool save;
+    int faces;         // read back: the faces of the box
+    bool takesNumbers; // the host opens files on the numbers it closed
+};
+
+std::ostream& operator<<(std::ostream& out, const ClosingHostCase& c)
+{
+    return out << c.name;
+}
+
+const ClosingHostCase kClosingHostCases[] = {
+    {"StepRead", &kStep, false, 6, false},
+    {"IgesRead", &kIges, false, 6, false},
+    {"StlRead", &kStl, false, 12, false},
+    {"StlSave", &kStl, true, 0, false},
+    {"StepReadNumbersTaken", &kStep, false, 6, true},
+    {"IgesReadNumbersTaken", &kIges, false, 6, true},
+    {"StlReadNumbersTaken", &kStl, false, 12, true},
+    {"StlSaveNumbersTaken", &kStl, true, 0, true},
+};
+
+// The names of the programs the services start, as the system lists a process.
+const char* const kServicePrograms[] = {"ZymStepCheck", "ZymIgesCheck", "ZymStlCheck", "ZymStlMesh"};
+
+class ClosingHost : public ExchangeFiles, public ::testing::WithParamInterface<ClosingHostCase>
+{
+};
+
+} // namespace
+
+// A host that closes every descriptor from 3 up (as daemons and some plug-in hosts do: here as it
+// starts, and again after a read or a save) closes the channel to the program that waits for the next
+// file or mesh, and may then open its own files on those numbers: the next reads of the same sound file
+// give its shape, the next saves write their file, nothing is logged, and the host's own files stay
+// open. The host is a forked child of the test; the programs it started end with it.
+TEST_P(ClosingHost, ReadsAndSavesAfterItClosedItsDescriptors)
+{
+    const ClosingHostCase& c = GetParam();
+    const std::shared_ptr<ABrepFileService> service = Service(*c.format);
+    ASSERT_TRUE(service);
+    const std::string extension = c.format->extension;
+    // One sound file under three names: a name read once gives its first shape to every later read.
+    std::wstring paths[3];
+    for (int i = 0; i < 3; ++i)
+        paths[i] = Path(std::string(c.name) + std::to_string(i) + "." + extension);
+    const std::string listed = AStringUtil::W2Utf8(Path(std::string(c.name) + "-programs.txt"));
+    const std::string end = ZymTest::RunForked(
+        [&]
+        {
+            LogCapture log;
+            const auto works = [&](const std::wstring& path)
+            {
+                log.Clear();
+                bool done;
+                if (c.save)
+                    done = service->SaveFile({Box102030()}, path) &&
+                           ZymTest::ReadFileBytes(AStringUtil::W2Utf8(path)).size() == 84u + 50u * 12u;
+                else
+                {
+                    const ShapePtr shape = service->LoadFile(path);
+                    done = shape && CountOf(shape, TopAbs_FACE) == c.faces;
+                }
+                if (!done || !log.Messages().empty())
+                    std::fprintf(stderr, "%s: %s\n", AStringUtil::W2Utf8(path).c_str(), log.Last().c_str());
+                return done && log.Messages().empty();
+            };
+            // The host closes its descriptors as it starts, too.
+            ::close_range(3, ~0U, 0);
+            // The host writes the file itself: the kernel's thread pool, which an STL save starts, is
+            // not one a forked process can end with.
+            if (!c.save)
+            {
+                if (!service->SaveFile({Box102030()}, paths[0]))
+                    return 7;
+                for (int i = 1; i < 3; ++i)
+                    if (::link(AStringUtil::W2Utf8(paths[0]).c_str(),
+                               AStringUtil::W2Utf8(paths[i]).c_str()) != 0)
+                        return 8;
+            }
+            if (!works(paths[0]))
+                return 1;
+            ::close_range(3, ~0U, 0);
+            std::vector<int> hostFiles;
+            struct stat null;
+            if (c.takesNumbers)
+                for (int fd; hostFiles.size() < 64 && (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+                    hostFiles.push_back(fd);
+            if (c.takesNumbers && (hostFiles.empty() || ::fstat(hostFiles[0], &null) != 0))
+                return 2;
+            for (int i = 1; i < 3; ++i)
+                if (!works(paths[i]))
+                    return 2 + i;
+            for (const int fd : hostFiles)
+            {
+                struct stat st;
+                if (::fstat(fd, &st) != 0 || st.st_ino != null.st_ino || st.st_dev != null.st_dev)
+                {
+                    std::fprintf(stderr, "the host's descriptor %d is not its file any more\n", fd);
+                    return 5;
+                }
+            }
+            std::ofstream programs(listed);
+            for (const char* name : kServicePrograms)
+                for (const ZymTest::ChildProgram& program : ZymTest::ChildPrograms(name))
+                    programs << program.pid << " " << program.name << "\n";
+            return programs.flush() ? 0 : 6;
+        },
+        120);
+    EXPECT_EQ(end, "exit 0");
+    // No program the host started outlives it.
+    std::ifstream programs(listed);
+    pid_t pid;
+    std::string name;
+    while (programs >> pid >> name)
+    {
+        bool ended = false;
+        for (int i = 0; i < 1000 && !ended; ++i)
+        {
+            const ZymTest::ChildProgram program = ZymTest::ListedProgram(pid);
+            ended = program.state == 0 || program.state == 'Z' || program.name != name;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(ended) << name << " " << pid;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ClosingHost, ::testing::ValuesIn(kClosingHostCases), CaseName());

@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,6 +198,40 @@ void Reap(pid_t pid)
     }
 }
 
+// True while the program `pid` is still this process's child, ended or not. A host that waits for
+// any child (waitpid(-1)) may have reaped it, and its number may then be another process's: nothing
+// is done to a program by its number without asking this first.
+bool IsChild(pid_t pid)
+{
+    siginfo_t state;
+    state.si_pid = 0;
+    while (::waitid(P_PID, static_cast<id_t>(pid), &state, WEXITED | WNOHANG | WNOWAIT) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// Kills the program `pid` while it is still this process's child; false, killing nothing, when it is
+// not.
+bool KillChild(pid_t pid)
+{
+    if (!IsChild(pid))
+        return false;
+    ::kill(pid, SIGKILL);
+    return true;
+}
+
+// The device and inode of the file `fd` is open on; false when it is open on none.
+bool Identify(int fd, dev_t& device, ino_t& inode)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
 // What the reply is read in, and the width asked of its pipe.
 const int kReplyChunk = 1 << 20;
 
@@ -276,7 +311,7 @@ bool LimitCpu(pid_t pid, std::chrono::milliseconds time, AHelperProgram::Process
                             AHelperProgram::kCpuMarginSeconds) *
                            static_cast<rlim_t>(ProcessorCount(processors));
     const struct rlimit limit = {seconds, seconds};
-    return ::prlimit(pid, RLIMIT_CPU, &limit, nullptr) == 0;
+    return IsChild(pid) && ::prlimit(pid, RLIMIT_CPU, &limit, nullptr) == 0;
 }
 
 enum class Confirmation
@@ -362,8 +397,7 @@ AHelperProgram::Outcome Admit(const Identity& program, pid_t pid, int answer, in
     const Confirmation tying = limited ? AwaitConfirmation(tied, answer, deadline) : Confirmation::Missing;
     if (tying == Confirmation::Given)
         return AHelperProgram::Ended;
-    // Not yet reaped, the program keeps its number, dead or alive.
-    ::kill(pid, SIGKILL);
+    KillChild(pid);
     Reap(pid);
     if (tying == Confirmation::Late)
         return AHelperProgram::TimedOut;
@@ -389,11 +423,10 @@ AHelperProgram::Outcome ReapAside(pid_t pid)
     return AHelperProgram::Ended;
 }
 
-// Kills the program `pid`, which never answered and so cannot have been reaped (its number is its
-// own), and waits for its end. TimedOut.
+// Kills the program `pid`, which never answered, and waits for its end. TimedOut.
 AHelperProgram::Outcome StopAndReap(pid_t pid)
 {
-    ::kill(pid, SIGKILL);
+    KillChild(pid);
     Reap(pid);
     return AHelperProgram::TimedOut;
 }
@@ -483,20 +516,46 @@ AHelperProgram::Outcome AHelperProgram::Run(int fd, std::chrono::milliseconds ti
                             tied.Release(), time, whole, reply);
 }
 
+AHelperProgram::Process::Process(pid_t pid, int input, int answer, int tied)
+    : m_Pid(pid), m_Input(input), m_Answer(answer), m_Tied(tied)
+{
+    Identify(m_Input, m_InputOpened.device, m_InputOpened.inode);
+    Identify(m_Answer, m_AnswerOpened.device, m_AnswerOpened.inode);
+    Identify(m_Tied, m_TiedOpened.device, m_TiedOpened.inode);
+}
+
+bool AHelperProgram::Process::HoldsItsDescriptors()
+{
+    bool held = true;
+    const auto check = [&held](int& fd, const Opened& opened)
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        if (fd >= 0 && !(Identify(fd, device, inode) && device == opened.device && inode == opened.inode))
+        {
+            fd = -1;
+            held = false;
+        }
+    };
+    check(m_Input, m_InputOpened);
+    check(m_Answer, m_AnswerOpened);
+    check(m_Tied, m_TiedOpened);
+    return held;
+}
+
 AHelperProgram::Process::~Process()
 {
+    // A descriptor this process no longer holds is not closed: its number may be another file's.
+    HoldsItsDescriptors();
     if (m_Input >= 0)
         ::close(m_Input);
     if (m_Answer >= 0)
         ::close(m_Answer);
     if (m_Tied >= 0)
         ::close(m_Tied);
-    if (m_Pid > 0)
-    {
-        // A program kept after a save may hold the memory of its mesh: it is taken apart aside.
-        ::kill(m_Pid, SIGKILL);
+    // A program kept after a save may hold the memory of its mesh: it is taken apart aside.
+    if (m_Pid > 0 && KillChild(m_Pid))
         ReapAside(m_Pid);
-    }
 }
 
 bool AHelperProgram::Process::Alive()
@@ -504,6 +563,8 @@ bool AHelperProgram::Process::Alive()
     // A program that is not this process's child any more (reaped by a wait for any child) has ended.
     if (m_Pid > 0 && ::waitpid(m_Pid, nullptr, WNOHANG) != 0)
         m_Pid = -1;
+    if (m_Pid > 0 && !HoldsItsDescriptors())
+        Stop();
     return m_Pid > 0;
 }
 
@@ -513,15 +574,16 @@ void AHelperProgram::Process::Stop()
         return;
     const pid_t pid = m_Pid;
     m_Pid = -1;
-    ::kill(pid, SIGKILL);
-    ReapAside(pid);
+    if (KillChild(pid))
+        ReapAside(pid);
 }
 
 std::chrono::milliseconds AHelperProgram::Process::CpuTime() const
 {
     clockid_t clock;
     struct timespec taken = {0, 0};
-    if (m_Pid <= 0 || ::clock_getcpuclockid(m_Pid, &clock) != 0 || ::clock_gettime(clock, &taken) != 0)
+    if (m_Pid <= 0 || !IsChild(m_Pid) || ::clock_getcpuclockid(m_Pid, &clock) != 0 ||
+        ::clock_gettime(clock, &taken) != 0)
         return std::chrono::milliseconds(0);
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(taken.tv_sec) +
                                                                  std::chrono::nanoseconds(taken.tv_nsec));

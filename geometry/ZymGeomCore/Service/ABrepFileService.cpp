@@ -2,9 +2,11 @@
 #include <ZymGeomCore/ABrepFileService.h>
 
 #include <ZymCoreService/AcAssert.h>
+#include <ZymGeomCore/AKernelBudget.h>
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace ZymCore
 {
@@ -13,7 +15,8 @@ ABrepFileService::ABrepFileService() {}
 
 ABrepFileService::ABrepFileService(const ABrepFileService& other)
     : m_Name(other.m_Name), m_Title(other.m_Title), m_FileFilter(other.m_FileFilter),
-      m_ShapeCache(other.m_ShapeCache), m_CacheStamps(other.m_CacheStamps)
+      m_ShapeCache(other.m_ShapeCache), m_ByUse(other.m_ByUse), m_Uses(other.m_Uses),
+      m_CacheBytes(other.m_CacheBytes)
 {
 }
 
@@ -25,7 +28,9 @@ ABrepFileService& ABrepFileService::operator=(const ABrepFileService& other)
     if (this != &other)
     {
         m_ShapeCache = other.m_ShapeCache;
-        m_CacheStamps = other.m_CacheStamps;
+        m_ByUse = other.m_ByUse;
+        m_Uses = other.m_Uses;
+        m_CacheBytes = other.m_CacheBytes;
     }
     return *this;
 }
@@ -50,15 +55,43 @@ ABrepFileService::FileStamp ABrepFileService::StampOf(const std::wstring& path)
     return stamp;
 }
 
+void ABrepFileService::Forget(std::map<std::wstring, Cached>::iterator entry)
+{
+    m_CacheBytes -= entry->second.bytes;
+    m_ByUse.erase(entry->second.used);
+    m_ShapeCache.erase(entry);
+}
+
 std::shared_ptr<ATopoShape> ABrepFileService::LoadFile(const std::wstring& path)
 {
     const FileStamp stamp = StampOf(path);
     const auto cached = m_ShapeCache.find(path);
-    if (cached != m_ShapeCache.end() && m_CacheStamps[path] == stamp)
-        return cached->second;
+    if (cached != m_ShapeCache.end())
+    {
+        if (cached->second.stamp == stamp)
+        {
+            m_ByUse.erase(cached->second.used);
+            cached->second.used = ++m_Uses;
+            m_ByUse.emplace(m_Uses, path);
+            return cached->second.shape;
+        }
+        Forget(cached);
+    }
     std::shared_ptr<ATopoShape> shape = doLoadFile(path);
-    m_ShapeCache[path] = shape;
-    m_CacheStamps[path] = stamp;
+    // An entry's own share: its path twice, its nodes and its stamp.
+    Cached entry;
+    entry.bytes = 2 * (sizeof(std::wstring) + path.size() * sizeof(wchar_t)) + 2 * 64 + sizeof(Cached) +
+                  (shape ? AKernelBudget::BytesOf(*shape) : 0);
+    if (entry.bytes > kCacheBytes)
+        return shape;
+    while (m_CacheBytes + entry.bytes > kCacheBytes && !m_ByUse.empty())
+        Forget(m_ShapeCache.find(m_ByUse.begin()->second));
+    entry.shape = shape;
+    entry.stamp = stamp;
+    entry.used = ++m_Uses;
+    m_CacheBytes += entry.bytes;
+    m_ByUse.emplace(entry.used, path);
+    m_ShapeCache.emplace(path, std::move(entry));
     return shape;
 }
 

@@ -5,11 +5,15 @@
 #include "GeomTestUtil.h"
 
 #include <ZymCoreService/ADllManager.h>
+#include <ZymGeomCore/AKernelBudget.h>
+
+#include <BRepBuilderAPI_Copy.hxx>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <list>
 
 using namespace ZymCore;
 using namespace GeomTest;
@@ -18,13 +22,15 @@ using AMath::Vector3;
 namespace
 {
 
-// Counts its reads; a path containing "missing" cannot be read, any other gives a new box.
+// Counts its reads; a path containing "missing" cannot be read, any other gives a new box, or the
+// answer given.
 class CountingService : public ABrepFileService
 {
 public:
     explicit CountingService(const std::wstring& name = L"Counting") { SetName(name); }
 
     int m_Reads = 0;
+    ShapePtr m_Answer;
 
 protected:
     ShapePtr doLoadFile(const std::wstring& path) override
@@ -32,7 +38,7 @@ protected:
         ++m_Reads;
         if (path.find(L"missing") != std::wstring::npos)
             return ShapePtr();
-        return BoxBetween(Vector3(0, 0, 0), Vector3(1, 1, 1));
+        return m_Answer ? m_Answer : BoxBetween(Vector3(0, 0, 0), Vector3(1, 1, 1));
     }
 };
 
@@ -45,6 +51,50 @@ TEST(BrepFileServiceCache, ReadsAPathOnceAndReturnsTheSameHandle)
     ASSERT_TRUE(first);
     EXPECT_EQ(service.LoadFile(L"/models/part.brep"), first);
     EXPECT_EQ(service.m_Reads, 1);
+}
+
+// The answers kept hold at most the service's bound: loads of many paths forget those loaded longest
+// ago, whose paths are read again, and keep the last ones and one loaded again between them.
+TEST(BrepFileServiceCache, KeepsAnswersWithinItsBoundForgettingThoseLoadedLongestAgo)
+{
+    std::list<ShapePtr> boxes;
+    for (int i = 0; i < 64; ++i)
+        boxes.push_back(BoxBetween(Vector3(2 * i, 0, 0), Vector3(2 * i + 1, 1, 1)));
+    CountingService service;
+    service.m_Answer = ABrepTools::MakeCompound(boxes);
+    ASSERT_TRUE(service.m_Answer);
+    const std::size_t bytes = AKernelBudget::BytesOf(*service.m_Answer);
+    // Twice as many paths as the bound holds answers.
+    const int paths = int(2 * ABrepFileService::kCacheBytes / bytes) + 1;
+    ASSERT_GT(paths, 4);
+    const auto name = [](int i) { return L"/models/part" + std::to_wstring(i) + L".brep"; };
+    for (int i = 0; i < paths; ++i)
+    {
+        service.LoadFile(name(i));
+        service.LoadFile(L"/models/often.brep");
+    }
+    EXPECT_EQ(service.m_Reads, paths + 1);
+    // The last paths and the one loaded again and again are answered from what is kept.
+    service.LoadFile(L"/models/often.brep");
+    service.LoadFile(name(paths - 1));
+    service.LoadFile(name(paths - 2));
+    EXPECT_EQ(service.m_Reads, paths + 1);
+    // The first paths are read again.
+    service.LoadFile(name(0));
+    service.LoadFile(name(1));
+    EXPECT_EQ(service.m_Reads, paths + 3);
+    // An answer beyond the bound alone is not kept; the others stay.
+    std::list<ShapePtr> many;
+    for (std::size_t i = 0; i * bytes <= ABrepFileService::kCacheBytes; ++i)
+        many.push_back(Wrap(BRepBuilderAPI_Copy(Occ(service.m_Answer)).Shape()));
+    const ShapePtr answer = service.m_Answer;
+    service.m_Answer = ABrepTools::MakeCompound(many);
+    ASSERT_GT(AKernelBudget::BytesOf(*service.m_Answer), ABrepFileService::kCacheBytes);
+    service.LoadFile(L"/models/huge.brep");
+    service.LoadFile(L"/models/huge.brep");
+    EXPECT_EQ(service.m_Reads, paths + 5);
+    EXPECT_EQ(service.LoadFile(name(paths - 1)), answer);
+    EXPECT_EQ(service.m_Reads, paths + 5);
 }
 
 TEST(BrepFileServiceCache, KeepsAFailedLoadAsTheAnswerForThatPath)

@@ -6,6 +6,7 @@
 #include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymTestSupport/ChildPrograms.h>
+#include <ZymTestSupport/ForkedChild.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymTestSupport/TestFiles.h>
@@ -14,6 +15,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -415,4 +417,99 @@ TEST_F(CheckProgram, AProgramThatDoesNotTieItselfToItsStarterIsStoppedUnread)
         // The program is gone, and reaped.
         EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     }
+}
+
+namespace
+{
+
+// Waits for the end of the child `pid`: how it ended, as an exit status (SIGKILL: 137), or -1.
+int EndOf(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Reads one byte from `fd`; false at its end.
+bool ReadByte(int fd)
+{
+    char byte;
+    ssize_t n;
+    while ((n = ::read(fd, &byte, 1)) < 0 && errno == EINTR)
+    {
+    }
+    return n == 1;
+}
+
+// The host of the next test, the first process of a process namespace of its own: it starts a program
+// ahead (which, its starter being the namespace's first, ends at once) and reaps it with a wait for
+// any child. A process that is not its child then takes the program's number, and the host drops the
+// program's handle. 0 when that process lives on; 1 when it was killed; 77 when the namespace gives
+// no number on request; others when the steps fail.
+int HostThatReapsAnyChild()
+{
+    std::unique_ptr<AHelperProgram::Process> program =
+        AHelperProgram("ZymBrepCheck", L"test program").Start();
+    if (!program)
+        return 10;
+    const pid_t reaped = ::waitpid(-1, nullptr, 0);
+    if (reaped <= 1)
+        return 11;
+    int release[2], taken[2];
+    if (::pipe(release) != 0 || ::pipe(taken) != 0)
+        return 12;
+    const pid_t keeper = ::fork();
+    if (keeper < 0)
+        return 13;
+    if (keeper == 0)
+    {
+        // The keeper gives the number to a child of its own, which lives until the host releases it.
+        ::close(release[1]);
+        ::close(taken[0]);
+        const int last = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+        const std::string number = std::to_string(reaped - 1);
+        if (last < 0 || ::write(last, number.data(), number.size()) != static_cast<ssize_t>(number.size()))
+            ::_exit(77);
+        ::close(last);
+        const pid_t holder = ::fork();
+        if (holder == 0)
+            ::_exit(ReadByte(release[0]) ? 2 : 0);
+        if (holder != reaped)
+            ::_exit(holder < 0 ? 14 : 77);
+        ::write(taken[1], "t", 1);
+        ::_exit(EndOf(holder) == 0 ? 0 : 1);
+    }
+    ::close(release[0]);
+    ::close(taken[1]);
+    if (!ReadByte(taken[0]))
+        return EndOf(keeper);
+    program.reset();
+    ::close(release[1]);
+    return EndOf(keeper);
+}
+
+} // namespace
+
+// A host that waits for any child (waitpid(-1)) reaps a program it started ahead, and another process
+// takes the program's number: dropping the program's handle kills no process but the program. The
+// host runs in a process namespace of its own, where the test can give a number to the process of its
+// choice; a system that gives the test no such namespace skips it.
+TEST(HelperProcess, AHandleDroppedAfterItsHostReapedTheProgramKillsNoOtherProcess)
+{
+    const std::string end = ZymTest::RunForked(
+        []
+        {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0)
+                return 77;
+            const pid_t host = ::fork();
+            if (host == 0)
+                ::_exit(HostThatReapsAnyChild());
+            return host < 0 ? 77 : EndOf(host);
+        },
+        60);
+    if (end == "exit 77")
+        GTEST_SKIP() << "no process namespace in which to give a process a number";
+    EXPECT_EQ(end, "exit 0");
 }

@@ -5,6 +5,7 @@
 
 #include <ZymTestSupport/ChildPrograms.h>
 #include <ZymTestSupport/ForkedChild.h>
+#include <ZymTestSupport/RunClock.h>
 
 #include <ZymGeomCore/AKernelBudget.h>
 
@@ -1039,12 +1040,27 @@ std::string CoarserLine(const std::wstring& path, double asked, int factor, cons
     return "The STL file " + AStringUtil::W2Utf8(path) + text;
 }
 
+// How many times longer than on a quiet machine a tenth of a second of this thread's processor time
+// takes now, as the load gauge measures it (1 to 3).
+double LoadNow()
+{
+    ZymTest::RunClock clock;
+    const double start = ZymTest::ThreadSeconds();
+    volatile unsigned spin = 0;
+    while (ZymTest::ThreadSeconds() - start < 0.1)
+        for (int i = 0; i < 10000; ++i)
+            spin = spin + 1;
+    clock.Stop();
+    return clock.Slowdown();
+}
+
 } // namespace
 
 // A spring whose mesh at the save's deflection takes some 3 s, and a third of a second 3 times coarser:
 // given 5 s, the save meshes it coarser and writes the file, with a line saying how much coarser than
-// asked. The file holds the spring's triangles, covering the area of every face; a machine so busy
-// that only a mesh missing it fits fails the save, naming the faces.
+// asked. The file holds the spring's triangles, covering the area of every face. Only a machine so busy
+// that only a mesh missing it fits, as the load gauge shows just before or after the save, fails the
+// save, naming the faces.
 TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
 {
     const TopoDS_Shape spring = Spring(12, 4, 30);
@@ -1067,14 +1083,17 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
     const std::wstring path = FreshPath("stl");
     LogCapture log;
     bool saved = false;
+    double load = 1;
     for (int attempt = 0; attempt < 4; ++attempt)
     {
         Write(path, "previous");
         std::snprintf(seconds, sizeof seconds, "%g", std::round(1.2 * fine * 1000) / 1000);
         const ScopedVariable time("ZYM_STL_MESH_SECONDS", seconds);
         log.Clear();
+        const double before = LoadNow();
         const auto start = std::chrono::steady_clock::now();
         saved = m_Service->SaveFile({Wrap(spring)}, path);
+        load = std::max(before, LoadNow());
         if (!saved || !log.Messages().empty())
             break;
         fine =
@@ -1082,9 +1101,13 @@ TEST_F(StlService, AMeshThatOutlastsItsShareOfTheTimeIsMadeCoarserAndWritten)
     }
     // On a busy machine only a far coarser mesh may fit, which misses the area of the thin tube: that
     // try fails as one out of time, and when no coarser one covers the faces the save fails naming
-    // them and keeps the previous file.
+    // them and keeps the previous file. The coarser meshes take a ninth of the fine one's time or
+    // less, and have two fifths of it: a machine that makes them miss it is one the gauge shows
+    // loaded, here taken as a thread's work taking half as long again.
     if (!saved)
     {
+        ASSERT_GE(load, 1.5) << "the save failed on a machine the load gauge shows at " << load << ": "
+                             << log.Last();
         ASSERT_TRUE(RefusedToWrite(saved, log, "STL", path));
         const std::string line = log.Last();
         EXPECT_NE(line.find(" times coarser made within it does not cover the area of "), std::string::npos)

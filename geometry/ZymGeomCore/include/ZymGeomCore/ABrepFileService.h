@@ -3,6 +3,7 @@
 
 #include <ZymGeomCore/ATopoShape.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -30,8 +31,14 @@ public:
     // The shape of the file, read once per path while the file stays as it was: the result of a load
     // of an exact path string, an empty pointer included, is the answer to every later load of that
     // string until the file at the path changes (its size or modification time, or whether it exists),
-    // as when it is written again. Case, separators and relative parts are not normalised.
+    // as when it is written again. Case, separators and relative parts are not normalised. What the
+    // answers kept hold is bounded (kCacheBytes): past it, the answers loaded longest ago are
+    // forgotten, and their paths are read again at their next load.
     std::shared_ptr<ATopoShape> LoadFile(const std::wstring& path);
+
+    // What the answers a service keeps may hold at most: the shapes as AKernelBudget::BytesOf
+    // estimates them, and their paths. A shape beyond it alone is not kept.
+    static constexpr std::size_t kCacheBytes = std::size_t(32) << 20;
 
     // The name is the registry key; renaming a filed service does not move its entry.
     const std::wstring& GetName() const { return m_Name; }
@@ -61,11 +68,23 @@ private:
     };
     static FileStamp StampOf(const std::wstring& path);
 
+    // One answer kept: the shape, the file it came from, what it holds and when it was last loaded.
+    struct Cached
+    {
+        std::shared_ptr<ATopoShape> shape;
+        FileStamp stamp;
+        std::size_t bytes = 0;
+        std::uint64_t used = 0;
+    };
+    void Forget(std::map<std::wstring, Cached>::iterator entry);
+
     std::wstring m_Name;
     std::wstring m_Title;
     std::wstring m_FileFilter;
-    std::map<std::wstring, std::shared_ptr<ATopoShape>> m_ShapeCache;
-    std::map<std::wstring, FileStamp> m_CacheStamps;
+    std::map<std::wstring, Cached> m_ShapeCache;
+    std::map<std::uint64_t, std::wstring> m_ByUse; // the paths kept, loaded longest ago first
+    std::uint64_t m_Uses = 0;
+    std::size_t m_CacheBytes = 0;
 };
 
 } // namespace ZymCore

@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,7 +92,9 @@ public:
         Process(const Process&) = delete;
         Process& operator=(const Process&) = delete;
 
-        // False once the program has ended, of itself or killed: it reads nothing more.
+        // False once the program has ended, of itself or killed: it reads nothing more. A program
+        // whose descriptors this process no longer holds (a host closed them, and the numbers may now
+        // be other files') can be neither asked nor heard: it is stopped, and is not Alive either.
         bool Alive();
         // Kills the program now; it is reaped aside. Its descriptors stay open until the handle goes,
         // so that a thread still writing a request on Input() fails, and writes into nothing else.
@@ -109,15 +112,24 @@ public:
 
     private:
         friend class AHelperProgram;
-        Process(pid_t pid, int input, int answer, int tied)
-            : m_Pid(pid), m_Input(input), m_Answer(answer), m_Tied(tied)
+        Process(pid_t pid, int input, int answer, int tied);
+
+        // What a descriptor was open on when the program was started: its file's device and inode.
+        struct Opened
         {
-        }
+            dev_t device = 0;
+            ino_t inode = 0;
+        };
+        // Forgets, unclosed, each descriptor no longer open on what it was opened on: a host may
+        // close descriptors it did not open (every one from 3 up, as daemons do), and the number is
+        // then closed or another file's. True when the program's descriptors are all still its own.
+        bool HoldsItsDescriptors();
 
         pid_t m_Pid;
         int m_Input;
         int m_Answer;
         int m_Tied; // the reading end of the program's TiedFd; -1 once the program has confirmed
+        Opened m_InputOpened, m_AnswerOpened, m_TiedOpened;
         std::chrono::milliseconds m_LimitedFor{0};
         int m_LimitedProcessors = 0;
     };
