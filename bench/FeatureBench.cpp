@@ -1,5 +1,6 @@
-// FeatureBench: the kernel's cuts and fillet of a holed plate, each next to the same OpenCASCADE calls
-// made directly in the same run; the ratios of kernel to direct time are printed at the end.
+// FeatureBench: the kernel's cuts and fillet of a holed plate and its face of an outline of many corners,
+// each next to the same OpenCASCADE calls made directly in the same run; the ratios of kernel to direct
+// time are printed at the end.
 #include "RatioReporter.h"
 
 #include <ZymGeomCore/ABrepTools.h>
@@ -8,6 +9,8 @@
 #include <ZymGeomCore/ATopoShapeImpl.h>
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopExp.hxx>
@@ -23,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ZymCore;
@@ -176,6 +180,48 @@ void BM_FilletEveryEdge(benchmark::State& state)
     Report(state, result, "the fillet failed");
 }
 
+// The wire of a ring of the number of corners, radius 50, on the XY plane; every other corner at `inner`
+// per cent of that radius (a star below 100).
+const ShapePtr& Ring(int corners, int inner)
+{
+    static std::map<std::pair<int, int>, ShapePtr> rings;
+    ShapePtr& ring = rings[{corners, inner}];
+    if (!ring)
+    {
+        BRepBuilderAPI_MakePolygon polygon;
+        for (int i = 0; i < corners; ++i)
+        {
+            const double radius = i % 2 == 1 ? inner / 2.0 : 50;
+            polygon.Add(gp_Pnt(radius * std::cos(i * 2 * M_PI / corners),
+                               radius * std::sin(i * 2 * M_PI / corners), 0));
+        }
+        polygon.Close();
+        ring = Wrap(polygon.Wire());
+    }
+    return ring;
+}
+
+// The face of a ring, an outline of many corners: the kernel's face, whose wire is checked for crossing
+// itself, against the kernel's builder called directly.
+void BM_FaceOfManyCorners(benchmark::State& state)
+{
+    const Road road = static_cast<Road>(state.range(2));
+    const ShapePtr& ring = Ring(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    TopoDS_Shape result;
+    for (auto _ : state)
+    {
+        if (road == kKernel)
+        {
+            const ShapePtr face = ABrepTools::MakeFace(ring);
+            result = face ? Occ(face) : TopoDS_Shape();
+            continue;
+        }
+        BRepBuilderAPI_MakeFace face(TopoDS::Wire(Occ(ring)), Standard_False);
+        result = face.IsDone() ? face.Shape() : TopoDS_Shape();
+    }
+    Report(state, result, "the face failed");
+}
+
 } // namespace
 
 // The first argument is the number of holes (an 8 x 8 and a 12 x 12 grid), the second the road.
@@ -191,6 +237,12 @@ BENCHMARK(BM_CutOneByOne)
 BENCHMARK(BM_FilletEveryEdge)
     ->ArgsProduct({{64, 144}, {kKernel, kDirect}})
     ->ArgNames({"holes", "road"})
+    ->Unit(benchmark::kMillisecond);
+// A thousand corners, and 20,000, which the kernel makes a step at a time; a ring, and a star whose inner
+// corners lie at half the radius, the boxes of its long sides meeting hundreds of others.
+BENCHMARK(BM_FaceOfManyCorners)
+    ->ArgsProduct({{1000, 20000}, {100, 50}, {kKernel, kDirect}})
+    ->ArgNames({"corners", "inner", "road"})
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

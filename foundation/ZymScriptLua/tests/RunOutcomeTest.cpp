@@ -13,6 +13,10 @@
 #include <ZymGeomData/ABuildContext.h>
 #include <ZymGeomData/ABuildResult.h>
 #include <ZymGeomData/AScriptSource.h>
+#include <ZymGeomCore/ATopoShapeImpl.h>
+
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 #include <gtest/gtest.h>
 
@@ -54,14 +58,40 @@ struct Row
     bool good;
     // Texts the run's log holds, each in some line of an error or a failed check.
     std::vector<std::string> lines;
+    // The faces of the shapes the run hands back, when the row tells them.
+    int faces = -1;
 };
 
 const std::string kNone;
+
+// The faces of the L of two boxes with every edge bevelled or rounded: its 8 sides, a face along each of
+// its 18 edges, and one at each of its 12 corners, where three bevels meet.
+const int kChamferedLFaces = 8 + 18 + 12;
+const int kRoundedLFaces = 8 + 18 + 12;
+// A plate's 6 sides, 12 edge bevels and 8 corners, and a hole's wall and the bevels of its two rims.
+const int kChamferedPlateFaces = 6 + 12 + 8 + 1 + 2;
 
 // Every good row hands back at least one shape, so that a build graph's source builds.
 std::vector<Row> Rows()
 {
     const char* const cylinder = "local shell = t:MakeCylinder(Vector3(50, 40, -10), Z, 20, 120, 360)\n";
+    // A pulley of two steps, 20 and 8 in radius, revolved from its profile around a bore of the radius
+    // given: one wider than the smaller step runs the bore's wall across the step.
+    const auto pulley = [](const char* bore)
+    {
+        return std::string("local p, b = Vector3List(), ") + bore +
+               "\nfor _, xz in ipairs({{b, 0}, {20, 0}, {20, 10}, {8, 10}, {8, 20}, {b, 20}}) do "
+               "p:Add(Vector3(xz[1], 0, xz[2])) end\n"
+               "Keep(t:Revol(t:MakeFace(t:MakePolygon(p)), O, Z, 2 * math.pi))\n";
+    };
+    // An L of two boxes, 30 by 10 by 10 along X and 10 by 10 by 30 up Z, and the same L extruded from its
+    // profile.
+    const char* const unionL = "local l = t:BooleanAdd(t:MakeBox(O, Z, Vector3(30, 10, 10)), t:MakeBox(O, Z, "
+                               "Vector3(10, 10, 30)))\n";
+    const char* const extrudedL = "local p = Vector3List()\nfor _, xz in ipairs({{0, 0}, {30, 0}, {30, 10}, "
+                                  "{10, 10}, {10, 30}, {0, 30}}) "
+                                  "do p:Add(Vector3(xz[1], 0, xz[2])) end\n"
+                                  "local l = t:Extrude(t:MakeFace(t:MakePolygon(p)), 10, Vector3(0, 1, 0))\n";
     const char* const faceLoft = "local l = TopoShapeList()\n"
                                  "l:Add(t:MakeCircle(O, 5, Z))\n"
                                  "l:Add(t:MakeFace(t:MakeCircle(Vector3(0, 0, 5), 5, Z)))\n";
@@ -220,6 +250,88 @@ std::vector<Row> Rows()
          "local b = t:MakeBox(O, Z, Vector3(0 / 0, 1, 1))\nif b:IsNull() then Keep(block) end\n",
          true,
          {"script:2: MakeBox: Size is not a number"}},
+        // A face of a wire that crosses itself is refused where it is made, naming where the wire came
+        // from: a solid made of it would be malformed. The same profiles that do not cross build.
+        {"a bow tie made into a face and extruded",
+         kNone,
+         "local p = Vector3List()\n"
+         "p:Add(Vector3(0, 0, 0)) p:Add(Vector3(10, 10, 0)) p:Add(Vector3(10, 0, 0)) p:Add(Vector3(0, 10, "
+         "0))\n"
+         "local f = t:MakeFace(t:MakePolygon(p))\nKeep(t:Extrude(f, 5, Z))\n",
+         false,
+         {"script:4: MakeFace: the wire from MakePolygon at script:4 crosses itself (edges 1 and 3 meet at "
+          "(5, 5, 0))"}},
+        {"a square made into a face and extruded",
+         kNone,
+         "local p = Vector3List()\n"
+         "p:Add(Vector3(0, 0, 0)) p:Add(Vector3(10, 0, 0)) p:Add(Vector3(10, 10, 0)) p:Add(Vector3(0, 10, "
+         "0))\n"
+         "Keep(t:Extrude(t:MakeFace(t:MakePolygon(p)), 5, Z))\n",
+         true,
+         {},
+         6},
+        {"a pulley whose bore is wider than its smaller step",
+         kNone,
+         pulley("12"),
+         false,
+         {"script:4: MakeFace: the wire from MakePolygon at script:4 crosses itself (edges 3 and 6 meet at "
+          "(12, 0, 10))"}},
+        {"a pulley whose bore is narrower than its smaller step", kNone, pulley("6"), true, {}, 6},
+        // A union keeps its operands' faces apart where they lie in one plane; Chamfer and Fillet merge
+        // them first, so that the union bevels and rounds as the same solid extruded does.
+        {"a chamfer of the union of two boxes",
+         kNone,
+         std::string(unionL).append("Keep(t:Chamfer(l, 0.1, 0.1))\n"),
+         true,
+         {},
+         kChamferedLFaces},
+        {"a deep chamfer of the union of two boxes",
+         kNone,
+         std::string(unionL).append("Keep(t:Chamfer(l, 1.5, 1.5))\n"),
+         true,
+         {},
+         kChamferedLFaces},
+        {"a deep chamfer of the same L extruded",
+         kNone,
+         std::string(extrudedL).append("Keep(t:Chamfer(l, 1.5, 1.5))\n"),
+         true,
+         {},
+         kChamferedLFaces},
+        {"a fillet of the union of two boxes",
+         kNone,
+         std::string(unionL).append("Keep(t:Fillet(l, 0.1))\n"),
+         true,
+         {},
+         kRoundedLFaces},
+        {"a fillet of the same L extruded",
+         kNone,
+         std::string(extrudedL).append("Keep(t:Fillet(l, 0.1))\n"),
+         true,
+         {},
+         kRoundedLFaces},
+        // Where the kernel still cannot bevel or round, the line says at which edge and why.
+        {"a chamfer deeper than the block tested",
+         kNone,
+         "local c = t:Chamfer(block, 70, 70)\nif c:IsNull() then Keep(block) end\n",
+         true,
+         {"script:2: Chamfer: the kernel could not bevel the edge from (0, 0, 60) to (0, 80, 60): no bevel "
+          "of "
+          "those distances fits between the faces beside it"}},
+        {"a fillet wider than the block passed on",
+         kNone,
+         "Keep(t:Fillet(block, 70))\n",
+         false,
+         {"script:2: Fillet: the kernel could not round the edge from (0, 0, 60) to (0, 80, 60): no rounding "
+          "of "
+          "that radius fits between the faces beside it"}},
+        {"a chamfer of a plate with a hole",
+         kNone,
+         "local plate = t:MakeBox(O, Z, Vector3(20, 20, 5))\n"
+         "local hole = t:Extrude(t:MakeFace(t:MakeCircle(Vector3(10, 10, -1), 3, Z)), 7, Z)\n"
+         "Keep(t:Chamfer(t:BooleanCut(plate, hole), 0.5, 0.5))\n",
+         true,
+         {},
+         kChamferedPlateFaces},
         // Lines about other runs, and notes, are no failure of this one.
         {"globals an earlier run kept dropped",
          "KEEP1 = string.rep('x', 16 * 1024 * 1024)\nKEEP2 = string.rep('y', 16 * 1024 * 1024)\n",
@@ -314,6 +426,13 @@ TEST(RunOutcome, TheRunsOwnSignalsDecideThroughTheFrontEnd)
         if (!row.good)
         {
             EXPECT_FALSE(context->m_bResult);
+        }
+        if (row.faces >= 0)
+        {
+            TopTools_IndexedMapOfShape faces;
+            for (const auto& shape : context->m_pReturnShapes->GetShapes())
+                TopExp::MapShapes(ATopoShapeImpl::GetShape(shape.get()), TopAbs_FACE, faces);
+            EXPECT_EQ(row.faces, faces.Extent());
         }
     }
 }

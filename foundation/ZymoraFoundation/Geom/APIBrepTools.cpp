@@ -3,6 +3,8 @@
 
 #include "Core/APICheck.h"
 
+#include <ZymoraFoundation/ScriptCallSite.h>
+
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/ABrepToolsEx.h>
 #include <ZymGeomCore/ACurveTools.h>
@@ -129,6 +131,15 @@ template <class Make> TopoShape ThroughPoints(const char* operation, const Vecto
     return API_BUILT(make(core.data(), static_cast<int>(core.size())), operation, nullptr);
 }
 
+// A wire as an operation made it, its origin filed: a face refused for the wire's crossing names where
+// the wire was made.
+TopoShape WireFiled(const TopoShape& made, const char* operation)
+{
+    if (made.GetImpl() && !made.GetImpl()->IsNull())
+        ScriptCallSite::Made(made.GetImpl(), operation);
+    return made;
+}
+
 // "a solid", "a vertex": a shape of the kind, as a refusal names what it was given.
 std::string KindName(ZymCore::TopoShapeType kind)
 {
@@ -246,7 +257,7 @@ TopoShape BrepTools::MakePolyline(const Vector3List& points)
 
 TopoShape BrepTools::MakePolygon(const Vector3List& points)
 {
-    return ThroughPoints("MakePolygon", points, ABrepTools::MakePolygon);
+    return WireFiled(ThroughPoints("MakePolygon", points, ABrepTools::MakePolygon), "MakePolygon");
 }
 
 TopoShape BrepTools::MakeMeshShell(const Vector3List& points)
@@ -259,7 +270,7 @@ TopoShape BrepTools::MakeWire(const TopoShapeList& edges)
     API_CALL("MakeWire");
     if (edges.Size() == 0)
         return API_REFUSED("MakeWire", "Input edges number is 0!");
-    return API_BUILT(ABrepTools::MakeWire(edges.GetImpl()), "MakeWire", nullptr);
+    return WireFiled(API_BUILT(ABrepTools::MakeWire(edges.GetImpl()), "MakeWire", nullptr), "MakeWire");
 }
 
 TopoShape BrepTools::MakeFace(const TopoShape& wire)
@@ -267,7 +278,16 @@ TopoShape BrepTools::MakeFace(const TopoShape& wire)
     API_CALL("MakeFace");
     if (!NoneNull(wire))
         return API_REFUSED_INPUT("MakeFace", "the wire is empty" + Detail::Origin(wire));
-    return API_BUILT(ABrepTools::MakeFace(wire.GetImpl()), "MakeFace", nullptr);
+    std::string crossing;
+    const std::shared_ptr<ZymCore::ATopoShape> face = ABrepTools::MakeFace(wire.GetImpl(), &crossing);
+    if (crossing.empty())
+        return API_BUILT(face, "MakeFace", nullptr);
+    // " (MakePolygon at script:3)" names where the wire was made.
+    const std::string origin = Detail::Origin(wire);
+    const std::string why =
+        "the wire" + (origin.size() > 3 ? " from " + origin.substr(2, origin.size() - 3) : std::string()) +
+        " crosses itself (" + crossing + ")";
+    return API_BUILT(face, "MakeFace", why.c_str());
 }
 
 TopoShape BrepTools::MakeShell(const TopoShapeList& faces)

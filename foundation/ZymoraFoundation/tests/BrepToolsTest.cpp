@@ -282,42 +282,48 @@ TEST(BrepToolsTest, KernelFailuresGiveANullShape)
     {
         const char* name;
         std::function<TopoShape(BrepTools&)> make;
-        std::string message;
+        std::vector<std::string> messages;
     };
     const std::string kernel = ": the kernel could not build the shape";
     const std::vector<Case> cases = {
-        {"fillet wider than the part", [](BrepTools& b) { return b.Fillet(Box(O, Vector3(10, 10, 10)), 20); },
-         "Fillet: the kernel could not round the shape with that radius"},
-        {"face from an edge", [](BrepTools& b) { return b.MakeFace(b.MakeLine(O, Vector3(10, 0, 0))); },
-         "MakeFace" + kernel},
+        // Outside a run the kernel's word on where it failed is a line of its own.
+        {"fillet wider than the part",
+         [](BrepTools& b) { return b.Fillet(Box(O, Vector3(10, 10, 10)), 20); },
+         {"the kernel could not round the edge from (0, 0, 0) to (0, 0, 10): no rounding of that radius fits "
+          "between the faces beside it",
+          "Fillet: the kernel could not round the shape with that radius"}},
+        {"face from an edge",
+         [](BrepTools& b) { return b.MakeFace(b.MakeLine(O, Vector3(10, 0, 0))); },
+         {"MakeFace" + kernel}},
         {"face from a wire in no plane",
          [](BrepTools& b) {
              return b.MakeFace(
                  b.MakePolygon(Points({O, Vector3(10, 0, 0), Vector3(0, 10, 0), Vector3(10, 10, 5)})));
          },
-         "MakeFace" + kernel},
+         {"MakeFace" + kernel}},
         {"loft of one section",
-         [](BrepTools& b) { return b.MakeLoft(Shapes({b.MakeCircle(O, 5, Z)}), true); }, "MakeLoft" + kernel},
-        {"line of coincident points", [](BrepTools& b) { return b.MakeLine(O, O); }, "MakeLine" + kernel},
+         [](BrepTools& b) { return b.MakeLoft(Shapes({b.MakeCircle(O, 5, Z)}), true); },
+         {"MakeLoft" + kernel}},
+        {"line of coincident points", [](BrepTools& b) { return b.MakeLine(O, O); }, {"MakeLine" + kernel}},
         {"sweep of an open profile",
          [](BrepTools& b)
          { return b.Sweep(b.MakeLine(O, Vector3(1, 0, 0)), b.MakeLine(O, Vector3(0, 0, 10))); },
-         "Sweep: the profile sweeps no solid along the path (an open one never does)"},
+         {"Sweep: the profile sweeps no solid along the path (an open one never does)"}},
         {"solid of one face",
          [](BrepTools& b) { return b.MakeSolid(Shapes({b.MakeFace(b.MakeCircle(O, 5, Z))})); },
-         "MakeSolid: the shells do not close"},
+         {"MakeSolid: the shells do not close"}},
         {"solid of an open tube",
          [](BrepTools& b) { return b.MakeSolid(Shapes({b.Extrude(b.MakeCircle(O, 5, Z), 10, Z)})); },
-         "MakeSolid: the shells do not close"},
+         {"MakeSolid: the shells do not close"}},
         {"fillet of a wire",
          [](BrepTools& b) {
              return b.Fillet(b.MakePolygon(Points({O, Vector3(10, 0, 0), Vector3(0, 10, 0)})), 1);
          },
-         "Fillet: the shape is not a face, shell or solid"},
+         {"Fillet: the shape is not a face, shell or solid"}},
         {"cut by a shell",
          [](BrepTools& b)
          { return b.BooleanCut(Box(O, Vector3(10, 10, 10)), b.MakeCylinder(O, Z, 2, 20, 360)); },
-         "BooleanCut: the tool is not a solid"},
+         {"BooleanCut: the tool is not a solid"}},
     };
     for (const Case& c : cases)
     {
@@ -328,7 +334,7 @@ TEST(BrepToolsTest, KernelFailuresGiveANullShape)
         EXPECT_NO_THROW(result = c.make(tools));
         ASSERT_NE(result.GetImpl(), nullptr);
         EXPECT_TRUE(result.IsNull());
-        EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(log.Messages(), c.messages);
     }
 }
 

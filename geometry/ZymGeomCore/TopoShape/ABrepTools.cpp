@@ -6,6 +6,7 @@
 #include "BrepText.h"
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
+#include "WireCrossing.h"
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
@@ -508,12 +509,13 @@ ShapePtr ABrepTools::MakeWire(const std::list<ShapePtr>& shapes)
         });
 }
 
-ShapePtr ABrepTools::MakeFace(ShapePtr wire)
+ShapePtr ABrepTools::MakeFace(ShapePtr wire, std::string* crossing)
 {
     const TopoDS_Shape* s = ShapeOf(wire);
     if (!s)
         return ShapePtr();
-    return RunGuarded<ShapePtr>(
+    std::string where;
+    const ShapePtr face = RunGuarded<ShapePtr>(
         [&]
         {
             // The builder makes a face of an open wire without a complaint.
@@ -521,14 +523,41 @@ ShapePtr ABrepTools::MakeFace(ShapePtr wire)
             int edges = 0;
             for (TopoDS_Iterator edge(bounds); edge.More() && edges < kEdgesFacedInSteps; edge.Next())
                 ++edges;
+            ShapePtr made;
             if (edges >= kEdgesFacedInSteps)
             {
-                const TopoDS_Face face = FaceInSteps(bounds);
-                return face.IsNull() ? ShapePtr() : MakeCheckedShape(face, CHECK_BOUNDS);
+                const TopoDS_Face inSteps = FaceInSteps(bounds);
+                made = inSteps.IsNull() ? ShapePtr() : MakeCheckedShape(inSteps, CHECK_BOUNDS);
             }
-            BRepBuilderAPI_MakeFace face(bounds, Standard_False);
-            return face.IsDone() ? MakeCheckedShape(face.Shape(), CHECK_BOUNDS) : ShapePtr();
+            else
+            {
+                BRepBuilderAPI_MakeFace builder(bounds, Standard_False);
+                made = builder.IsDone() ? MakeCheckedShape(builder.Shape(), CHECK_BOUNDS) : ShapePtr();
+            }
+            if (!made)
+                return made;
+            // So does it of a wire that crosses itself: the face, and every solid made of it, is malformed.
+            WireCrossing crossed;
+            switch (FindWireCrossing(bounds, TopoDS::Face(ATopoShapeImpl::GetShape(made.get())), crossed))
+            {
+            case CrossingVerdict::UNCROSSED:
+                return made;
+            case CrossingVerdict::CROSSED:
+                where = DescribeCrossing(crossed);
+                return ShapePtr();
+            case CrossingVerdict::STOPPED:
+                break;
+            }
+            return ShapePtr();
         });
+    if (!where.empty())
+    {
+        if (crossing)
+            *crossing = where;
+        else
+            AcAssert::Assert(false, "the wire crosses itself (" + where + ")", __FILE__, __LINE__);
+    }
+    return face;
 }
 
 ShapePtr ABrepTools::MakeSphere(const AMath::Vector3& centre, double radius)

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace ZymCore
 {
@@ -115,7 +116,9 @@ ShapePtr ABrepToolsEx::MakeBox(const AMath::Vector3& start, const AMath::Vector3
     const ShapePtr polygon = ABrepTools::MakePolygon(corners, 4);
     if (!Made(polygon != nullptr, "Failed to make polygon", __LINE__))
         return ShapePtr();
-    const ShapePtr face = ABrepTools::MakeFace(polygon);
+    // A rectangle crosses itself only when it has no width or lies along its height, which bounds nothing.
+    std::string crossing;
+    const ShapePtr face = ABrepTools::MakeFace(polygon, &crossing);
     if (!Made(IsFaceWithArea(face), "Failed to make face!", __LINE__))
         return ShapePtr();
     return AFeatureTools::Extrude(face, height, AMath::Vector3::UNIT_Z);
@@ -137,7 +140,15 @@ ShapePtr ABrepToolsEx::MakeRoad(const AMath::Vector3& start, const AMath::Vector
         return ShapePtr();
     if (!solid)
         return AFeatureTools::Extrude(outline, length, frame.direction);
-    const ShapePtr face = ABrepTools::MakeFace(outline);
+    // A side height below the ground under a crown above it crosses the outline over the ground line. A
+    // segment along the height lays the outline on one line, which bounds nothing.
+    std::string crossing;
+    const ShapePtr face = ABrepTools::MakeFace(outline, &crossing);
+    if (!crossing.empty() && frame.side.crossProduct(up).length() > 1e-6)
+    {
+        Made(false, ("the road's outline crosses itself (" + crossing + ")").c_str(), __LINE__);
+        return ShapePtr();
+    }
     if (!Made(IsFaceWithArea(face), "Failed to create face!", __LINE__))
         return ShapePtr();
     return AFeatureTools::Extrude(face, length, frame.direction);

@@ -4,6 +4,7 @@
 #include <ZymGeomCore/APipeShellParam.h>
 #include "MakeTopoShape.h"
 #include "OccConvert.h"
+#include "WireCrossing.h"
 
 #include <ZymCoreService/AcAssert.h>
 
@@ -19,9 +20,12 @@
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepFilletAPI_MakeFillet2d.hxx>
+#include <ChFi3d_ChBuilder.hxx>
+#include <ChFiDS_Spine.hxx>
+#include <Precision.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
@@ -37,6 +41,7 @@
 #include <gp_Ax2.hxx>
 
 #include <cmath>
+#include <string>
 
 namespace ZymCore
 {
@@ -65,6 +70,27 @@ TopoDS_Wire AsWire(const TopoDS_Shape& shape)
     return TopoDS_Wire();
 }
 
+// False, after saying so with `name`, when a closed section on a plane crosses itself: the cap the kernel
+// makes of it and the walls it sweeps from it cross too. False as well once a budget in force is spent.
+bool Uncrossed(const TopoDS_Shape& section, const std::string& name)
+{
+    if (section.ShapeType() != TopAbs_WIRE)
+        return true;
+    WireCrossing crossing;
+    switch (FindWireCrossing(TopoDS::Wire(section), crossing))
+    {
+    case CrossingVerdict::UNCROSSED:
+        return true;
+    case CrossingVerdict::CROSSED:
+        AcAssert::Assert(false, name + " crosses itself (" + DescribeCrossing(crossing) + ")", __FILE__,
+                         __LINE__);
+        return false;
+    case CrossingVerdict::STOPPED:
+        break;
+    }
+    return false;
+}
+
 // The vertex that places a section at a point of the path: the path's own vertex at that point when it
 // has one, else a new vertex there. OpenCASCADE 7.6 places a section only at a vertex of the path's
 // own topology; for any other vertex it raises, which fails the sweep.
@@ -78,6 +104,9 @@ TopoDS_Vertex SectionLocation(const TopoDS_Wire& path, const gp_Pnt& point)
     }
     return BRepBuilderAPI_MakeVertex(point).Vertex();
 }
+
+// The edges looked at for faces in one surface between two questions to the budgets in force.
+const int kEdgesPerUnificationCheck = 1024;
 
 // What rounding one corner of a face costs the kernel (the arc, the two trimmed sides and their
 // vertices, in the face it rebuilds), at the least: a face whose corners alone are beyond the caller's
@@ -99,6 +128,112 @@ TopoDS_Shape WithPlanarCurves(const TopoDS_Shape& shape)
                 BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edge.Current()), f);
     }
     return copy;
+}
+
+// Whether two faces that meet along an edge lie in one surface: both on one plane, or on the same surface
+// of the kernel's. A Boolean leaves the faces of its operands that lie in one plane apart, meeting along an
+// edge that no bevel or rounding can follow.
+bool InOneSurface(const TopoDS_Face& a, const TopoDS_Face& b)
+{
+    TopLoc_Location atA, atB;
+    const Handle(Geom_Surface)& surfaceA = BRep_Tool::Surface(a, atA);
+    const Handle(Geom_Surface)& surfaceB = BRep_Tool::Surface(b, atB);
+    if (surfaceA.IsNull() || surfaceB.IsNull())
+        return false;
+    if (surfaceA == surfaceB && atA.IsEqual(atB))
+        return true;
+    const Handle(Geom_Plane) planeA = Handle(Geom_Plane)::DownCast(surfaceA);
+    const Handle(Geom_Plane) planeB = Handle(Geom_Plane)::DownCast(surfaceB);
+    if (planeA.IsNull() || planeB.IsNull())
+        return false;
+    const gp_Pln onA = planeA->Pln().Transformed(atA.Transformation());
+    const gp_Pln onB = planeB->Pln().Transformed(atB.Transformation());
+    return onA.Axis().IsParallel(onB.Axis(), Precision::Angular()) &&
+           onA.Distance(onB.Location()) <= Precision::Confusion();
+}
+
+// The shape with the faces that lie in one surface merged into one face, and the edges that then run on
+// from each other along one curve into one edge; the shape itself, at the cost of a look at each edge,
+// when no two faces that meet lie in one surface. The kernel's unification leaves the shape given as it
+// was. A null shape once a budget in force is spent.
+TopoDS_Shape Unified(const TopoDS_Shape& shape)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+    bool merges = false;
+    for (int i = 1; i <= faces.Extent() && !merges; ++i)
+    {
+        if (i % kEdgesPerUnificationCheck == 0 && AKernelBudget::Interrupted())
+            return TopoDS_Shape();
+        const TopTools_ListOfShape& beside = faces(i);
+        if (beside.Extent() == 2 && !beside.First().IsSame(beside.Last()))
+            merges = InOneSurface(TopoDS::Face(beside.First()), TopoDS::Face(beside.Last()));
+    }
+    if (!merges)
+        return shape;
+    ShapeUpgrade_UnifySameDomain unify(shape, Standard_True, Standard_True, Standard_False);
+    // Every edge is bevelled or rounded: nothing needs to be followed through the merge.
+    unify.History().Nullify();
+    unify.Build();
+    return unify.Shape().IsNull() ? shape : unify.Shape();
+}
+
+// "the edge from (0, 0, 10) to (30, 0, 10)".
+std::string EdgeText(const TopoDS_Edge& edge)
+{
+    TopoDS_Vertex from, to;
+    TopExp::Vertices(edge, from, to);
+    if (from.IsNull() || to.IsNull())
+        return "an edge";
+    if (from.IsSame(to))
+        return "the closed edge through " + PointText(BRep_Tool::Pnt(from));
+    return "the edge from " + PointText(BRep_Tool::Pnt(from)) + " to " + PointText(BRep_Tool::Pnt(to));
+}
+
+// Says, when the kernel's builder of fillets or chamfers tells, at which edge or corner it failed and why:
+// "the kernel could not bevel the edge from (0, 0, 10) to (30, 0, 10): no bevel of those distances fits
+// between the faces beside it". Says nothing when it does not tell, and when a budget cut it short.
+// `firstEdge` gives the first edge of a contour of the builder's.
+template <class Builder, class FirstEdge>
+void ReportFailure(const Builder& builder, FirstEdge firstEdge, bool round)
+{
+    if (AKernelBudget::Interrupted())
+        return;
+    const std::string feature = round ? "a rounding of that radius" : "a bevel of those distances";
+    for (int i = 1; i <= builder.NbFaultyContours(); ++i)
+    {
+        const int contour = builder.FaultyContour(i);
+        const TopoDS_Edge edge = firstEdge(contour);
+        if (edge.IsNull())
+            continue;
+        std::string why;
+        switch (builder.StripeStatus(contour))
+        {
+        case ChFiDS_StartsolFailure:
+            why = "no " + feature.substr(2) + " fits between the faces beside it";
+            break;
+        case ChFiDS_WalkingFailure:
+            why = feature + " could not be carried along it between the faces beside it";
+            break;
+        case ChFiDS_TwistedSurface:
+            why = feature + " would twist along it";
+            break;
+        default:
+            why = "the kernel found no surface for " + feature + " along it";
+            break;
+        }
+        AcAssert::Assert(false,
+                         std::string("the kernel could not ") + (round ? "round " : "bevel ") +
+                             EdgeText(edge) + ": " + why,
+                         __FILE__, __LINE__);
+        return;
+    }
+    if (builder.NbFaultyVertices() > 0)
+        AcAssert::Assert(false,
+                         std::string("the kernel could not join the ") + (round ? "roundings" : "bevels") +
+                             " of the edges that meet at " +
+                             PointText(BRep_Tool::Pnt(builder.FaultyVertex(1))),
+                         __FILE__, __LINE__);
 }
 
 ShapePtr Fillet2d(const TopoDS_Face& face, double radius)
@@ -126,7 +261,10 @@ ShapePtr Fillet2d(const TopoDS_Face& face, double radius)
 
 ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
 {
-    const TopoDS_Shape shape = WithPlanarCurves(input);
+    const TopoDS_Shape unified = Unified(input);
+    if (unified.IsNull())
+        return ShapePtr();
+    const TopoDS_Shape shape = WithPlanarCurves(unified);
     BRepFilletAPI_MakeFillet fillet(shape, ChFi3d_Rational);
     TopTools_IndexedMapOfShape edges;
     TopExp::MapShapes(shape, TopAbs_EDGE, edges);
@@ -141,8 +279,17 @@ ShapePtr Fillet3d(const TopoDS_Shape& input, double radius)
     }
     const Handle(AKernelProgress) progress = new AKernelProgress();
     fillet.Build(progress->Start());
-    if (!fillet.IsDone() || progress->Stopped())
+    if (progress->Stopped())
         return ShapePtr();
+    if (!fillet.IsDone())
+    {
+        ReportFailure(
+            fillet,
+            [&](int contour)
+            { return fillet.NbEdges(contour) > 0 ? fillet.Edge(contour, 1) : TopoDS_Edge(); },
+            true);
+        return ShapePtr();
+    }
     return MakeCheckedShape(fillet.Shape());
 }
 
@@ -271,8 +418,11 @@ ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
     return RunGuarded<ShapePtr>(
         [&]
         {
-            const TopoDS_Shape own = WithPlanarCurves(*s);
-            BRepFilletAPI_MakeChamfer chamfer(own);
+            const TopoDS_Shape unified = Unified(*s);
+            if (unified.IsNull())
+                return ShapePtr();
+            const TopoDS_Shape own = WithPlanarCurves(unified);
+            ChFi3d_ChBuilder chamfer(own);
             TopTools_IndexedDataMapOfShapeListOfShape faces;
             TopExp::MapShapesAndAncestors(own, TopAbs_EDGE, TopAbs_FACE, faces);
             // An edge without a face raises here, which fails the whole chamfer.
@@ -283,9 +433,20 @@ ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
                     return ShapePtr();
                 chamfer.Add(first, second, TopoDS::Edge(faces.FindKey(i)), TopoDS::Face(faces(i).First()));
             }
-            const Handle(AKernelProgress) progress = new AKernelProgress();
-            chamfer.Build(progress->Start());
-            if (!chamfer.IsDone() || progress->Stopped())
+            chamfer.Compute();
+            if (!chamfer.IsDone())
+            {
+                ReportFailure(
+                    chamfer,
+                    [&](int contour)
+                    {
+                        const Handle(ChFiDS_Spine) spine = chamfer.Value(contour);
+                        return spine.IsNull() || spine->NbEdges() < 1 ? TopoDS_Edge() : spine->Edges(1);
+                    },
+                    false);
+                return ShapePtr();
+            }
+            if (AKernelBudget::Interrupted())
                 return ShapePtr();
             return MakeCheckedShape(chamfer.Shape());
         });
@@ -299,15 +460,18 @@ ShapePtr AFeatureTools::MakeLoft(const std::list<ShapePtr>& sections, bool solid
         [&]
         {
             BRepOffsetAPI_ThruSections loft(solid, Standard_False, 1e-06);
-            int added = 0;
+            int added = 0, position = 0;
             for (const ShapePtr& section : sections)
             {
+                ++position;
                 const TopoDS_Shape* s = ShapeOf(section);
                 if (!AcAssert::Assert(s != nullptr, "NULL Shape", __FILE__, __LINE__))
                     continue;
                 if (!AcAssert::Assert(s->ShapeType() == TopAbs_WIRE || s->ShapeType() == TopAbs_EDGE,
                                       "Not Edge or Wire!", __FILE__, __LINE__))
                     continue;
+                if (!Uncrossed(*s, "section " + std::to_string(position)))
+                    return ShapePtr();
                 loft.AddWire(AsWire(*s));
                 ++added;
             }
@@ -408,11 +572,17 @@ ShapePtr AFeatureTools::MakePipeShell(const APipeShellParam& param)
             }
             if (!AcAssert::Assert(!param.m_Profiles.empty(), "", __FILE__, __LINE__))
                 return ShapePtr();
+            int position = 0;
             for (const APipeShellParam::SectionProfile& profile : param.m_Profiles)
             {
+                ++position;
                 const TopoDS_Shape* section = ShapeOf(profile.m_Profile);
                 if (!AcAssert::Assert(section != nullptr, "", __FILE__, __LINE__))
                     continue;
+                if (!Uncrossed(*section, param.m_Profiles.size() == 1
+                                             ? std::string("the profile")
+                                             : "profile " + std::to_string(position)))
+                    return ShapePtr();
                 if (profile.m_UseLocation)
                 {
                     // A place that is not finite is off the path, as any other place off its vertices.

@@ -133,6 +133,10 @@ const FailureCase kFailureCases[] = {
     {"RoadOfAVerticalSegment",
      [] { return ABrepToolsEx::MakeRoad(O, Vector3(0, 0, 10), 4, 1, 1.5, true); },
      {"Failed to create face!"}},
+    // Sides below the ground under a crown above it run the outline across its ground line.
+    {"RoadWhoseSidesFallBelowItsCrown",
+     [] { return ABrepToolsEx::MakeRoad(O, Vector3(10, 0, 0), 4, -1, 2, true); },
+     {"the road's outline crosses itself (edges 1 and 3 meet at (0, -1.33333, 0))"}},
     {"MeshShellOfSevenPoints",
      [] { return ABrepToolsEx::MakeMeshShell(kWithDegenerate, 7); },
      {"Invalid vertex count!"}},

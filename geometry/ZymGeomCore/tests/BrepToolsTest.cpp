@@ -1,6 +1,8 @@
 // The B-rep construction tools: what each builds, how each refuses bad input, and the list tools.
 #include <ZymGeomCore/ABrepTools.h>
 #include <ZymGeomCore/ABrepToolsEx.h>
+#include <ZymGeomCore/AFeatureTools.h>
+#include <ZymGeomCore/APipeShellParam.h>
 #include <ZymGeomCore/AKernelBudget.h>
 #include "GeomTestUtil.h"
 
@@ -690,4 +692,138 @@ TEST(BrepToolsSpline, InterpolatesEveryPointFromTheFirstToTheLast)
         ASSERT_GT(projection.NbPoints(), 0);
         EXPECT_LT(projection.LowerDistance(), 1e-9) << Str(p);
     }
+}
+
+// A face made of a wire that crosses itself (a bow tie, a stepped profile whose bore runs across a step)
+// is malformed, and so is every solid made of it. Every maker of a face of a wire refuses it, saying
+// which edges meet where: MakeFace, its large wires made a step at a time, a solid loft's sections and a
+// sweep's profile, whose caps the kernel makes of them. The same makers take the wires that do not cross,
+// whose edges' boxes meet all the same.
+TEST(BrepToolsFaces, AWireThatCrossesItselfMakesNoFaceWhoeverMakesIt)
+{
+    const auto polygon = [](std::vector<Vector3> points)
+    { return ABrepTools::MakePolygon(points.data(), static_cast<int>(points.size())); };
+    // The profile of a pulley of steps 20 and 8 in radius around a bore, on the XZ plane.
+    const auto pulley = [&](double bore) {
+        return polygon({{bore, 0, 0}, {20, 0, 0}, {20, 0, 10}, {8, 0, 10}, {8, 0, 20}, {bore, 0, 20}});
+    };
+    // A convex ring of many corners, the corners `swapped` and the next one exchanged (none when 0).
+    const auto ring = [&](int corners, int swapped)
+    {
+        std::vector<Vector3> points;
+        for (int i = 0; i < corners; ++i)
+            points.emplace_back(10 * std::cos(i * 2 * M_PI / corners), 10 * std::sin(i * 2 * M_PI / corners),
+                                0);
+        if (swapped > 0)
+            std::swap(points[std::size_t(swapped - 1)], points[std::size_t(swapped)]);
+        return polygon(points);
+    };
+    const auto twoArcs = []
+    {
+        std::list<ShapePtr> arcs = {
+            ABrepTools::MakeArc3Pts(Vector3(10, 0, 0), Vector3(-10, 0, 0), Vector3(0, 10, 0)),
+            ABrepTools::MakeArc3Pts(Vector3(-10, 0, 0), Vector3(10, 0, 0), Vector3(0, -10, 0))};
+        return ABrepTools::MakeWire(arcs);
+    };
+    struct Wire
+    {
+        const char* name;
+        ShapePtr wire;
+        // The normal of its plane, along which the lofts and sweeps go.
+        Vector3 normal;
+        // Where it crosses itself; empty for a wire that does not.
+        std::string crossing;
+        // Made into a face only: a wire of thousands of edges, whose loft would take seconds.
+        bool large;
+    };
+    const Wire wires[] = {
+        {"a bow tie", polygon({{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}}), Z,
+         "edges 1 and 3 meet at (5, 5, 0)", false},
+        {"a pulley whose bore is wider than its smaller step", pulley(12), Y,
+         "edges 3 and 6 meet at (12, 0, 10)", false},
+        {"a side that runs back along the one before",
+         polygon({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 4, 0}, {0, 4, 0}}), Z,
+         "edges 2 and 3 meet at (10, 4, 0)", false},
+        {"a ring of 6,000 corners, two of them exchanged", ring(6000, 100), Z, "edges 99 and 101 meet at",
+         true},
+        {"a square", polygon({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}), Z, "", false},
+        {"a pulley whose bore is narrower than its smaller step", pulley(6), Y, "", false},
+        {"a slanted strip, its long sides' boxes meeting",
+         polygon({{0, 0, 0}, {10, 10, 0}, {10, 11, 0}, {0, 1, 0}}), Z, "", false},
+        {"a polygon with a corner on a straight side",
+         polygon({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 10, 0}}), Z, "", false},
+        {"a circle", ABrepTools::MakeCircle(O, 5, Z), Z, "", false},
+        {"two arcs", twoArcs(), Z, "", false},
+        {"a ring of 6,000 corners", ring(6000, 0), Z, "", true},
+    };
+    struct Maker
+    {
+        const char* name;
+        std::function<ShapePtr(const Wire&)> make;
+        // What its refusal says before the crossing, "" for a maker told the crossing instead.
+        const char* says;
+        bool takesLarge;
+    };
+    const auto along = [](const Wire& w, double by)
+    { return AFeatureTools::Translate(w.wire, w.normal * by); };
+    std::string told;
+    const Maker makers[] = {
+        {"MakeFace", [](const Wire& w) { return ABrepTools::MakeFace(w.wire); }, "the wire crosses itself (",
+         true},
+        {"MakeFace, told the crossing",
+         [&](const Wire& w)
+         {
+             told.clear();
+             return ABrepTools::MakeFace(w.wire, &told);
+         },
+         "", true},
+        {"a solid loft's first section",
+         [&](const Wire& w) {
+             return AFeatureTools::MakeLoft(List({w.wire, along(w, 5)}), true);
+         },
+         "section 1 crosses itself (", false},
+        {"a sweep's profile",
+         [&](const Wire& w)
+         {
+             APipeShellParam sweep;
+             sweep.m_Spine = ABrepTools::MakeLine(O, w.normal * 10);
+             APipeShellParam::SectionProfile profile;
+             profile.m_Profile = w.wire;
+             sweep.AddProfile(profile);
+             return AFeatureTools::MakePipeShell(sweep);
+         },
+         "the profile crosses itself (", false},
+    };
+    for (const Wire& w : wires)
+        for (const Maker& maker : makers)
+        {
+            if (w.large && !maker.takesLarge)
+                continue;
+            SCOPED_TRACE(std::string(w.name) + " by " + maker.name);
+            ASSERT_TRUE(w.wire);
+            LogCapture log;
+            const ShapePtr made = maker.make(w);
+            if (w.crossing.empty())
+            {
+                EXPECT_TRUE(made && !made->IsNull()) << ::testing::PrintToString(log.Messages());
+                EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+                continue;
+            }
+            EXPECT_EQ(made, nullptr);
+            if (*maker.says == '\0')
+            {
+                EXPECT_EQ(0u, told.find(w.crossing)) << told;
+                EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+                continue;
+            }
+            ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
+            EXPECT_EQ(0u, log.Messages()[0].find(maker.says + w.crossing)) << log.Messages()[0];
+        }
+    // A loft names the section that crosses itself by its place in the list.
+    LogCapture log;
+    EXPECT_EQ(
+        AFeatureTools::MakeLoft(List({ABrepTools::MakeCircle(Vector3(5, 5, -5), 3, Z), wires[0].wire}), true),
+        nullptr);
+    EXPECT_EQ(log.Messages(),
+              std::vector<std::string>{"section 2 crosses itself (edges 1 and 3 meet at (5, 5, 0))"});
 }

@@ -508,6 +508,50 @@ TEST(FeatureChamfer, TheFirstDistanceLiesOnTheFirstFaceOfEachEdge)
     EXPECT_GT(std::fabs(VolumeOf(chamfered) - VolumeOf(swapped)), 0.5);
 }
 
+// A union of two boxes keeps the faces of its operands that lie in one plane apart, along edges across
+// which no bevel or rounding runs: its chamfer failed at any distance. The chamfer and the fillet merge
+// such faces first, so that the union bevels and rounds as the same L extruded from its profile does,
+// and the union given stays as it was.
+TEST(FeatureChamfer, BevelsAndRoundsAUnionOfBoxesAsTheSameSolidExtruded)
+{
+    const ShapePtr fused = AFeatureTools::Boolean(BoxBetween(O, Vector3(30, 10, 10)),
+                                                  BoxBetween(O, Vector3(10, 10, 30)), BOOLEAN_FUSE);
+    ASSERT_TRUE(fused);
+    const int fusedFaces = CountOf(fused, TopAbs_FACE);
+    const Vector3 profile[] = {
+        O, Vector3(30, 0, 0), Vector3(30, 0, 10), Vector3(10, 0, 10), Vector3(10, 0, 30), Vector3(0, 0, 30)};
+    const ShapePtr extruded =
+        AFeatureTools::Extrude(ABrepTools::MakeFace(ABrepTools::MakePolygon(profile, 6)), 10, Y);
+    ASSERT_TRUE(extruded);
+    // The operands' sides that lie in the L's sides split them.
+    ASSERT_GT(fusedFaces, CountOf(extruded, TopAbs_FACE));
+    const struct
+    {
+        const char* name;
+        std::function<ShapePtr(const ShapePtr&)> make;
+    } cases[] = {
+        {"a chamfer of 0.1", [](const ShapePtr& l) { return AFeatureTools::Chamfer(l, 0.1, 0.1); }},
+        {"a chamfer of 1.5", [](const ShapePtr& l) { return AFeatureTools::Chamfer(l, 1.5, 1.5); }},
+        {"a fillet of 0.1", [](const ShapePtr& l) { return AFeatureTools::Fillet(l, 0.1); }},
+        {"a fillet of 1.5", [](const ShapePtr& l) { return AFeatureTools::Fillet(l, 1.5); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const ShapePtr ofUnion = c.make(fused);
+        const ShapePtr ofExtrusion = c.make(extruded);
+        ASSERT_TRUE(IsValidShape(ofExtrusion, TOPO_COMPOUND));
+        ASSERT_TRUE(IsValidShape(ofUnion, TOPO_COMPOUND)) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(CountOf(ofUnion, TopAbs_FACE), CountOf(ofExtrusion, TopAbs_FACE));
+        EXPECT_TRUE(HasVolume(ofUnion, VolumeOf(ofExtrusion), 1e-6 * VolumeOf(ofExtrusion)));
+        EXPECT_TRUE(HasBox(ofUnion, O, Vector3(30, 10, 30), 1e-6));
+        EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(CountOf(fused, TopAbs_FACE), fusedFaces);
+        EXPECT_TRUE(HasVolume(fused, 5000, 1e-6));
+    }
+}
+
 TEST(FeatureLoft, SkipsAndReportsSectionsItCannotUse)
 {
     LogCapture log;

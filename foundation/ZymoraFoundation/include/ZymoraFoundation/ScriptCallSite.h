@@ -71,12 +71,13 @@ public:
     static void Report(const std::string& message, const char* source, int line);
     // The script tested the result an operation gave: its failure, if it was one, is handled.
     static void Tested(const void* result);
-    // Files where an empty result came from, "MakePolygon at script:14" and `detail` ("was given 0
-    // points") when given, for the lines about its use later in the run (Origin). Nothing outside runs.
+    // Files where a result came from, "MakePolygon at script:14" and `detail` ("was given 0 points") when
+    // given, for the lines about its use later in the run (Origin): an empty result, or a shape that a
+    // later operation may refuse as it stands (a wire that crosses itself). Nothing outside runs.
     static void Made(const std::shared_ptr<const void>& result, const char* operation,
                      const std::string& detail = std::string());
-    // " (MakePolygon at script:14 was given 0 points)": where the empty result came from, or empty when
-    // it came from no operation of this run.
+    // " (MakePolygon at script:14 was given 0 points)": where the result came from, or empty when it
+    // came from no operation of this run or was not filed.
     static std::string Origin(const void* result);
     // Posts the refusal of an empty input: a trace line when the input is a failed result the run posted
     // and the script did not test (its failure is posted and the run's), else the run's failure.
@@ -101,7 +102,7 @@ private:
     bool m_Unhandled;
     // The failed results the script has not tested yet.
     std::vector<std::shared_ptr<const void>> m_Open;
-    // Where the empty results of the run came from, while they live; swept once twice as many as lived
+    // Where the filed results of the run came from, while they live; swept once twice as many as lived
     // at the last sweep are filed.
     std::unordered_map<const void*, std::pair<std::weak_ptr<const void>, std::string>> m_Origins;
     std::size_t m_OriginsAtSweep = 0;

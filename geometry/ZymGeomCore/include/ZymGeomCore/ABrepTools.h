@@ -69,8 +69,12 @@ public:
     // tolerance 1e-05 on itself (the caller's shapes keep it). Other kinds report "Invalid Shape!".
     static std::shared_ptr<ATopoShape> MakeWire(const std::list<std::shared_ptr<ATopoShape>>& shapes);
     // A face bounded by the wire, on the surface the kernel finds for it. A wire that is open fails
-    // silently.
-    static std::shared_ptr<ATopoShape> MakeFace(std::shared_ptr<ATopoShape> wire);
+    // silently. A wire that crosses itself (two of its edges meet other than at the corner they share,
+    // or an edge crosses itself) fails too: it reports "the wire crosses itself (edges 2 and 5 meet at
+    // (x, y, z))", the edges numbered from 1 as the wire runs, or, when `crossing` is given, puts where
+    // it crosses there ("edges 2 and 5 meet at (x, y, z)") and reports nothing.
+    static std::shared_ptr<ATopoShape> MakeFace(std::shared_ptr<ATopoShape> wire,
+                                                std::string* crossing = nullptr);
     // A solid sphere; a radius not greater than 0 reports "Invalid Radius!".
     static std::shared_ptr<ATopoShape> MakeSphere(const AMath::Vector3& centre, double radius);
     // A compound of the shapes in list order; an element without a shape reports "NULL". Never

@@ -49,17 +49,25 @@ public:
                                                ABooleanOp op);
     // Rounds with the one radius every corner of a planar face, or every edge of a shell, solid or
     // compound. Wires, edges, vertices and faces that are not planar fail silently, and so does a result
-    // that the kernel's checker finds invalid (a radius too large for the shape).
+    // that the kernel's checker finds invalid (a radius too large for the shape). Faces of a shell or
+    // solid that meet and lie in one surface (a union's operands' sides in one plane) are merged into
+    // one face first, in a copy: the shape given stays as it was. A rounding the kernel cannot build
+    // reports at which edge and why when the kernel tells ("the kernel could not round the edge from
+    // (0, 0, 10) to (30, 0, 10): no rounding of that radius fits between the faces beside it"), or at
+    // which corner it could not join the roundings of its edges.
     static std::shared_ptr<ATopoShape> Fillet(std::shared_ptr<ATopoShape> shape, double radius);
-    // Chamfers every edge; the first distance is measured on the first face found for the edge. A
-    // result that the kernel's checker finds invalid fails silently.
+    // Chamfers every edge; the first distance is measured on the first face found for the edge. Faces
+    // in one surface are merged first, and a bevel the kernel cannot build is reported, as for the fillet
+    // ("the kernel could not bevel the edge ..."). A result that the kernel's checker finds invalid fails
+    // silently.
     static std::shared_ptr<ATopoShape> Chamfer(std::shared_ptr<ATopoShape> shape, double first,
                                                double second);
     // A smooth (not ruled) loft through the wires and edges of the list in order: a shell, or with
     // solid set a solid closed by the first and last sections. An element without a shape reports
     // "NULL Shape", one of another kind "Not Edge or Wire!"; both are skipped. Fewer than 2
     // elements, fewer than 2 sections left after skipping, and a result that the kernel's checker
-    // finds invalid, fail silently.
+    // finds invalid, fail silently. A closed section on a plane that crosses itself fails the loft with
+    // "section 2 crosses itself (edges 1 and 3 meet at (x, y, z))", sections numbered from 1 in the list.
     static std::shared_ptr<ATopoShape> MakeLoft(const std::list<std::shared_ptr<ATopoShape>>& sections,
                                                 bool solid);
     // The solid swept by the profiles along the path: closed wires and edges, or one face (its holes
@@ -67,7 +75,9 @@ public:
     // modes 3 and 4, an empty profile list and a profile without a shape are reported with an empty
     // message (the last is skipped). A path that is neither edge nor wire, a sweep that does not close
     // into a solid (an open profile), a face among several profiles or in another mode, and a result
-    // that the kernel's checker finds invalid, fail silently.
+    // that the kernel's checker finds invalid, fail silently. A closed profile wire on a plane that
+    // crosses itself fails the sweep with "the profile crosses itself (edges ...)" ("profile 2 ..."
+    // among several).
     static std::shared_ptr<ATopoShape> MakePipeShell(const APipeShellParam& param);
     // A wire of the edges where the two shapes meet; no section, or edges that do not form one
     // wire, fail silently.
