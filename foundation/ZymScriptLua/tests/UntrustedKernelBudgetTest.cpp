@@ -917,7 +917,9 @@ struct Regenerated
 
 // Regenerates a component of that script in a forked child, under the run's clock and memory cap. The
 // child ends with 2 when the regeneration and its display took longer than the run's clock and the
-// display's five seconds, with 3 when the process grew by more than the cap allows.
+// display's five seconds, with 3 when the process grew by more than the cap allows. The parent must not
+// have meshed before (each test runs in a process of its own under CTest): a child inherits the kernel's
+// thread pool without its threads.
 Regenerated RegenerateForked(const std::string& script, double seconds, std::size_t cap)
 {
     Regenerated outcome{"no pipe", "", 0, 0};
