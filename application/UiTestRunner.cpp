@@ -213,6 +213,22 @@ Outcome& TheOutcome()
     return *s_Outcome;
 }
 
+// The texts of the allow-failure steps: filled while the step file is read, before any log event is
+// watched, and only read afterwards.
+std::vector<std::string>& AllowedFailures()
+{
+    static std::vector<std::string>* s_Allowed = new std::vector<std::string>();
+    return *s_Allowed;
+}
+
+bool Allowed(const std::string& text)
+{
+    for (const std::string& allowed : AllowedFailures())
+        if (text.find(allowed) != std::string::npos)
+            return true;
+    return false;
+}
+
 void Record(const std::string& failure)
 {
     Complain("FAILED " + failure);
@@ -530,6 +546,12 @@ bool UiTestRunner::Load(const std::wstring& path)
             valid = count == 1 && step.words[0] == "F5";
         else if (step.verb == "answer-file" || step.verb == "capture")
             valid = !step.rest.empty();
+        else if (step.verb == "allow-failure")
+        {
+            valid = !step.rest.empty();
+            if (valid)
+                AllowedFailures().push_back(step.rest);
+        }
         else if (step.verb == "answer-prompt")
             valid = count == 1 && (step.words[0] == "ok" || step.words[0] == "cancel" ||
                                    step.words[0] == "yes" || step.words[0] == "no");
@@ -570,7 +592,7 @@ void UiTestRunner::Install()
         {
             const std::string text = Utf8(event.GetMessage());
             Complain("log " + std::to_string(int(event.GetLogLevel())) + ": " + text);
-            if (event.GetLogLevel() >= ZymCore::LOG_CRITICAL)
+            if (event.GetLogLevel() >= ZymCore::LOG_CRITICAL && !Allowed(text))
                 Record("level-3 log event: " + text);
         });
     m_pFilter = new PaintWatch(*this);
@@ -748,6 +770,8 @@ UiTestRunner::Result UiTestRunner::Run(const Step& step)
         QueueAnswer(step);
         return Result::Done;
     }
+    if (step.verb == "allow-failure")
+        return Result::Done;
     if (step.verb == "window-size")
     {
         frame->SetSize(std::stoi(step.words[0]), std::stoi(step.words[1]));

@@ -49,6 +49,9 @@ class wxTimerEvent;
 //                            the 3D view's rectangle within them. From the first capture on no caret is
 //                            drawn and nothing blinks or animates, so the picture does not depend on
 //                            its moment
+//   allow-failure TEXT       a level-3 log event whose text holds TEXT (the rest of the line) does
+//                            not fail the run, wherever the step stands: the failure a script run
+//                            is expected to end with
 //   quit                     closes the main frame as File Exit does
 // A modal request with no queued answer of its kind takes the answer steps that come next in the file
 // (so answers may precede start-up); without one it fails the run and is answered Cancel. Dialogs other

@@ -1,7 +1,7 @@
 // The built program given hostile component scripts, started as a child process with a step file: a
-// hand-called constructor, an operator the class lacks, a backtracking pattern and a message handler
-// that loops are run with F5, the last one saved, reopened and run again; the program stays up and its
-// log says why each script failed.
+// shape scaled past what the kernel holds, a hand-called constructor, an operator the class lacks, a
+// backtracking pattern and a message handler that loops are run with F5, the last one saved, reopened and run
+// again; the program stays up and its log says why each script failed.
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,10 @@ TEST(HostileScripts, TheProgramStaysUpAndTheLogSaysWhy)
         std::string reason; // in the level-2 line the program echoes
     };
     const std::vector<Row> rows = {
+        // A sphere scaled past what the kernel holds: its box at NaN had the display's mesher crash.
+        {"s=BrepTools():MakeSphere(Vector3(),1e99);s=BrepTools():Scale(s,Vector3(),1e99);"
+         "s=BrepTools():Scale(s,Vector3(),1e99);s=BrepTools():Scale(s,Vector3(),1e99);theReturn:AddShape(s)",
+         "script:2: Scale: the result would reach 1e+198 in size"},
         {"Vector3.__init(nil)", "no static '__init' in class 'Vector3'"},
         {"Trace(\"corner:\"..Vector3(1,2,3))", "attempt to concatenate a Vector3 value"},
         {"string.find(string.rep(\"a\",40),string.rep(\"a*\",25)..\"b\")", "Script stopped"},
@@ -36,7 +40,8 @@ TEST(HostileScripts, TheProgramStaysUpAndTheLogSaysWhy)
     const std::string component = program.File("hostile.zcmp");
     const std::string box = "Vector3(100,100,100)))";
     std::ofstream steps(program.File("steps.txt"));
-    steps << "timeout 150\nwindow-size 1200 800\nwait-drawn 30\n";
+    // The operation's failure is the run's, as the program posts it.
+    steps << "timeout 150\nwindow-size 1200 800\nwait-drawn 30\nallow-failure " << rows[0].reason << "\n";
     std::string previous = box;
     for (const Row& row : rows)
     {

@@ -154,11 +154,12 @@ bool MeshWholeShape(const ShapePtr& shape, double deflection)
     return !progress->Stopped();
 }
 
-// False for a shape whose box reaches past the coordinates the display holds.
+// False for a shape whose box reaches past the coordinates the display holds, or that no finite box
+// holds (geometry at NaN or past the range of a double).
 bool Displayable(const AMath::AxisAlignedBox& box)
 {
     if (!box.isFinite())
-        return true;
+        return false;
     for (const AMath::Vector3& corner : {box.getMinimum(), box.getMaximum()})
         for (const double coordinate : {corner.x, corner.y, corner.z})
             if (!(std::fabs(coordinate) <= kDisplayableCoordinate))
@@ -218,9 +219,9 @@ AMath::AxisAlignedBox BoxOfRest(std::list<ShapePtr>::const_iterator first,
 // The faces of the shape, one sub-mesh for each occurrence, each counted as it is made: a shape that
 // holds one face many times copies its mesh as many times. False when the budget was spent before the
 // last face.
-// With `sizeChecked`, a face bounded by edges whose box reaches past the coordinates the display holds
-// is left out, its tag used up; an unbounded face (a plane without edges) is the explorer's to refuse, as
-// it does at once.
+// With `sizeChecked`, a face bounded by edges whose box reaches past the coordinates the display holds,
+// or a face no finite box holds, is left out, its tag used up; an unbounded face (a plane without edges)
+// is the explorer's to refuse, as it does at once.
 bool MakeFaces(const ShapePtr& shape, double deflection, bool sizeChecked,
                std::shared_ptr<AMeshListEntity>& made)
 {
@@ -241,9 +242,13 @@ bool MakeFaces(const ShapePtr& shape, double deflection, bool sizeChecked,
         ATopoShapeImpl::SetShape(face.get(), explorer.Current());
         auto mesh = std::make_shared<ASubMesh>();
         mesh->SetTag(index++);
-        if (sizeChecked && TopExp_Explorer(explorer.Current(), TopAbs_EDGE).More() &&
-            !Displayable(face->GetBBox()))
-            continue;
+        if (sizeChecked)
+        {
+            const AMath::AxisAlignedBox box = face->GetBBox();
+            if (!box.isFinite() ||
+                (TopExp_Explorer(explorer.Current(), TopAbs_EDGE).More() && !Displayable(box)))
+                continue;
+        }
         if (!ATopoFaceExplor::Explor(face, mesh->VertexBuffer(), mesh->IndexBuffer(), mesh->NormalBuffer(),
                                      mesh->TexCoordBuffer(), options))
             continue;
@@ -326,6 +331,13 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
     // The parts of a shape past what the display holds are not meshed (the whole-shape mesher would
     // mesh them too), and one line says so.
     const AMath::AxisAlignedBox extent = shape->GetBBox();
+    // Nothing of a shape that no finite box holds is meshed or sampled: the mesher fails inside.
+    if (!extent.isFinite())
+    {
+        ALog::Instance().Output(L"A shape lies past the range of a double (no finite box holds it): it is "
+                                L"not shown");
+        return entity;
+    }
     const bool sizeChecked = !Displayable(extent);
     if (sizeChecked)
         ALog::Instance().Output(L"A shape reaches past the coordinates the display holds (3.4e38): its "

@@ -503,9 +503,11 @@ TEST(RunOutcome, NumbersAreCheckedBeforeTheKernel)
         // The call, with X where the number goes.
         const char* call;
         const char* refusal;
-        // Which of 0 and -1 the operation takes (NaN and the infinities it never does).
+        // Which of 0, -1 and a size too small for the kernel (1e-300) the operation takes (NaN and the
+        // infinities it never does).
         bool takesZero;
         bool takesNegative;
+        bool takesTiny = false;
     };
     const Operation operations[] = {
         {"t:MakeCircle(O, X, Z)", "MakeCircle: Radius", false, false},
@@ -516,45 +518,49 @@ TEST(RunOutcome, NumbersAreCheckedBeforeTheKernel)
         {"t:MakeBox(O, Vector3(10, 0, 0), X, 3)", "MakeBox: ", false, true},
         {"t:MakeCylinder(O, Z, X, 10, 360)", "MakeCylinder: Radius", false, false},
         {"t:MakeCylinder(O, Z, 5, X, 360)", "MakeCylinder: ", false, false},
-        {"t:MakeCylinder(O, Z, 5, 10, X)", "MakeCylinder: Angle", true, true},
+        {"t:MakeCylinder(O, Z, 5, 10, X)", "MakeCylinder: Angle", true, true, true},
         {"t:MakeCone(O, Z, X, 10, 2, 360)", "MakeCone: Radius", false, false},
         {"t:MakeCone(O, Z, 5, 10, X, 360)", "MakeCone: Top radius", true, false},
-        {"t:MakeCone(O, Z, 5, 10, 2, X)", "MakeCone: Angle", true, true},
+        {"t:MakeCone(O, Z, 5, 10, 2, X)", "MakeCone: Angle", true, true, true},
         {"t:Extrude(t:MakeCircle(O, 5, Z), X, Z)", "Extrude: Length", false, true},
-        {"t:Revol(t:MakeCircle(Vector3(10, 0, 0), 2, Vector3(0, 1, 0)), O, Z, X)", "Revol: Angle", true,
+        {"t:Revol(t:MakeCircle(Vector3(10, 0, 0), 2, Vector3(0, 1, 0)), O, Z, X)", "Revol: Angle", true, true,
          true},
         {"t:Fillet(block, X)", "Fillet: Radius", false, false},
         {"t:Chamfer(block, X, 1)", "Chamfer: First distance", false, false},
         {"t:Chamfer(block, 1, X)", "Chamfer: Second distance", false, false},
         {"t:Scale(block, O, X)", "Scale: Factor", false, true},
-        {"t:Rotation(block, Z, X)", "Rotation: Angle", true, true},
+        {"t:Rotation(block, Z, X)", "Rotation: Angle", true, true, true},
         {"t:MakeRoad(O, Vector3(10, 0, 0), X, 1, 2, true)", "MakeRoad: ", false, true},
-        {"t:MakeRoad(O, Vector3(10, 0, 0), 4, X, 2, true)", "MakeRoad: Side height", true, true},
+        {"t:MakeRoad(O, Vector3(10, 0, 0), 4, X, 2, true)", "MakeRoad: Side height", true, true, true},
     };
     // A number that is no number the kernel takes is named as such by every operation, whatever its own
     // word for a number that breaks its rule (a size past the kernel's infinite, 2e100, grew the
-    // display's mesh of a sphere to gigabytes).
+    // display's mesh of a sphere to gigabytes; one below its precision is no size it tells from 0).
     const struct
     {
         const char* text;
         bool zero;
         bool negative;
+        bool tiny;
         const char* why;
-    } values[] = {{"0", true, false, ""},
-                  {"-1", false, true, ""},
-                  {"(0/0)", false, false, " is not a number"},
-                  {"(1/0)", false, false, " should be finite"},
-                  {"(-1/0)", false, false, " should be finite"},
-                  {"1e300", false, false, " should be less than 2e+100"},
-                  {"(-2e100)", false, false, " should be less than 2e+100"}};
+    } values[] = {{"0", true, false, false, ""},
+                  {"-1", false, true, false, ""},
+                  {"(0/0)", false, false, false, " is not a number"},
+                  {"(1/0)", false, false, false, " should be finite"},
+                  {"(-1/0)", false, false, false, " should be finite"},
+                  {"1e300", false, false, false, " should be less than 2e+100"},
+                  {"(-2e100)", false, false, false, " should be less than 2e+100"},
+                  {"1e-300", false, false, true, " at least 1e-07 in size"},
+                  {"5e-8", false, false, true, " at least 1e-07 in size"}};
     for (const Operation& operation : operations)
         for (const auto& value : values)
         {
             std::string call = operation.call;
             call.replace(call.find('X'), 1, value.text);
             SCOPED_TRACE(call);
-            const bool taken =
-                (value.zero && operation.takesZero) || (value.negative && operation.takesNegative);
+            const bool taken = (value.zero && operation.takesZero) ||
+                               (value.negative && operation.takesNegative) ||
+                               (value.tiny && operation.takesTiny);
             LogCapture log;
             RunScript(Component(), "local t, O, Z = BrepTools(), Vector3(0, 0, 0), Vector3(0, 0, 1)\n"
                                    "local block = t:MakeBox(O, Z, Vector3(20, 20, 20))\n"

@@ -19,12 +19,16 @@
 #include <ZymVizData/AMeshListEntity.h>
 #include <ZymVizData/ATopoEntity.h>
 #include <ZymVizGeom/ATopoShapeConvert.h>
+#include <ZymTestSupport/ForkedChild.h>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace ZymCore;
@@ -889,8 +893,177 @@ TEST(UntrustedKernelBudget, SizesPastTheKernelsInfiniteStayInsideTheLimits)
                 EXPECT_NE(std::string::npos, line.find(": the kernel could not build the shape")) << line;
         }
 
-    // A shape scaled past what the display holds (a sphere of 1e150) is the model, and is not meshed.
+    // A shape scaled past the kernel's infinite by arguments each below it is refused by the scale.
     std::string line;
-    EXPECT_EQ(1u, regenerate("t:Scale(t:MakeSphere(O, 1e90), O, 1e60)", line));
+    EXPECT_EQ(0u, regenerate("t:Scale(t:MakeSphere(O, 1e90), O, 1e60)", line));
+    EXPECT_EQ(0u, line.find("script:2: Scale: the result would reach 1e+150 in size")) << line;
+    // One past the display's coordinates but inside the kernel's (a sphere of 1e50) is the model, and is
+    // not meshed.
+    EXPECT_EQ(1u, regenerate("t:Scale(t:MakeSphere(O, 1e30), O, 1e20)", line));
     EXPECT_EQ("", line);
+}
+
+namespace
+{
+
+// How a component's regeneration, with its display, ended in a process of its own.
+struct Regenerated
+{
+    std::string end;    // as RunForked tells it: "exit 0" when the child held its limits
+    std::string line;   // the first line at the level of errors and failed checks
+    std::size_t shapes; // of the model
+    std::size_t faces;  // shown for the model
+};
+
+// Regenerates a component of that script in a forked child, under the run's clock and memory cap. The
+// child ends with 2 when the regeneration and its display took longer than the run's clock and the
+// display's five seconds, with 3 when the process grew by more than the cap allows. The parent must not
+// have meshed before (each test runs in a process of its own under CTest): a child inherits the kernel's
+// thread pool without its threads.
+Regenerated RegenerateForked(const std::string& script, double seconds, std::size_t cap)
+{
+    Regenerated outcome{"no pipe", "", 0, 0};
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return outcome;
+    outcome.end = ZymTest::RunForked(
+        [&]() -> int
+        {
+            ::close(pipe[0]);
+            ALuaState* state = LuaState();
+            if (!state)
+                return 4;
+            const Limits limits(*state, seconds, cap);
+            ADocument document;
+            document.New();
+            auto element = std::make_shared<AProceduralElement>();
+            element->GetGeometryScript()->m_Language = L"Lua";
+            element->GetGeometryScript()->m_Content = AStringUtil::Utf82W(script);
+            document.AddElement(element, false);
+            LogCapture log;
+            PeakHeap peak;
+            RunClock clock;
+            document.RegenElement(element, 2u);
+            clock.Stop();
+            const std::size_t growth = peak.Growth();
+            std::size_t faces = 0;
+            for (const std::shared_ptr<ATopoShape>& shape : element->GetTopoShapes())
+            {
+                const auto shown =
+                    std::dynamic_pointer_cast<ATopoEntity>(ATopoShapeConvert::Convert(shape, 0.1));
+                if (shown && shown->GetFaces())
+                    faces += shown->GetFaces()->GetItems().size();
+            }
+            std::string line;
+            for (std::size_t i = 0; i < log.Messages().size() && line.empty(); ++i)
+                if (log.Levels()[i] >= LOG_ERROR)
+                    line = log.Messages()[i];
+            const std::string told = line + "\n" + std::to_string(element->GetTopoShapes().size()) + "\n" +
+                                     std::to_string(faces) + "\n";
+            if (::write(pipe[1], told.data(), told.size()) != ssize_t(told.size()))
+                return 5;
+            if (clock.Seconds() > seconds + 5.0 + clock.Margin(3.0))
+                return 2;
+            return growth < cap * 3 / 2 + 16 * MiB ? 0 : 3;
+        },
+        120);
+    ::close(pipe[1]);
+    std::string told;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, std::size_t(got));
+    ::close(pipe[0]);
+    std::istringstream lines(told);
+    std::string shapes, faces;
+    if (std::getline(lines, outcome.line) && std::getline(lines, shapes) && std::getline(lines, faces))
+    {
+        outcome.shapes = std::stoul(shapes);
+        outcome.faces = std::stoul(faces);
+    }
+    return outcome;
+}
+
+} // namespace
+
+// What an operation makes may lie past what the kernel holds whatever its arguments: a sphere of 1e99
+// scaled by 1e99 three times got a box at NaN, which was reported as a unit box, and the display's mesher
+// crashed the process. Each chain is regenerated as a component, with its display, in a process of its
+// own: the process ends by itself within the run's clock and memory; a result that reaches the kernel's
+// infinite (2e100), or that no finite box holds, fails its operation with a line naming it; one inside the
+// kernel is the model and is shown as far as the display can bound it; ordinary parts are shown whole.
+TEST(UntrustedKernelBudget, ResultsPastTheKernelsInfiniteFailTheirOperation)
+{
+    ASSERT_TRUE(LuaState());
+    const std::string prelude = "local t, O, Z = BrepTools(), Vector3(0, 0, 0), Vector3(0, 0, 1)\n";
+    const std::string scaled =
+        "local s = t:MakeSphere(O, 1e99)\nfor i = 1, N do s = t:Scale(s, O, 1e99) end\n";
+    const auto times = [&](const char* n)
+    {
+        std::string text = scaled;
+        text.replace(text.find('N'), 1, n);
+        return text;
+    };
+    const struct
+    {
+        const char* name;
+        std::string script; // from line 2 on
+        const char* line;   // the start of the first failure, after "script:"; empty for a good run
+        std::size_t shapes;
+        std::size_t faces;
+    } rows[] = {
+        {"a sphere of 1e99 scaled by 1e99 three times", times("3") + "theReturn:AddShape(s)\n",
+         "3: Scale: the result would reach 1e+198 in size", 0, 0},
+        {"a sphere of 1e99 scaled by 1e99 four times", times("4") + "theReturn:AddShape(s)\n",
+         "3: Scale: the result would reach 1e+198 in size", 0, 0},
+        {"a sphere translated by 1e99 three times",
+         "local s = t:MakeSphere(O, 10)\nfor i = 1, 3 do s = t:Translate(s, Vector3(1e99, 0, 0)) end\n"
+         "theReturn:AddShape(s)\n",
+         "", 1, 0},
+        {"a sphere translated by offsets 1e99 times as far each time",
+         "local s, d = t:MakeSphere(O, 10), 1e99\n"
+         "for i = 1, 3 do s = t:Translate(s, Vector3(d, 0, 0)) d = d * 1e99 end\ntheReturn:AddShape(s)\n",
+         "3: Translate: the result would reach 1e+198 in size", 0, 0},
+        {"a Boolean of two scaled spheres",
+         "local a, b = t:MakeSphere(O, 1e99), t:MakeSphere(Vector3(1e99, 0, 0), 1e99)\n"
+         "for i = 1, 3 do a, b = t:Scale(a, O, 1e99), t:Scale(b, O, 1e99) end\n"
+         "theReturn:AddShape(t:BooleanAdd(a, b))\n",
+         "3: Scale: the result would reach 1e+198 in size", 0, 0},
+        {"a face of radius 1e99 extruded by 1e99 along a direction of 1e99",
+         "theReturn:AddShape(t:Extrude(t:Scale(t:MakeFace(t:MakeCircle(O, 1, Z)), O, 1e99), 1e99, Vector3(0, "
+         "0, 1e99)))\n",
+         "2: Extrude: ", 0, 0},
+        {"a face of radius 1e99 extruded by 1e99 along Z",
+         "theReturn:AddShape(t:Extrude(t:Scale(t:MakeFace(t:MakeCircle(O, 1, Z)), O, 1e99), 1e99, Z))\n", "",
+         1, 0},
+        {"a compound of a scaled sphere and a box",
+         times("3") + "local l = TopoShapeList()\nl:Add(t:MakeBox(O, Z, Vector3(10, 10, 10)))\nl:Add(s)\n"
+                      "theReturn:AddShape(t:MakeCompound(l))\n",
+         "3: Scale: the result would reach 1e+198 in size", 0, 0},
+        {"a compound of a sphere of 1e99 and a box",
+         "local l = TopoShapeList()\nl:Add(t:MakeSphere(O, 1e99))\nl:Add(t:MakeBox(O, Z, Vector3(10, 10, "
+         "10)))\n"
+         "theReturn:AddShape(t:MakeCompound(l))\n",
+         "", 1, 6},
+        {"a box scaled, moved, turned and mirrored",
+         "local s = t:Scale(t:MakeBox(O, Z, Vector3(10, 20, 30)), O, 2)\n"
+         "s = t:Rotation(t:Translate(s, Vector3(100, 0, 0)), Z, 30)\n"
+         "theReturn:AddShape(t:MakeMirror(s, O, Vector3(1, 0, 0)))\n",
+         "", 1, 6},
+        {"a box with a hole cut through it",
+         "local pin = t:Extrude(t:MakeFace(t:MakeCircle(Vector3(20, 20, -5), 5, Z)), 20, Z)\n"
+         "theReturn:AddShape(t:BooleanCut(t:MakeBox(O, Z, Vector3(40, 40, 10)), pin))\n",
+         "", 1, 7},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const Regenerated outcome = RegenerateForked(prelude + row.script, 5.0, 256 * MiB);
+        EXPECT_EQ("exit 0", outcome.end);
+        if (*row.line)
+            EXPECT_EQ(0u, outcome.line.find(std::string("script:") + row.line)) << outcome.line;
+        else
+            EXPECT_EQ("", outcome.line);
+        EXPECT_EQ(row.shapes, outcome.shapes);
+        EXPECT_EQ(row.faces, outcome.faces);
+    }
 }

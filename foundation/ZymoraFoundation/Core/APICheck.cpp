@@ -8,6 +8,8 @@
 #include <ZymGeomCore/ATopoShape.h>
 #include <ZymoraFoundation/ScriptCallSite.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Zymora
@@ -241,6 +243,18 @@ std::string Failure(const char* operation, const std::string& why)
 {
     return std::string(operation) + ": " + why;
 }
+
+// Why a result that reaches this far is refused; empty when the kernel holds it.
+std::string PastTheKernel(double reach)
+{
+    if (reach < kKernelInfinite)
+        return std::string();
+    if (!std::isfinite(reach))
+        return "the result lies past the range of a double (no finite box holds it)";
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", reach);
+    return std::string("the result would reach ") + size + " in size";
+}
 } // namespace
 
 bool CheckHeld(bool held, const char* method, const char* source, int line)
@@ -278,8 +292,13 @@ TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* 
                 const char* source, int line)
 {
     const bool empty = result && result->IsEmpty();
+    std::string past;
     if (result && !result->IsNull() && !empty)
-        return TopoShape(result);
+    {
+        past = PastTheKernel(result->GetReach());
+        if (past.empty() && !ZymCore::AKernelBudget::Interrupted())
+            return TopoShape(result);
+    }
     const auto failed = std::make_shared<ZymCore::ATopoShape>();
     // A run stopped at its limit says so in its own error.
     if (ZymCore::AKernelBudget::Interrupted())
@@ -287,6 +306,8 @@ TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* 
     ScriptCallSite::Made(failed, operation);
     if (empty)
         why = "the result is empty";
+    else if (!past.empty())
+        why = past.c_str();
     ScriptCallSite::Failed(Failure(operation, why ? why : "the kernel could not build the shape"), failed,
                            source, line);
     return TopoShape(failed);

@@ -34,6 +34,13 @@ template <class Ptr> Ptr Live(const Ptr& element)
 // ScriptCallSite); gives ok.
 bool Check(bool ok, const std::string& message, const char* source, int line);
 
+// The size from which the kernel takes a number for infinite (Precision::Infinite()): no argument and
+// no coordinate of a result may reach it.
+const double kKernelInfinite = 2e100;
+// The smallest size the kernel tells from 0 (Precision::Confusion()): a length, radius or factor below
+// it is refused as 0 is.
+const double kKernelPrecision = 1e-7;
+
 // Check for the arguments of an operation that gives no shape: posts "<operation>: <message>", so that a
 // failed argument check names its operation as the operation's kernel failure does (Built), and no
 // reader takes the message for one about a parameter of the component of the same name ("Size"). The
@@ -50,7 +57,9 @@ TopoShape Refused(const char* operation, const std::string& message, const char*
 // The shape a kernel operation made, as the script receives it. A failed operation (no shape, a null
 // one, or one that holds no sub-shape) posts "<operation>: <why>" as Refused does, why being "the result
 // is empty" for a result that holds nothing, else the reason given or "the kernel could not build the
-// shape", and gives a wrapper around a null shape. An operation cut short by a spent budget
+// shape", and gives a wrapper around a null shape. A result that reaches kKernelInfinite, or that no finite
+// box holds, fails so too ("the result would reach 1e+297 in size"), whatever the arguments were: the
+// display and every later operation would take it for infinite. An operation cut short by a spent budget
 // (AKernelBudget) posts nothing: the run's stop names its limit.
 TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* operation, const char* why,
                 const char* source, int line);

@@ -58,7 +58,8 @@ bool NoneNull(const TopoShape& a, const TopoShape& b)
 
 // What a number an operation is given must be. Every rule refuses NaN, the infinities, and a number
 // whose size the kernel takes for infinite (Precision::Infinite()): a sphere of radius 1e300 is built,
-// but its mesh for display never ends.
+// but its mesh for display never ends. The rules of sizes (all but Finite) refuse a size the kernel
+// cannot tell from 0 as they refuse 0 (NotNegative takes 0 itself).
 enum class Rule
 {
     Positive,
@@ -74,12 +75,12 @@ struct Number
     Rule rule;
 };
 
-// The size from which the kernel takes a number for infinite (Precision::Infinite()).
-const double kKernelInfinite = 2e100;
+using Detail::kKernelInfinite;
+using Detail::kKernelPrecision;
 
 // Why the first of the numbers that is no number the kernel can take, else the first that breaks its
-// rule, is refused; empty when every one is taken. `broken`, when given, is the operation's own word
-// for a number that breaks its rule.
+// rule, else the first size too small for the kernel, is refused; empty when every one is taken. `broken`,
+// when given, is the operation's own word for a number that breaks its rule.
 std::string Refusal(std::initializer_list<Number> numbers, const char* broken = nullptr)
 {
     for (const Number& n : numbers)
@@ -105,6 +106,11 @@ std::string Refusal(std::initializer_list<Number> numbers, const char* broken = 
         if (!why.empty())
             return broken ? std::string(broken) : why;
     }
+    for (const Number& n : numbers)
+        if (n.rule != Rule::Finite && n.value != 0.0 && std::fabs(n.value) < kKernelPrecision)
+            return std::string(n.name) +
+                   (n.rule == Rule::NotNegative ? " should be 0 or at least " : " should be at least ") +
+                   "1e-07 in size";
     return std::string();
 }
 

@@ -372,7 +372,15 @@ ShapePtr ABrepTools::ReadBrepFile(const std::wstring& path, AProgressIndicator*)
             ReportUnreadable(path);
         return ShapePtr();
     }
-    return MakeTopoShape(shape);
+    // Finite numbers can still place geometry past the range of a double (a location's scale times a
+    // point): no finite box holds such a shape, and the display cannot mesh it.
+    const ShapePtr read = MakeTopoShape(shape);
+    if (std::isinf(read->GetReach()))
+    {
+        ReportUnreadable(path);
+        return ShapePtr();
+    }
+    return read;
 }
 
 bool ABrepTools::SaveBrepFile(ShapePtr shape, const std::wstring& path, AProgressIndicator*)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace ZymCore
@@ -138,7 +139,7 @@ TopoShapeType ATopoShape::GetShapeType() const
     return static_cast<TopoShapeType>(shape.ShapeType());
 }
 
-AMath::AxisAlignedBox ATopoShape::GetBBox() const
+bool ATopoShape::KernelBox(double corner[6]) const
 {
     try
     {
@@ -148,25 +149,47 @@ AMath::AxisAlignedBox ATopoShape::GetBBox() const
         if (!AKernelBudget::Current() || shape.IsNull() || occurrences.Of(shape) <= kOccurrencesAtOnce)
             BRepBndLib::Add(shape, box);
         else if (!AddInParts(shape, box, occurrences))
-            return UnitBox();
-        double corner[6];
+            return false;
         box.Get(corner[0], corner[1], corner[2], corner[3], corner[4], corner[5]);
-        for (double& value : corner)
-        {
-            // Geometry that is not finite has no place to show: as for a shape without geometry.
-            if (std::isnan(value))
-                return UnitBox();
-            // Geometry beyond the range of a double reaches as far as an unbounded box does.
-            value = std::max(-kUnbounded, std::min(value, kUnbounded));
-        }
-        return AMath::AxisAlignedBox(AMath::Vector3(corner[0], corner[1], corner[2]),
-                                     AMath::Vector3(corner[3], corner[4], corner[5]));
+        return true;
     }
     catch (...)
     {
         // A void box (no shape, or nothing with geometry) makes the kernel raise.
-        return UnitBox();
+        return false;
     }
+}
+
+AMath::AxisAlignedBox ATopoShape::GetBBox() const
+{
+    double corner[6];
+    if (!KernelBox(corner))
+        return UnitBox();
+    for (double& value : corner)
+    {
+        // Geometry at NaN, or past the range of a double, has no place: no finite box holds it.
+        if (!std::isfinite(value))
+            return AMath::AxisAlignedBox::BOX_INFINITE;
+        // Geometry far beyond what anything shows reaches as far as an unbounded box does.
+        value = std::max(-kUnbounded, std::min(value, kUnbounded));
+    }
+    return AMath::AxisAlignedBox(AMath::Vector3(corner[0], corner[1], corner[2]),
+                                 AMath::Vector3(corner[3], corner[4], corner[5]));
+}
+
+double ATopoShape::GetReach() const
+{
+    double corner[6];
+    if (!KernelBox(corner))
+        return 0.0;
+    double reach = 0.0;
+    for (const double value : corner)
+    {
+        if (!std::isfinite(value))
+            return std::numeric_limits<double>::infinity();
+        reach = std::max(reach, std::fabs(value));
+    }
+    return reach;
 }
 
 std::shared_ptr<ATopoShape> MakeTopoShape(const TopoDS_Shape& shape)

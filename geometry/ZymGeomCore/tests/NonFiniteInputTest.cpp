@@ -258,28 +258,55 @@ TEST(NonFiniteInputOther, ProductsThatOverflowAreRefusedLikeTheirFactors)
     EXPECT_TRUE(log.Messages().empty());
 }
 
-TEST(NonFiniteBox, ShapesThatReachBeyondTheRangeOfADoubleOrToNaNHaveAFiniteBox)
+// A shape whose geometry no finite box holds (a corner at NaN, or past the range of a double) was given
+// the unit box, which the display took for a shape it could mesh: its box is the infinite one, and its
+// reach is infinite, while a shape without end is bounded at the kernel's infinity and one merely huge is
+// bounded there in its box but reaches as far as it does.
+TEST(NonFiniteBox, ShapesThatNoFiniteBoxHoldsHaveNoFiniteBox)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double big = 1e100; // where the kernel bounds a box open in a direction
-    const AMath::AxisAlignedBox far = Wrap(BRepBuilderAPI_MakeVertex(gp_Pnt(inf, 1, 2)).Shape())->GetBBox();
-    EXPECT_TRUE(far.isFinite());
-    EXPECT_EQ(far.getMinimum().x, big);
-    EXPECT_EQ(far.getMaximum().x, big);
-    EXPECT_NEAR(far.getMinimum().y, 1, 1e-6);
-    EXPECT_NEAR(far.getMaximum().z, 2, 1e-6);
-
-    // An edge on a whole line is unbounded: the kernel bounds it at its own infinity.
-    const ShapePtr line = Wrap(BRepBuilderAPI_MakeEdge(gp_Lin(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))).Shape());
-    const AMath::AxisAlignedBox lineBox = line->GetBBox();
-    EXPECT_TRUE(lineBox.isFinite());
-    EXPECT_EQ(lineBox.getMinimum().x, -big);
-    EXPECT_EQ(lineBox.getMaximum().x, big);
-
-    // NaN gives no place at all: the box of a shape without geometry.
-    TopoDS_Compound compound;
+    TopoDS_Compound atNaN;
     BRep_Builder builder;
-    builder.MakeCompound(compound);
-    builder.Add(compound, BRepBuilderAPI_MakeVertex(gp_Pnt(0, std::nan(""), 0)).Shape());
-    EXPECT_TRUE(BoxNear(Wrap(compound)->GetBBox(), O, Vector3(1, 1, 1), 0.0));
+    builder.MakeCompound(atNaN);
+    builder.Add(atNaN, BRepBuilderAPI_MakeVertex(gp_Pnt(0, std::nan(""), 0)).Shape());
+    TopoDS_Compound empty;
+    builder.MakeCompound(empty);
+    const struct
+    {
+        const char* name;
+        ShapePtr shape;
+        bool finite;
+        double minX, maxX; // of a finite box
+        double reach;      // within a millionth of itself
+    } rows[] = {
+        {"a vertex at infinity", Wrap(BRepBuilderAPI_MakeVertex(gp_Pnt(inf, 1, 2)).Shape()), false, 0, 0,
+         inf},
+        {"a vertex at NaN", Wrap(atNaN), false, 0, 0, inf},
+        {"a vertex at 1e300", Wrap(BRepBuilderAPI_MakeVertex(gp_Pnt(1e300, 1, 2)).Shape()), true, big, big,
+         1e300},
+        {"an edge on a whole line",
+         Wrap(BRepBuilderAPI_MakeEdge(gp_Lin(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))).Shape()), true, -big, big,
+         big},
+        {"a box", ABrepTools::MakeBox(O, Vector3(0, 0, 1), Vector3(10, 20, 30)), true, 0, 10, 30},
+        {"an empty compound", Wrap(empty), true, 0, 1, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.shape);
+        const AMath::AxisAlignedBox box = row.shape->GetBBox();
+        EXPECT_EQ(row.finite, box.isFinite());
+        EXPECT_EQ(!row.finite, box.isInfinite());
+        if (row.finite)
+        {
+            EXPECT_NEAR(row.minX, box.getMinimum().x, 1e-6 * std::max(1.0, std::fabs(row.minX)));
+            EXPECT_NEAR(row.maxX, box.getMaximum().x, 1e-6 * std::max(1.0, std::fabs(row.maxX)));
+        }
+        const double reach = row.shape->GetReach();
+        if (std::isinf(row.reach))
+            EXPECT_TRUE(std::isinf(reach)) << reach;
+        else
+            EXPECT_NEAR(row.reach, reach, 1e-6 * std::max(1.0, row.reach));
+    }
 }

@@ -30,9 +30,9 @@ public:
 
     // Reads the shape stored in a native B-rep file, of whatever kind. A missing, unreadable or
     // malformed file gives the empty pointer and an error log line; so does a file above 512 MiB,
-    // one holding numbers that are not finite, or meshes whose triangles or normals the
-    // tessellators could not use. Each file is parsed first by the program ZymBrepCheck of the
-    // program folder, in a process of its own; without that program no file is read.
+    // one holding numbers that are not finite, geometry that no finite box holds, or meshes whose
+    // triangles or normals the tessellators could not use. Each file is parsed first by the program
+    // ZymBrepCheck of the program folder, in a process of its own; without that program no file is read.
     static std::shared_ptr<ATopoShape> ReadBrepFile(const std::wstring& path, AProgressIndicator* progress);
     // Writes the shape in the native format (version 3, with any triangulation the faces carry).
     // The file is replaced only after a complete write: on false the previous file is untouched.

@@ -46,13 +46,22 @@ public:
     // The held shape's kind; TOPO_SHAPE for a null handle.
     TopoShapeType GetShapeType() const;
     // The kernel's bounding box of the shape, tolerance gap included; the finite unit box from
-    // (0, 0, 0) to (1, 1, 1) when the shape has no geometry to bound or geometry at NaN. Always
-    // finite: geometry that reaches beyond it (an unbounded or overflowing shape) is bounded at
-    // the kernel's infinity, 1e100.
+    // (0, 0, 0) to (1, 1, 1) when the shape has no geometry to bound. Geometry that no finite box
+    // holds (a corner at NaN or past the range of a double) gives the infinite box, which nothing
+    // shows, fits or measures: never a finite box. Geometry that reaches past the kernel's infinity,
+    // 1e100, or has no end (an unbounded plane or line) is bounded there.
     AMath::AxisAlignedBox GetBBox() const;
+    // How far the shape reaches: the largest size of a coordinate of the kernel's box as GetBBox
+    // finds it, not bounded at 1e100; +infinity when no finite box holds the shape, 0 when it has no
+    // geometry to bound (or a spent budget stopped the measure).
+    double GetReach() const;
 
 private:
     friend class ATopoShapeImpl;
+
+    // The kernel's box as its six corner values (minimum x, y, z, then maximum); false when the shape
+    // has no geometry to bound or a spent budget stopped the measure.
+    bool KernelBox(double corner[6]) const;
 
     std::shared_ptr<ATopoShapeImpl> m_Impl; // never empty
 };
