@@ -93,7 +93,7 @@ void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
                 slowdown = clock.Slowdown();
                 line = FirstError(log);
             }
-            if (attempt + 1 < 3 && StoppedByTheClockInstead(line, row.reason))
+            if (attempt + 1 < 3 && StoppedByTheClockInstead(line, seconds.back(), clockSeconds, row.reason))
             {
                 clockSeconds = row.seconds * slowdown;
                 forgetKept();
