@@ -1327,7 +1327,9 @@ TEST(UntrustedLuaState, AProgramThatTakesTheClocksSignalBackKeepsIt)
                     return 7;
                 if (c.program == Program::BlocksAndWaits || c.program == Program::BlocksAndReadsADescriptor)
                 {
-                    // A thread that leaves the signal unblocked keeps it for its runs.
+                    // A thread that leaves the signal unblocked keeps it for its runs: its run of long
+                    // compares stops an instruction past its time, where the hook's own look at the
+                    // clock comes some half a second later.
                     PastItsTime elsewhere;
                     std::thread other(
                         [&set, &elsewhere]
@@ -1337,7 +1339,7 @@ TEST(UntrustedLuaState, AProgramThatTakesTheClocksSignalBackKeepsIt)
                             elsewhere = RunPastItsTime(own, LongCompares, 0.3);
                         });
                     other.join();
-                    if (elsewhere.ran || elsewhere.seconds > 0.3 + elsewhere.margin)
+                    if (elsewhere.ran || elsewhere.seconds > 0.3 + elsewhere.margin / 4)
                     {
                         std::fprintf(stderr, "the other thread's run ended after %.2f s\n",
                                      elsewhere.seconds);
