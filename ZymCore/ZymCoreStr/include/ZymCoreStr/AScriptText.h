@@ -4,6 +4,7 @@
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace ZymCore
@@ -23,9 +24,11 @@ public:
     static std::wstring Wide(const char* text, std::size_t size)
     {
         std::wstring wide = AStringUtil::Utf82W(std::string(text, size));
-        for (wchar_t& c : wide)
-            if (c == L'\0')
-                c = L'\uFFFD';
+        // Text without a zero byte, nearly every one, is not walked again.
+        if (std::memchr(text, 0, size))
+            for (wchar_t& c : wide)
+                if (c == L'\0')
+                    c = L'\uFFFD';
         return wide;
     }
 };
