@@ -5,9 +5,9 @@
 #include "ALuaBudget.h"
 #include "ALuaChunk.h"
 #include "ALuaCollector.h"
+#include "ALuaText.h"
 
 #include <ZymCoreService/ALogEvent.h>
-#include <ZymCoreStr/AStringUtil.h>
 
 #include <lauxlib.h>
 #include <lua.hpp>
@@ -186,7 +186,7 @@ int PrintAsTrace(lua_State* L)
         luaL_addvalue(&line);
     }
     luaL_pushresult(&line);
-    ALogEvent(LOG_TRACE, AStringUtil::Utf82W(lua_tostring(L, -1))).Raise();
+    ALogEvent(LOG_TRACE, WideText(L, -1)).Raise();
     return 0;
 }
 

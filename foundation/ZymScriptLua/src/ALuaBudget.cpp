@@ -1,6 +1,8 @@
 // ALuaBudget: the instruction, time and heap budget of the Lua state's runs, and their stop.
 #include "ALuaBudget.h"
 
+#include "ALuaChainStep.h"
+
 #include <lua.hpp>
 
 #include <algorithm>
@@ -17,12 +19,6 @@ namespace
 // makes longer than the interval.
 constexpr std::int64_t HeapCheckInterval = 5000000;
 constexpr std::int64_t HeapCheckSpacing = 20;
-// A step along a chain of keys in a regrowth of the parser's table of constants takes at most about
-// this long (nanoseconds): a load whose constants may cost more steps than the time left would pass
-// its time limit inside one step of the parser. Calibrated against the slowest walk measured, a
-// regrowth to 2^16 slots whose keys share one chain, with its table out of the caches, on a loaded
-// machine (7.1 s for some 5.8 * 10^8 steps); an idle one walks at 2 to 4 ns.
-constexpr double ChainStepNanos = 12.0;
 // What a step along such a chain counts as against the instruction limit: it takes about what this
 // many instructions of the runtime take.
 constexpr std::uint64_t ChainStepInstructions = 4;
@@ -235,8 +231,10 @@ void ALuaBudget::ChargeAhead(std::uint64_t steps, std::uint64_t ahead)
     if (m_Stop == Stop::None)
     {
         m_Executed += steps * ChainStepInstructions;
-        // Only the regrowths are blamed, and only when the time left cannot afford them: a run whose
-        // time is already up was stopped by its clock, whatever comes next (Check says so).
+        // Only the regrowths are blamed, at ChainStepNanos a step, and only when the time left cannot
+        // afford them (a load whose constants may cost more would pass its time limit inside one step
+        // of the parser): a run whose time is already up was stopped by its clock, whatever comes next
+        // (Check says so).
         const double elapsed = double(m_Host.CoarseNow() - m_Started), limit = m_TimeLimit * 1e9;
         if (!m_Host.TimeUp() && elapsed <= limit && elapsed + double(ahead) * ChainStepNanos > limit)
             Trip(Stop::TimeAhead);

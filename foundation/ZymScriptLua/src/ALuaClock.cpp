@@ -48,6 +48,8 @@ std::atomic<unsigned> s_Runs{0};
 constexpr int Taken = -1;
 // Runs beyond the slots have no signal: said once in a process.
 std::atomic<bool> s_ToldNoSlot{false};
+// Runs on a thread that blocks the signal have none: said once in a process.
+std::atomic<bool> s_ToldBlocked{false};
 
 int TakeSlot()
 {
@@ -102,6 +104,10 @@ void Say(const std::string& line)
 {
     ALogEvent(LOG_ERROR, AStringUtil::Utf82W(line)).Raise();
 }
+
+// What a run without the signal meets, said in each line that tells of one.
+const char* const PastItsTime = "a run past its time is stopped at the hook's next look at the clock, every "
+                                "thousand instructions at most";
 
 std::string SignalName(int signal)
 {
@@ -167,13 +173,19 @@ public:
                     chosen = candidate;
             }
             s_Signal.store(chosen);
+            if (chosen == 0)
+                Say("The script clock finds no real-time signal from " + SignalName(SIGRTMIN + 2) +
+                    " up whose action is the default and that the thread making the first script state "
+                    "does not block: " +
+                    PastItsTime);
         }
         return s_Signal.load();
     }
 
     // The signal a run on the calling thread may use; 0 when the program took the clocks' signal
-    // back (handled, reset or ignored it, or blocks it on this thread), which is then given up in the
-    // process with one line.
+    // back (handled, reset or ignored it), which is then given up in the process with one line, or
+    // blocks it on this thread, whose runs then go without while the other threads' keep it (one line
+    // the first time in a process).
     static int ForRun()
     {
         const int signal = Current();
@@ -189,15 +201,21 @@ public:
             why = "it is ignored";
         else if (!IsOurs(current))
             why = "it has another handler";
-        else if (IsBlockedHere(signal))
-            why = "a thread that runs scripts blocks it";
         if (!why)
-            return signal;
+        {
+            // The mask is the thread's own: a thread that waits for the signal or reads it from a
+            // descriptor takes nothing from the runs of the threads that leave it unblocked.
+            if (!IsBlockedHere(signal))
+                return signal;
+            if (!s_ToldBlocked.exchange(true))
+                Say("The script clock sends signal " + SignalName(signal) +
+                    " to no run of a thread that blocks it: " + PastItsTime);
+            return 0;
+        }
         int expected = signal;
         if (s_Signal.compare_exchange_strong(expected, 0))
-            Say("The script clock leaves signal " + SignalName(signal) + " to the program, as " + why +
-                ": a run past its time is stopped at the hook's next look at the clock, every thousand "
-                "instructions at most");
+            Say("The script clock leaves signal " + SignalName(signal) + " to the program, as " + why + ": " +
+                PastItsTime);
         return 0;
     }
 

@@ -50,10 +50,11 @@ inline std::int64_t PreciseNow()
 // The signal is the program's: the one it names (UseSignal), else the first real-time signal from
 // SIGRTMIN+2 up whose action is the default and that the thread making the first clock does not block.
 // A run uses it only while its action is still the clock's handler and the run's thread does not block
-// it: a program that handles, resets or blocks it keeps it, and the clocks then use none, with one
-// line. Without the signal, or beyond the runs at once that the handler can tell apart (one line too),
-// a run past its time is stopped at the hook's next look at the clock, every thousand instructions at
-// most.
+// it: a program that handles or resets it keeps it, and the clocks then use none, with one line; the
+// runs of a thread that blocks it go without, and those of the other threads keep it (one line the
+// first time). No signal to choose is said once too. Without the signal, or beyond the runs at once
+// that the handler can tell apart (one line too), a run past its time is stopped at the hook's next
+// look at the clock, every thousand instructions at most.
 //
 // All but the thread is used from the state's thread. The thread belongs to the process that started
 // it: a process forked from it starts one of its own at its first run and never touches the parent's.

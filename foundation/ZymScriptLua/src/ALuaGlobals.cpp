@@ -2,8 +2,10 @@
 // nested ones, and the globals earlier runs kept, dropped when they would cost later runs too much.
 #include "ALuaGlobals.h"
 
+#include "ALuaChainStep.h"
 #include "ALuaConstants.h"
 #include "ALuaSandbox.h"
+#include "ALuaText.h"
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -248,9 +250,6 @@ struct KeysWalk
     bool within = false;
 };
 
-// A step along a chain of keys in a table's regrowth takes about this long (nanoseconds): the slowest
-// chain walks measured, chains of number keys, took 5 to 6.
-constexpr double RegrowthStepNanos = 6.0;
 // A table's hash part of this many number keys or fewer regrows within a few milliseconds whatever the
 // keys: it is not measured.
 constexpr std::size_t FewNumberKeys = 1024;
@@ -328,13 +327,13 @@ private:
 bool RegrowthOutlasts(NumberKeys& keys, KeysWalk& walk)
 {
     const double left = double(walk.deadline - CoarseNow());
-    const double most = left / RegrowthStepNanos;
+    const double most = left / ChainStepNanos;
     if (most <= 0)
         return true;
     const std::uint64_t steps = keys.RegrowthSteps(walk.memoryLimit, std::uint64_t(most));
     if (double(steps) > most)
         return true;
-    walk.deadline -= std::int64_t(double(steps) * RegrowthStepNanos);
+    walk.deadline -= std::int64_t(double(steps) * ChainStepNanos);
     return false;
 }
 
@@ -460,9 +459,7 @@ void ALuaGlobals::RestoreSystem()
     lua_pushcfunction(L, &Restore);
     if (lua_pcall(L, 0, 0, 0) != LUA_OK)
     {
-        ALogEvent(LOG_ERROR, L"The script globals could not be restored: " +
-                                 AStringUtil::Utf82W(lua_tostring(L, -1) ? lua_tostring(L, -1) : ""))
-            .Raise();
+        ALogEvent(LOG_ERROR, L"The script globals could not be restored: " + WideText(L, -1)).Raise();
         lua_pop(L, 1);
     }
 }

@@ -177,7 +177,9 @@ bool PushOverloadMismatch(lua_State* L, int message, int level)
 {
     if (lua_type(L, message) != LUA_TSTRING)
         return false;
-    const std::string text = lua_tostring(L, message);
+    std::size_t length = 0;
+    const char* bytes = lua_tolstring(L, message, &length);
+    const std::string text(bytes, length);
     if (text.compare(0, sizeof kNoOverload - 1, kNoOverload) != 0)
         return false;
     // The candidates, each as its parameters in script terms.

@@ -5,6 +5,7 @@
 #include "ALuaChunk.h"
 #include "ALuaOverload.h"
 #include "ALuaPattern.h"
+#include "ALuaText.h"
 #include "AProcessHeap.h"
 
 #include <ZymCoreService/ALogEvent.h>
@@ -278,7 +279,11 @@ int ALuaState::Sandbox::AddPosition(lua_State* L)
     const char* message = lua_tostring(L, 1);
     if (position.empty() || HasPosition(message, position))
         return 1;
-    lua_pushfstring(L, "%s %s", position.c_str(), message);
+    // Joined as Lua strings: the message keeps what follows a zero byte in it.
+    lua_pushlstring(L, position.data(), position.size());
+    lua_pushliteral(L, " ");
+    lua_pushvalue(L, 1);
+    lua_concat(L, 3);
     return 1;
 }
 
@@ -364,9 +369,7 @@ bool ALuaState::Sandbox::Unbounded(lua_CFunction function)
         lua_pushcfunction(L, function);
         done = lua_pcall(L, 0, 0, 0) == LUA_OK;
         if (!done)
-            ALogEvent(LOG_ERROR, L"The script globals could not be put back: " +
-                                     AStringUtil::Utf82W(lua_tostring(L, -1) ? lua_tostring(L, -1) : ""))
-                .Raise();
+            ALogEvent(LOG_ERROR, L"The script globals could not be put back: " + WideText(L, -1)).Raise();
     }
     lua_settop(L, base);
     budget.SetMemoryLimit(limit);
@@ -425,15 +428,19 @@ bool ALuaState::Sandbox::Report(int status)
 {
     if (status == LUA_OK)
         return true;
-    std::string message;
+    std::wstring message;
     if (budget.IsStopped())
-        message = (budget.StopPosition().empty() ? std::string() : budget.StopPosition() + " ") +
-                  budget.StopMessage();
+    {
+        const std::string stop =
+            (budget.StopPosition().empty() ? std::string() : budget.StopPosition() + " ") +
+            budget.StopMessage();
+        message = WideText(stop.data(), stop.size());
+    }
     else if (lua_type(L, -1) == LUA_TSTRING)
-        message = lua_tostring(L, -1);
+        message = WideText(L, -1);
     else
-        message = std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
-    ALogEvent(LOG_ERROR, AStringUtil::Utf82W(message)).Raise();
+        message = AStringUtil::Utf82W(std::string("(error object is a ") + luaL_typename(L, -1) + " value)");
+    ALogEvent(LOG_ERROR, message).Raise();
     return false;
 }
 

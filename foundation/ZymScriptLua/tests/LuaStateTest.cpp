@@ -36,9 +36,11 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/signalfd.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -565,6 +567,68 @@ TEST(UntrustedLuaState, PrintPostsATraceLine)
     EXPECT_TRUE(ZymTest::LoggedExactly(log, {"3"}, LOG_TRACE));
 }
 
+// A script's text reaches the log whole, whatever bytes it holds: printed values after a zero byte
+// and the arguments after them, an error message past a zero byte, each with or without the position
+// the run adds. A zero byte, and bytes that are not UTF-8, become U+FFFD.
+TEST(UntrustedLuaState, ScriptTextReachesTheLogWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        ZymCore::LogLevel level;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"print of a zero byte and a later argument", std::string("print('a\\0b', 3)"), LOG_TRACE,
+         L"a\uFFFDb\t3"},
+        {"print of a zero byte in the script's own text", std::string("print('a\0b', 'c')", 17), LOG_TRACE,
+         L"a\uFFFDb\tc"},
+        {"print of bytes that are not UTF-8", "print('caf\xC3\xA9', '\xFF\xFE', 'end')", LOG_TRACE,
+         L"caf\u00E9\t\uFFFD\uFFFD\tend"},
+        {"print of a value whose __tostring holds a zero byte",
+         "print(setmetatable({}, {__tostring = function() return 'p\\0q' end}))", LOG_TRACE, L"p\uFFFDq"},
+        {"an error with its position", "error('a\\0b')", LOG_ERROR, L"script:1: a\uFFFDb"},
+        {"an error whose position the run adds", "error('x\\0y', 0)", LOG_ERROR, L"script:1: x\uFFFDy"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ALuaState state;
+        ZymTest::LogCapture log;
+        state.RunString(c.script);
+        ASSERT_EQ(1u, log.WideMessages().size()) << ::testing::PrintToString(log.Messages());
+        EXPECT_EQ(c.level, log.Levels()[0]);
+        EXPECT_EQ(c.expected, log.WideMessages()[0]);
+    }
+}
+
+// A test makes a run again only when the clock stopped it after the try's own wall time reached the
+// clock: a clock that stops runs early is a fault that a later try must not pass.
+TEST(UntrustedLuaState, ATryIsMadeAgainOnlyOnceItsClockRanOut)
+{
+    const std::string byTheClock = "script:1: Script stopped: it ran longer than 1 s";
+    const struct
+    {
+        const char* name;
+        std::string line;
+        double took;
+        const char* reason;
+        bool again;
+    } rows[] = {
+        {"kept past its clock", byTheClock, 1.2, nullptr, true},
+        {"stopped by its clock at its time", byTheClock, 1.0, nullptr, true},
+        {"stopped by a clock that fired early", byTheClock, 0.6, nullptr, false},
+        {"stopped by the memory cap", "script:1: Script stopped: it needed more than 32 MiB", 1.2, nullptr,
+         false},
+        {"stopped by the clock it was to stop at", byTheClock, 1.2, "it ran longer than", false},
+        {"ended with no line", "", 1.2, nullptr, false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.again, ScriptLuaTest::StoppedByTheClockInstead(row.line, row.took, 1.0, row.reason))
+            << row.name;
+}
+
 TEST(UntrustedLuaState, ScriptFiles)
 {
     ZymTest::TempFolder folder;
@@ -1010,12 +1074,70 @@ void ProgramsHandler(int, siginfo_t* info, void*)
         ++s_NotTheProgramsOwn;
 }
 
+const char* const PastItsTimeAtTheHook = "a run past its time is stopped at the hook's next look at the "
+                                         "clock, every thousand instructions at most";
+
 std::string ClockLeaves(const char* why)
 {
     return "The script clock leaves signal SIGRTMIN+2 (" + std::to_string(SIGRTMIN + 2) +
-           ") to the program, as " + why +
-           ": a run past its time is stopped at the hook's next look at the clock, every thousand "
-           "instructions at most";
+           ") to the program, as " + why + ": " + PastItsTimeAtTheHook;
+}
+
+const std::string ClockSkipsABlockingThread =
+    "The script clock sends signal SIGRTMIN+2 (" + std::to_string(SIGRTMIN + 2) +
+    ") to no run of a thread that blocks it: " + PastItsTimeAtTheHook;
+
+// Runs `body` in a process of its own, as a host of the clocks' signal: this test program started afresh
+// (posix_spawn, no fork, so that the address checker's build runs it too) with the current test alone
+// and `row` in its environment. There the test reaches RunAlone for each of its rows again: the rows
+// before `row` are passed by, and at `row` the process runs `body` and ends with `std::exit` of what
+// it returns. Gives how the process ended ("exit N", "signal N"), or "no end within S s" once it ran
+// `seconds` (it is then killed).
+std::string RunAlone(int row, const std::function<int()>& body, double seconds)
+{
+    const char* const rowVariable = "ZYM_TEST_ALONE_ROW";
+    if (const char* alone = std::getenv(rowVariable))
+    {
+        if (std::atoi(alone) != row)
+            return "exit 0";
+        int code = 99;
+        try
+        {
+            code = body();
+        }
+        catch (...)
+        {
+        }
+        std::exit(code);
+    }
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    std::string program = "/proc/self/exe";
+    std::string filter = std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+    std::vector<std::string> environment{std::string(rowVariable) + "=" + std::to_string(row)};
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    std::vector<char*> argv{&program[0], &filter[0], nullptr}, envp;
+    for (std::string& entry : environment)
+        envp.push_back(&entry[0]);
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return "no start";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) != child)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return "no end within " + std::to_string(int(seconds)) + " s";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status))
+        return "exit " + std::to_string(WEXITSTATUS(status));
+    return "signal " + std::to_string(WTERMSIG(status));
 }
 
 // States whose runs nest, each run calling the next state's; the innermost run calls `innermost` with
@@ -1057,8 +1179,10 @@ struct Nest
 // and takes it with sigtimedwait or a signalfd, sets it back to its default action, or handles it.
 // The program keeps every signal it sends itself while a run is under way, no signal of the clock's
 // reaches it, the run past its time still ends near its clock, with one line saying the clock leaves
-// the signal, and nobody is killed. A program that names another signal for the clock keeps its own,
-// and runs of long instructions keep stopping at the next one.
+// the signal, and nobody is killed. A thread that blocks it gives it up for its own runs only: a
+// thread that leaves it unblocked still has its run of long instructions stopped at the next one. A
+// program that names another signal for the clock keeps its own, and runs of long instructions keep
+// stopping at the next one.
 TEST(UntrustedLuaState, AProgramThatTakesTheClocksSignalBackKeepsIt)
 {
     enum class Program
@@ -1073,17 +1197,16 @@ TEST(UntrustedLuaState, AProgramThatTakesTheClocksSignalBackKeepsIt)
     {
         const char* name;
         Program program;
-        const char* why; // the clock's line; none when it keeps a signal
+        std::string line; // the clock's line; none when it keeps a signal
     };
     const Case cases[] = {
-        {"blocks it, takes it with sigtimedwait", Program::BlocksAndWaits,
-         "a thread that runs scripts blocks it"},
+        {"blocks it, takes it with sigtimedwait", Program::BlocksAndWaits, ClockSkipsABlockingThread},
         {"blocks it, reads it from a signalfd", Program::BlocksAndReadsADescriptor,
-         "a thread that runs scripts blocks it"},
+         ClockSkipsABlockingThread},
         {"sets its action back to the default", Program::SetsTheDefaultBack,
-         "its action was set back to the default"},
-        {"installs its own handler", Program::Handles, "it has another handler"},
-        {"names another signal for the clock, then blocks its own", Program::NamesAnother, nullptr},
+         ClockLeaves("its action was set back to the default")},
+        {"installs its own handler", Program::Handles, ClockLeaves("it has another handler")},
+        {"names another signal for the clock, then blocks its own", Program::NamesAnother, ""},
     };
     {
         // The engine took SIGRTMIN+2 in this process: no program here handles real-time signals.
@@ -1095,10 +1218,8 @@ TEST(UntrustedLuaState, AProgramThatTakesTheClocksSignalBackKeepsIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-#if defined(ZYM_UNDER_ADDRESS_CHECKER)
-        continue; // as AForkedHostRunsScriptsAndEndsAsItsParentDoes
-#endif
-        const std::string end = ZymTest::RunForked(
+        const std::string end = RunAlone(
+            int(&c - cases),
             [&c]() -> int
             {
                 const int own = SIGRTMIN + 2;
@@ -1157,8 +1278,8 @@ TEST(UntrustedLuaState, AProgramThatTakesTheClocksSignalBackKeepsIt)
                     return 3;
                 }
                 std::vector<std::string> lines;
-                if (c.why)
-                    lines.push_back(ClockLeaves(c.why));
+                if (!c.line.empty())
+                    lines.push_back(c.line);
                 lines.push_back("script:1: Script stopped: it ran longer than 0.3 s");
                 if (log.Messages() != lines)
                 {
@@ -1204,11 +1325,82 @@ TEST(UntrustedLuaState, AProgramThatTakesTheClocksSignalBackKeepsIt)
                 if (Evaluate(state, "2 + 2") != "4" || Evaluate(fresh, "3 + 3") != "6" ||
                     !log.Messages().empty())
                     return 7;
+                if (c.program == Program::BlocksAndWaits || c.program == Program::BlocksAndReadsADescriptor)
+                {
+                    // A thread that leaves the signal unblocked keeps it for its runs: its run of long
+                    // compares stops an instruction past its time, where the hook's own look at the
+                    // clock comes some half a second later.
+                    PastItsTime elsewhere;
+                    std::thread other(
+                        [&set, &elsewhere]
+                        {
+                            ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+                            ALuaState own;
+                            elsewhere = RunPastItsTime(own, LongCompares, 0.3);
+                        });
+                    other.join();
+                    if (elsewhere.ran || elsewhere.seconds > 0.3 + elsewhere.margin / 4)
+                    {
+                        std::fprintf(stderr, "the other thread's run ended after %.2f s\n",
+                                     elsewhere.seconds);
+                        return 8;
+                    }
+                    if (log.Messages() !=
+                        std::vector<std::string>{"script:1: Script stopped: it ran longer than 0.3 s"})
+                    {
+                        std::fprintf(stderr, "logged %s\n", ::testing::PrintToString(log.Messages()).c_str());
+                        return 9;
+                    }
+                }
                 return 0;
             },
             60);
         EXPECT_EQ("exit 0", end);
     }
+}
+
+// A host that blocks every real-time signal before it makes the first state leaves the clock none to
+// choose: one line says so, once in the process, and a run past its time still stops near it at the
+// hook's look at the clock. The choice is made once in a process: the host is a process of its own.
+TEST(UntrustedLuaState, AHostThatLeavesTheClockNoSignalIsToldSo)
+{
+    const std::string end = RunAlone(
+        0,
+        []() -> int
+        {
+            sigset_t realTime;
+            sigemptyset(&realTime);
+            for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+                sigaddset(&realTime, signal);
+            if (::pthread_sigmask(SIG_BLOCK, &realTime, nullptr) != 0)
+                return 1;
+            ZymTest::LogCapture log;
+            ALuaState state;
+            const PastItsTime past = RunPastItsTime(state, "while true do end", 0.3);
+            if (past.ran || past.seconds > 0.3 + past.margin)
+            {
+                std::fprintf(stderr, "the run ended after %.2f s\n", past.seconds);
+                return 2;
+            }
+            ALuaState another;
+            if (Evaluate(another, "1 + 2") != "3")
+                return 3;
+            const std::vector<std::string> lines{
+                "The script clock finds no real-time signal from SIGRTMIN+2 (" +
+                    std::to_string(SIGRTMIN + 2) +
+                    ") up whose action is the default and that the thread making the first script state does "
+                    "not block: " +
+                    PastItsTimeAtTheHook,
+                "script:1: Script stopped: it ran longer than 0.3 s"};
+            if (log.Messages() != lines)
+            {
+                std::fprintf(stderr, "logged %s\n", ::testing::PrintToString(log.Messages()).c_str());
+                return 4;
+            }
+            return 0;
+        },
+        60);
+    EXPECT_EQ("exit 0", end);
 }
 
 // Once the time is up, native code the run waits in (a program's binding polling) is interrupted by
@@ -1279,14 +1471,12 @@ TEST(UntrustedLuaState, TheClockInterruptsNativeWaitsOnlyTillTheHookRuns)
 // instructions stop at the next one.
 TEST(UntrustedLuaState, RunsBeyondWhatTheClocksSignalTellsApart)
 {
-#if defined(ZYM_UNDER_ADDRESS_CHECKER)
-    GTEST_SKIP() << "as AForkedHostRunsScriptsAndEndsAsItsParentDoes";
-#endif
     const std::string beyond =
         "More than 256 scripts run at once: those beyond are stopped past their time at the "
         "hook's next look at the clock, every thousand instructions at most";
-    // In a child: the line is said once in a process.
-    const std::string end = ZymTest::RunForked(
+    // In a process of its own: the line is said once in a process.
+    const std::string end = RunAlone(
+        0,
         [&beyond]() -> int
         {
             ALuaState last;
@@ -1306,6 +1496,11 @@ TEST(UntrustedLuaState, RunsBeyondWhatTheClocksSignalTellsApart)
         },
         120);
     EXPECT_EQ("exit 0", end);
+#if defined(ZYM_UNDER_ADDRESS_CHECKER)
+    // The child below is forked while another thread holds runs: as
+    // AForkedHostRunsScriptsAndEndsAsItsParentDoes.
+    return;
+#endif
 
     // Another thread holds 256 runs while this one forks.
     std::atomic<bool> holding{false}, release{false};

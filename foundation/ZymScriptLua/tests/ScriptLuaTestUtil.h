@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -62,12 +63,19 @@ inline bool RunScript(const std::shared_ptr<ZymCore::AScriptContext>& context, c
     return ZymCore::AScriptEngine::Run(context) && context->m_bResult;
 }
 
-// Whether the run's line says the clock stopped it where it was to end otherwise: at its end (no
-// reason), or at the limit the reason names. A loaded machine can keep a run past its clock first; a
-// test makes such a run again, a few times at most.
-inline bool StoppedByTheClockInstead(const std::string& line, const char* reason = nullptr)
+// Whether the run's line says the clock stopped it where it was to end otherwise (at its end, no
+// reason, or at the limit the reason names) once the try's own wall time, `took` seconds, reached the
+// clock's `limit`. A loaded machine can keep a run past its clock first; a test makes such a run
+// again, a few times at most. A clock that stops a run before its time is a fault that no later try
+// may pass.
+inline bool StoppedByTheClockInstead(const std::string& line, double took, double limit,
+                                     const char* reason = nullptr)
 {
-    return line.find("Script stopped: it ran longer than") != std::string::npos &&
+    // The run's budget reads the coarse clock, whose start may lag the test's by one of its ticks.
+    timespec tick = {};
+    ::clock_getres(CLOCK_MONOTONIC_COARSE, &tick);
+    const double grain = double(tick.tv_sec) + double(tick.tv_nsec) * 1e-9;
+    return took + grain >= limit && line.find("Script stopped: it ran longer than") != std::string::npos &&
            (!reason || line.find(reason) == std::string::npos);
 }
 

@@ -474,8 +474,8 @@ TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
         // A load that fits its clock on a quiet machine can be kept past it on a loaded one: it is made
         // again, a few times at most, while the clock is what stopped it, with a clock as much longer as
         // the machine's load made the try that failed.
-        for (int attempt = 1;
-             attempt < 3 && row.done && !done && ScriptLuaTest::StoppedByTheClockInstead(log.Last());
+        for (int attempt = 1; attempt < 3 && row.done && !done &&
+                              ScriptLuaTest::StoppedByTheClockInstead(log.Last(), clock->Seconds(), limit);
              ++attempt)
         {
             limit = clockSeconds * clock->Slowdown();

@@ -169,7 +169,7 @@ TEST_P(UntrustedCostProbes, EndsNearItsLimitsAndTheNextScriptGivesItsShape)
         const double took = clock.Seconds();
         const std::string line = FirstError(log);
         const bool stopped = line.find("Script stopped: ") != std::string::npos;
-        if (done && attempt + 1 < 3 && StoppedByTheClockInstead(line))
+        if (done && attempt + 1 < 3 && StoppedByTheClockInstead(line, took, seconds))
         {
             seconds *= clock.Slowdown();
             continue;

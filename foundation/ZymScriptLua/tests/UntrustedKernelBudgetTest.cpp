@@ -97,7 +97,7 @@ void ExpectBoundedAndTheNextRun(const std::vector<Row>& rows)
                 slowdown = clock.Slowdown();
                 line = FirstError(log);
             }
-            if (attempt + 1 < 3 && StoppedByTheClockInstead(line, row.reason))
+            if (attempt + 1 < 3 && StoppedByTheClockInstead(line, seconds.back(), clockSeconds, row.reason))
             {
                 clockSeconds = row.seconds * slowdown;
                 forgetKept();
@@ -426,6 +426,56 @@ TEST(UntrustedKernelBudget, NumberKeysLeftInTheGlobalTableCostNoLaterRun)
     EXPECT_EQ(std::vector<std::string>{"1000 100000"}, log.Messages());
 }
 
+// The global table's keys are priced at the one calibrated cost of a step along a chain of keys, as a
+// chunk's constants are: number keys that share one slot at the table's next size, 15,000 of them
+// (some 1.1 * 10^8 steps for the regrowth), take longer than the second a 4 s clock leaves the check
+// at that price, and are dropped after the run with a line; at half that price they were kept, and a
+// later run's regrowth on a loaded machine outlasted its share. 8,000 of them (3.2 * 10^7 steps) stay.
+TEST(UntrustedKernelBudget, TheGlobalTablesKeysArePricedAsAChunksConstants)
+{
+    const auto crafted = [](int count)
+    {
+        return "local G = _G\nfor m = 0, " + std::to_string(count - 1) +
+               " do\n"
+               "  G[2 ^ 52 + (12345 + m * 65535 - 0x43300000) % 2 ^ 32 - 1] = true\n"
+               "end\n";
+    };
+    const char* const countKeys = "local n = 0\nfor k in pairs(_G) do if type(k) == 'number' then n = n + 1 "
+                                  "end end\nTrace(tostring(n))";
+    const struct
+    {
+        const char* name;
+        int count;
+        bool dropped;
+    } rows[] = {
+        {"15,000 keys in one slot at the next size", 15000, true},
+        {"8,000 keys in one slot at the next size", 8000, false},
+    };
+    ALuaState* state = LuaState();
+    ASSERT_TRUE(state);
+    Limits limits(*state, 4.0, 256 * MiB);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        {
+            LogCapture log;
+            EXPECT_TRUE(RunScript(Element(), crafted(row.count)));
+            if (row.dropped)
+                EXPECT_TRUE(ZymTest::LoggedExactly(
+                    log, {"Script globals dropped after this run: the global table's keys "
+                          "would take longer than 1 s to walk or to regrow"}))
+                    << ::testing::PrintToString(log.Messages());
+            else
+                EXPECT_EQ(std::vector<std::string>{}, log.Messages());
+        }
+        LogCapture log;
+        EXPECT_TRUE(RunScript(Element(), countKeys));
+        EXPECT_EQ(std::vector<std::string>{row.dropped ? "0" : std::to_string(row.count)}, log.Messages());
+        EXPECT_TRUE(
+            RunScript(Element(), "for k in pairs(_G) do if type(k) == 'number' then _G[k] = nil end end"));
+    }
+}
+
 // Shapes a script made and dropped counted against the cap until a collection freed them, which the
 // collector, pacing itself by the Lua heap, did not run: a loop that held one wire at a time was
 // stopped as one that needed more than the cap. So were points made and dropped beside a list held:
@@ -482,6 +532,47 @@ TEST(UntrustedKernelBudget, NativeMemoryOutsideShapesAndListsIsCounted)
         {"a long text in a message box", "MessageBox('caption', string.rep('x', 9e7))", 1, 20.0, 256 * MiB,
          nullptr},
     });
+}
+
+// A script's text handed to the host through a function that takes a C string was cut at its first zero
+// byte: a traced line, a parameter's text and a message box lost what followed, and a parameter looked
+// up by a name with a zero byte inside found the one named by its start. The host takes all of it,
+// each zero byte as U+FFFD.
+TEST(UntrustedKernelBudget, ScriptTextHandedToTheHostIsTakenWhole)
+{
+    ASSERT_TRUE(LuaState());
+    const struct
+    {
+        const char* name;
+        const char* script;
+        std::wstring traced;
+    } rows[] = {
+        {"a traced line", "Trace('a\\0b')", L"a\uFFFDb"},
+        {"a parameter's text",
+         "local p = theParameterSet:FindParameter('Name')\np:SetString('x\\0y')\nTrace(p:AsString())",
+         L"x\uFFFDy"},
+        {"a parameter looked up by a name that holds a zero byte",
+         "Trace(tostring(theParameterSet:FindParameter('Name\\0tail'):IsNull()))", L"true"},
+        {"a traced line without zero bytes", "Trace('caf\xC3\xA9')", L"caf\u00E9"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        LogCapture log;
+        RunScript(Element(), row.script);
+        std::vector<std::wstring> traced;
+        for (std::size_t i = 0; i < log.Messages().size(); ++i)
+            if (log.Levels()[i] == LOG_TRACE)
+                traced.push_back(log.WideMessages()[i]);
+        EXPECT_EQ(std::vector<std::wstring>{row.traced}, traced) << ::testing::PrintToString(log.Messages());
+    }
+    auto box = std::make_shared<RecordingBox>();
+    AMessageBoxService::SetService(box);
+    EXPECT_TRUE(RunScript(Element(), "MessageBox('c\\0d', 'e\\0f')"));
+    AMessageBoxService::SetService(nullptr);
+    ASSERT_EQ(1u, box->shown.size());
+    EXPECT_EQ(L"c\uFFFDd", box->shown[0].first);
+    EXPECT_EQ(L"e\uFFFDf", box->shown[0].second);
 }
 
 // A script that left the Lua heap nearly full made every later script fail until the program ended;

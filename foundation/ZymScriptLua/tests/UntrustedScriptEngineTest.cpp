@@ -255,7 +255,7 @@ void ExpectEachStoppedAndTheNextRun(const std::vector<Hostile>& rows, double sec
             for (std::size_t i = 0; i < log.Messages().size() && line.empty(); ++i)
                 if (log.Levels()[i] == LOG_ERROR)
                     line = log.Messages()[i];
-            if (attempt + 1 < 3 && StoppedByTheClockInstead(line, row.reason))
+            if (attempt + 1 < 3 && StoppedByTheClockInstead(line, clock.Seconds(), clockSeconds, row.reason))
             {
                 clockSeconds = seconds * clock.Slowdown();
                 continue;

@@ -1,5 +1,6 @@
 // The element classes, the regeneration hints and the script contexts of the Lua binding.
 #include "AInitialize.h"
+#include "AScriptString.h"
 
 #include <ZymoraFoundation/AssemblyScriptContext.h>
 #include <ZymoraFoundation/Element.h>
@@ -22,6 +23,12 @@ namespace
 template <class T> bool IsEmpty(const T& object)
 {
     return object.IsNull();
+}
+
+// An instance found by a script's name for it, all of the name (AScriptString).
+InstanceElement FindInstance(const AssemblyScriptContext& context, Zymora::Lua::AScriptString name)
+{
+    return context.FindInstance(name.text);
 }
 
 // The name under which the regeneration hints are filed; it has no constructor.
@@ -79,7 +86,7 @@ void AInitializeScript::InitScript(lua_State* L)
                            .def("Succeed", &AssemblyScriptContext::Succeed)
                            .def("Failed", &AssemblyScriptContext::Failed)
                            .def("IsNull", &IsEmpty<AssemblyScriptContext>)
-                           .def("FindInstance", &AssemblyScriptContext::FindInstance)
+                           .def("FindInstance", &FindInstance)
                            .def("FindElement", &AssemblyScriptContext::FindElement),
                        class_<ScriptContext>("ScriptContext")
                            .def("Succeed", &ScriptContext::Succeed)

@@ -1,5 +1,6 @@
 // The global functions and the value classes of the Lua binding.
 #include "AInitialize.h"
+#include "AScriptString.h"
 
 #include <ZymCoreService/AMessageBoxService.h>
 #include <ZymCoreStr/AStringUtil.h>
@@ -41,14 +42,14 @@ std::wstring BoxText(const char* text)
 }
 
 // Caption first, as scripts call it; the text and caption are UTF-8.
-int MessageBox(const char* caption, const char* text)
+int MessageBox(Zymora::Lua::AScriptString caption, Zymora::Lua::AScriptString text)
 {
-    return ZymCore::AMessageBoxService::Ask(BoxText(caption), BoxText(text));
+    return ZymCore::AMessageBoxService::Ask(BoxText(caption.text), BoxText(text.text));
 }
 
-void Trace(const char* text)
+void Trace(Zymora::Lua::AScriptString text)
 {
-    Application::Trace(text);
+    Application::Trace(text.text);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The parameter classes and the shape classes with their B-rep tools in the Lua binding.
 #include "AInitialize.h"
+#include "AScriptString.h"
 
 #include <ZymoraFoundation/BrepTools.h>
 #include <ZymoraFoundation/ParameterItem.h>
@@ -20,6 +21,22 @@ template <class T> bool IsEmpty(const T& object)
     return object.IsNull();
 }
 
+// The methods that take a script's text, each given all of it (AScriptString).
+ParameterItem FindParameter(ParameterItemSet& set, Zymora::Lua::AScriptString id)
+{
+    return set.FindParameter(id.text);
+}
+
+bool SetString(ParameterItem& item, Zymora::Lua::AScriptString text)
+{
+    return item.SetString(text.text);
+}
+
+TopoShape ReadBrepFile(BrepTools& tools, Zymora::Lua::AScriptString path)
+{
+    return tools.ReadBreapFile(path.text);
+}
+
 typedef TopoShape (BrepTools::*BoxBySize)(const Vector3&, const Vector3&, const Vector3&);
 typedef TopoShape (BrepTools::*BoxByEnds)(const Vector3&, const Vector3&, double, double);
 
@@ -34,13 +51,13 @@ void AInitializeParameter::InitParameter(lua_State* L)
 {
     using luabind::class_;
     luabind::module(L)[class_<ParameterItemSet>("ParameterItemSet")
-                           .def("FindParameter", &ParameterItemSet::FindParameter)
+                           .def("FindParameter", &FindParameter)
                            .def("IsNull", &IsEmpty<ParameterItemSet>),
                        class_<ParameterItem>("ParameterItem")
                            .def("GetId", &ParameterItem::GetId)
                            .def("IsNull", &IsEmpty<ParameterItem>)
                            .def("AsString", &ParameterItem::AsString)
-                           .def("SetString", &ParameterItem::SetString)
+                           .def("SetString", &SetString)
                            .def("AsInteger", &ParameterItem::AsInteger)
                            .def("SetInteger", &ParameterItem::SetInteger)
                            .def("AsDouble", &ParameterItem::AsDouble)
@@ -58,7 +75,7 @@ void AInitializeGeometry::InitGeometry(lua_State* L)
     using luabind::constructor;
     luabind::module(L)[class_<BrepTools>("BrepTools")
                            .def(constructor<>())
-                           .def("ReadBrepFile", &BrepTools::ReadBreapFile)
+                           .def("ReadBrepFile", &ReadBrepFile)
                            .def("MakeLine", &BrepTools::MakeLine)
                            .def("MakeCircle", &BrepTools::MakeCircle)
                            .def("MakeEllipse", &BrepTools::MakeEllipse)
