@@ -264,12 +264,19 @@ void AuParameterGridCtrl::TakeValues(const SetPtr& set)
             NoteShown(data, item);
         }
         // An edit's bold mark goes with the listing after it, as it went with a filling.
-        if (property->HasFlag(wxPG_PROP_MODIFIED))
-        {
-            property->SetModifiedStatus(false);
-            DrawItem(property);
-        }
+        ClearModified(property);
     }
+}
+
+void AuParameterGridCtrl::ClearModified(wxPGProperty* property)
+{
+    if (!property->HasFlag(wxPG_PROP_MODIFIED))
+        return;
+    property->SetModifiedStatus(false);
+    DrawItem(property);
+    // The open editor takes the row's font again.
+    if (property == GetSelection())
+        RefreshEditor();
 }
 
 void AuParameterGridCtrl::NoteShown(unsigned long dataId, const ItemPtr& item) const
@@ -577,8 +584,13 @@ void AuParameterGridCtrl::OnPgChanged(wxPropertyGridEvent& event)
     const ApplyResult applied = OnPropertyChanged(event.GetProperty());
     if (applied)
         event.Skip();
-    else if (!applied.refusal.empty())
-        ShowInStatusBar(this, applied.refusal);
+    else
+    {
+        // The row keeps its value: nothing was changed to mark.
+        ClearModified(event.GetProperty());
+        if (!applied.refusal.empty())
+            ShowInStatusBar(this, applied.refusal);
+    }
 }
 
 void AuParameterGridCtrl::OnPgSelected(wxPropertyGridEvent& event)

@@ -111,6 +111,8 @@ private:
     // Takes the items of a set laid out as the one shown; the rows whose value differs are drawn again.
     void TakeValues(const SetPtr& set);
     void Fill();
+    // Takes away the bold mark the grid gives a row the user changed.
+    void ClearModified(wxPGProperty* property);
     // Notes the value the row of the data id now shows, the item's.
     void NoteShown(unsigned long dataId, const ItemPtr& item) const;
     ViewState SaveView() const;
