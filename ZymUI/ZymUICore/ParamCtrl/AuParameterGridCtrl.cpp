@@ -78,11 +78,11 @@ void ShowInStatusBar(wxWindow* window, const wxString& line)
         frame->SetStatusText(line.BeforeFirst('\n'), 0);
 }
 
-// Appends the part so that no two lists of parts give one text: its length, then the part.
+// Appends the part so that no two lists of parts give one text: its length as one character (wide
+// characters hold any length a text has here), then the part.
 void AddPart(std::wstring& to, const std::wstring& part)
 {
-    to += std::to_wstring(part.size());
-    to += L':';
+    to += static_cast<wchar_t>(part.size());
     to += part;
 }
 
@@ -195,7 +195,7 @@ std::wstring AuParameterGridCtrl::LayoutOf(const AParameterItemSet& set) const
         }
         const AdParamDef& def = item->GetParamDef();
         AddPart(layout, item->GetId());
-        AddPart(layout, std::to_wstring(static_cast<int>(item->GetValueType())));
+        layout += static_cast<wchar_t>(item->GetValueType());
         AddPart(layout, def.GetCaption());
         AddPart(layout, def.GetGroupId());
         AddPart(layout, def.GetDescription());
