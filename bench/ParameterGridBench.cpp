@@ -1,5 +1,6 @@
-// ParameterGridBench: filling a 2,000-item parameter set into the parameter grid, next to the same
-// properties appended straight to a plain property grid in the same run.
+// ParameterGridBench: filling a 2,000-item parameter set into the parameter grid, and listing it again
+// in a grid that shows it, each next to the same properties appended straight to a plain property grid
+// in the same run.
 #include "RatioReporter.h"
 
 #include <ZymCoreData/AGenericValueT.h>
@@ -62,6 +63,13 @@ std::shared_ptr<AParameterItemSet> MakeSet()
 
 wxFrame* s_Frame = nullptr;
 
+// What is measured of the parameter grid.
+enum Listing
+{
+    kAfresh, // an empty grid filled
+    kAgain   // the grid showing the set listed again, as after every edit
+};
+
 void BM_Fill(benchmark::State& state)
 {
     const auto set = MakeSet();
@@ -69,8 +77,13 @@ void BM_Fill(benchmark::State& state)
     {
         auto* grid = new AuParameterGridCtrl();
         grid->Create(s_Frame, wxID_ANY, wxDefaultPosition, wxSize(400, 600));
+        grid->SetParameterSet(set);
         for (auto _ : state)
+        {
+            if (state.range(1) == kAfresh)
+                grid->SetParameterSet(nullptr);
             grid->SetParameterSet(set);
+        }
         grid->Destroy();
     }
     else
@@ -97,7 +110,14 @@ void BM_Fill(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Fill)->ArgName("road")->Arg(kGrid)->Arg(kFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Fill)
+    ->ArgNames({"road", "listing"})
+    ->Args({kGrid, kAfresh})
+    ->Args({kFloor, kAfresh})
+    ->Args({kGrid, kAgain})
+    ->Args({kFloor, kAgain})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {

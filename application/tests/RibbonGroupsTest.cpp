@@ -5,6 +5,8 @@
 // dialog opens.
 #include "ProgramTestKit.h"
 
+#include <ZymTestSupport/ShownWindows.h>
+
 #include <ZymCoreUI/CMainFrame.h>
 #include <ZymCoreUI/CPropertiesWnd.h>
 #include <ZymCoreUI/CScriptPanel.h>
@@ -105,25 +107,10 @@ wxPoint ButtonInPopup(wxRibbonPanel& popup, int id)
 std::set<unsigned long> ShownOverlays()
 {
     std::set<unsigned long> shown;
-    Display* display = static_cast<Display*>(wxGetX11Display());
-    if (!display)
-        return shown;
-    XSync(display, 0);
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return shown;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes = {};
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-            attributes.map_state == IsViewable)
-            shown.insert(children[i]);
-    }
-    if (children)
-        XFree(children);
+    for (const ZymTest::ShownWindow& window :
+         ZymTest::ShownTopLevelWindows(static_cast<Display*>(wxGetX11Display())))
+        if (window.overlay)
+            shown.insert(window.id);
     return shown;
 }
 

@@ -15,6 +15,7 @@
 #include <ZymDataView/AView.h>
 #include <ZymGeomCore/ABrepFileServiceManager.h>
 #include <ZymTestSupport/LogCapture.h>
+#include <ZymTestSupport/ShownWindows.h>
 #include <ZymTestSupport/TempFolder.h>
 #include <ZymUICore/ACommandIds.h>
 #include <ZymUICore/AuFileDialogService.h>
@@ -417,28 +418,10 @@ TEST_F(EverySaveDialog, ParametersAreProposedUnderTheComponentsName)
 std::vector<std::string> StackedWindows()
 {
     std::vector<std::string> names;
-    Display* display = static_cast<Display*>(wxGetX11Display());
-    if (!display)
-        return names;
-    XSync(display, 0);
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return names;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes = {};
-        char* name = nullptr;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            !attributes.override_redirect && XFetchName(display, children[i], &name) && name)
-            names.push_back(name);
-        if (name)
-            XFree(name);
-    }
-    if (children)
-        XFree(children);
+    for (const ZymTest::ShownWindow& window :
+         ZymTest::ShownTopLevelWindows(static_cast<Display*>(wxGetX11Display())))
+        if (!window.overlay && !window.name.empty())
+            names.push_back(window.name);
     return names;
 }
 
@@ -446,38 +429,11 @@ std::vector<std::string> StackedWindows()
 // manager keeps it above and gives the focus back to when it closes); empty when it names none.
 std::string OwnerOf(const std::string& name)
 {
-    std::string owner;
     Display* display = static_cast<Display*>(wxGetX11Display());
-    if (!display)
-        return owner;
-    XSync(display, 0);
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return owner;
-    for (unsigned int i = 0; i < count && owner.empty(); ++i)
-    {
-        XWindowAttributes attributes = {};
-        char* shown = nullptr;
-        Window transient = 0;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            XFetchName(display, children[i], &shown) && shown && name == shown &&
-            XGetTransientForHint(display, children[i], &transient) && transient)
-        {
-            char* ownerName = nullptr;
-            if (XFetchName(display, transient, &ownerName) && ownerName)
-                owner = ownerName;
-            if (ownerName)
-                XFree(ownerName);
-        }
-        if (shown)
-            XFree(shown);
-    }
-    if (children)
-        XFree(children);
-    return owner;
+    for (const ZymTest::ShownWindow& window : ZymTest::ShownTopLevelWindows(display))
+        if (window.name == name && window.owner)
+            return ZymTest::WindowName(display, window.owner);
+    return std::string();
 }
 
 // Where the window of the name stands in the stacking order; -1 when it is not shown.

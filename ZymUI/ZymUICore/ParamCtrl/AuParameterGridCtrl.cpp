@@ -3,6 +3,7 @@
 
 #include <ZymCoreData/AParameterItem.h>
 #include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreData/AValue.h>
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
 #include <ZymUICore/AParameterPropertyFunctor.h>
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -76,12 +78,81 @@ void ShowInStatusBar(wxWindow* window, const wxString& line)
         frame->SetStatusText(line.BeforeFirst('\n'), 0);
 }
 
+// Appends the part so that no two lists of parts give one text: its length as one character (wide
+// characters hold any length a text has here), then the part.
+void AddPart(std::wstring& to, const std::wstring& part)
+{
+    to += static_cast<wchar_t>(part.size());
+    to += part;
+}
+
+// The property's names from the top level down: a property's name is unique among its siblings only.
+wxString PathOf(const wxPGProperty* property)
+{
+    wxString path = property->GetBaseName();
+    for (const wxPGProperty* parent = property->GetParent(); parent && !parent->IsRoot();
+         parent = parent->GetParent())
+        path = parent->GetBaseName() + "\n" + path;
+    return path;
+}
+
+// The scroll position in pixels.
+int ScrollY(const wxScrolled<wxControl>& window)
+{
+    int unitX = 0, unitY = 0, startX = 0, startY = 0;
+    window.GetScrollPixelsPerUnit(&unitX, &unitY);
+    window.GetViewStart(&startX, &startY);
+    return startY * unitY;
+}
+
+void ScrollTo(wxScrolled<wxControl>& window, int y)
+{
+    int unitX = 0, unitY = 0;
+    window.GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY > 0)
+        window.Scroll(-1, y / unitY);
+}
+
+// Puts the scroll position back as it goes: the grid scrolls the selected row into view whenever it
+// selects it again to show a value, which moves the rows under the pointer.
+class ScrollKept
+{
+public:
+    explicit ScrollKept(wxScrolled<wxControl>& window) : m_Window(window), m_Y(ScrollY(window)) {}
+    ~ScrollKept()
+    {
+        if (ScrollY(m_Window) != m_Y)
+            ScrollTo(m_Window, m_Y);
+    }
+    ScrollKept(const ScrollKept&) = delete;
+    ScrollKept& operator=(const ScrollKept&) = delete;
+
+private:
+    wxScrolled<wxControl>& m_Window;
+    const int m_Y;
+};
+
 } // namespace
+
+struct AuParameterGridCtrl::ViewState
+{
+    // Whether each property holding others was unfolded.
+    std::map<wxString, bool> unfolded;
+    wxString selected;
+    // The row at the top of the pane and how far it was scrolled past; the position itself for a grid
+    // without that row.
+    wxString top;
+    int pastTop = 0;
+    int scrollY = 0;
+    bool shown = false;
+};
 
 AuParameterGridCtrl::AuParameterGridCtrl() : m_LastDataId(0), m_ShowAll(true)
 {
     Bind(wxEVT_PG_CHANGED, &AuParameterGridCtrl::OnPgChanged, this);
     Bind(wxEVT_PG_SELECTED, &AuParameterGridCtrl::OnPgSelected, this);
+    // Bound handlers run before the grid's own, which selects the row clicked.
+    Bind(wxEVT_LEFT_DOWN, &AuParameterGridCtrl::OnLeftDown, this);
 }
 
 AuParameterGridCtrl::AuParameterGridCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
@@ -109,18 +180,164 @@ unsigned long AuParameterGridCtrl::GetPropertyData(const wxPGProperty* property)
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(property->GetClientData()));
 }
 
+std::wstring AuParameterGridCtrl::LayoutOf(const AParameterItemSet& set) const
+{
+    std::wstring layout;
+    AddPart(layout, std::wstring(m_ShowAll ? L"all" : L"visible") + (m_Flat ? L" flat" : L" grouped"));
+    AddPart(layout, m_UngroupedCaption);
+    for (auto it = set.begin(); it != set.end(); ++it)
+    {
+        const ItemPtr& item = it->second;
+        if (!item)
+        {
+            AddPart(layout, L"-");
+            continue;
+        }
+        const AdParamDef& def = item->GetParamDef();
+        AddPart(layout, item->GetId());
+        layout += static_cast<wchar_t>(item->GetValueType());
+        AddPart(layout, def.GetCaption());
+        AddPart(layout, def.GetGroupId());
+        AddPart(layout, def.GetDescription());
+        AddPart(layout, std::wstring(def.IsGroup() ? L"g" : L"-") + (def.IsVisible() ? L"v" : L"-") +
+                            (def.IsReadOnly() ? L"r" : L"-"));
+    }
+    return layout;
+}
+
 void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
 {
+    std::wstring layout = set ? LayoutOf(*set) : std::wstring();
+    // Only a grid holding what its filling put there is taken in place: a host may have changed it since.
+    std::size_t count = 0;
+    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        ++count;
+    if (set && m_pParameterSet && layout == m_Layout && count == m_FilledCount)
+    {
+        TakeValues(set);
+        return;
+    }
+    const ViewState state = SaveView();
     m_LastDataId = 0;
     m_ItemMap.clear();
+    m_ShownValues.clear();
     Clear();
     m_pParameterSet = set;
+    m_Layout.swap(layout);
+    m_FilledCount = 0;
     if (!m_pParameterSet)
     {
+        m_Layout.clear();
         Refresh();
         return;
     }
+    Fill();
+    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        ++m_FilledCount;
+    RestoreView(state);
+}
 
+void AuParameterGridCtrl::TakeValues(const SetPtr& set)
+{
+    const ScrollKept kept(*this);
+    m_pParameterSet = set;
+    for (ItemPtr& item : m_ItemMap)
+        if (item)
+            item = set->FindParameter(item->GetId());
+    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+    {
+        wxPGProperty* property = *it;
+        const ItemPtr item = FindParameterItem(GetPropertyData(property));
+        if (!item || property->IsCategory())
+            continue;
+        const PropertyFunctor functor =
+            AParameterPropertyFunctor::Instance().Find(static_cast<int>(item->GetValueType()));
+        if (!functor.IsValid())
+            continue;
+        // Drawn again only where the value differs from the one the row shows.
+        const unsigned long data = GetPropertyData(property);
+        const std::shared_ptr<AValue> shown =
+            data <= m_ShownValues.size() ? m_ShownValues[data - 1] : nullptr;
+        if (!shown || !item->GetValue() || !shown->IsEqual(*item->GetValue()))
+        {
+            functor.m_UpdateProperty(property, item);
+            NoteShown(data, item);
+        }
+        // An edit's bold mark goes with the listing after it, as it went with a filling.
+        ClearModified(property);
+    }
+}
+
+void AuParameterGridCtrl::ClearModified(wxPGProperty* property)
+{
+    if (!property->HasFlag(wxPG_PROP_MODIFIED))
+        return;
+    property->SetModifiedStatus(false);
+    DrawItem(property);
+    // The open editor takes the row's font again.
+    if (property == GetSelection())
+        RefreshEditor();
+}
+
+void AuParameterGridCtrl::NoteShown(unsigned long dataId, const ItemPtr& item) const
+{
+    if (dataId == 0 || dataId == kNoData)
+        return;
+    if (m_ShownValues.size() < dataId)
+        m_ShownValues.resize(dataId);
+    m_ShownValues[dataId - 1] = item && item->GetValue() ? item->GetValue()->Clone() : nullptr;
+}
+
+AuParameterGridCtrl::ViewState AuParameterGridCtrl::SaveView() const
+{
+    ViewState state;
+    if (!m_pParameterSet)
+        return state;
+    state.shown = true;
+    for (wxPropertyGridConstIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        if ((*it)->GetChildCount() > 0)
+            state.unfolded[PathOf(*it)] = (*it)->IsExpanded();
+    if (const wxPGProperty* selected = GetSelection())
+        state.selected = PathOf(selected);
+    state.scrollY = ScrollY(*this);
+    if (const wxPGProperty* top = GetItemAtY(state.scrollY))
+    {
+        state.top = PathOf(top);
+        state.pastTop = state.scrollY - top->GetY();
+    }
+    return state;
+}
+
+void AuParameterGridCtrl::RestoreView(const ViewState& state)
+{
+    if (!state.shown)
+        return;
+    std::map<wxString, wxPGProperty*> byPath;
+    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        byPath[PathOf(*it)] = *it;
+    for (const auto& entry : state.unfolded)
+    {
+        const auto found = byPath.find(entry.first);
+        if (found == byPath.end() || found->second->GetChildCount() == 0)
+            continue;
+        if (entry.second)
+            Expand(found->second);
+        else
+            Collapse(found->second);
+    }
+    const auto selected = byPath.find(state.selected);
+    if (!state.selected.empty() && selected != byPath.end() && selected->second->IsVisible())
+        DoSelectProperty(selected->second, wxPG_SEL_NONVISIBLE | wxPG_SEL_DONT_SEND_EVENT);
+    const auto top = byPath.find(state.top);
+    const int y =
+        top != byPath.end() && top->second->IsVisible() ? top->second->GetY() + state.pastTop : state.scrollY;
+    RecalculateVirtualSize();
+    ScrollTo(*this, y);
+    Refresh();
+}
+
+void AuParameterGridCtrl::Fill()
+{
     // Freezing keeps the grid from laying itself out once per added property.
     Freeze();
     // The top-level properties by item or group id; members wait until their group is in the grid.
@@ -250,6 +467,7 @@ wxPGProperty* AuParameterGridCtrl::CreateProperty(const ItemPtr& item)
     if (m_ItemMap.size() < dataId)
         m_ItemMap.resize(dataId);
     m_ItemMap[dataId - 1] = item;
+    NoteShown(dataId, item);
     return property;
 }
 
@@ -301,6 +519,7 @@ void AuParameterGridCtrl::UpdateProperty(wxPGProperty* property) const
     if (!UsableFunctor(*item, functor))
         return;
     functor.m_UpdateProperty(property, item);
+    NoteShown(GetPropertyData(property), item);
 }
 
 void AuParameterGridCtrl::UpdateProperties() const
@@ -316,7 +535,7 @@ void AuParameterGridCtrl::UpdateProperties() const
     }
 }
 
-bool AuParameterGridCtrl::OnPropertyChanged(wxPGProperty* property) const
+ApplyResult AuParameterGridCtrl::OnPropertyChanged(wxPGProperty* property) const
 {
     if (!AcAssert::Assert(m_pParameterSet != nullptr, "Parameter Manger is not initialized", __FILE__,
                           __LINE__))
@@ -329,8 +548,9 @@ bool AuParameterGridCtrl::OnPropertyChanged(wxPGProperty* property) const
         return false;
     // Either way the row shows the value stored: the one typed as the value's type writes it ("1e2" as
     // 100), or the one kept.
-    const bool applied = functor.m_ApplyProperty(property, m_pParameterSet, item->GetId());
+    const ApplyResult applied = functor.m_ApplyProperty(property, m_pParameterSet, item->GetId());
     functor.m_UpdateProperty(property, item);
+    NoteShown(GetPropertyData(property), item);
     return applied;
 }
 
@@ -360,22 +580,31 @@ void AuParameterGridCtrl::OnPgChanged(wxPropertyGridEvent& event)
 {
     // Accepted: the event goes on to the owner; refused: it stops here, and the line that says why
     // shows in the status bar as well as in Messages. Every value type's refusal passes here.
-    std::wstring refusal;
-    AEventHandle watch = ALogEvent::RegisterObserver(
-        [&refusal](ALogEvent& event)
-        {
-            if (refusal.empty() && event.GetLogLevel() == LOG_ERROR)
-                refusal = event.GetMessage();
-        });
-    const bool applied = OnPropertyChanged(event.GetProperty());
-    watch.Disconnect();
+    const ScrollKept kept(*this);
+    const ApplyResult applied = OnPropertyChanged(event.GetProperty());
     if (applied)
         event.Skip();
-    else if (!refusal.empty())
-        ShowInStatusBar(this, refusal);
+    else
+    {
+        // The row keeps its value: nothing was changed to mark.
+        ClearModified(event.GetProperty());
+        if (!applied.refusal.empty())
+            ShowInStatusBar(this, applied.refusal);
+    }
 }
 
 void AuParameterGridCtrl::OnPgSelected(wxPropertyGridEvent& event)
 {
+    // The grid scrolls a row selected partly out of sight into view: after a click that moves the
+    // rows under the pointer, and the next click at the same place lands on another row.
+    if (m_ClickScrollY >= 0 && ScrollY(*this) != m_ClickScrollY)
+        ScrollTo(*this, m_ClickScrollY);
     OnChangeSelection(event.GetProperty());
+}
+
+void AuParameterGridCtrl::OnLeftDown(wxMouseEvent& event)
+{
+    m_ClickScrollY = ScrollY(*this);
+    CallAfter([this] { m_ClickScrollY = -1; });
+    event.Skip();
 }

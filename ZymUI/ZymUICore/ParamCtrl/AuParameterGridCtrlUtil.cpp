@@ -345,16 +345,16 @@ template <class T> wxString ValueString(const T& value)
     return wxString(text.str());
 }
 
-// Tells that the text given for the parameter is refused, naming the parameter by the caption it shows
-// and the value it keeps; false.
-bool Refuse(const wxPGProperty& property, const std::wstring& id, const wxString& text, const Refusal& why,
-            const wxString& kept)
+// The refusal of the text given for the parameter, naming the parameter by the caption it shows and
+// the value it keeps; the log is told the same line.
+ApplyResult Refuse(const wxPGProperty& property, const std::wstring& id, const wxString& text,
+                   const Refusal& why, const wxString& kept)
 {
     const wxString name = property.GetLabel().empty() ? wxString(id) : property.GetLabel();
-    ALogEvent(LOG_ERROR, (name + ": \"" + text + "\" ").ToStdWstring() + why +
-                             (kept.empty() ? std::wstring() : L"; it keeps " + kept.ToStdWstring()))
-        .Raise();
-    return false;
+    const std::wstring line = (name + ": \"" + text + "\" ").ToStdWstring() + why +
+                              (kept.empty() ? std::wstring() : L"; it keeps " + kept.ToStdWstring());
+    ALogEvent(LOG_ERROR, line).Raise();
+    return ApplyResult(false, line);
 }
 
 // The stored item of the id when it holds a value of the type.
@@ -517,7 +517,8 @@ wxColourProperty* AsColourProperty(wxPGProperty* property)
 }
 
 template <class V>
-bool ApplyText(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set, const std::wstring& id)
+ApplyResult ApplyText(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                      const std::wstring& id)
 {
     if (!HasProperty(property))
         return false;
@@ -544,8 +545,8 @@ template <class V> wxPGProperty* CreateVectorText(const std::shared_ptr<AParamet
 }
 
 template <class V>
-bool ApplyVectorText(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                     const std::wstring& id)
+ApplyResult ApplyVectorText(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                            const std::wstring& id)
 {
     if (!HasProperty(property))
         return false;
@@ -559,11 +560,11 @@ bool ApplyVectorText(wxPGProperty* property, const std::shared_ptr<AParameterIte
     return Store<V>(set, id, AMath::Vector3(numbers[0], numbers[1], numbers[2]));
 }
 
-// The whole number of a property's value within the range; false, told with a line naming the
-// parameter, for a text that is not one or a number past the range.
+// The whole number of a property's value within the range; refused with a line naming the parameter
+// for a text that is not one or a number past the range.
 template <class V>
-bool ReadWholeValue(const wxPGProperty& property, const std::shared_ptr<AParameterItemSet>& set,
-                    const std::wstring& id, long lowest, long highest, long& number)
+ApplyResult ReadWholeValue(const wxPGProperty& property, const std::shared_ptr<AParameterItemSet>& set,
+                           const std::wstring& id, long lowest, long highest, long& number)
 {
     const wxVariant value = property.GetValue();
     if (ToLong(value, lowest, highest, number))
@@ -595,12 +596,15 @@ wxPGProperty* CreateIntProperty(const std::shared_ptr<AParameterItem>& item, int
     return Described(new AuWholeProperty(Caption(*item), item->GetTypedValue<IntValue>()), *item, dataId);
 }
 
-bool ApplyIntProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                      const std::wstring& id)
+ApplyResult ApplyIntProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                             const std::wstring& id)
 {
     long number = 0;
-    if (!HasProperty(property) || !ReadWholeValue<IntValue>(*property, set, id, INT_MIN, INT_MAX, number))
+    if (!HasProperty(property))
         return false;
+    const ApplyResult read = ReadWholeValue<IntValue>(*property, set, id, INT_MIN, INT_MAX, number);
+    if (!read)
+        return read;
     return Store<IntValue>(set, id, static_cast<int>(number));
 }
 
@@ -628,8 +632,8 @@ wxPGProperty* CreateBoolProperty(const std::shared_ptr<AParameterItem>& item, in
                      dataId);
 }
 
-bool ApplyBoolProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                       const std::wstring& id)
+ApplyResult ApplyBoolProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                              const std::wstring& id)
 {
     bool flag = false;
     if (!HasProperty(property))
@@ -662,8 +666,8 @@ wxPGProperty* CreateDoubleProperty(const std::shared_ptr<AParameterItem>& item, 
     return Described(new AuRealProperty(Caption(*item), item->GetTypedValue<DoubleValue>()), *item, dataId);
 }
 
-bool ApplyDoubleProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                         const std::wstring& id)
+ApplyResult ApplyDoubleProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                const std::wstring& id)
 {
     if (!HasProperty(property))
         return false;
@@ -711,8 +715,8 @@ wxPGProperty* CreateStringProperty(const std::shared_ptr<AParameterItem>& item, 
         dataId);
 }
 
-bool ApplyStringProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                         const std::wstring& id)
+ApplyResult ApplyStringProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                const std::wstring& id)
 {
     return ApplyText<StringValue>(property, set, id);
 }
@@ -738,14 +742,16 @@ wxPGProperty* CreateObjectIdProperty(const std::shared_ptr<AParameterItem>& item
     return Described(new AuWholeProperty(Caption(*item), number), *item, dataId);
 }
 
-bool ApplyObjectIdProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                           const std::wstring& id)
+ApplyResult ApplyObjectIdProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                  const std::wstring& id)
 {
     // Object ids are 32-bit wherever they are stored.
     long number = 0;
-    if (!HasProperty(property) ||
-        !ReadWholeValue<ObjectIdValue>(*property, set, id, INT32_MIN, INT32_MAX, number))
+    if (!HasProperty(property))
         return false;
+    const ApplyResult read = ReadWholeValue<ObjectIdValue>(*property, set, id, INT32_MIN, INT32_MAX, number);
+    if (!read)
+        return read;
     return Store<ObjectIdValue>(set, id, AObjectId(number));
 }
 
@@ -770,8 +776,8 @@ wxPGProperty* CreateVector3Property(const std::shared_ptr<AParameterItem>& item,
     return CreateVectorText<Vector3Value>(item, dataId);
 }
 
-bool ApplyVector3Property(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                          const std::wstring& id)
+ApplyResult ApplyVector3Property(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                 const std::wstring& id)
 {
     return ApplyVectorText<Vector3Value>(property, set, id);
 }
@@ -797,8 +803,8 @@ wxPGProperty* CreateColourProperty(const std::shared_ptr<AParameterItem>& item, 
                      *item, dataId);
 }
 
-bool ApplyColourProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                         const std::wstring& id)
+ApplyResult ApplyColourProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                const std::wstring& id)
 {
     if (!HasProperty(property))
         return false;
@@ -865,8 +871,8 @@ wxPGProperty* CreateQuaternionProperty(const std::shared_ptr<AParameterItem>& it
     return property;
 }
 
-bool ApplyQuaternionProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                             const std::wstring& id)
+ApplyResult ApplyQuaternionProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                    const std::wstring& id)
 {
     if (!HasProperty(property))
         return false;
@@ -907,8 +913,8 @@ wxPGProperty* CreateFileUrlProperty(const std::shared_ptr<AParameterItem>& item,
                      *item, dataId);
 }
 
-bool ApplyFileUrlProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                          const std::wstring& id)
+ApplyResult ApplyFileUrlProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                 const std::wstring& id)
 {
     return ApplyText<FileUrlValue>(property, set, id);
 }
@@ -935,8 +941,8 @@ wxPGProperty* CreateDirectoryUrlProperty(const std::shared_ptr<AParameterItem>& 
         dataId);
 }
 
-bool ApplyDirectoryUrlProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                               const std::wstring& id)
+ApplyResult ApplyDirectoryUrlProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                      const std::wstring& id)
 {
     return ApplyText<DirectoryUrlValue>(property, set, id);
 }
@@ -959,8 +965,8 @@ wxPGProperty* CreateConnectPointProperty(const std::shared_ptr<AParameterItem>& 
     return CreateVectorText<ConnectPointValue>(item, dataId);
 }
 
-bool ApplyConnectPointProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
-                               const std::wstring& id)
+ApplyResult ApplyConnectPointProperty(wxPGProperty* property, const std::shared_ptr<AParameterItemSet>& set,
+                                      const std::wstring& id)
 {
     return ApplyVectorText<ConnectPointValue>(property, set, id);
 }

@@ -3,6 +3,7 @@
 
 #include <ZymCoreData/AGenericValueT.h>
 #include <ZymCoreData/AParameterItemSet.h>
+#include <ZymCoreService/ALogEvent.h>
 #include <ZymTestSupport/TestFiles.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymUICore/AuParameterGridCtrl.h>
@@ -15,7 +16,10 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -504,6 +508,8 @@ TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
         }
         ASSERT_NE(row, nullptr);
         grid->SetParameterSet(set);
+        // The grid keeps the row the last case selected; each case comes to its row from none.
+        grid->ClearSelection();
         Settle();
         frame->changed.clear();
         wxPGProperty* property = Property(c.row);
@@ -551,6 +557,172 @@ TEST_F(ParameterGridTest, ATypedTextIsTheValueTypedOrRefusedWithALine)
             EXPECT_TRUE(frame->changed.empty());
             EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).utf8_string(), line);
         }
+    }
+}
+
+// The numbers "n01" to "nNN" (captioned alike, valued as their index), then the group "g" of "m1" to "m4".
+std::shared_ptr<AParameterItemSet> ManyRows(int count, const std::vector<int>& leftOut = {})
+{
+    auto set = std::make_shared<AParameterItemSet>();
+    for (int i = 1; i <= count; ++i)
+    {
+        if (std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end())
+            continue;
+        const std::wstring id = wxString::Format("n%02d", i).ToStdWstring();
+        AParameterItemSet::AddParameterValue<DoubleValue>(*set, id, i)->GetParamDef().SetCaption(id);
+    }
+    set->AddParameter(MakeItem({L"g", L"Gee", L"", true, true, false, false}));
+    for (const wchar_t* member : {L"m1", L"m2", L"m3", L"m4"})
+        set->AddParameter(MakeItem(Plain(member, L"g")));
+    return set;
+}
+
+int ScrolledBy(const AuParameterGridCtrl& grid)
+{
+    int x = 0, y = 0, unitX = 0, unitY = 0;
+    grid.GetViewStart(&x, &y);
+    grid.GetScrollPixelsPerUnit(&unitX, &unitY);
+    return y * unitY;
+}
+
+// The id of the row at the height of the grid's window, as a click there finds it.
+std::wstring RowAt(AuParameterGridCtrl& grid, int y)
+{
+    const wxPGProperty* row = grid.GetItemAtY(y + ScrolledBy(grid));
+    const auto item = row ? grid.FindParameterItem(AuParameterGridCtrl::GetPropertyData(row)) : nullptr;
+    return item ? item->GetId() : std::wstring(L"(none)");
+}
+
+// A grid listed again, as a host lists it after every edit and undo, stays where the user left it: the
+// grid once emptied itself and filled afresh, scrolled to its top with every group unfolded and nothing
+// selected, so that the next click at the same place edited another row. A set laid out alike keeps
+// the rows themselves; one laid out otherwise keeps the row at the top where a row above it went.
+TEST_F(ParameterGridTest, ListingAgainKeepsScrollFoldingAndSelection)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::shared_ptr<AParameterItemSet>()> set;
+        bool sameRows;     // each row is the property it was
+        int rowsGoneAbove; // the rows above the pane's top row that the set no longer holds
+    };
+    const Case cases[] = {
+        {"the same set again", [] { return ManyRows(40); }, true, 0},
+        {"a value changed",
+         []
+         {
+             auto set = ManyRows(40);
+             AParameterItemSet::SetParameterValue<DoubleValue>(*set, L"n33", 330.0);
+             return set;
+         },
+         true, 0},
+        {"a row added below", [] { return ManyRows(41); }, false, 0},
+        {"a row above the pane's top gone", [] { return ManyRows(40, {2}); }, false, 1},
+    };
+    ShowAndSettle(*frame);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        grid->SetParameterSet(nullptr);
+        grid->SetParameterSet(ManyRows(40));
+        Settle();
+        // Folded, scrolled well down, a row selected.
+        ASSERT_TRUE(grid->Collapse(Property("Gee")));
+        grid->Scroll(-1, 20);
+        ASSERT_TRUE(grid->SelectProperty(Property("n30")));
+        Settle();
+        const int scrolled = ScrolledBy(*grid);
+        ASSERT_GT(scrolled, 0);
+        const int y = grid->GetClientSize().GetHeight() / 2;
+        const std::wstring under = RowAt(*grid, y);
+        std::map<wxString, wxPGProperty*> before;
+        for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+            before[(*it)->GetName()] = *it;
+
+        LogCapture log;
+        auto set = c.set();
+        grid->SetParameterSet(set);
+        Settle();
+        EXPECT_EQ(grid->GetParameterSet(), set);
+        EXPECT_EQ(ScrolledBy(*grid), scrolled - c.rowsGoneAbove * grid->GetRowHeight());
+        EXPECT_EQ(RowAt(*grid, y), under);
+        EXPECT_FALSE(Property("Gee")->IsExpanded());
+        ASSERT_NE(grid->GetSelection(), nullptr);
+        EXPECT_EQ(grid->GetSelectedItem(), set->FindParameter(L"n30"));
+        EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
+        // Each row finds the item of the set shown, and shows its value.
+        for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        {
+            const auto item = grid->FindParameterItem(AuParameterGridCtrl::GetPropertyData(*it));
+            if (!item)
+                continue;
+            EXPECT_EQ(item, set->FindParameter(item->GetId()));
+            if (item->GetValueType() == DoubleValue::TypeId)
+            {
+                EXPECT_EQ((*it)->GetValueAsString(),
+                          wxString::FromCDouble(item->GetTypedValue<DoubleValue>()))
+                    << (*it)->GetName();
+            }
+        }
+        if (c.sameRows)
+        {
+            for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+                EXPECT_EQ(before[(*it)->GetName()], *it) << (*it)->GetName();
+        }
+    }
+}
+
+// A grid whose edits are applied while another thread of the process logs an error, as a run or a
+// reader may at any time.
+class BusyLogGrid : public AuParameterGridCtrl
+{
+public:
+    BusyLogGrid(wxWindow* parent)
+        : AuParameterGridCtrl(parent, kGridId, wxDefaultPosition, parent->GetClientSize())
+    {
+    }
+
+protected:
+    ZymCore::ApplyResult OnPropertyChanged(wxPGProperty* property) const override
+    {
+        std::thread([] { ALogEvent(LOG_ERROR, L"another thread's error").Raise(); }).join();
+        return AuParameterGridCtrl::OnPropertyChanged(property);
+    }
+};
+
+// The status bar shows the refusal the apply returned, never a line another thread logged meanwhile:
+// the grid once took the first error the process logged while the edit was applied as its refusal.
+TEST_F(ParameterGridTest, TheStatusBarShowsTheEditsOwnRefusalOnly)
+{
+    const struct
+    {
+        const char* typed;
+        int stored;
+        const char* status;
+    } cases[] = {
+        {"7", 7, "Ready"},
+        {"2.5", 12, "Teeth: \"2.5\" is not a whole number; it keeps 12"},
+        {"abc", 12, "Teeth: \"abc\" is not a whole number; it keeps 12"},
+    };
+    frame->CreateStatusBar();
+    auto* busy = new BusyLogGrid(frame);
+    grid->Destroy();
+    grid = frame->grid = busy;
+    ShowAndSettle(*frame);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        auto set = std::make_shared<AParameterItemSet>();
+        AParameterItemSet::AddParameterValue<IntValue>(*set, L"teeth", 12)
+            ->GetParamDef()
+            .SetCaption(L"Teeth");
+        grid->SetParameterSet(set);
+        frame->SetStatusText("Ready");
+        LogCapture log;
+        grid->ChangePropertyValue(Property("Teeth"), wxVariant(c.typed));
+        EXPECT_EQ(set->FindParameter(L"teeth")->GetTypedValue<IntValue>(), c.stored);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).utf8_string(), c.status);
+        EXPECT_EQ(log.Count("another thread's error"), 1);
     }
 }
 

@@ -352,8 +352,10 @@ TEST_F(PropertyFunctorTest, BadInputIsRefusedAndTheSetKeepsItsValue)
         SCOPED_TRACE(r.name);
         r.property->SetValue(r.value);
         LogCapture log;
-        EXPECT_TRUE(ZymTest::FailedWith(!table.Find(r.code).m_ApplyProperty(r.property, one.set, r.id), log,
-                                        {r.message}, r.level));
+        const ApplyResult result = table.Find(r.code).m_ApplyProperty(r.property, one.set, r.id);
+        EXPECT_TRUE(ZymTest::FailedWith(!result.applied, log, {r.message}, r.level));
+        // The caller learns the user's error from the result itself; a failed check is no refusal to show.
+        EXPECT_EQ(wxString(result.refusal).utf8_string(), r.level == LOG_ERROR ? r.message : "");
         EXPECT_EQ(Text(one.item->GetValue()), "1:7");
     }
     {

@@ -16,9 +16,12 @@
 #include <wx/commandlinkbutton.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +90,70 @@ TEST(ServiceTest, RegisteredServicesAnswer)
     EXPECT_EQ(modal->shown, 1);
     AuPromptService::SetService(nullptr);
     AuModalService::SetService(nullptr);
+}
+
+// Runs each dialog in a real modal loop and does its step there, which ends it; a dialog still open
+// after five seconds is ended with wxID_ABORT.
+class SteppedModalService : public AuModalService
+{
+public:
+    std::map<wxDialog*, std::function<void()>> steps;
+    int RunModal(wxDialog& dialog) override
+    {
+        dialog.CallAfter(
+            [this, &dialog]
+            {
+                if (steps.count(&dialog))
+                    steps[&dialog]();
+            });
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER,
+                   [&dialog](wxTimerEvent&)
+                   {
+                       if (dialog.IsModal())
+                           dialog.EndModal(wxID_ABORT);
+                   });
+        guard.StartOnce(5000);
+        return dialog.ShowModal();
+    }
+};
+
+// A dialog asked for belongs to the innermost dialog run, whichever of the dialogs was made last: the
+// front dialog was once the last made of those shown modally, so that a dialog run from one made after
+// it went behind that one.
+TEST(ServiceTest, TheFrontDialogIsTheInnermostRun)
+{
+    ZYM_REQUIRE_WX();
+    for (const bool innerMadeFirst : {true, false})
+    {
+        SCOPED_TRACE(innerMadeFirst ? "the inner dialog made first" : "the inner dialog made last");
+        auto modal = std::make_shared<SteppedModalService>();
+        AuModalService::SetService(modal);
+        wxDialog* first = new wxDialog(nullptr, wxID_ANY, "First");
+        wxDialog* second = new wxDialog(nullptr, wxID_ANY, "Second");
+        wxDialog* outer = innerMadeFirst ? second : first;
+        wxDialog* inner = innerMadeFirst ? first : second;
+        EXPECT_EQ(AuModalService::FrontDialog(), nullptr);
+        std::vector<wxDialog*> fronts;
+        modal->steps[outer] = [&]
+        {
+            fronts.push_back(AuModalService::FrontDialog());
+            EXPECT_EQ(AuModalService::Run(*inner), wxID_OK);
+            fronts.push_back(AuModalService::FrontDialog());
+            outer->EndModal(wxID_OK);
+        };
+        modal->steps[inner] = [&]
+        {
+            fronts.push_back(AuModalService::FrontDialog());
+            inner->EndModal(wxID_OK);
+        };
+        EXPECT_EQ(AuModalService::Run(*outer), wxID_OK);
+        EXPECT_EQ(fronts, (std::vector<wxDialog*>{outer, inner, outer}));
+        EXPECT_EQ(AuModalService::FrontDialog(), nullptr);
+        first->Destroy();
+        second->Destroy();
+        AuModalService::SetService(nullptr);
+    }
 }
 
 // The modal dialog on screen, once its loop runs.

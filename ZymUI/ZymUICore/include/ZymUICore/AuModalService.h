@@ -28,8 +28,8 @@ public:
     // as wxID_CANCEL without showing the dialog.
     static int Run(wxDialog& dialog);
 
-    // The dialog a dialog asked for now belongs to: the innermost one shown modally (the last made of
-    // those), whoever runs it; null when none is. A dialog given no owner belongs to the main window,
+    // The dialog a dialog asked for now belongs to: the innermost of the dialogs Run runs that is shown
+    // modally, whoever made it when; null when none is. A dialog given no owner belongs to the main window,
     // which a window manager then gives the focus back to, and raises over the asking dialog, as it
     // closes.
     static wxDialog* FrontDialog();

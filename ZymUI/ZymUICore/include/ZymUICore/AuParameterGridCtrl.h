@@ -1,6 +1,8 @@
 // AuParameterGridCtrl: the property grid that shows a parameter set and writes the user's edits into it.
 #pragma once
 
+#include <ZymUICore/PropertyFunctor.h>
+
 #include <wx/event.h>
 #include <wx/propgrid/propgrid.h>
 
@@ -12,6 +14,7 @@ namespace ZymCore
 {
 class AParameterItem;
 class AParameterItemSet;
+class AValue;
 } // namespace ZymCore
 
 // Sent synchronously to the grid's parent when the selected property changes: the int is the grid's
@@ -24,8 +27,11 @@ wxDECLARE_EVENT(wxEVT_AU_PROPERTY_SELECTED, wxCommandEvent);
 // group id for groups; an item whose group id names another item sits under that item's property (a
 // group item, shown as a category, always sits at the top level). An accepted edit lands in the set
 // before the owner hears wxEVT_PG_CHANGED; a refused one shows the stored value again, the owner
-// hears nothing, and the line saying why goes to the log and to the status bar of the frame the grid
-// (or the dialog holding it) belongs to. A value type without a property functor is named through the prompt
+// hears nothing, and the line the apply refused it with goes to the status bar of the frame the grid
+// (or the dialog holding it) belongs to, as the log got it. A filling leaves the grid where the user
+// left it: its scroll position, folded groups and selected row stay as they were, and a click that
+// selects a row partly out of sight does not scroll it into view, so that the row under the pointer
+// stays the one clicked. A value type without a property functor is named through the prompt
 // service ("Not Implemented yet") and the item is left out. UI thread only.
 class AuParameterGridCtrl : public wxPropertyGrid
 {
@@ -52,7 +58,10 @@ public:
     // top level, and the top level is sorted by caption (a parameter that holds members keeps them).
     void SetFlat(bool flat) { m_Flat = flat; }
 
-    // Empties the grid and fills it from the set; an empty pointer leaves it empty.
+    // Shows the set; an empty pointer leaves the grid empty. A set laid out as the one shown (the same
+    // items in the same groups, with the same definitions and types) takes the rows in place: the
+    // properties stay, the rows whose value differs are drawn again. Any other set fills the grid
+    // afresh, and the rows named as before keep their folding, the selection and the row at the top.
     void SetParameterSet(const SetPtr& set);
     const SetPtr& GetParameterSet() const { return m_pParameterSet; }
 
@@ -77,8 +86,8 @@ protected:
     // Shows the current value of the property's item again.
     void UpdateProperty(wxPGProperty* property) const;
 
-    // Applies a user's edit; true when the set took it.
-    virtual bool OnPropertyChanged(wxPGProperty* property) const;
+    // Applies a user's edit: stored, or refused with the line that says why.
+    virtual ZymCore::ApplyResult OnPropertyChanged(wxPGProperty* property) const;
     // Tells the parent of a new selection.
     virtual void OnChangeSelection(wxPGProperty* newSelection);
 
@@ -86,10 +95,28 @@ protected:
     // the toolkit would show a message box of its own, which no test or service answers.
     void DoShowPropertyError(wxPGProperty* property, const wxString& message) override;
     void DoHidePropertyError(wxPGProperty* property) override;
+    // An editor taking the focus (a click into the one open) leaves the rows where they are: the
+    // scroll that shows all of it moved another row under the pointer.
+    bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
 
 private:
+    // Where the user left the grid, by property name.
+    struct ViewState;
+
     void OnPgChanged(wxPropertyGridEvent& event);
     void OnPgSelected(wxPropertyGridEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    // The text naming the layout the set would be shown in; the same for two sets that differ only in values.
+    std::wstring LayoutOf(const ZymCore::AParameterItemSet& set) const;
+    // Takes the items of a set laid out as the one shown; the rows whose value differs are drawn again.
+    void TakeValues(const SetPtr& set);
+    void Fill();
+    // Takes away the bold mark the grid gives a row the user changed.
+    void ClearModified(wxPGProperty* property);
+    // Notes the value the row of the data id now shows, the item's.
+    void NoteShown(unsigned long dataId, const ItemPtr& item) const;
+    ViewState SaveView() const;
+    void RestoreView(const ViewState& state);
 
     int m_LastDataId;
     bool m_ShowAll;
@@ -98,6 +125,14 @@ private:
     SetPtr m_pParameterSet;
     // The item behind data id n at index n - 1; empty where an id was used up without an item.
     std::vector<ItemPtr> m_ItemMap;
+    // A copy of the value the row of data id n shows, at index n - 1: the item's when the row last took it.
+    mutable std::vector<std::shared_ptr<ZymCore::AValue>> m_ShownValues;
+    // LayoutOf the set shown; empty while none is.
+    std::wstring m_Layout;
+    // The properties the filling put into the grid, groups and members included.
+    std::size_t m_FilledCount = 0;
+    // The scroll position when a click on the rows began, in pixels; -1 outside a click.
+    int m_ClickScrollY = -1;
 
     wxDECLARE_CLASS(AuParameterGridCtrl);
 };
