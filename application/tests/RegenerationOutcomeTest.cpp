@@ -856,7 +856,7 @@ TEST_F(ExportOutcome, AnExportAfterAFailedRunSaysTheFileHoldsTheLastGoodModel)
     EXPECT_EQ(StatusText(), told);
     ExpectFirstNewLineShown(before);
 
-    // A good run again: the export says nothing more.
+    // A good run again: the export says only where it wrote the file.
     Editor().SetText(Box(180));
     PressF5();
     ASSERT_NEAR(Width(), 180, 1e-6);
@@ -865,7 +865,7 @@ TEST_F(ExportOutcome, AnExportAfterAFailedRunSaysTheFileHoldsTheLastGoodModel)
     ASSERT_TRUE(ExportStl(good));
     EXPECT_NEAR(StlWidth(good), 180, 1e-3);
     EXPECT_TRUE(MessagesFrom(after).empty()) << ::testing::PrintToString(MessagesFrom(after));
-    EXPECT_EQ(StatusText(), kReady);
+    EXPECT_EQ(StatusText(), "Exported to " + good);
 }
 
 // Every way a run fails, each after a good run and followed by a script that goes on to build another
@@ -955,6 +955,30 @@ TEST_F(ExportOutcome, AFailureTheScriptHandledLeavesTheRunGood)
             EXPECT_EQ(std::count(lines.begin(), lines.end(), way.line), 1) << ::testing::PrintToString(lines);
         }
     }
+}
+
+// A failure the script tested and then used anyway fails the run where it is used: the status names
+// that use, not the failure the script went on from, and both lines stay in the output pane.
+TEST_F(RegenerationOutcome, TheStatusNamesTheFailureThatFailedTheRun)
+{
+    Editor().SetText(Box(250));
+    PressF5();
+    ASSERT_EQ(StatusText(), kReady);
+    const unsigned int before = LeaveOutputAsAUserMay();
+    Editor().SetText("local t = BrepTools()\n"
+                     "local block = t:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(120,100,100))\n"
+                     "local r = t:Fillet(block, 80)\n"
+                     "if r:IsNull() then Trace('no fillet') end\n"
+                     "theReturn:AddShape(r)\n");
+    PressF5();
+    const std::string added = "script:5: AddShape: the shape is empty (Fillet at script:3)";
+    EXPECT_EQ(WithoutLastGoodMark(StatusText()), "Run failed: " + added);
+    const std::vector<std::string> lines = MessagesFrom(before);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), added), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "script:3: Fillet: the kernel could not round the shape with that radius"),
+              1)
+        << ::testing::PrintToString(lines);
 }
 
 // A good run that returns no shape leaves an empty model, which an export does not write; a component

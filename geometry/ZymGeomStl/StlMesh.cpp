@@ -953,6 +953,19 @@ char* PutPoint(char* at, const gp_XYZ& point)
 
 } // namespace
 
+bool CornersFitTheFile(const std::string& bytes)
+{
+    for (size_t at = kStlHeaderSize + 12; at + 36 <= bytes.size(); at += kStlFacetSize)
+    {
+        float corners[9];
+        std::memcpy(corners, &bytes[at], sizeof corners);
+        for (const float corner : corners)
+            if (!std::isfinite(corner))
+                return false;
+    }
+    return true;
+}
+
 bool FacetsHoldArea(const std::string& bytes)
 {
     for (size_t at = kStlHeaderSize + 12; at + 36 <= bytes.size(); at += kStlFacetSize)

@@ -198,6 +198,10 @@ std::string NumberFaces(const std::vector<StlFace>& unmeshed, int faces);
 // writer counts (INT_MAX).
 std::string BinaryStl(const TopoDS_Shape& shape, const FaceMeshes& meshed);
 
+// Whether every corner of the binary STL file (BinaryStl) is a number the file holds: a 32-bit number
+// ends at 3.4e+38, and a corner past it is written as an infinity.
+bool CornersFitTheFile(const std::string& bytes);
+
 // Whether a facet of the binary STL file (BinaryStl) holds an area as the file gives its corners, in
 // 32-bit numbers: a part far from the origin for its size can have every corner of a facet rounded
 // onto one line or point.

@@ -548,6 +548,9 @@ public:
                 bytes = BinaryStl(whole, mesh.faces);
                 if (bytes.empty())
                     reason = "its triangles are more than a file can count";
+                else if (!CornersFitTheFile(bytes))
+                    reason = "its shapes reach past what an STL file holds (numbers up to 3.4e+38 in "
+                             "size)";
                 else if (!FacetsHoldArea(bytes))
                     reason = "nothing to write: its " + std::to_string((bytes.size() - 84) / 50) +
                              " facets hold no area";

@@ -32,6 +32,7 @@ bool AScriptEngine::Run(const std::shared_ptr<AScriptContext>& context)
     // Every run starts succeeded, whatever an earlier run of the context ended with.
     context->m_bResult = true;
     context->m_bRunFailed = false;
+    context->m_RunFailure.clear();
     const bool ran = engine->Execute(context);
     const bool declaredFailed = !context->m_bResult;
     if (!ran || context->m_bRunFailed)

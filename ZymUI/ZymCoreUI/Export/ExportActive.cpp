@@ -50,8 +50,9 @@ std::wstring EarlierModel()
 
 // For the length of one export: whatever it logs (a failure, or a part of the model the file leaves
 // out) is told as a failed run is told: the output pane holds the lines and then shows them in front,
-// the first one selected and scrolled to, and the status bar says that line. Without the frame the
-// lines go to the log alone.
+// the first one selected and scrolled to, and the status bar says that line. An export that wrote its
+// file and said nothing else says where it wrote it there. Without the frame the lines go to the log
+// alone.
 class ExportReport
 {
 public:
@@ -82,11 +83,17 @@ public:
         m_Log.Disconnect();
         if (m_pOutput)
             m_pOutput->EndRun(true);
-        if (m_pFrame && m_pFrame->GetStatusBar() && !m_First.empty())
+        if (!m_pFrame || !m_pFrame->GetStatusBar())
+            return;
+        if (!m_First.empty())
             m_pFrame->SetStatusText(wxString(m_First).BeforeFirst('\n'), 0);
+        else if (!m_Written.empty())
+            m_pFrame->SetStatusText(wxString(ExportedText) + wxString(m_Written), 0);
     }
 
     bool Told() const { return !m_First.empty(); }
+    // The export wrote the file at `path`.
+    void Wrote(const std::wstring& path) { m_Written = path; }
 
 private:
     CMainFrame* m_pFrame;
@@ -94,12 +101,14 @@ private:
     AEventHandle m_Log;
     std::wstring m_First;
     int m_FirstRank = 0;
+    std::wstring m_Written;
 };
 
 } // namespace
 
 const wchar_t* const LastGoodRunText = L"The last run failed: the file holds the model of the last good run";
 const wchar_t* const NoModelText = L"Nothing was exported: the component has no model";
+const wchar_t* const ExportedText = L"Exported to ";
 
 bool ExportActiveTopoElement(const std::wstring& serviceName, AViewContext* context)
 {
@@ -123,6 +132,8 @@ bool ExportActiveTopoElement(const std::wstring& serviceName, AViewContext* cont
     const std::wstring earlier = written.empty() ? std::wstring() : EarlierModel();
     if (!earlier.empty())
         ALogEvent(LOG_ERROR, earlier).Raise();
+    if (exported && !written.empty())
+        report.Wrote(written);
     // The one failure the export itself does not explain: an element without shapes.
     if (!exported && !report.Told())
         ALogEvent(LOG_ERROR, NoModelText).Raise();

@@ -98,6 +98,16 @@ public:
 
     const wxString& FirstError() const { return m_Error.empty() ? m_Critical : m_Error; }
 
+    // The line of what failed the run: its script error, else the failure the script did not handle
+    // that its component names (an earlier one the script tested and went on from failed nothing), else
+    // its first failed check.
+    wxString FailureLine()
+    {
+        if (m_Error.empty() && Component() && !Component()->GetRunFailure().empty())
+            return wxString(Component()->GetRunFailure());
+        return FirstError();
+    }
+
     // The run failed: it posted an error and its component did not take a new model. A failure the
     // script handled leaves its line, and the run good.
     bool Failed() { return !FirstError().empty() && !ScriptEnded(); }
@@ -495,7 +505,7 @@ void CScriptPanel::EndRun()
     const bool earlier = record.KeptAnEarlierModel();
     run->document->SetHoldsAnEarlierModel(earlier);
     if (record.Failed())
-        run->document->SetRunOutcome((RunFailedText + record.FirstError().BeforeFirst('\n') +
+        run->document->SetRunOutcome((RunFailedText + record.FailureLine().BeforeFirst('\n') +
                                       (earlier ? LastGoodModelText : wxString()))
                                          .ToStdWstring());
     else if (!run->asked && component && !component->IsScriptTextRun())

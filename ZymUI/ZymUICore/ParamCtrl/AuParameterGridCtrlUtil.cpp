@@ -882,7 +882,10 @@ ApplyResult ApplyQuaternionProperty(wxPGProperty* property, const std::shared_pt
     // The row reads x y z w, the order the value is shown and written in; a script's Quaternion takes
     // w first.
     std::vector<double> numbers;
-    const Refusal why = ReadNumbers(text, 4, RotationOrder, numbers);
+    Refusal why = ReadNumbers(text, 4, RotationOrder, numbers);
+    // Four zeros are no rotation: a turn needs a length to divide by.
+    if (why.empty() && numbers[0] == 0.0 && numbers[1] == 0.0 && numbers[2] == 0.0 && numbers[3] == 0.0)
+        why = L"is no rotation (x y z w are all 0)";
     if (!why.empty())
         return Refuse(*property, id, text, why, KeptText<QuaternionValue>(set, id));
     return Store<QuaternionValue>(set, id, AMath::Quaternion(numbers[3], numbers[0], numbers[1], numbers[2]));

@@ -119,6 +119,7 @@ void AProceduralElement::ApplyNodeStyle(const std::shared_ptr<ASceneNode>& node)
 std::shared_ptr<AEntity> AProceduralElement::CreateEntity(AModelContext&)
 {
     const bool useCache = IsStable() && !GetTypeGuid().empty();
+    m_RunFailure.clear();
     m_pReturnShapes =
         useCache ? AReturnShapesCache::Instance().GetObject(GetTypeGuid()) : std::shared_ptr<AReturnShapes>();
     if (m_pReturnShapes)
@@ -134,6 +135,7 @@ std::shared_ptr<AEntity> AProceduralElement::CreateEntity(AModelContext&)
     context->m_pParameterSet = m_pParameters;
     context->m_pContent = m_GeomScriptContent;
     const bool ran = RunScript(context);
+    m_RunFailure = context->m_RunFailure;
     // A script may have kept its returned shapes: from now on it changes nothing there.
     if (context->m_pReturnShapes)
         context->m_pReturnShapes->CloseToScripts();

@@ -5,6 +5,7 @@
 #include "ALuaBudget.h"
 #include "ALuaChunk.h"
 #include "ALuaCollector.h"
+#include "ALuaOverload.h"
 #include "ALuaText.h"
 
 #include <ZymCoreService/ALogEvent.h>
@@ -194,6 +195,46 @@ int PrintAsTrace(lua_State* L)
 // does until its C stack runs out.
 constexpr int MaxHandlerRetries = 200;
 
+namespace
+{
+
+// The message handler of pcall and xpcall: the binding's list of C++ signatures becomes the one line an
+// uncaught error reads, while the frame of the call it refused is still there to tell its arguments.
+int TellInScriptTerms(lua_State* L)
+{
+    if (!ALuaBudget::Of(L).IsStopped() && PushOverloadMismatch(L, 1, 1))
+        lua_replace(L, 1);
+    lua_settop(L, 1);
+    return 1;
+}
+
+// Calls the function at `function` with the values above it, protected, with TellInScriptTerms as the
+// message handler; the handler is taken off the stack again. Lua's status.
+int CallTelling(lua_State* L, int function)
+{
+    lua_pushcfunction(L, TellInScriptTerms);
+    lua_insert(L, function);
+    const int status = lua_pcall(L, lua_gettop(L) - function - 1, LUA_MULTRET, function);
+    lua_remove(L, function);
+    return status;
+}
+
+} // namespace
+
+int ProtectedCall(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    // The answer goes first, before the results, which may fill the stack.
+    lua_pushboolean(L, 1);
+    lua_insert(L, 1);
+    if (CallTelling(L, 2) != LUA_OK)
+    {
+        lua_pushboolean(L, 0);
+        lua_replace(L, 1);
+    }
+    return lua_gettop(L);
+}
+
 int ProtectedCallWithHandler(lua_State* L)
 {
     const int n = lua_gettop(L);
@@ -202,7 +243,7 @@ int ProtectedCallWithHandler(lua_State* L)
     lua_pushvalue(L, 1);
     lua_copy(L, 2, 1);
     lua_replace(L, 2);
-    const int status = lua_pcall(L, n - 2, LUA_MULTRET, 0);
+    const int status = CallTelling(L, 2);
     if (status == LUA_OK)
     {
         lua_pushboolean(L, 1);

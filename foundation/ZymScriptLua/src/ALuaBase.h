@@ -40,12 +40,17 @@ int RepeatText(lua_State* L);
 // there as one that needed more than its cap.
 int PrintAsTrace(lua_State* L);
 
+// pcall for scripts: the runtime's, but a call of a bound function that no overload takes fails with
+// the one line an uncaught error reads ("MakeSphere: argument 2 should be a number, not a string"), not
+// the binding's list of C++ signatures (PushOverloadMismatch).
+int ProtectedCall(lua_State* L);
+
 // xpcall for scripts: the function runs protected, and the message handler is called with its error
 // once the function's frames are gone, as an ordinary call that the run's hook reaches. The runtime
 // calls the handler before it unwinds, and, for a stop raised by the hook, with hooks off: a handler
 // that loops would run past every limit. A stop passes by the handler; a failed handler is called
 // again with its own error, and "error in error handling" ends the retries, as in the runtime. The
-// handler cannot see the frames of the error.
+// handler cannot see the frames of the error; it is given the error as pcall gives it.
 int ProtectedCallWithHandler(lua_State* L);
 
 // package.seeall for scripts: the runtime's, but the global table takes no metatable this way either.

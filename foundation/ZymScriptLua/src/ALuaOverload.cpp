@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -111,6 +112,49 @@ std::string ValueType(lua_State* L, int index)
     if (luabind::detail::class_rep* crep = ClassOf(L, index))
         return crep->name();
     return luaL_typename(L, index);
+}
+
+// Whether the function at stack `level` was called as a member of a table or object (`t.f(...)`,
+// `t:f(...)`), not by a global's or local's name.
+bool CalledAsMember(lua_State* L, int level)
+{
+    lua_Debug ar;
+    if (!lua_getstack(L, level, &ar) || !lua_getinfo(L, "n", &ar) || !ar.namewhat)
+        return false;
+    return std::strcmp(ar.namewhat, "field") == 0 || std::strcmp(ar.namewhat, "method") == 0;
+}
+
+// The name of a local of the function at stack `level`, or else of one of its upvalues, that holds an
+// object of the class `type`: what the script calls the object a method works on. Empty when none does.
+std::string ReceiverName(lua_State* L, int level, const std::string& type)
+{
+    lua_Debug ar;
+    if (!lua_getstack(L, level, &ar))
+        return std::string();
+    for (int n = 1;; ++n)
+    {
+        const char* local = lua_getlocal(L, &ar, n);
+        if (!local)
+            break;
+        const bool found = local[0] != '(' && ValueType(L, -1) == type;
+        lua_pop(L, 1);
+        if (found)
+            return local;
+    }
+    if (!lua_getinfo(L, "f", &ar))
+        return std::string();
+    std::string name;
+    for (int n = 1; name.empty(); ++n)
+    {
+        const char* upvalue = lua_getupvalue(L, -1, n);
+        if (!upvalue)
+            break;
+        if (upvalue[0] != '\0' && ValueType(L, -1) == type)
+            name = upvalue;
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return name;
 }
 
 std::string Join(const std::vector<std::string>& items, std::size_t from)
@@ -233,6 +277,19 @@ bool PushOverloadMismatch(lua_State* L, int message, int level)
         {
             callee = self + ":" + name;
             skip = 1;
+        }
+        else if (method && CalledAsMember(L, level))
+        {
+            // A method called with a dot for a colon: the object it works on was never passed.
+            const std::string receiver = ReceiverName(L, level + 1, self);
+            std::string named = self;
+            named[0] = char(std::tolower(static_cast<unsigned char>(named[0])));
+            const std::string line =
+                name + ": the " + self + " it works on is missing; call it " +
+                (receiver.empty() ? "with a colon on a " + self + ": " + named : "as " + receiver) + ":" +
+                name + "(\u2026)";
+            lua_pushlstring(L, line.data(), line.size());
+            return true;
         }
     }
     // A method names the argument that parts from every candidate, in the words of the reference.

@@ -57,6 +57,8 @@ int OpenLibraries(lua_State* L)
     lua_setglobal(L, "rawset");
     lua_pushcfunction(L, CollectGarbage);
     lua_setglobal(L, "collectgarbage");
+    lua_pushcfunction(L, ProtectedCall);
+    lua_setglobal(L, "pcall");
     lua_pushcfunction(L, ProtectedCallWithHandler);
     lua_setglobal(L, "xpcall");
     lua_getglobal(L, LUA_LOADLIBNAME);

@@ -276,6 +276,8 @@ bool AScriptEngineLua::Execute(const std::shared_ptr<AScriptContext>& context)
         // The run's outcome is its own: its script's error or stop, or a failure it did not handle.
         if (!scriptRan || callSite.Unhandled())
             context->m_bRunFailed = true;
+        if (scriptRan)
+            context->m_RunFailure = AStringUtil::Utf82W(callSite.FailureLine());
         return true;
     }
     catch (...)

@@ -193,7 +193,7 @@ TEST(KernelFailure, AKernelCheckNamesItsOperationAndLine)
          "sections:Add(tools:MakeCircle(Vector3(0, 0, 0), 5, Vector3(0, 0, 1)))\n"
          "sections:Add(tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 5), 5, Vector3(0, 0, 1))))\n"
          "local shape = tools:MakeLoft(sections, true)\n",
-         "script:5: MakeLoft: Not Edge or Wire!"},
+         "script:5: MakeLoft: section 2 is a face, not a wire or an edge"},
         {"a wire of a face",
          "local edges = TopoShapeList()\n"
          "edges:Add(tools:MakeFace(tools:MakeCircle(Vector3(0, 0, 0), 5, Vector3(0, 0, 1))))\n"

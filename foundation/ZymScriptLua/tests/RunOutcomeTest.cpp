@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,11 @@ struct Row
     bool good;
     // Texts the run's log holds, each in some line of an error or a failed check.
     std::vector<std::string> lines;
-    // The faces of the shapes the run hands back, when the row tells them.
+    // The faces of the shapes the run hands back, when the row tells them (-1: not told).
     int faces = -1;
+    // The line the run names as the failure that failed it, when a failure the script did not handle
+    // did: one of its lines, word for word, which the status bar shows.
+    std::string failure = std::string();
 };
 
 const std::string kNone;
@@ -168,12 +172,12 @@ std::vector<Row> Rows()
          kNone,
          std::string(faceLoft).append("local s = t:MakeLoft(l, true)\nif s:IsNull() then Keep(block) end\n"),
          true,
-         {"script:5: MakeLoft: Not Edge or Wire!"}},
+         {"script:5: MakeLoft: section 2 is a face, not a wire or an edge"}},
         {"a loft check passed on",
          kNone,
          std::string(faceLoft).append("Keep(t:MakeLoft(l, true))\nKeep(block)\n"),
          false,
-         {"script:5: MakeLoft: Not Edge or Wire!"}},
+         {"script:5: MakeLoft: section 2 is a face, not a wire or an edge"}},
         // A parameter the component does not have.
         {"a missing parameter tested",
          kNone,
@@ -197,12 +201,12 @@ std::vector<Row> Rows()
          kNone,
          std::string(faceLoft).append("local loft = t.MakeLoft\nKeep(loft(t, l, true))\n"),
          false,
-         {"script:6: MakeLoft: Not Edge or Wire!"}},
+         {"script:6: MakeLoft: section 2 is a face, not a wire or an edge"}},
         {"an operation called through pcall",
          kNone,
          std::string(faceLoft).append("local ok, s = pcall(t.MakeLoft, t, l, true)\nKeep(s)\n"),
          false,
-         {"script:5: MakeLoft: Not Edge or Wire!"}},
+         {"script:5: MakeLoft: section 2 is a face, not a wire or an edge"}},
         {"a failure inside a helper",
          kNone,
          "local function Round(s)\n  return t:Fillet(s, 50)\nend\nKeep(block)\nKeep(Round(block))\n",
@@ -214,31 +218,106 @@ std::vector<Row> Rows()
          "local l = TopoShapeList()\nl:Add(t:MakeFace(t:MakeCircle(O, 5, Z)))\n"
          "l:Add(t:MakeFace(t:MakeCircle(Vector3(0, 0, 9), 5, Z)))\nKeep(t:MakeLoft(l, true))\nKeep(block)\n",
          false,
-         {"script:5: MakeLoft: Not Edge or Wire!"}},
+         {"script:5: MakeLoft: section 1 is a face, not a wire or an edge"}},
         // An operation given nothing names where the nothing came from.
         {"a face of a polygon of no points",
          kNone,
          "local points = Vector3List()\nlocal f = t:MakeFace(t:MakePolygon(points))\nKeep(f)\nKeep(block)\n",
          false,
-         {"script:3: MakeFace: the wire is empty (MakePolygon at script:3 was given 0 points)"}},
-        {"an empty polygon added",
+         {"script:3: MakePolygon: it takes 2 points at least and was given 0 points"},
+         -1,
+         "script:3: MakePolygon: it takes 2 points at least and was given 0 points"},
+        {"an empty polygon tested and added anyway",
          kNone,
-         "local p = t:MakePolygon(Vector3List())\nKeep(p)\nKeep(block)\n",
+         "local p = t:MakePolygon(Vector3List())\nif p:IsNull() then Trace('no polygon') end\nKeep(p)\n"
+         "Keep(block)\n",
          false,
-         {"script:1 (from script:3): AddShape: the shape is empty (MakePolygon at script:2 was given 0 "
-          "points)"}},
+         {"script:1 (from script:4): AddShape: the shape is empty (MakePolygon at script:2 was given 0 "
+          "points)"},
+         -1,
+         "script:1 (from script:4): AddShape: the shape is empty (MakePolygon at script:2 was given 0 "
+         "points)"},
+        // A maker through points refuses fewer than 2 as the makers from a list refuse an empty one: a
+        // failure the script tests, and that fails the run when dropped.
+        {"an empty spline dropped",
+         kNone,
+         "t:MakeSpline(Vector3List())\nKeep(block)\n",
+         false,
+         {"script:2: MakeSpline: it takes 2 points at least and was given 0 points"}},
+        {"a spline of one point tested",
+         kNone,
+         "local points = Vector3List()\npoints:Add(O)\nlocal s = t:MakeSpline(points)\n"
+         "if s:IsNull() then Keep(block) end\n",
+         true,
+         {"script:4: MakeSpline: it takes 2 points at least and was given 1 point"}},
         // A failure tested and then added anyway is named where it is added.
         {"a tested failure added anyway",
          kNone,
          "local r = t:Fillet(block, 50)\nif r:IsNull() then Trace('no fillet') end\nKeep(r)\nKeep(block)\n",
          false,
-         {"script:1 (from script:4): AddShape: the shape is empty (Fillet at script:2)"}},
+         {"script:1 (from script:4): AddShape: the shape is empty (Fillet at script:2)"},
+         -1,
+         "script:1 (from script:4): AddShape: the shape is empty (Fillet at script:2)"},
+        {"a tested failure, then one dropped",
+         kNone,
+         "local r = t:Fillet(block, 50)\nif r:IsNull() then r = block end\nt:MakeCircle(O, 0, Z)\nKeep(r)\n",
+         false,
+         {"script:2: Fillet:", "script:4: MakeCircle:"},
+         -1,
+         "script:4: MakeCircle: Radius should be greater than 0"},
+        {"an untested failure before a tested one",
+         kNone,
+         "local c = t:MakeCircle(O, 0, Z)\nlocal r = t:Fillet(block, 50)\nif r:IsNull() then Keep(block) "
+         "end\n",
+         false,
+         {"script:2: MakeCircle:", "script:3: Fillet:"},
+         -1,
+         "script:2: MakeCircle: Radius should be greater than 0"},
+        // An operation given an empty shape names which of its shapes it was and where it came from.
+        {"an extrusion of an empty face",
+         kNone,
+         "local f = t:Fillet(block, 50)\nif f:IsNull() then Trace('no fillet') end\nKeep(t:Extrude(f, 5, "
+         "Z))\n"
+         "Keep(block)\n",
+         false,
+         {"script:4: Extrude: the shape is empty (Fillet at script:2)"},
+         -1,
+         "script:4: Extrude: the shape is empty (Fillet at script:2)"},
+        {"a cut by an empty tool",
+         kNone,
+         "local tool = t:Fillet(block, 50)\nif tool:IsNull() then Trace('no tool') end\n"
+         "Keep(t:BooleanCut(block, tool))\n",
+         false,
+         {"script:4: BooleanCut: the tool is empty (Fillet at script:2)"}},
         // A call no overload takes names the argument and what it should be.
         {"an argument of the wrong type",
          kNone,
          "Keep(t:MakeBox(O, 'up', Vector3(1, 1, 1)))\n",
          false,
          {"script:2: MakeBox: argument 2 should be a Vector3, not a string"}},
+        // The same line when the script catches the error and passes it on, whatever catches it.
+        {"an argument of the wrong type caught by pcall",
+         kNone,
+         "local ok, e = pcall(t.MakeSphere, t, O, 'ten')\nif not ok then error(e, 0) end\nKeep(block)\n",
+         false,
+         {"script:3: MakeSphere: argument 2 should be a number, not a string"}},
+        {"an argument of the wrong type caught by xpcall",
+         kNone,
+         "local ok, e = xpcall(function() return t:MakeSphere(O, 'ten') end, function(m) return m end)\n"
+         "if not ok then error(e, 0) end\nKeep(block)\n",
+         false,
+         {"script:3: MakeSphere: argument 2 should be a number, not a string"}},
+        // A method called with a dot for a colon: told how to call it, by the name the script gives it.
+        {"a method called with a dot",
+         kNone,
+         "Keep(t.MakeSphere(O, 10))\n",
+         false,
+         {"script:2: MakeSphere: the BrepTools it works on is missing; call it as t:MakeSphere(\u2026)"}},
+        {"a method called with a dot inside a helper",
+         kNone,
+         "local function Ball(r)\n  return t.MakeSphere(O, r)\nend\nKeep(Ball(10))\n",
+         false,
+         {"script:3: MakeSphere: the BrepTools it works on is missing; call it as t:MakeSphere(\u2026)"}},
         {"a number where a shape goes",
          kNone,
          "Keep(t:Fillet(5, block))\n",
@@ -420,6 +499,12 @@ TEST(RunOutcome, TheRunsOwnSignalsDecideThroughTheFrontEnd)
                 << line << " in " << ::testing::PrintToString(log.Messages());
         // Each failure is one line.
         const std::vector<std::string> errors = Errors(log);
+        if (!row.failure.empty())
+        {
+            EXPECT_EQ(row.failure, AStringUtil::w2a(context->m_RunFailure));
+            EXPECT_NE(errors.end(), std::find(errors.begin(), errors.end(), row.failure))
+                << ::testing::PrintToString(errors);
+        }
         for (std::size_t i = 0; i < errors.size(); ++i)
             for (std::size_t j = i + 1; j < errors.size(); ++j)
                 EXPECT_NE(errors[i], errors[j]);

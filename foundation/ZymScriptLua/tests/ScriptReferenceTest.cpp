@@ -591,3 +591,57 @@ TEST(ScriptReference, WhatThePageSaysOfAnOperationHolds)
         }
     }
 }
+
+// The lines the page quotes are the lines a component's run posts when its script does what the
+// sentence around the quote says: each row is a sentence of the page (white space as one space), a
+// script, and the line its run ends with after the script's position.
+TEST(ScriptReference, TheLinesThePageQuotesAreTheLinesARunPosts)
+{
+    ASSERT_TRUE(ScriptLuaTest::LuaState());
+    std::string page;
+    for (const char c : ReadText(PagePath()))
+    {
+        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!space || (!page.empty() && page.back() != ' '))
+            page += space ? ' ' : c;
+    }
+    const std::string tools = "local tools = BrepTools()\n";
+    const struct
+    {
+        const char* sentence;
+        std::string script;
+        const char* line;
+    } rows[] = {
+        {"<code>tools.MakeBox(...)</code>, leaves that object out, and the call fails with "
+         "<code>MakeBox: the BrepTools it works on is missing; call it as tools:MakeBox(&hellip;)</code>",
+         tools + "theReturn:AddShape(tools.MakeBox(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(1, 1, 1)))\n",
+         "MakeBox: the BrepTools it works on is missing; call it as tools:MakeBox(\u2026)"},
+        {"refuse fewer than 2 points (<code>MakePolygon: it takes 2 points at least and was given 0 "
+         "points</code>)",
+         tools + "local outline = tools:MakePolygon(Vector3List())\n",
+         "MakePolygon: it takes 2 points at least and was given 0 points"},
+        {"<code>MakeBox: argument 2 should be a Vector3, not a string</code>; <code>pcall</code> and "
+         "<code>xpcall</code> give the script that same line",
+         tools + "local ok, why = pcall(tools.MakeBox, tools, Vector3(0, 0, 0), 'up', Vector3(1, 1, 1))\n"
+                 "error(why, 0)\n",
+         "MakeBox: argument 2 should be a Vector3, not a string"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.script);
+        EXPECT_NE(page.find(row.sentence), std::string::npos) << "the page does not say: " << row.sentence;
+        ADocument document;
+        document.New();
+        const auto element = ExampleComponent(row.script, {});
+        document.AddElement(element, true);
+        ZymTest::LogCapture log;
+        document.RegenElement(element, 2u);
+        const std::string line = row.line;
+        bool posted = false;
+        for (const std::string& message : log.Messages())
+            posted = posted || (message.size() >= line.size() &&
+                                message.compare(message.size() - line.size(), line.size(), line) == 0);
+        EXPECT_TRUE(posted) << ::testing::PrintToString(log.Messages());
+        EXPECT_TRUE(element->GetTopoShapes().empty());
+    }
+}

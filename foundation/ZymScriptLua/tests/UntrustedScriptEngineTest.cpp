@@ -617,10 +617,10 @@ TEST(UntrustedScriptEngine, TheLibrariesAnswerAsLuas)
         {"a constructor no overload takes", "local v = Vector3(nil, 1, {})",
          "script:1: Vector3(nil, number, table): no overload takes these arguments; Vector3 takes (number, "
          "number, number) or ()"},
-        {"a method called on another class", "BrepTools().MakeSphere(Vector3(), Vector3(), 1)",
-         "script:1: MakeSphere(Vector3, Vector3, number): no overload takes these arguments; MakeSphere "
-         "takes "
-         "(BrepTools, Vector3, number)"},
+        {"a method called with a dot on an object no name holds",
+         "BrepTools().MakeSphere(Vector3(), Vector3(), 1)",
+         "script:1: MakeSphere: the BrepTools it works on is missing; call it with a colon on a BrepTools: "
+         "brepTools:MakeSphere(\u2026)"},
     });
 }
 

@@ -28,6 +28,9 @@ thread_local ScriptCallSite::Call* t_pCall = nullptr;
 // A run keeps the failed results it has not seen tested; past this many it looks for one dropped.
 const std::size_t kOpenBeforeSweep = 64;
 
+// The place of a line the run did not file.
+const std::size_t kNotFiled = std::size_t(-1);
+
 } // namespace
 
 struct ScriptCallSite::Below
@@ -48,7 +51,8 @@ ScriptCallSite::~ScriptCallSite()
 }
 
 ScriptCallSite::Call::Call(const char* operation)
-    : m_pOperation(operation), m_pOuter(t_pCall), m_pRun(t_pCurrent), m_BelowFailed(false), m_Claimed(false)
+    : m_pOperation(operation), m_pOuter(t_pCall), m_pRun(t_pCurrent), m_BelowFailed(false), m_Claimed(false),
+      m_Line(kNotFiled)
 {
     t_pCall = this;
 }
@@ -58,7 +62,11 @@ ScriptCallSite::Call::~Call()
     t_pCall = m_pOuter;
     // A check below that no failed result carries to the script is the run's failure.
     if (m_BelowFailed && !m_Claimed && m_pRun)
+    {
         m_pRun->m_Unhandled = true;
+        if (m_Line < m_pRun->m_Lines.size())
+            m_pRun->m_Lines[m_Line].runs = true;
+    }
 }
 
 void ScriptCallSite::ReportBelow(const std::string& message, void* site)
@@ -79,16 +87,28 @@ void ScriptCallSite::ReportBelow(const std::string& message, void* site)
         call->m_BelowFailed = true;
     else
         run->m_Unhandled = true;
-    Post(run, call ? std::string(call->m_pOperation) + ": " + message : message, nullptr, 0);
+    const std::size_t posted = Post(run, call ? std::string(call->m_pOperation) + ": " + message : message,
+                                    nullptr, 0, nullptr, !call);
+    if (call)
+        call->m_Line = posted;
 }
 
-void ScriptCallSite::Post(ScriptCallSite* run, const std::string& message, const char* source, int line)
+std::size_t ScriptCallSite::Post(ScriptCallSite* run, const std::string& message, const char* source,
+                                 int line, const std::shared_ptr<const void>& result, bool runs)
 {
     const std::string position = run->m_Locate ? run->m_Locate() : std::string();
     run->m_Posted = true;
+    // A line after the first one that is the run's own failure can never be the first such.
+    std::size_t filed = kNotFiled;
+    if (run->m_Lines.empty() || !run->m_Lines.back().runs)
+    {
+        filed = run->m_Lines.size();
+        run->m_Lines.push_back({position.empty() ? message : position + " " + message, result, runs});
+    }
     // The line is already the run's own: the run's redirect must not take it again.
     const ZymCore::AcAssert::Redirect asItStands(nullptr, nullptr);
     ZymCore::AcAssert::Assert(false, position.empty() ? message : position + " " + message, source, line);
+    return filed;
 }
 
 void ScriptCallSite::Trace(ScriptCallSite* run, const std::string& message)
@@ -99,7 +119,7 @@ void ScriptCallSite::Trace(ScriptCallSite* run, const std::string& message)
 }
 
 void ScriptCallSite::Failed(const std::string& message, const std::shared_ptr<const void>& result,
-                            const char* source, int line, bool byInput)
+                            const char* source, int line, const void* input)
 {
     ScriptCallSite* run = t_pCurrent;
     if (!run)
@@ -111,9 +131,15 @@ void ScriptCallSite::Failed(const std::string& message, const std::shared_ptr<co
     // The operation's own failure follows from the check made below it, which is already posted.
     const bool below = call && call->m_BelowFailed && !call->m_Claimed && result;
     if (below)
+    {
         call->m_Claimed = true;
+        if (call->m_Line < run->m_Lines.size())
+            run->m_Lines[call->m_Line].result = result;
+    }
     // So does an operation refused a failed result as its input, once that failure is posted.
-    const bool follows = below || (byInput && run->m_Posted);
+    bool follows = below || (input && run->m_Unhandled && run->m_Posted);
+    for (const std::shared_ptr<const void>& open : run->m_Open)
+        follows = follows || (input && open.get() == input);
     if (!result)
         run->m_Unhandled = true;
     else if (!run->m_Unhandled)
@@ -133,7 +159,7 @@ void ScriptCallSite::Failed(const std::string& message, const std::shared_ptr<co
     if (follows)
         Trace(run, message);
     else
-        Post(run, message, source, line);
+        Post(run, message, source, line, result, !result);
 }
 
 void ScriptCallSite::Report(const std::string& message, const char* source, int line)
@@ -152,7 +178,7 @@ void ScriptCallSite::Report(const std::string& message, const char* source, int 
         return;
     }
     run->m_Unhandled = true;
-    Post(run, message, source, line);
+    Post(run, message, source, line, nullptr, true);
 }
 
 void ScriptCallSite::Tested(const void* result)
@@ -233,6 +259,23 @@ bool ScriptCallSite::Unhandled() const
     return m_Unhandled || !m_Open.empty();
 }
 
+std::string ScriptCallSite::FailureLine() const
+{
+    if (!Unhandled())
+        return std::string();
+    for (const Line& line : m_Lines)
+    {
+        if (line.runs)
+            return line.text;
+        const std::shared_ptr<const void> result = line.result.lock();
+        for (const std::shared_ptr<const void>& open : m_Open)
+            if (result && open == result)
+                return line.text;
+    }
+    // Failed results dropped untested and no longer followed: the first line posted.
+    return m_Lines.empty() ? std::string() : m_Lines.front().text;
+}
+
 namespace Detail
 {
 
@@ -280,11 +323,12 @@ bool CheckArgument(bool ok, const char* operation, const char* message, const ch
 }
 
 TopoShape Refused(const char* operation, const std::string& message, const char* source, int line,
-                  bool byInput)
+                  const TopoShape* input)
 {
     const auto failed = std::make_shared<ZymCore::ATopoShape>();
     ScriptCallSite::Made(failed, operation);
-    ScriptCallSite::Failed(Failure(operation, message), failed, source, line, byInput);
+    ScriptCallSite::Failed(Failure(operation, message), failed, source, line,
+                           input ? input->GetImpl().get() : nullptr);
     return TopoShape(failed);
 }
 
@@ -311,13 +355,6 @@ TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* 
     ScriptCallSite::Failed(Failure(operation, why ? why : "the kernel could not build the shape"), failed,
                            source, line);
     return TopoShape(failed);
-}
-
-TopoShape Nothing(const char* operation, const std::string& detail)
-{
-    const auto nothing = std::make_shared<ZymCore::ATopoShape>();
-    ScriptCallSite::Made(nothing, operation, detail);
-    return TopoShape(nothing);
 }
 
 std::string Origin(const TopoShape& shape)

@@ -49,10 +49,10 @@ bool CheckArgument(bool ok, const char* operation, const char* message, const ch
 
 // The result of an operation that refused its arguments: posts "<operation>: <message>" and gives a
 // wrapper around a null shape, which IsNull answers without complaint; the failure is the run's unless
-// the script tests the result. A refusal of a null input shape (byInput) follows from the failure that
-// made the input, and is a trace line once the run has posted one.
+// the script tests the result. A refusal of a null input shape (`input`) follows from the failure that
+// made the input when the script did not test that one, and is then a trace line.
 TopoShape Refused(const char* operation, const std::string& message, const char* source, int line,
-                  bool byInput = false);
+                  const TopoShape* input = nullptr);
 
 // The shape a kernel operation made, as the script receives it. A failed operation (no shape, a null
 // one, or one that holds no sub-shape) posts "<operation>: <why>" as Refused does, why being "the result
@@ -63,10 +63,6 @@ TopoShape Refused(const char* operation, const std::string& message, const char*
 // (AKernelBudget) posts nothing: the run's stop names its limit.
 TopoShape Built(const std::shared_ptr<ZymCore::ATopoShape>& result, const char* operation, const char* why,
                 const char* source, int line);
-
-// A null shape that is no failure: what an operation gives for an input that makes nothing (a polygon
-// of no points), filed with where it came from and `detail` ("was given 0 points"). Posts nothing.
-TopoShape Nothing(const char* operation, const std::string& detail);
 
 // " (Fillet at script:3)": where an empty shape came from in this run, or empty.
 std::string Origin(const TopoShape& shape);
@@ -123,9 +119,10 @@ inline Vector3 FromCore(const AMath::Vector3& v)
     ::Zymora::API::Detail::CheckArgument(ok, operation, message, kSource, __LINE__)
 // The refusal of an operation's argument: `if (!(radius > 0.0)) return API_REFUSED("MakeSphere", "...");`.
 #define API_REFUSED(operation, message) ::Zymora::API::Detail::Refused(operation, message, kSource, __LINE__)
-// The refusal of a null input shape: `if (!NoneNull(shape)) return API_REFUSED_INPUT("Fillet", "...");`.
-#define API_REFUSED_INPUT(operation, message)                                                                \
-    ::Zymora::API::Detail::Refused(operation, message, kSource, __LINE__, true)
+// The refusal of a null input shape: `if (!NoneNull(shape)) return API_REFUSED_INPUT("Fillet", "...",
+// shape);`.
+#define API_REFUSED_INPUT(operation, message, input)                                                         \
+    ::Zymora::API::Detail::Refused(operation, message, kSource, __LINE__, &(input))
 // Names the operation under way in the checks made below the API: `API_CALL("MakeLoft");`.
 #define API_CALL(operation) const ::Zymora::API::ScriptCallSite::Call theCall(operation)
 // The one way a kernel operation hands its result back: `return API_BUILT(result, "BooleanCut", nullptr);`.

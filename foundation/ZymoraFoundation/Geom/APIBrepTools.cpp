@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zymora
@@ -45,15 +46,25 @@ std::vector<AMath::Vector3> ToCore(const Vector3List& points)
     return out;
 }
 
-// Shapes are tested in argument order and the first null one fails the check, after an empty
-// wrapper's own nil-object message.
+// False for a null shape, after an empty wrapper's own nil-object message.
 bool NoneNull(const TopoShape& a)
 {
     return !Detail::NullShape(a, "TopoShape::IsNull", kSource, __LINE__);
 }
-bool NoneNull(const TopoShape& a, const TopoShape& b)
+
+// The first of an operation's input shapes, in argument order, that is null, with why the operation
+// refuses it: "the tool is empty (Fillet at script:3)", each shape named as the operation names it.
+// Null when none is.
+const TopoShape* EmptyInput(std::initializer_list<std::pair<const char*, const TopoShape*>> shapes,
+                            std::string& why)
 {
-    return NoneNull(a) && NoneNull(b);
+    for (const auto& shape : shapes)
+        if (!NoneNull(*shape.second))
+        {
+            why = std::string(shape.first) + " is empty" + Detail::Origin(*shape.second);
+            return shape.second;
+        }
+    return nullptr;
 }
 
 // What a number an operation is given must be. Every rule refuses NaN, the infinities, and a number
@@ -123,14 +134,20 @@ bool AnyOf(const TopoShapeList& shapes, ZymCore::TopoShapeType first, ZymCore::T
     return false;
 }
 
-// The curves and meshes through points: a null shape for fewer than 2, which names what it was given
-// where it is used, the line for exactly 2.
+// The curves and meshes through points. Fewer than 2 points are refused, as the makers of shapes from a
+// list refuse an empty one: a failed result the script may test, which names what it was given where
+// it is used later ("MakePolygon at script:3 was given 0 points"); 2 points make the line between them.
 template <class Make> TopoShape ThroughPoints(const char* operation, const Vector3List& points, Make make)
 {
     API_CALL(operation);
     if (points.Size() < 2)
-        return Detail::Nothing(operation, "was given " + std::to_string(points.Size()) +
-                                              (points.Size() == 1 ? " point" : " points"));
+    {
+        const std::string given =
+            "was given " + std::to_string(points.Size()) + (points.Size() == 1 ? " point" : " points");
+        const TopoShape refused = API_REFUSED(operation, "it takes 2 points at least and " + given);
+        ScriptCallSite::Made(refused.GetImpl(), operation, given);
+        return refused;
+    }
     if (points.Size() == 2)
         return API_BUILT(ABrepTools::MakeLine(ToCore(points[0]), ToCore(points[1])), operation, nullptr);
     const std::vector<AMath::Vector3> core = ToCore(points);
@@ -179,8 +196,12 @@ bool NotSolid(const TopoShape& shape)
 TopoShape Boolean(const TopoShape& a, const TopoShape& b, ZymCore::ABooleanOp op, const char* operation)
 {
     API_CALL(operation);
-    if (!NoneNull(a, b))
-        return API_REFUSED_INPUT(operation, "Input is NULL!");
+    const bool cut = op == ZymCore::BOOLEAN_CUT;
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput(
+            {{cut ? "the shape to cut" : "the first shape", &a}, {cut ? "the tool" : "the second shape", &b}},
+            nothing))
+        return API_REFUSED_INPUT(operation, nothing, *empty);
     const std::shared_ptr<ZymCore::ATopoShape> result = AFeatureTools::Boolean(a.GetImpl(), b.GetImpl(), op);
     // The kernel refuses to mix a solid with a shell or face (what MakeCylinder and MakeCone give).
     const char* why = nullptr;
@@ -283,7 +304,7 @@ TopoShape BrepTools::MakeFace(const TopoShape& wire)
 {
     API_CALL("MakeFace");
     if (!NoneNull(wire))
-        return API_REFUSED_INPUT("MakeFace", "the wire is empty" + Detail::Origin(wire));
+        return API_REFUSED_INPUT("MakeFace", "the wire is empty" + Detail::Origin(wire), wire);
     std::string crossing;
     const std::shared_ptr<ZymCore::ATopoShape> face = ABrepTools::MakeFace(wire.GetImpl(), &crossing);
     if (crossing.empty())
@@ -406,16 +427,18 @@ TopoShape BrepTools::BooleanCommon(const TopoShape& a, const TopoShape& b)
 TopoShape BrepTools::SurfaceSection(const TopoShape& a, const TopoShape& b)
 {
     API_CALL("SurfaceSection");
-    if (!NoneNull(a, b))
-        return API_REFUSED_INPUT("SurfaceSection", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the first shape", &a}, {"the second shape", &b}}, nothing))
+        return API_REFUSED_INPUT("SurfaceSection", nothing, *empty);
     return API_BUILT(AFeatureTools::SurfaceSection(a.GetImpl(), b.GetImpl()), "SurfaceSection", nullptr);
 }
 
 TopoShape BrepTools::Extrude(const TopoShape& shape, double length, const Vector3& direction)
 {
     API_CALL("Extrude");
-    if (!NoneNull(shape))
-        return API_REFUSED_INPUT("Extrude", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the shape", &shape}}, nothing))
+        return API_REFUSED_INPUT("Extrude", nothing, *empty);
     const std::string refusal = Refusal({{"Length", length, Rule::NotZero}});
     if (!refusal.empty())
         return API_REFUSED("Extrude", refusal);
@@ -426,8 +449,9 @@ TopoShape BrepTools::Revol(const TopoShape& shape, const Vector3& point, const V
                            double angle)
 {
     API_CALL("Revol");
-    if (!NoneNull(shape))
-        return API_REFUSED_INPUT("Revol", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the shape", &shape}}, nothing))
+        return API_REFUSED_INPUT("Revol", nothing, *empty);
     const std::string refusal = Refusal({{"Angle", angle, Rule::Finite}});
     if (!refusal.empty())
         return API_REFUSED("Revol", refusal);
@@ -438,8 +462,9 @@ TopoShape BrepTools::Revol(const TopoShape& shape, const Vector3& point, const V
 TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
 {
     API_CALL("Fillet");
-    if (!NoneNull(shape))
-        return API_REFUSED_INPUT("Fillet", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the shape", &shape}}, nothing))
+        return API_REFUSED_INPUT("Fillet", nothing, *empty);
     const std::string refusal = Refusal({{"Radius", radius, Rule::Positive}});
     if (!refusal.empty())
         return API_REFUSED("Fillet", refusal);
@@ -453,8 +478,9 @@ TopoShape BrepTools::Fillet(const TopoShape& shape, double radius)
 TopoShape BrepTools::Chamfer(const TopoShape& shape, double first, double second)
 {
     API_CALL("Chamfer");
-    if (!NoneNull(shape))
-        return API_REFUSED_INPUT("Chamfer", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the shape", &shape}}, nothing))
+        return API_REFUSED_INPUT("Chamfer", nothing, *empty);
     const std::string refusal =
         Refusal({{"First distance", first, Rule::Positive}, {"Second distance", second, Rule::Positive}});
     if (!refusal.empty())
@@ -474,8 +500,9 @@ TopoShape BrepTools::MakeLoft(const TopoShapeList& sections, bool solid)
 TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
 {
     API_CALL("Sweep");
-    if (!NoneNull(profile, path))
-        return API_REFUSED_INPUT("Sweep", "Section or path is NULL");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the profile", &profile}, {"the path", &path}}, nothing))
+        return API_REFUSED_INPUT("Sweep", nothing, *empty);
     // A Boolean of faces gives a compound of its faces: a compound of one face (a face with a hole cut
     // by another) is that face.
     std::shared_ptr<ZymCore::ATopoShape> section = profile.GetImpl();
@@ -514,8 +541,9 @@ TopoShape BrepTools::Sweep(TopoShape profile, const TopoShape& path)
 TopoShape BrepTools::MakeMirror(const TopoShape& shape, const Vector3& point, const Vector3& normal)
 {
     API_CALL("MakeMirror");
-    if (!NoneNull(shape))
-        return API_REFUSED_INPUT("MakeMirror", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the shape", &shape}}, nothing))
+        return API_REFUSED_INPUT("MakeMirror", nothing, *empty);
     return API_BUILT(AFeatureTools::MakeMirrorPlane(shape.GetImpl(), ToCore(point), ToCore(normal)),
                      "MakeMirror", nullptr);
 }
@@ -523,16 +551,18 @@ TopoShape BrepTools::MakeMirror(const TopoShape& shape, const Vector3& point, co
 TopoShape BrepTools::Translate(const TopoShape& shape, const Vector3& offset)
 {
     API_CALL("Translate");
-    if (!NoneNull(shape))
-        return API_REFUSED_INPUT("Translate", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the shape", &shape}}, nothing))
+        return API_REFUSED_INPUT("Translate", nothing, *empty);
     return API_BUILT(AFeatureTools::Translate(shape.GetImpl(), ToCore(offset)), "Translate", nullptr);
 }
 
 TopoShape BrepTools::Scale(const TopoShape& shape, const Vector3& centre, double factor)
 {
     API_CALL("Scale");
-    if (!NoneNull(shape))
-        return API_REFUSED_INPUT("Scale", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the shape", &shape}}, nothing))
+        return API_REFUSED_INPUT("Scale", nothing, *empty);
     const std::string refusal = Refusal({{"Factor", factor, Rule::NotZero}});
     if (!refusal.empty())
         return API_REFUSED("Scale", refusal);
@@ -542,8 +572,9 @@ TopoShape BrepTools::Scale(const TopoShape& shape, const Vector3& centre, double
 TopoShape BrepTools::Rotation(const TopoShape& shape, const Vector3& axis, double angle)
 {
     API_CALL("Rotation");
-    if (!NoneNull(shape))
-        return API_REFUSED_INPUT("Rotation", "Input is NULL!");
+    std::string nothing;
+    if (const TopoShape* empty = EmptyInput({{"the shape", &shape}}, nothing))
+        return API_REFUSED_INPUT("Rotation", nothing, *empty);
     const std::string refusal = Refusal({{"Angle", angle, Rule::Finite}});
     if (!refusal.empty())
         return API_REFUSED("Rotation", refusal);

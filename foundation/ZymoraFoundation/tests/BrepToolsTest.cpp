@@ -201,22 +201,27 @@ TEST(BrepToolsTest, ChecksPassOnTheValuesTheyAllow)
 
 TEST(BrepToolsTest, CountRuleOfThePointTools)
 {
-    const std::vector<std::function<TopoShape(BrepTools&, const Vector3List&)>> tools = {
-        [](BrepTools& b, const Vector3List& p) { return b.MakeSpline(p); },
-        [](BrepTools& b, const Vector3List& p) { return b.MakePolyline(p); },
-        [](BrepTools& b, const Vector3List& p) { return b.MakePolygon(p); },
-        [](BrepTools& b, const Vector3List& p) { return b.MakeMeshShell(p); },
-    };
+    const std::vector<std::pair<std::string, std::function<TopoShape(BrepTools&, const Vector3List&)>>>
+        tools = {
+            {"MakeSpline", [](BrepTools& b, const Vector3List& p) { return b.MakeSpline(p); }},
+            {"MakePolyline", [](BrepTools& b, const Vector3List& p) { return b.MakePolyline(p); }},
+            {"MakePolygon", [](BrepTools& b, const Vector3List& p) { return b.MakePolygon(p); }},
+            {"MakeMeshShell", [](BrepTools& b, const Vector3List& p) { return b.MakeMeshShell(p); }},
+        };
     const Vector3 a(1, 2, 3), b(4, 6, 3);
-    for (size_t i = 0; i < tools.size(); ++i)
+    for (const auto& tool : tools)
     {
-        SCOPED_TRACE(i);
+        SCOPED_TRACE(tool.first);
         BrepTools t;
         LogCapture log;
-        // Fewer than 2 points make a null shape, quietly: where it is used, the line names them.
-        EXPECT_TRUE(tools[i](t, Vector3List()).IsNull());
-        EXPECT_TRUE(tools[i](t, Points({a})).IsNull());
-        const TopoShape line = tools[i](t, Points({a, b}));
+        // Fewer than 2 points are refused, as the makers from a list refuse an empty one.
+        EXPECT_TRUE(tool.second(t, Vector3List()).IsNull());
+        EXPECT_TRUE(tool.second(t, Points({a})).IsNull());
+        EXPECT_EQ(log.Messages(), (std::vector<std::string>{
+                                      tool.first + ": it takes 2 points at least and was given 0 points",
+                                      tool.first + ": it takes 2 points at least and was given 1 point"}));
+        log.Clear();
+        const TopoShape line = tool.second(t, Points({a, b}));
         ASSERT_TRUE(IsShape(line, ZymCore::TOPO_EDGE, a, b));
         const auto ends = GeomTest::EdgeEnds(line.GetImpl());
         EXPECT_TRUE(GeomTest::Near(ends.first, Core(a), 1e-9));

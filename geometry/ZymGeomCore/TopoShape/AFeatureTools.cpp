@@ -452,6 +452,17 @@ ShapePtr AFeatureTools::Chamfer(ShapePtr shape, double first, double second)
         });
 }
 
+namespace
+{
+// "a face", "an edge": a kind of shape as a sentence names it.
+const char* KindOf(TopAbs_ShapeEnum kind)
+{
+    static const char* const kNames[] = {"a compound", "a compound solid", "a solid",  "a shell", "a face",
+                                         "a wire",     "an edge",          "a vertex", "a shape"};
+    return kNames[kind >= TopAbs_COMPOUND && kind <= TopAbs_SHAPE ? kind : TopAbs_SHAPE];
+}
+} // namespace
+
 ShapePtr AFeatureTools::MakeLoft(const std::list<ShapePtr>& sections, bool solid)
 {
     if (sections.size() < 2)
@@ -460,17 +471,19 @@ ShapePtr AFeatureTools::MakeLoft(const std::list<ShapePtr>& sections, bool solid
         [&]
         {
             BRepOffsetAPI_ThruSections loft(solid, Standard_False, 1e-06);
-            int added = 0, position = 0;
+            int added = 0;
+            int place = 0;
             for (const ShapePtr& section : sections)
             {
-                ++position;
+                const std::string which = "section " + std::to_string(++place);
                 const TopoDS_Shape* s = ShapeOf(section);
-                if (!AcAssert::Assert(s != nullptr, "NULL Shape", __FILE__, __LINE__))
+                if (!AcAssert::Assert(s != nullptr, which + " is empty", __FILE__, __LINE__))
                     continue;
                 if (!AcAssert::Assert(s->ShapeType() == TopAbs_WIRE || s->ShapeType() == TopAbs_EDGE,
-                                      "Not Edge or Wire!", __FILE__, __LINE__))
+                                      which + " is " + KindOf(s->ShapeType()) + ", not a wire or an edge",
+                                      __FILE__, __LINE__))
                     continue;
-                if (!Uncrossed(*s, "section " + std::to_string(position)))
+                if (!Uncrossed(*s, which))
                     return ShapePtr();
                 loft.AddWire(AsWire(*s));
                 ++added;

@@ -243,7 +243,7 @@ const FailureCase kFailureCases[] = {
      [] {
          return AFeatureTools::MakeLoft(List({CircleAt(0, 1), ShapePtr()}), true);
      },
-     {"NULL Shape"}},
+     {"section 2 is empty"}},
     {"PipeOfAnOpenProfile",
      []
      {
@@ -558,7 +558,9 @@ TEST(FeatureLoft, SkipsAndReportsSectionsItCannotUse)
     const ShapePtr loft = AFeatureTools::MakeLoft(List({CircleAt(0, 5), ShapePtr(), RectangleXY(0, 0, 1, 1),
                                                         std::make_shared<ATopoShape>(), CircleAt(10, 5)}),
                                                   true);
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"NULL Shape", "Not Edge or Wire!", "NULL Shape"}));
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{"section 2 is empty", "section 3 is a face, not a wire or an edge",
+                                        "section 4 is empty"}));
     ASSERT_TRUE(IsValidShape(loft, TOPO_SOLID));
     EXPECT_TRUE(HasVolume(loft, kPi * 25 * 10, 1e-3));
 }

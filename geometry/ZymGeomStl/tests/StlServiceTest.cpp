@@ -348,7 +348,8 @@ TEST_F(StlService, ATargetThatCannotBeWrittenIsAFailureThatKeepsThePreviousFile)
 // A file whose facets hold no area holds nothing: a part far from the origin for its size (a unit box
 // at 10^8, where 32-bit numbers are 8 apart) has every corner of a facet rounded onto one point, and
 // its save fails as one of nothing to write, keeping the previous file. A part far off but large for
-// its distance, and its mesh, are written.
+// its distance, and its mesh, are written. A part past the range of the file's 32-bit numbers is told
+// as such, not as one whose facets hold no area.
 TEST_F(StlService, FacetsThatHoldNoAreaAreNothingToWrite)
 {
     const struct
@@ -356,7 +357,11 @@ TEST_F(StlService, FacetsThatHoldNoAreaAreNothingToWrite)
         const char* name;
         double at, size;
         bool written;
-    } cases[] = {{"unit box at 10^8", 1e8, 1, false}, {"box of 1000 at 10^6", 1e6, 1000, true}};
+        const char* why;
+    } cases[] = {{"unit box at 10^8", 1e8, 1, false, "nothing to write: its 12 facets hold no area"},
+                 {"box of 1000 at 10^6", 1e6, 1000, true, ""},
+                 {"box of 10^39 at 10^39", 1e39, 1e39, false,
+                  "its shapes reach past what an STL file holds (numbers up to 3.4e+38 in size)"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -370,9 +375,8 @@ TEST_F(StlService, FacetsThatHoldNoAreaAreNothingToWrite)
         if (!c.written)
         {
             ASSERT_TRUE(RefusedToWrite(saved, log, "STL", path));
-            EXPECT_EQ(log.Messages(),
-                      std::vector<std::string>{"Cannot write the STL file " + AStringUtil::W2Utf8(path) +
-                                               ": nothing to write: its 12 facets hold no area"});
+            EXPECT_EQ(log.Messages(), std::vector<std::string>{"Cannot write the STL file " +
+                                                               AStringUtil::W2Utf8(path) + ": " + c.why});
             EXPECT_EQ(Bytes(path), "previous");
             continue;
         }

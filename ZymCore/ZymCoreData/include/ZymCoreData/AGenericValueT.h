@@ -13,6 +13,7 @@
 #include <AMath/Vector3.h>
 #include <AMath/Vector4.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,27 @@ struct AVector3ArrTrait
     }
 };
 
+// Whether two contents are the same value: a number's zero keeps its sign, so that -0 typed over 0 is
+// a change and is kept as typed.
+template <class T> bool SameContent(const T& a, const T& b)
+{
+    return a == b;
+}
+inline bool SameContent(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+inline bool SameContent(const AMath::Vector3& a, const AMath::Vector3& b)
+{
+    return SameContent(double(a.x), double(b.x)) && SameContent(double(a.y), double(b.y)) &&
+           SameContent(double(a.z), double(b.z));
+}
+inline bool SameContent(const AMath::Quaternion& a, const AMath::Quaternion& b)
+{
+    return SameContent(double(a.w), double(b.w)) && SameContent(double(a.x), double(b.x)) &&
+           SameContent(double(a.y), double(b.y)) && SameContent(double(a.z), double(b.z));
+}
+
 template <class T, class Trait> class AGenericValueT : public AValue
 {
     ZYM_OBJECT_IDENTITY_INLINE(AGenericValueT, AValue, Trait::ClassName())
@@ -197,7 +219,7 @@ public:
         if (other.GetType() != TypeId)
             return false;
         const AGenericValueT* same = dynamic_cast<const AGenericValueT*>(&other);
-        return same && same->m_Value == m_Value;
+        return same && SameContent(same->m_Value, m_Value);
     }
 
     AValueType GetType() const override { return TypeId; }

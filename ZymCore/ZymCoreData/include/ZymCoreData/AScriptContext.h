@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace ZymCore
 {
@@ -34,6 +35,10 @@ public:
     // Set by the engine when the run failed whatever the script declared: a script error, a limit, a
     // failed operation the script did not test. Reset by AScriptEngine::Run before each run.
     bool m_bRunFailed;
+    // Set by the engine with m_bRunFailed when a failure the script did not handle failed the run: that
+    // failure's line as the log holds it, which an earlier failure the script handled does not hide.
+    // Empty for a script error or a limit, whose own line tells, and after a run that did not fail.
+    std::wstring m_RunFailure;
     int m_Tag;
     std::shared_ptr<AScriptContent> m_pContent;
 };

@@ -12,6 +12,8 @@ class AViewContext;
 // (after a failed one); the element had no shapes to write.
 extern const wchar_t* const LastGoodRunText;
 extern const wchar_t* const NoModelText;
+// What the status bar says after an export that wrote its file and logged nothing, before the path.
+extern const wchar_t* const ExportedText;
 
 // Each asks the current product type for the element it works on (GetCurrentTypeElement) and hands
 // it to the views library's export, which shows the save dialog, writes the file and reports its own

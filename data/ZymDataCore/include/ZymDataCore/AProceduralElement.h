@@ -4,6 +4,7 @@
 #include <ZymDataCore/ATopoShapeElement.h>
 
 #include <memory>
+#include <string>
 
 namespace ZymCore
 {
@@ -44,6 +45,9 @@ public:
     const std::shared_ptr<AScriptContent>& GetGeometryScript() const { return m_GeomScriptContent; }
     // What the last run (or the cache) gave; empty after a failed run and before any.
     const std::shared_ptr<AReturnShapes>& GetReturnShapes() const { return m_pReturnShapes; }
+    // The line of the failure the script did not handle that failed its last run (the engine's
+    // m_RunFailure); empty after a run that did not fail so, and before any.
+    const std::wstring& GetRunFailure() const { return m_RunFailure; }
 
 protected:
     // Invalid content asserts "Geometry Script content is invalid!"; an engine run that fails logs
@@ -54,6 +58,7 @@ protected:
 private:
     std::shared_ptr<AScriptContent> m_GeomScriptContent;
     std::shared_ptr<AReturnShapes> m_pReturnShapes;
+    std::wstring m_RunFailure;
 };
 
 } // namespace ZymCore

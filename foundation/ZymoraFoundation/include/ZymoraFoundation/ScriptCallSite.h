@@ -57,15 +57,18 @@ public:
         ScriptCallSite* m_pRun;
         bool m_BelowFailed;
         bool m_Claimed;
+        // The place of the failure's line among the run's lines.
+        std::size_t m_Line;
     };
 
     // Posts the message of a failed operation as a level-3 event; a failure of the run unless the
     // script tests `result` (Tested) before the run ends. Without a result, or outside runs, the
     // failure is the run's. A failure a check below the operation posted adds no line; one that follows
-    // from an input that was a failed result (byInput) is a trace line. The source file and
+    // from an input that is a failed result the script did not test (`input`), or after the run failed,
+    // is a trace line. The source file and
     // line are the assertion routine's.
     static void Failed(const std::string& message, const std::shared_ptr<const void>& result,
-                       const char* source, int line, bool byInput = false);
+                       const char* source, int line, const void* input = nullptr);
     // Posts the message of a failed check: a level-3 event, or a trace line when the run has failed
     // before; the run's failure either way.
     static void Report(const std::string& message, const char* source, int line);
@@ -86,11 +89,18 @@ public:
     // Whether the run has a failure the script did not handle: a failed check, or a failed result
     // that was not tested.
     bool Unhandled() const;
+    // The line, as posted, of the failure that failed the run: the first one posted that the script did
+    // not handle, which a later failure or a tested one posted before it does not hide. Empty when the
+    // run has no such failure.
+    std::string FailureLine() const;
 
 private:
     // Takes what the layers below assert while the run lasts.
     static void ReportBelow(const std::string& message, void* site);
-    static void Post(ScriptCallSite* run, const std::string& message, const char* source, int line);
+    // Posts the line and files it as the run's failure (`runs`) or as that of `result` when the script
+    // does not test it; gives the line's place among the run's lines.
+    static std::size_t Post(ScriptCallSite* run, const std::string& message, const char* source, int line,
+                            const std::shared_ptr<const void>& result, bool runs);
     // Posts a line that follows from a failure posted before it.
     static void Trace(ScriptCallSite* run, const std::string& message);
     // Whether a failed result no one can test any more (only the run holds it) is among the open ones.
@@ -100,6 +110,15 @@ private:
     // Whether the run posted a failure, and whether one of its failures is not the script's to test.
     bool m_Posted;
     bool m_Unhandled;
+    // The lines the run posted, in order, up to the first that is the run's failure whatever the script
+    // tests: each with the failed result whose test handles it (none when none does).
+    struct Line
+    {
+        std::string text;
+        std::weak_ptr<const void> result;
+        bool runs;
+    };
+    std::vector<Line> m_Lines;
     // The failed results the script has not tested yet.
     std::vector<std::shared_ptr<const void>> m_Open;
     // Where the filed results of the run came from, while they live; swept once twice as many as lived

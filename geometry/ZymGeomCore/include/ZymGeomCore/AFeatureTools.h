@@ -64,7 +64,8 @@ public:
                                                double second);
     // A smooth (not ruled) loft through the wires and edges of the list in order: a shell, or with
     // solid set a solid closed by the first and last sections. An element without a shape reports
-    // "NULL Shape", one of another kind "Not Edge or Wire!"; both are skipped. Fewer than 2
+    // "section 2 is empty", one of another kind "section 3 is a face, not a wire or an edge" (counted
+    // from 1 in the list); both are skipped. Fewer than 2
     // elements, fewer than 2 sections left after skipping, and a result that the kernel's checker
     // finds invalid, fail silently. A closed section on a plane that crosses itself fails the loft with
     // "section 2 crosses itself (edges 1 and 3 meet at (x, y, z))", sections numbered from 1 in the list.
