@@ -8,6 +8,7 @@
 #include <ZymCoreService/ADllManager.h>
 #include <ZymCoreService/ADllObject.h>
 #include <ZymCoreUI/CMainFrame.h>
+#include <ZymCoreUI/COutputWnd.h>
 #include <ZymCoreUI/CPropertiesWnd.h>
 #include <ZymCoreUI/CScriptPanel.h>
 #include <ZymDataCore/ADocument.h>
@@ -358,6 +359,82 @@ TEST_F(ViewFrame, AReopenedComponentIsFittedToTheView)
     {
         EXPECT_NEAR(opened[i].x, fitted[i].x, 1.0) << i;
         EXPECT_NEAR(opened[i].y, fitted[i].y, 1.0) << i;
+    }
+}
+
+// A run whose model lies wholly outside what the view shows (the user zoomed in on the last model) is
+// fitted to the view; a rerun whose model still meets the view keeps the view the user set.
+TEST_F(ViewFrame, ARunFarFromTheViewIsFittedAndAnOrdinaryRerunIsNot)
+{
+    struct Row
+    {
+        const char* name;
+        const char* corner; // where the second run's plate lies
+        bool fitted;
+    };
+    const Row rows[] = {
+        {"a plate far from the last one", "Vector3(500000,400000,-300000)", true},
+        {"a plate beside the last one", "Vector3(60,-20,5)", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Editor().SetText(kPlate);
+        Run();
+        Command(ACommandIds::FitId);
+        Settle(2);
+        // The user zooms in: the view is no longer the fitted one.
+        for (int i = 0; i < 8; ++i)
+            Wheel(120);
+        Settle(3);
+        ASSERT_FALSE(BoxFitsTheView());
+        const AMath::AxisAlignedBox reference(AMath::Vector3(0, 0, 0), AMath::Vector3(10, 10, 10));
+        const std::vector<AMath::Vector2> before = ProjectedCorners(&reference);
+
+        Editor().SetText(std::string("local aBrepTool=BrepTools();\n"
+                                     "theReturn:AddShape(aBrepTool:MakeBox(") +
+                         row.corner + ", Vector3(0,0,1), Vector3(120,80,10)))\n");
+        Run();
+        Settle(5);
+        ASSERT_EQ(Element()->GetTopoShapes().size(), 1u);
+        if (row.fitted)
+        {
+            EXPECT_TRUE(BoxFitsTheView());
+            continue;
+        }
+        const std::vector<AMath::Vector2> after = ProjectedCorners(&reference);
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t i = 0; i < before.size(); ++i)
+        {
+            EXPECT_NEAR(before[i].x, after[i].x, 0.5) << i;
+            EXPECT_NEAR(before[i].y, after[i].y, 0.5) << i;
+        }
+    }
+}
+
+// What the view cannot show of a model is told in Messages in one line a run, naming how many faces and
+// why: here two spheres past the coordinates the display holds (three faces each), beside a plate that
+// is shown as ever.
+TEST_F(ViewFrame, WhatTheViewCannotShowIsToldInMessagesOnceARun)
+{
+    Editor().SetText(std::string(kPlate) +
+                     "theReturn:AddShape(aBrepTool:MakeSphere(Vector3(0,0,0), 1e39))\n"
+                     "theReturn:AddShape(aBrepTool:MakeSphere(Vector3(9,0,0), 2e39))\n");
+    wxListBox* messages = Frame().GetOutputWnd()->GetMessageList();
+    const std::string told = "The view does not show all of the model: 6 faces reach past the coordinates "
+                             "the display holds (3.4e38)";
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        const unsigned int first = messages->GetCount();
+        Run();
+        ASSERT_EQ(Element()->GetTopoShapes().size(), 3u);
+        std::vector<std::string> lines;
+        for (unsigned int i = first; i < messages->GetCount(); ++i)
+            lines.push_back(messages->GetString(i).utf8_string());
+        EXPECT_EQ(lines, std::vector<std::string>{told});
+        const AMath::AxisAlignedBox shown = View3d()->GetSceneManager()->GetBBox();
+        EXPECT_NEAR(Size(shown).x, 120.0, 1.0);
     }
 }
 

@@ -212,6 +212,9 @@ struct CScriptPanel::Run
     {
     }
 
+    // The results of all the document's elements are shown within one display budget, and what it
+    // could not show is told once for the run.
+    ZymCore::ATopoShapeConvert::Budget display;
     ZymCore::AuDocument* document;
     bool asked;
     RunRecord record;
@@ -398,8 +401,6 @@ void CScriptPanel::OnRunScript()
     ZymCore::AuDocument* document = CurrentDocument();
     if (!document)
         return;
-    // The results of all the document's elements are shown within one display budget.
-    const ZymCore::ATopoShapeConvert::Budget display;
     TrackRun(
         document,
         [this, document]
@@ -487,8 +488,13 @@ void CScriptPanel::EndRun()
     const bool unread = !run->document->GetReadFailure().empty();
     if (unread)
         run->capture->Drop();
-    // The output pane shows the run's messages now.
+    // The output pane shows the run's messages now, and then what the view could not show: that line
+    // comes after the script ended, where the run's own lines would take it for a follow-on line.
     run->capture.reset();
+    run->display.Close();
+    COutputWnd* const pane = OutputWnd();
+    if (pane && !run->display.NotShown().empty())
+        pane->AddMessage(ZymCore::LOG_ERROR, wxString(run->display.NotShown()));
     RunRecord& record = run->record;
     const bool counted = !unread && (run->asked || record.Ran());
     // The trace tab shows the last run of the document in front: this one's trace is kept with its
@@ -514,6 +520,11 @@ void CScriptPanel::EndRun()
         run->document->SetRunOutcome(NoShapeText.ToStdWstring());
     else
         run->document->SetRunOutcome(std::wstring());
+    // A model that came out far from the last one would leave its views empty: they show it whole.
+    if (!record.Failed())
+        for (wxView* view : run->document->GetViewsVector())
+            if (auto* shown = dynamic_cast<ZymCore::AuView*>(view))
+                shown->FitWhenOutOfView();
     if (run->document == CurrentDocument())
         ShowRunOutcome();
 }

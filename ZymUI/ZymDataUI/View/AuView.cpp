@@ -13,7 +13,11 @@
 #include <ZymUICore/ACommandIds.h>
 #include <ZymDataView/AViewContext.h>
 #include <ZymVizCore/ARenderWindow.h>
+#include <ZymVizData/ACamera.h>
+#include <ZymVizData/AFrustum.h>
 #include <ZymVizData/ASceneManager.h>
+#include <ZymVizData/AViewport.h>
+#include <ZymVizData/GrphUtil.h>
 
 #include <wx/aui/tabmdi.h>
 #include <wx/dcclient.h>
@@ -227,9 +231,16 @@ void AuView::FitWhenShown()
         m_pCanvas->Refresh();
 }
 
+void AuView::FitWhenOutOfView()
+{
+    m_FitIfOutOfView = true;
+    if (m_pCanvas)
+        m_pCanvas->Refresh();
+}
+
 void AuView::FitIfAsked()
 {
-    if (!m_FitAsked || !m_pCanvas)
+    if ((!m_FitAsked && !m_FitIfOutOfView) || !m_pCanvas)
         return;
     // The fit reads the window's shape: a canvas not laid out yet would give another one.
     const wxSize size = m_pCanvas->GetClientSize();
@@ -237,7 +248,20 @@ void AuView::FitIfAsked()
     ASceneManager* scene = context ? context->GetSceneManager() : nullptr;
     if (size.x <= 1 || size.y <= 1 || !scene || !scene->GetBBox().isFinite())
         return;
+    if (!m_FitAsked)
+    {
+        m_FitIfOutOfView = false;
+        ARenderWindow* window = context->GetRenderWindow();
+        AViewport* viewport = window ? window->GetViewport() : nullptr;
+        if (!viewport || !scene->GetCamera())
+            return;
+        AFrustum seen;
+        GrphUtil::ExtractPlanes(seen, *scene->GetCamera(), *viewport);
+        if (seen.IsVisible(scene->GetBBox()))
+            return;
+    }
     m_FitAsked = false;
+    m_FitIfOutOfView = false;
     ACommandRoute::Instance().OnCommand(ACommandIds::FitId, context);
 }
 

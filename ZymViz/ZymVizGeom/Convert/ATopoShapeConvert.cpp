@@ -94,6 +94,12 @@ public:
     void CountBoxed(std::size_t shapes) { m_Boxed += shapes; }
     std::size_t Boxed() const { return m_Boxed; }
 
+    // What could not be shown over the budget's whole scope, each shape or face once however many
+    // conversions met it (a run converts its model more than once).
+    TopTools_MapOfShape unboundedShapes;
+    TopTools_MapOfShape facesPastFloat;
+    TopTools_MapOfShape facesUnmeshed;
+
 private:
     std::atomic<Clock::rep> m_Deadline{Clock::time_point::max().time_since_epoch().count()};
     Clock::time_point m_Resumed;
@@ -233,6 +239,8 @@ bool MakeFaces(const ShapePtr& shape, double deflection, bool sizeChecked,
     options.m_UVScale = AMath::Vector2(1, 1);
     options.m_UVDivisor = AMath::Vector2(1, 1);
     int index = 0;
+    TopTools_MapOfShape pastFloat;
+    TopTools_MapOfShape unmeshed;
     for (TopExp_Explorer explorer(ATopoShapeImpl::GetShape(shape.get()), TopAbs_FACE); explorer.More();
          explorer.Next())
     {
@@ -247,17 +255,28 @@ bool MakeFaces(const ShapePtr& shape, double deflection, bool sizeChecked,
             const AMath::AxisAlignedBox box = face->GetBBox();
             if (!box.isFinite() ||
                 (TopExp_Explorer(explorer.Current(), TopAbs_EDGE).More() && !Displayable(box)))
+            {
+                pastFloat.Add(explorer.Current());
                 continue;
+            }
         }
         if (!ATopoFaceExplor::Explor(face, mesh->VertexBuffer(), mesh->IndexBuffer(), mesh->NormalBuffer(),
                                      mesh->TexCoordBuffer(), options))
+        {
+            unmeshed.Add(explorer.Current());
             continue;
+        }
         theBudget->Count(kFaceCost + mesh->IndexBuffer().size() / 3);
         mesh->SetBBox(face->GetBBox());
         list->AddItem(mesh);
     }
+    // A shape cut short by the budget is shown as its box: its faces count as boxed, not as failed.
     if (theBudget->IsSpentHereOrOuter())
         return false;
+    for (TopTools_MapOfShape::Iterator face(pastFloat); face.More(); face.Next())
+        theBudget->facesPastFloat.Add(face.Value());
+    for (TopTools_MapOfShape::Iterator face(unmeshed); face.More(); face.Next())
+        theBudget->facesUnmeshed.Add(face.Value());
     if (!list->GetItems().empty())
         made = list;
     return true;
@@ -334,14 +353,10 @@ std::shared_ptr<AEntity> ConvertOne(const ShapePtr& shape, std::wstring& grown)
     // Nothing of a shape that no finite box holds is meshed or sampled: the mesher fails inside.
     if (!extent.isFinite())
     {
-        ALog::Instance().Output(L"A shape lies past the range of a double (no finite box holds it): it is "
-                                L"not shown");
+        theBudget->unboundedShapes.Add(ATopoShapeImpl::GetShape(shape.get()));
         return entity;
     }
     const bool sizeChecked = !Displayable(extent);
-    if (sizeChecked)
-        ALog::Instance().Output(L"A shape reaches past the coordinates the display holds (3.4e38): its "
-                                L"faces and edges past them are not shown");
     const TopoShapeType kind = shape->GetShapeType();
     double diagonal = 0;
     bool coarser = false;
@@ -391,6 +406,33 @@ std::shared_ptr<AEntity> RestAsOneBox(std::list<ShapePtr>::const_iterator first,
     return BoxOf(BoxOfRest(first, end));
 }
 
+// The one line of what a budget's scope could not show, empty when everything was shown.
+std::wstring NotShownLine(std::size_t unboundedShapes, std::size_t facesPastFloat, std::size_t facesUnmeshed)
+{
+    if (unboundedShapes + facesPastFloat + facesUnmeshed == 0)
+        return std::wstring();
+    std::wostringstream line;
+    line.imbue(std::locale::classic());
+    line << L"The view does not show all of the model:";
+    const wchar_t* separator = L" ";
+    if (unboundedShapes)
+    {
+        line << separator << unboundedShapes << (unboundedShapes == 1 ? L" shape lies" : L" shapes lie")
+             << L" past the range of a double (no finite box holds it)";
+        separator = L"; ";
+    }
+    if (facesPastFloat)
+    {
+        line << separator << facesPastFloat << (facesPastFloat == 1 ? L" face reaches" : L" faces reach")
+             << L" past the coordinates the display holds (3.4e38)";
+        separator = L"; ";
+    }
+    if (facesUnmeshed)
+        line << separator << facesUnmeshed << (facesUnmeshed == 1 ? L" face" : L" faces")
+             << L" could not be meshed (the face has no triangulation)";
+    return line.str();
+}
+
 // One log-file line per conversion, however many of its shapes were coarsened.
 void LogGrown(const std::wstring& grown)
 {
@@ -415,7 +457,12 @@ ATopoShapeConvert::Budget::Budget()
 
 ATopoShapeConvert::Budget::~Budget()
 {
-    if (!m_State)
+    Close();
+}
+
+void ATopoShapeConvert::Budget::Close()
+{
+    if (!m_State || theBudget != &m_State->budget)
         return;
     if (const std::size_t boxed = m_State->budget.Boxed())
     {
@@ -426,6 +473,12 @@ ATopoShapeConvert::Budget::~Budget()
              << L" shown as a box";
         ALog::Instance().Output(line.str());
     }
+    const DisplayBudget& spent = m_State->budget;
+    m_NotShown =
+        NotShownLine(std::size_t(spent.unboundedShapes.Extent()), std::size_t(spent.facesPastFloat.Extent()),
+                     std::size_t(spent.facesUnmeshed.Extent()));
+    if (!m_NotShown.empty())
+        ALog::Instance().Output(m_NotShown);
     theBudget = nullptr;
 }
 

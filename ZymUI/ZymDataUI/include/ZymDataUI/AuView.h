@@ -60,6 +60,10 @@ public:
     // Fits the view to the model (Fit All, 6006) when it next paints with a model to show and a size:
     // a document opened from a file shows its model whole, not at the size the default camera gives.
     void FitWhenShown();
+    // Fits the view to the model when it next paints, only if the model's box then lies wholly outside
+    // what the view shows: a run whose shapes lie far from the last ones is brought into view, and a
+    // rerun whose shapes meet the view keeps the view the user set. An empty model changes nothing.
+    void FitWhenOutOfView();
 
     // The frame a new view opens in when none is set: the top window when it is an AUI MDI parent,
     // else the first top-level AUI MDI parent frame.
@@ -95,6 +99,7 @@ private:
     bool m_WindowBound = false;
     bool m_Released = false;
     bool m_FitAsked = false;
+    bool m_FitIfOutOfView = false;
 };
 
 } // namespace ZymCore

@@ -6,6 +6,7 @@
 
 #include <list>
 #include <memory>
+#include <string>
 
 namespace ZymCore
 {
@@ -39,9 +40,18 @@ public:
         Budget(const Budget&) = delete;
         Budget& operator=(const Budget&) = delete;
 
+        // Ends the outermost scope's conversions now rather than at destruction: its lines go to the
+        // log file. Later calls, and calls on an inner scope, do nothing.
+        void Close();
+        // After Close, the one line of what the scope's conversions could not show (shapes no finite
+        // box holds, faces past the coordinates the display holds, faces the mesher could not
+        // triangulate), with how many of each; empty when everything was shown or for an inner scope.
+        const std::wstring& NotShown() const { return m_NotShown; }
+
     private:
         struct State;
         std::unique_ptr<State> m_State;
+        std::wstring m_NotShown;
     };
 
     // An ATopoEntity with a face list (shapes from compound to face) and an edge list (everything
