@@ -487,10 +487,15 @@ void CScriptPanel::EndRun()
     const bool unread = !run->document->GetReadFailure().empty();
     if (unread)
         run->capture->Drop();
-    // The output pane shows the run's messages now.
-    run->capture.reset();
     RunRecord& record = run->record;
     const bool counted = !unread && (run->asked || record.Ran());
+    // A run of the script heads its lines with the document's name and the run's number.
+    if (counted)
+        if (COutputWnd* output = OutputWnd())
+            output->StampRun(
+                COutputWnd::StampText(run->document->CountRun(), run->document->GetUserReadableName()));
+    // The output pane shows the run's messages now.
+    run->capture.reset();
     // The trace tab shows the last run of the document in front: this one's trace is kept with its
     // document, and a regeneration that was no run leaves the document's last trace.
     if (counted)
