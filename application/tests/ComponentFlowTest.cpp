@@ -881,6 +881,8 @@ TEST_F(ComponentFlow, EachRunHeadsItsMessagesWithAStampNamingTheDocumentAndTheRu
     // The stamp of the last run is in sight, at the list's end: nothing of an earlier run is under it.
     const int last = static_cast<int>(list.GetCount()) - 1;
     EXPECT_TRUE(COutputWnd::IsStamp(list.GetString(static_cast<unsigned int>(last))));
+    // No earlier run's line stays selected as if it were this run's.
+    EXPECT_EQ(list.GetSelection(), last);
     EXPECT_LE(list.GetTopItem(), last);
     // The top row may show in part: the page counts whole rows below it.
     EXPECT_GE(list.GetTopItem() + list.GetCountPerPage(), last);

@@ -242,9 +242,13 @@ void COutputWnd::EndRun(bool anyLineTold)
     const bool failed = !held.empty() && (anyLineTold || rank(held.front()) < 2);
     if (!failed)
     {
-        // The run's stamp comes into view, so that a run that said nothing is seen to have said nothing.
-        if (!stamp.empty())
+        // The run's stamp comes into view and is the line selected, so that a run that said nothing is
+        // seen to have said nothing and no earlier run's line stands out as this one's.
+        if (!stamp.empty() && first > 0)
+        {
+            m_pMessageList->SetSelection(static_cast<int>(first) - 1);
             m_pMessageList->EnsureVisible(static_cast<int>(count) - 1);
+        }
         return;
     }
     // The report is shown, not typed into: the keys stay where they were (the view's undo and redo keys).
