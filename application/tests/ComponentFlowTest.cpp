@@ -79,6 +79,21 @@ std::string RunOutcome(const wxStatusBar& status)
 }
 using ZymProgramTest::TabTitles;
 
+// The message list's lines from the index on, without the stamps that head the runs' lines.
+std::vector<std::string> MessagesFrom(const COutputWnd& output, unsigned int first)
+{
+    std::vector<std::string> lines;
+    for (unsigned int i = first; i < output.GetMessageList()->GetCount(); ++i)
+        if (!COutputWnd::IsStamp(output.GetMessageList()->GetString(i)))
+            lines.push_back(output.GetMessageList()->GetString(i).utf8_string());
+    return lines;
+}
+// The number of the message list's lines that are no stamp.
+unsigned int MessageCount(const COutputWnd& output)
+{
+    return static_cast<unsigned int>(MessagesFrom(output, 0).size());
+}
+
 // The STL plug-in, which the test program's plug-in list leaves out, loaded as the program loads it.
 bool LoadStl()
 {
@@ -178,9 +193,7 @@ TEST_F(ComponentFlow, ALuaErrorShowsItsTextAndLineInTheOutputPaneAndTheBoxStays)
         "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(9,9,9)))\n");
     PressF5();
     Settle(5);
-    std::vector<std::string> lines;
-    for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
-        lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
+    std::vector<std::string> lines = MessagesFrom(*output, before);
     const auto found = std::find_if(lines.begin(), lines.end(),
                                     [](const std::string& line)
                                     { return line.find("arithmetic on a nil value") != std::string::npos; });
@@ -203,13 +216,13 @@ TEST_F(ComponentFlow, PrintInAScriptWritesItsLineToTheTraceTab)
 {
     COutputWnd* output = Frame().GetOutputWnd();
     ASSERT_NE(output, nullptr);
-    const unsigned int messages = output->GetMessageList()->GetCount();
+    const unsigned int messages = MessageCount(*output);
     Editor().SetText(std::string("Trace('traced')\nprint('width', 250, nil, true)\n") + kWideBox);
     PressF5();
     Settle(5);
     ASSERT_EQ(output->GetTraceList()->GetCount(), 1u);
     EXPECT_EQ(output->GetTraceList()->GetString(0).utf8_string(), "width\t250\tnil\ttrue");
-    EXPECT_EQ(output->GetMessageList()->GetCount(), messages);
+    EXPECT_EQ(MessageCount(*output), messages);
     EXPECT_NEAR(Width(), 250, 1e-6);
 }
 
@@ -231,9 +244,7 @@ TEST_F(ComponentFlow, AFailedRunReportsItsErrorOnceFirstAndInFrontAndInTheStatus
                      "local width = nil + 1\n");
     PressF5();
     Settle(5);
-    std::vector<std::string> lines;
-    for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
-        lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
+    std::vector<std::string> lines = MessagesFrom(*output, before);
     const auto count = [&lines](const char* text)
     {
         return std::count_if(lines.begin(), lines.end(),
@@ -317,9 +328,7 @@ TEST_F(ComponentFlow, TheStatusBarSpeaksOfTheLastRunOfTheDocumentInFront)
         Editor().SetText(c.script);
         PressF5();
         Settle(5);
-        std::vector<std::string> lines;
-        for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
-            lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
+        std::vector<std::string> lines = MessagesFrom(*output, before);
         EXPECT_EQ(statusText(), c.expected) << ::testing::PrintToString(lines);
         if (c.failed)
         {
@@ -446,9 +455,7 @@ TEST_F(ComponentFlow, TheStatusBarNamesTheOperationOrParameterThatFailed)
         Editor().SetText(c.first);
         PressF5();
         Settle(5);
-        std::vector<std::string> lines;
-        for (unsigned int i = before; i < output->GetMessageList()->GetCount(); ++i)
-            lines.push_back(output->GetMessageList()->GetString(i).utf8_string());
+        std::vector<std::string> lines = MessagesFrom(*output, before);
         EXPECT_EQ(RunOutcome(*status), c.second) << ::testing::PrintToString(lines);
         for (const std::string& line : lines)
             EXPECT_EQ(line.find("Attempt to call nil object"), std::string::npos) << line;
@@ -824,6 +831,61 @@ TEST_F(ComponentFlow, TypedTextStaysWithItsComponentAcrossTabSwitches)
     tabs->SetSelection(1);
     Settle(5);
     EXPECT_NEAR(Width(), 100, 1e-6);
+}
+
+// Each run of a component's script heads its lines in Messages with a stamp that names the document
+// and the run, counted per document: a run that posts nothing shows its stamp with nothing under it,
+// so the lines of earlier runs and of other documents stay above, under their own stamps.
+TEST_F(ComponentFlow, EachRunHeadsItsMessagesWithAStampNamingTheDocumentAndTheRun)
+{
+    COutputWnd* output = Frame().GetOutputWnd();
+    ASSERT_NE(output, nullptr);
+    const char* const failing =
+        "local aBrepTool=BrepTools();\n"
+        "theReturn:AddShape(aBrepTool:MakeBox(Vector3(0,0,0), Vector3(0,0,1), Vector3(-5,100,100)))\n";
+    const std::string error = "script:2: MakeBox: Size should be greater than 0";
+    const auto stamp = [](unsigned int run, const char* document)
+    { return COutputWnd::StampText(run, document).utf8_string(); };
+
+    // The first component saved under a name of its own; the second left new.
+    const std::string path = m_Files.File("Bracket.zcmp");
+    m_pFileDialog->paths.push_back(std::filesystem::path(path).wstring());
+    Command(wxID_SAVE);
+    Settle(5);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    wxListBox& list = *output->GetMessageList();
+    const unsigned int before = list.GetCount();
+
+    Editor().SetText(failing);
+    PressF5();
+    Editor().SetText(kWideBox);
+    PressF5();
+    ASSERT_TRUE(App()->GetDocManager()->CreateNewDocument());
+    Settle(5);
+    Editor().SetText(failing);
+    PressF5();
+    wxAuiNotebook* tabs = Frame().GetClientWindow();
+    tabs->SetSelection(1);
+    Settle(5);
+    // A good run that posts nothing, after a failed one of another document.
+    output->GetTabs()->SetSelection(1);
+    PressF5();
+    Settle(5);
+    EXPECT_EQ(RunOutcome(*Frame().GetStatusBar()), "Ready");
+
+    std::vector<std::string> lines;
+    for (unsigned int i = before; i < list.GetCount(); ++i)
+        lines.push_back(list.GetString(i).utf8_string());
+    EXPECT_EQ(lines, (std::vector<std::string>{stamp(1, "Bracket.zcmp"), error, stamp(2, "Bracket.zcmp"),
+                                               stamp(1, "ZymComponent2"), error, stamp(3, "Bracket.zcmp")}));
+    // The stamp of the last run is in sight, at the list's end: nothing of an earlier run is under it.
+    const int last = static_cast<int>(list.GetCount()) - 1;
+    EXPECT_TRUE(COutputWnd::IsStamp(list.GetString(static_cast<unsigned int>(last))));
+    // No earlier run's line stays selected as if it were this run's.
+    EXPECT_EQ(list.GetSelection(), last);
+    EXPECT_LE(list.GetTopItem(), last);
+    // The top row may show in part: the page counts whole rows below it.
+    EXPECT_GE(list.GetTopItem() + list.GetCountPerPage(), last);
 }
 
 TEST_F(ComponentFlow, ClosingAChangedComponentAsksAndKeepsSkipsOrSavesTheScript)

@@ -88,13 +88,22 @@ protected:
     {
         return Output().GetTabs()->GetCurrentPage() == Output().GetMessageList();
     }
-    // The message list's lines from the index on.
+    // The message list's lines from the index on, without the stamps that head the runs' lines.
     static std::vector<std::string> MessagesFrom(unsigned int first)
     {
         std::vector<std::string> lines;
         for (unsigned int i = first; i < Output().GetMessageList()->GetCount(); ++i)
-            lines.push_back(Output().GetMessageList()->GetString(i).utf8_string());
+            if (!COutputWnd::IsStamp(Output().GetMessageList()->GetString(i)))
+                lines.push_back(Output().GetMessageList()->GetString(i).utf8_string());
         return lines;
+    }
+    // The index of the first line from `first` on that is no stamp.
+    static unsigned int FirstMessageFrom(unsigned int first)
+    {
+        while (first < Output().GetMessageList()->GetCount() &&
+               COutputWnd::IsStamp(Output().GetMessageList()->GetString(first)))
+            ++first;
+        return first;
     }
 
     // The trace tab in front and the message list scrolled to its top with its first line selected, as
@@ -144,6 +153,7 @@ protected:
     // scrolled into sight.
     static void ExpectFirstNewLineShown(unsigned int before)
     {
+        before = FirstMessageFrom(before);
         EXPECT_TRUE(MessagesInFront());
         EXPECT_EQ(Output().GetMessageList()->GetSelection(), static_cast<int>(before));
         const int top = Output().GetMessageList()->GetTopItem();

@@ -179,6 +179,36 @@ void COutputWnd::BeginRun(const FollowOn& followsOn)
         m_FollowsOn = followsOn;
 }
 
+namespace
+{
+const wxString StampOpen = wxString::FromUTF8("\u2500\u2500 ");
+const wxString StampClose = wxString::FromUTF8(" \u2500\u2500");
+} // namespace
+
+wxString COutputWnd::StampText(unsigned int run, const wxString& document)
+{
+    return StampOpen + wxString::Format("Run %u of ", run) + document + StampClose;
+}
+
+bool COutputWnd::IsStamp(const wxString& line)
+{
+    return line.StartsWith(StampOpen + "Run ") && line.EndsWith(StampClose);
+}
+
+void COutputWnd::StampRun(const wxString& stamp)
+{
+    if (m_RunDepth > 0)
+    {
+        m_Stamp = stamp;
+        return;
+    }
+    if (!m_pMessageList)
+        return;
+    m_pMessageList->Append(stamp);
+    DropOldestMessages();
+    m_pMessageList->EnsureVisible(static_cast<int>(m_pMessageList->GetCount()) - 1);
+}
+
 void COutputWnd::EndRun(bool anyLineTold)
 {
     if (m_RunDepth == 0 || --m_RunDepth > 0)
@@ -186,6 +216,8 @@ void COutputWnd::EndRun(bool anyLineTold)
     m_FollowsOn = nullptr;
     std::vector<HeldMessage> held;
     held.swap(m_Held);
+    wxString stamp;
+    stamp.swap(m_Stamp);
     if (!m_pMessageList)
         return;
 
@@ -196,8 +228,11 @@ void COutputWnd::EndRun(bool anyLineTold)
     std::stable_sort(held.begin(), held.end(),
                      [&rank](const HeldMessage& a, const HeldMessage& b) { return rank(a) < rank(b); });
     // A run that said more than the list keeps shows its first lines, its errors first among them.
-    if (held.size() > MaxMessages)
-        held.resize(MaxMessages);
+    const size_t room = stamp.empty() ? MaxMessages : MaxMessages - 1;
+    if (held.size() > room)
+        held.resize(room);
+    if (!stamp.empty())
+        m_pMessageList->Append(stamp);
     for (const HeldMessage& message : held)
         m_pMessageList->Append(message.text);
     DropOldestMessages();
@@ -206,14 +241,23 @@ void COutputWnd::EndRun(bool anyLineTold)
     const unsigned int first = count > held.size() ? count - static_cast<unsigned int>(held.size()) : 0;
     const bool failed = !held.empty() && (anyLineTold || rank(held.front()) < 2);
     if (!failed)
+    {
+        // The run's stamp comes into view and is the line selected, so that a run that said nothing is
+        // seen to have said nothing and no earlier run's line stands out as this one's.
+        if (!stamp.empty() && first > 0)
+        {
+            m_pMessageList->SetSelection(static_cast<int>(first) - 1);
+            m_pMessageList->EnsureVisible(static_cast<int>(count) - 1);
+        }
         return;
+    }
     // The report is shown, not typed into: the keys stay where they were (the view's undo and redo keys).
     wxWindow* const focus = wxWindow::FindFocus();
     if (m_pTabs)
         m_pTabs->SetSelection(static_cast<size_t>(m_pTabs->FindPage(m_pMessageList)));
-    // The run's first error is selected, and the list scrolled to it.
+    // The run's first error is selected, and the list scrolled to it under the run's stamp.
     m_pMessageList->SetSelection(static_cast<int>(first));
-    m_pMessageList->SetFirstItem(static_cast<int>(first));
+    m_pMessageList->SetFirstItem(static_cast<int>(!stamp.empty() && first > 0 ? first - 1 : first));
     if (focus && wxWindow::FindFocus() != focus)
         focus->SetFocus();
 }

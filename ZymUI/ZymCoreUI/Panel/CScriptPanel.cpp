@@ -488,15 +488,19 @@ void CScriptPanel::EndRun()
     const bool unread = !run->document->GetReadFailure().empty();
     if (unread)
         run->capture->Drop();
+    RunRecord& record = run->record;
+    const bool counted = !unread && (run->asked || record.Ran());
+    // A run of the script heads its lines with the document's name and the run's number.
+    if (counted)
+        if (COutputWnd* output = OutputWnd())
+            output->StampRun(
+                COutputWnd::StampText(run->document->CountRun(), run->document->GetUserReadableName()));
     // The output pane shows the run's messages now, and then what the view could not show: that line
     // comes after the script ended, where the run's own lines would take it for a follow-on line.
     run->capture.reset();
     run->display.Close();
-    COutputWnd* const pane = OutputWnd();
-    if (pane && !run->display.NotShown().empty())
+    if (COutputWnd* const pane = OutputWnd(); pane && !run->display.NotShown().empty())
         pane->AddMessage(ZymCore::LOG_ERROR, wxString(run->display.NotShown()));
-    RunRecord& record = run->record;
-    const bool counted = !unread && (run->asked || record.Ran());
     // The trace tab shows the last run of the document in front: this one's trace is kept with its
     // document, and a regeneration that was no run leaves the document's last trace.
     if (counted)

@@ -122,6 +122,18 @@ TEST(OutputWnd, TheMessageListKeepsTheLatestLines)
     ASSERT_EQ(list.GetCount(), max);
     EXPECT_EQ(list.GetString(0), "the error");
     EXPECT_EQ(list.GetSelection(), 0);
+
+    // So does a stamped one, under its stamp, which the list keeps.
+    window.pane->BeginRun();
+    window.pane->StampRun(COutputWnd::StampText(7, "Bracket.zcmp"));
+    for (unsigned int i = 0; i < max + 10; ++i)
+        ALogEvent(ZymCore::LOG_CRITICAL, L"check " + std::to_wstring(i)).Raise();
+    ALogEvent(ZymCore::LOG_ERROR, L"the stamped error").Raise();
+    window.pane->EndRun();
+    ASSERT_EQ(list.GetCount(), max);
+    EXPECT_TRUE(COutputWnd::IsStamp(list.GetString(0))) << list.GetString(0);
+    EXPECT_EQ(list.GetString(1), "the stamped error");
+    EXPECT_EQ(list.GetSelection(), 1);
 }
 
 // A line said outside a run is scrolled into view, however many came before it: added below what the

@@ -76,6 +76,15 @@ public:
     // Leaves out the lines the run holds so far.
     void DropHeld() { m_Held.clear(); }
 
+    // Heads the run's lines with a stamp that names the run, so that the lines of earlier runs read
+    // as earlier: the stamp goes above them when the outermost run ends, also when the run said
+    // nothing. Outside a run the stamp is shown at once.
+    void StampRun(const wxString& stamp);
+    // The stamp of a document's numbered run; it holds nothing that changes with the time of day.
+    static wxString StampText(unsigned int run, const wxString& document);
+    // Whether a line of the second list is a run's stamp rather than a message.
+    static bool IsStamp(const wxString& line);
+
 private:
     struct Relay;
     struct HeldMessage
@@ -96,4 +105,5 @@ private:
     int m_RunDepth;
     FollowOn m_FollowsOn;
     std::vector<HeldMessage> m_Held;
+    wxString m_Stamp;
 };

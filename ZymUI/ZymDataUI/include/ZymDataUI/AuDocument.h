@@ -77,6 +77,8 @@ public:
     // The trace line the document's last regeneration printed; empty when it printed none.
     const std::wstring& GetRunTrace() const { return m_RunTrace; }
     void SetRunTrace(const std::wstring& trace) { m_RunTrace = trace; }
+    // Counts one more run of the document's script in this session and returns its number, from 1.
+    unsigned int CountRun() { return ++m_Runs; }
     // Whether the shapes the document holds are those of an earlier regeneration than its last one,
     // which failed and left them as they were: the last good run's.
     bool HoldsAnEarlierModel() const { return m_EarlierModel; }
@@ -160,6 +162,7 @@ private:
     UndoMark m_LastMark;
     std::wstring m_RunOutcome;
     std::wstring m_RunTrace;
+    unsigned int m_Runs = 0;
     std::wstring m_ReadFailure;
     bool m_EarlierModel = false;
     // The file OnCreate read, which the doc manager's open that follows does not read again.
