@@ -2,7 +2,7 @@
 // nested ones, and the globals earlier runs kept, dropped when they would cost later runs too much.
 #include "ALuaGlobals.h"
 
-#include "ALuaConstants.h"
+#include "ALuaNumberHash.h"
 #include "ALuaSandbox.h"
 
 #include <ZymCoreService/ALogEvent.h>
@@ -280,7 +280,7 @@ public:
         const double arrayEnd = 2.0 * double(m_Count);
         for (const double value : m_Numbers)
             if (!(value >= 1 && value <= arrayEnd && value == std::floor(value)))
-                hashes.push_back(LuaSandbox::ConstantScan::NumberHash(value));
+                hashes.push_back(LuaSandbox::NumberHash(value));
         if (hashes.size() <= FewNumberKeys)
             return 0;
         const std::size_t largest =
