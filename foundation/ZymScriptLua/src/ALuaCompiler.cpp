@@ -95,8 +95,10 @@ int Spawn(Program& program)
         ::close(request[1]);
         return error;
     }
-    // A compiled chunk of megabytes passes in fewer turns through a wider pipe (the system may refuse).
+    // Megabytes pass in fewer turns through a wider pipe and socket (the system may refuse either).
     ::fcntl(reply[0], F_SETPIPE_SZ, 1 << 20);
+    const int sendBuffer = 1 << 22;
+    ::setsockopt(request[0], SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     ::posix_spawn_file_actions_init(&actions);
@@ -285,7 +287,7 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
     const std::size_t total = head.size() + size;
     unsigned char header[17];
     std::size_t headerRead = 0;
-    std::uint64_t length = 0;
+    std::uint64_t length = 0, received = 0;
     if (budget.IsSpent())
         return Exchange::Stopped;
     for (;;)
@@ -348,7 +350,7 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
                 return Exchange::Unread;
             try
             {
-                answer.reserve(static_cast<std::size_t>(length));
+                answer.resize(static_cast<std::size_t>(length));
             }
             catch (const std::bad_alloc&)
             {
@@ -359,11 +361,10 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
                 return Exchange::Unread;
             }
         }
-        if (answer.size() == length)
+        if (received == length)
             return Exchange::Answered;
-        char chunk[1 << 16];
-        const ssize_t n =
-            ::read(program.reply, chunk, std::min<std::uint64_t>(sizeof chunk, length - answer.size()));
+        const ssize_t n = ::read(program.reply, &answer[static_cast<std::size_t>(received)],
+                                 static_cast<std::size_t>(length - received));
         if (n == 0)
             return Exchange::Gone;
         if (n < 0)
@@ -372,8 +373,8 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
                 continue;
             return Exchange::Gone;
         }
-        answer.append(chunk, static_cast<std::size_t>(n));
-        if (answer.size() == length)
+        received += static_cast<std::uint64_t>(n);
+        if (received == length)
             return Exchange::Answered;
     }
 }
