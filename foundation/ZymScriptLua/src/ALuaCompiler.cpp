@@ -1,4 +1,5 @@
-// ALuaCompiler: the chunks compiled by ZymLuaCompile, the program started ahead that compiles each.
+// ALuaCompiler: the chunks compiled by ZymLuaCompile, a program started ahead that compiles chunk after
+// chunk until a run's limit stops it, it fails or it ends.
 #include "ALuaCompiler.h"
 
 #include "ALuaBudget.h"
@@ -57,11 +58,14 @@ const int kCpuMarginSeconds = 2;
 const int kLookMilliseconds = 5;
 // An answer this long or longer is asked of the run's cap before it is read.
 const std::uint64_t kAskedAnswer = 1 << 20;
+// The idle programs kept for the next chunks (runs on several threads each take one), each with its
+// warm heap.
+const std::size_t kIdleKept = 2;
 
 // The processor time the programs took for this process's chunks.
 std::atomic<std::uint64_t> s_CompilerNanos{0};
 
-// A program started and not yet used: it waits for its request on `request` and answers on `reply`.
+// A program that waits for its next request on `request` and answers on `reply`.
 struct Program
 {
     pid_t pid = -1;
@@ -145,9 +149,10 @@ int Spawn(Program& program)
     return 0;
 }
 
-// Starts the programs, keeps the one started ahead and reaps the used ones, on a thread that lasts as
-// long as the process: the system kills a program tied to its parent when the thread that started it
-// ends, and the threads that run scripts may end first. A forked process makes its own (TProcessLocal).
+// Starts the programs, keeps the idle ones (one started ahead, or used ones that wait for another chunk)
+// and reaps the ended ones, on a thread that lasts as long as the process: the system kills a program tied to
+// its parent when the thread that started it ends, and the threads that run scripts may end first. A forked
+// process makes its own (TProcessLocal).
 class Keeper
 {
 public:
@@ -180,25 +185,57 @@ public:
         }
     }
 
-    // The program started ahead, or one started now; asks for the next one ahead. posix_spawn's error
-    // when none could be started.
+    // The idle program used last, or one started ahead, or one started now; when none is left idle,
+    // asks for the next one ahead. posix_spawn's error when none could be started.
     int Take(Program& program)
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Wanted = true;
-        m_Error = 0;
-        m_Wake.notify_one();
-        m_Ready.wait(lock, [this] { return m_Ahead.pid > 0 || m_Error != 0; });
-        if (m_Ahead.pid <= 0)
+        if (m_Idle.empty())
         {
-            m_Wanted = false;
-            return m_Error;
+            m_Wanted = true;
+            m_Error = 0;
+            m_Wake.notify_one();
+            m_Ready.wait(lock, [this] { return !m_Idle.empty() || m_Error != 0; });
+            if (m_Idle.empty())
+            {
+                m_Wanted = false;
+                return m_Error;
+            }
         }
-        program = m_Ahead;
-        m_Ahead = Program();
-        m_Wanted = true;
-        m_Wake.notify_one();
+        program = m_Idle.back();
+        m_Idle.pop_back();
+        if (m_Idle.empty())
+        {
+            m_Wanted = true;
+            m_Wake.notify_one();
+        }
         return 0;
+    }
+
+    // The program answered whole and waits for another chunk: it is kept idle, or ended when enough are.
+    void Give(Program& program)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_Idle.size() < kIdleKept)
+            {
+                m_Idle.push_back(program);
+                program = Program();
+                m_Ready.notify_all();
+                return;
+            }
+        }
+        End(program);
+    }
+
+    // Kills the program and reaps it aside.
+    void End(Program& program)
+    {
+        ::kill(program.pid, SIGKILL);
+        Close(program.request);
+        Close(program.reply);
+        Reap(program.pid);
+        program = Program();
     }
 
     // The program has answered or been killed: it is waited for aside, so that the run does not wait
@@ -218,13 +255,12 @@ private:
         std::unique_lock<std::mutex> lock(m_Mutex);
         for (;;)
         {
-            m_Wake.wait(lock,
-                        [this] { return m_Quit || !m_Ended.empty() || (m_Wanted && m_Ahead.pid <= 0); });
+            m_Wake.wait(lock, [this] { return m_Quit || !m_Ended.empty() || (m_Wanted && m_Idle.empty()); });
             if (m_Quit)
                 break;
             std::vector<pid_t> ended;
             ended.swap(m_Ended);
-            const bool start = m_Wanted && m_Ahead.pid <= 0;
+            const bool start = m_Wanted && m_Idle.empty();
             lock.unlock();
             // A load may wait for the start; the ended programs can wait.
             Program started;
@@ -234,7 +270,7 @@ private:
                 lock.lock();
                 m_Wanted = false;
                 if (error == 0)
-                    m_Ahead = started;
+                    m_Idle.push_back(started);
                 else
                     m_Error = error;
                 m_Ready.notify_all();
@@ -246,20 +282,20 @@ private:
                 }
             lock.lock();
         }
-        if (m_Ahead.pid > 0)
+        for (Program& idle : m_Idle)
         {
-            ::kill(m_Ahead.pid, SIGKILL);
-            ::waitpid(m_Ahead.pid, nullptr, 0);
-            Close(m_Ahead.request);
-            Close(m_Ahead.reply);
+            ::kill(idle.pid, SIGKILL);
+            ::waitpid(idle.pid, nullptr, 0);
+            Close(idle.request);
+            Close(idle.reply);
         }
     }
 
     std::mutex m_Mutex;
     std::condition_variable m_Wake, m_Ready;
-    Program m_Ahead;
-    bool m_Wanted = false; // a program is to be started ahead
-    int m_Error = 0;       // why the last start failed
+    std::vector<Program> m_Idle; // the last used at the back
+    bool m_Wanted = false;       // a program is to be started ahead
+    int m_Error = 0;             // why the last start failed
     std::vector<pid_t> m_Ended;
     bool m_Quit = false;
     std::thread m_Thread;
@@ -274,18 +310,18 @@ void PutLittle(std::string& to, std::uint64_t value, int count)
 // How one program's exchange ended.
 enum class Exchange
 {
-    Answered, // the status and the answer are whole
+    Answered, // the status and the answer are whole and well-formed
     Gone,     // the program ended, or closed its channel, before its answer was whole
     Stopped,  // the run passed a limit: the program is killed
     Unread    // the answer does not fit beside what the run uses, or this process's memory
 };
 
 Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, const char* text,
-             std::size_t size, std::string& owned, std::string& answer, int& status, bool& given)
+             std::size_t size, std::string& owned, std::string& answer, int& status, bool& given, bool& waits)
 {
     std::size_t sent = 0;
     const std::size_t total = head.size() + size;
-    unsigned char header[17];
+    unsigned char header[18];
     std::size_t headerRead = 0;
     std::uint64_t length = 0, received = 0;
     if (budget.IsSpent())
@@ -337,6 +373,10 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
                 given = true;
             }
             status = header[0];
+            // Anything but a known status and a waiting byte of 0 or 1 is not an answer.
+            if ((status != LUA_OK && status != LUA_ERRSYNTAX && status != LUA_ERRMEM) || header[17] > 1)
+                return Exchange::Gone;
+            waits = header[17] == 1;
             for (int i = 8; i >= 1; --i)
                 length = length << 8 | header[i];
             std::uint64_t nanos = 0;
@@ -413,7 +453,7 @@ Compiled CompileAside(ALuaBudget& budget, const char* text, std::size_t size, co
                 result);
         return Compiled::Failed;
     }
-    // A program started ahead may have been killed meanwhile: one started now is asked once more.
+    // An idle program may have ended meanwhile: another is asked once more.
     bool given = false;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
@@ -428,12 +468,13 @@ Compiled CompileAside(ALuaBudget& budget, const char* text, std::size_t size, co
             return Compiled::Failed;
         }
         result.clear();
-        const Exchange exchange = Ask(budget, program, head, text, size, owned, result, status, given);
-        if (exchange != Exchange::Answered)
-            ::kill(program.pid, SIGKILL);
-        Close(program.request);
-        Close(program.reply);
-        keeper->Reap(program.pid);
+        bool waits = false;
+        const Exchange exchange = Ask(budget, program, head, text, size, owned, result, status, given, waits);
+        // Only a program that answered whole and did not run out of memory compiles the next chunk.
+        if (exchange == Exchange::Answered && waits && status != LUA_ERRMEM)
+            keeper->Give(program);
+        else
+            keeper->End(program);
         switch (exchange)
         {
         case Exchange::Answered:

@@ -21,8 +21,9 @@ enum class Compiled
     Failed   // the program could not be started or did not answer: `result` says so, and a line is logged
 };
 
-// Compiles the text chunk `text` named `name` in a ZymLuaCompile started ahead (one waits for the next
-// chunk from the first use on, and each serves one chunk), handing it the text over a private channel
+// Compiles the text chunk `text` named `name` in a ZymLuaCompile that waits for it (one is started
+// ahead from the first use on, and each compiles chunk after chunk, each in a fresh state, until a run's
+// limit stops it, it fails or it ends), handing it the text over a private channel
 // and waiting for its answer while asking `budget` whether the run has passed a limit: the program is
 // killed as soon as it has. The program may use what the run's cap allows, and a compiled chunk that
 // does not fit beside what the run uses stops it at its cap. `owned`, when it holds the text, is
