@@ -425,6 +425,44 @@ TEST(UntrustedParse, OrdinaryChunksLoadAsTheyDoInStockLua)
     }
 }
 
+// One compiling program serves chunk after chunk: each long chunk below reads as its own, whatever the
+// chunk before it did (stopped at the clock while compiling, refused by the parser, run to its end).
+TEST(UntrustedParse, ChunksCompiledOneAfterAnotherEachReadAsTheirOwn)
+{
+    struct Row
+    {
+        const char* name;
+        std::string script;
+        double timeLimit;
+        bool runs; // whether the run ends well
+    };
+    // A long chunk that returns `value`, and a script that checks it does.
+    const auto returning = [](int value)
+    {
+        const std::string v = std::to_string(value);
+        return "local text = ('local x = 1\\n'):rep(200) .. 'return " + v + "'\n" +
+               "assert(load(text)() == " + v + ")\nassert(load(text .. ' + 1')() == " + v + " + 1)";
+    };
+    const std::vector<Row> rows = {
+        {"a first chunk", returning(1), 0.5, true},
+        {"crafted constants stopped while they compile", CraftedChunk(1 << 16, Form::OneHash), 0.3, false},
+        {"a chunk after the stop", returning(2), 0.5, true},
+        {"a refused chunk",
+         "local text = ('local x = 1\\n'):rep(200) .. 'return +'\n"
+         "local f, e = load(text)\nassert(f == nil and e:find('unexpected symbol'), e)",
+         0.5, true},
+        {"a chunk after the refusal", returning(3), 0.5, true},
+    };
+    ALuaState state;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        state.SetTimeLimit(row.timeLimit);
+        ZymTest::LogCapture log;
+        EXPECT_EQ(row.runs, state.RunString(row.script)) << ::testing::PrintToString(log.Messages());
+    }
+}
+
 // A load of a long text ends where the parser ends it, near the clock at the latest, holding what the
 // text's distinct numbers need rather than a word for every numeral; the next script, which sets a
 // global, runs as ever.
