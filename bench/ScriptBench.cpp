@@ -464,6 +464,10 @@ bool PrintAgainstStock(int rounds)
         {"a point list in inches loaded", LoadedFiveTimes("4e4", "('{%d*25.4, %d*2*25.4},'):format(i, i)")},
         {"40,000 thirds loaded", LoadedFiveTimes("4e4", "i .. '/3,'")},
         {"30,000 cosines doubled loaded", LoadedFiveTimes("3e4", "'math.cos(' .. i .. ')*2,'")},
+        {"40,000 named points loaded",
+         LoadedFiveTimes("4e4", "('{x = %d + 0.5, y = %d * 2, name = \"p\" .. %d},'):format(i, i, i)")},
+        {"a sum of 60,000 terms loaded",
+         "local text = 'return 0' .. ('+1'):rep(6e4)\nfor k = 1, 5 do assert(load(text)() == 6e4) end"},
         {"short strings sorted",
          "local t = {} for i = 1, 2e5 do t[i] = ('%08d'):format(i * 7919 % 200003) end\n"
          "table.sort(t)"},

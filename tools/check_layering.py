@@ -84,6 +84,7 @@ HELPERS = {
     "ZymStepCheck": "ZymGeomStep",      # translates each STEP file from outside in a process of its own
     "ZymStlCheck": "ZymGeomStl",        # reads each STL file from outside in a process of its own
     "ZymStlMesh": "ZymGeomStl",         # meshes the shapes of an STL save in a process of its own
+    "ZymLuaCompile": "ZymScriptLua",    # compiles a long Lua chunk of a run in a process of its own
     "ZymMakeLibrarySamples": "ZymComponent",  # writes the sample models of the library folders
 }
 

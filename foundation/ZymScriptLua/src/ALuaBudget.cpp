@@ -1,8 +1,6 @@
 // ALuaBudget: the instruction, time and heap budget of the Lua state's runs, and their stop.
 #include "ALuaBudget.h"
 
-#include "ALuaChainStep.h"
-
 #include <lua.hpp>
 
 #include <algorithm>
@@ -19,9 +17,6 @@ namespace
 // makes longer than the interval.
 constexpr std::int64_t HeapCheckInterval = 5000000;
 constexpr std::int64_t HeapCheckSpacing = 20;
-// What a step along such a chain counts as against the instruction limit: it takes about what this
-// many instructions of the runtime take.
-constexpr std::uint64_t ChainStepInstructions = 4;
 
 } // namespace
 
@@ -61,9 +56,6 @@ std::string ALuaBudget::StopMessage() const
         return "Script stopped: it ran more than " + std::to_string(m_StoppedInstructions) + " instructions";
     case Stop::Time:
         return "Script stopped: it ran longer than " + FormatNumber(m_StoppedTime) + " s";
-    case Stop::TimeAhead:
-        return "Script stopped: the parser would run longer than " + FormatNumber(m_StoppedTime) +
-               " s on its number constants";
     case Stop::Memory:
         return "Script stopped: it needed more than " + FormatNumber(double(m_StoppedLimit) / (1 << 20)) +
                " MiB";
@@ -219,25 +211,6 @@ void ALuaBudget::Charge(std::uint64_t steps)
     if (m_Stop == Stop::None)
     {
         m_Executed += steps;
-        Check();
-    }
-    RaiseStop();
-}
-
-void ALuaBudget::ChargeAhead(std::uint64_t steps, std::uint64_t ahead)
-{
-    if (!m_Host.InRun())
-        return;
-    if (m_Stop == Stop::None)
-    {
-        m_Executed += steps * ChainStepInstructions;
-        // Only the regrowths are blamed, at ChainStepNanos a step, and only when the time left cannot
-        // afford them (a load whose constants may cost more would pass its time limit inside one step
-        // of the parser): a run whose time is already up was stopped by its clock, whatever comes next
-        // (Check says so).
-        const double elapsed = double(m_Host.CoarseNow() - m_Started), limit = m_TimeLimit * 1e9;
-        if (!m_Host.TimeUp() && elapsed <= limit && elapsed + double(ahead) * ChainStepNanos > limit)
-            Trip(Stop::TimeAhead);
         Check();
     }
     RaiseStop();

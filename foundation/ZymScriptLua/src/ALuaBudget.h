@@ -21,8 +21,6 @@ enum class Stop
     None,
     Instructions,
     Time,
-    // The time left would not last the steps a load's constants may cost (ALuaBudget::ChargeAhead).
-    TimeAhead,
     Memory
 };
 
@@ -131,11 +129,6 @@ public:
 
     // Charged by the pattern matcher: its steps count as instructions.
     void Charge(std::uint64_t steps);
-
-    // Charged by a load for the steps along chains its constants may cost the parser's table: `steps`
-    // more count as instructions, each as a few, and a load whose `ahead` steps of regrowths, which no
-    // limit reaches, would take it past the time limit is stopped before the parser takes them.
-    void ChargeAhead(std::uint64_t steps, std::uint64_t ahead);
 
     bool IsStopped() const { return m_Stop != LuaSandbox::Stop::None; }
     std::string StopMessage() const;

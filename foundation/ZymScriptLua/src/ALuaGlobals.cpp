@@ -3,7 +3,7 @@
 #include "ALuaGlobals.h"
 
 #include "ALuaChainStep.h"
-#include "ALuaConstants.h"
+#include "ALuaNumberHash.h"
 #include "ALuaSandbox.h"
 #include "ALuaText.h"
 
@@ -279,7 +279,7 @@ public:
         const double arrayEnd = 2.0 * double(m_Count);
         for (const double value : m_Numbers)
             if (!(value >= 1 && value <= arrayEnd && value == std::floor(value)))
-                hashes.push_back(LuaSandbox::ConstantScan::NumberHash(value));
+                hashes.push_back(LuaSandbox::NumberHash(value));
         if (hashes.size() <= FewNumberKeys)
             return 0;
         const std::size_t largest =

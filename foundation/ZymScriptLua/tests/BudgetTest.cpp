@@ -29,8 +29,6 @@ constexpr double Seconds = 2.5;
 const char* const MemoryStop = "Script stopped: it needed more than 3.5 MiB";
 const char* const InstructionStop = "Script stopped: it ran more than 1000 instructions";
 const char* const TimeStop = "Script stopped: it ran longer than 2.5 s";
-const char* const TimeAheadStop =
-    "Script stopped: the parser would run longer than 2.5 s on its number constants";
 
 // What the host raised as the run's error.
 struct Raised
@@ -217,42 +215,6 @@ TEST(LuaBudget, TheFirstLimitPassedStopsTheRun)
     }
 }
 
-// A load's charge: its steps as four instructions each, and the regrowths ahead of the parser against
-// the time left, which stop it before the parser takes them.
-TEST(LuaBudget, ALoadIsStoppedBeforeRegrowthsThatWouldPassTheTime)
-{
-    // A regrowth's step is reckoned at 12 ns: 166666666 of them fit the 2 s left after half a second.
-    const struct
-    {
-        const char* name;
-        std::int64_t elapsed;
-        std::uint64_t steps, ahead;
-        std::string message;
-        bool timeUp = false;
-    } rows[] = {
-        {"regrowths that fit the time left", Second / 2, 0, 166666666, ""},
-        {"a step more than the time left", Second / 2, 0, 166666667, TimeAheadStop},
-        {"steps that reach the instruction limit", 0, Instructions / 4, 0, ""},
-        {"a step past the instruction limit", 0, Instructions / 4 + 1, 0, InstructionStop},
-        {"the time ahead before the instructions", Second / 2, Instructions / 4 + 1, 166666667,
-         TimeAheadStop},
-        // A run whose time is up was stopped by its clock: a load of a long text on a loaded machine
-        // was told its number constants would take too long when it held one number.
-        {"the time already passed", 3 * Second, 0, 0, TimeStop},
-        {"the time already passed, regrowths ahead", 3 * Second, 0, 166666667, TimeStop},
-        {"the clock's time up, regrowths ahead", Second / 2, 0, 166666667, TimeStop, true},
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        PlayedRun played;
-        played.At(row.elapsed);
-        played.run.timeUp = row.timeUp;
-        EXPECT_EQ(RaisedBy([&] { played.budget.ChargeAhead(row.steps, row.ahead); }), row.message);
-        ExpectStop(played, row.message);
-    }
-}
-
 // The stop keeps the limit that stopped the run and where it was, whatever the limits and the run do
 // after it, until the budget restarts.
 TEST(LuaBudget, OnlyTheFirstStopCounts)
@@ -265,8 +227,6 @@ TEST(LuaBudget, OnlyTheFirstStopCounts)
     } rows[] = {
         {"instructions", [](PlayedRun& p) { p.budget.Count(Instructions + 1); }, InstructionStop},
         {"time", [](PlayedRun& p) { p.run.timeUp = true; }, TimeStop},
-        {"time ahead", [](PlayedRun& p) { RaisedBy([&] { p.budget.ChargeAhead(0, 1000000000); }); },
-         TimeAheadStop},
         {"memory", [](PlayedRun& p) { p.run.luaHeap = Cap + 1; }, MemoryStop},
     };
     for (const auto& row : rows)
@@ -334,7 +294,6 @@ TEST(LuaBudget, OutsideARunNothingTripsOrIsCharged)
     } rows[] = {
         {"a trip", [](ALuaBudget& b) { b.Trip(Stop::Time); }},
         {"a charge", [](ALuaBudget& b) { b.Charge(Instructions * 10); }},
-        {"a load's charge", [](ALuaBudget& b) { b.ChargeAhead(Instructions, 1000000000000); }},
         {"native work's question", [](ALuaBudget& b) { EXPECT_FALSE(b.IsSpent()); }},
         {"a request of every byte there is",
          [](ALuaBudget& b) { EXPECT_TRUE(b.Afford(std::numeric_limits<std::size_t>::max())); }},

@@ -952,13 +952,18 @@ TEST(UntrustedLuaState, ATimeLimitRaisedAfterTheTimeRanOutPutsTheIntervalBack)
 }
 
 // A host that ran scripts and then forks: the child's runs keep their time limit, long instructions
-// included, and the child closes its states and ends as its parent does, whether another thread of the
-// parent was in a run when it forked or not. The parent's runs keep their limit after.
+// included, its long chunks, compiled aside one after another, load as the parent's did, and the child
+// closes its states and ends as its parent does, whether another thread of the parent was in a run when
+// it forked or not. The parent's runs keep their limit after.
 TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
 {
     const std::string longCompares =
         "local a, b = string.rep(string.rep('x', 1e4), 2e3), string.rep(string.rep('x', 1e4), 2e3)\n"
         "while a <= b do end";
+    // Long chunks, compiled aside, one after another.
+    const std::string longLoads =
+        "(function() local text = ('local x = 1\\n'):rep(200) .. 'return 5'\n"
+        "local sum = 0 for k = 1, 3 do sum = sum + load(text)() end return sum end)()";
     struct Case
     {
         const char* name;
@@ -977,6 +982,7 @@ TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
 #endif
         auto state = std::make_unique<ALuaState>();
         ASSERT_EQ("3", Evaluate(*state, "1 + 2"));
+        ASSERT_EQ("15", Evaluate(*state, longLoads));
         std::atomic<bool> done{false};
         std::atomic<int> runs{0};
         std::thread other;
@@ -992,7 +998,7 @@ TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
         for (int fork = 0; fork < c.forks; ++fork)
         {
             const std::string end = ZymTest::RunForked(
-                [&state, &longCompares]
+                [&state, &longCompares, &longLoads]
                 {
                     state->SetTimeLimit(0.3);
                     state->SetMemoryLimit(std::size_t(1) << 30);
@@ -1004,6 +1010,8 @@ TEST(UntrustedLuaState, AForkedHostRunsScriptsAndEndsAsItsParentDoes)
                         return 2;
                     if (Evaluate(*state, "1 + 2") != "3")
                         return 3;
+                    if (Evaluate(*state, longLoads) != "15")
+                        return 5;
                     ALuaState fresh;
                     if (Evaluate(fresh, "2 + 2") != "4")
                         return 4;

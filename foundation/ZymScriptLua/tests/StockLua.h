@@ -1,7 +1,9 @@
 // StockLua: the same script run in the sandbox and in a state of the runtime's own with its standard
-// allocator and no hook, and what one run costs in each: the thread's processor time and the most the
-// Lua heap grew by.
+// allocator and no hook, and what one run costs in each: the thread's processor time (with what the
+// compiler program took for the run's long chunks) and the most the Lua heap grew by.
 #pragma once
+
+#include "src/ALuaCompiler.h"
 
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/RunClock.h>
@@ -128,9 +130,11 @@ inline RunCost CostInSandbox(const std::string& script, std::uint64_t instructio
         sandbox.SetTimeLimit(seconds);
     sandbox.GarbageCollect();
     HeapMeter meter(sandbox.GetState());
+    // A long chunk's parse runs in a program of its own: its time counts as the run's.
+    const double compiled = ZymCore::LuaSandbox::CompiledAsideSeconds();
     const double start = ThreadSeconds();
     cost.done = sandbox.RunString(script);
-    cost.seconds = ThreadSeconds() - start;
+    cost.seconds = ThreadSeconds() - start + (ZymCore::LuaSandbox::CompiledAsideSeconds() - compiled);
     cost.peak = meter.Peak();
     return cost;
 }

@@ -1,26 +1,27 @@
-// Number constants crafted to share one slot of the parser's table of constants once it regrows: what
-// the scan ahead of the parser finds in a chunk, and runs that load such chunks.
+// Constants crafted to share one slot of the parser's table of constants: runs that load such chunks,
+// stopped at their clock and memory cap, and the ordinary chunks beside them.
 #include "PeakHeap.h"
 #include "ScriptLuaTestUtil.h"
 #include "StockLua.h"
 #include "src/AProcessHeap.h"
-#include "src/ALuaConstants.h"
 
 #include <ZymScriptLua/ALuaState.h>
+#include <ZymTestSupport/ForkedChild.h>
 #include <ZymTestSupport/LogCapture.h>
 #include <ZymTestSupport/RunClock.h>
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 using namespace ZymCore;
-using ZymCore::LuaSandbox::ConstantScan;
 
 namespace
 {
@@ -101,14 +102,6 @@ std::string CraftedChunk(int count, Form form, int keys = 0)
     return "return {" + CraftedNumerals(count, form) + filler + "0.5}";
 }
 
-std::uint64_t Scan(const std::string& text, std::size_t piece)
-{
-    ConstantScan scan;
-    for (std::size_t at = 0; at < text.size(); at += piece)
-        scan.Feed(text.data() + at, std::min(piece, text.size() - at));
-    return scan.Finish();
-}
-
 // A chunk of `count` entries of what `entry` makes of each index, between the head and the tail.
 std::string Generated(const char* head, int count, const char* tail, std::string (*entry)(int))
 {
@@ -118,197 +111,44 @@ std::string Generated(const char* head, int count, const char* tail, std::string
     return text + tail;
 }
 
-// The digits of n, then zeros, `width` digits in all (n has no more).
-std::string Widened(const std::string& n, std::size_t width)
+// `count` string constants of 200 bytes, each followed by a comma, that differ only in bytes the
+// runtime's string hash does not read (it reads every seventh byte of such a string, from its end):
+// one hash whatever the seed, so one chain of the parser's table.
+std::string CraftedStrings(int count)
 {
-    return n + std::string(width - n.size(), '0');
+    std::string text;
+    for (int m = 0; m < count; ++m)
+    {
+        std::string s(200, 'a');
+        // Bytes near its end, so that telling two apart reads most of them: the hash reads bytes 199,
+        // 192, ... 17 and 10.
+        int n = m;
+        for (const int at : {193, 194, 195, 196})
+        {
+            s[std::size_t(at)] = char('a' + n % 26);
+            n /= 26;
+        }
+        text += "'" + s + "',";
+    }
+    return text;
 }
 
-// The i-th of numerals of up to eight digits before and after a point, followed by the exponent (the
-// same number again where it is "e0", read another way) and a comma.
-std::string ShortNumerals(int i, const char* exponent)
+// A script that loads `chunk` through a reader function that returns it in pieces of `piece` bytes.
+std::string LoadedInPieces(const std::string& chunk, int piece)
 {
-    const std::string n = std::to_string(i);
-    const std::string seven = Widened(n, 7);
-    const std::string eight = Widened(n, 8);
-    const std::string forms[] = {n,
-                                 seven + "." + seven,
-                                 n + "." + seven,
-                                 eight + "." + seven,
-                                 seven + "." + eight,
-                                 n + ".",
-                                 "0" + n + ".5",
-                                 eight};
-    return forms[i % 8] + exponent + ",";
+    return "local text = [==[" + chunk +
+           "]==]\nlocal at = 1\n"
+           "local f = load(function() local s = text:sub(at, at + " +
+           std::to_string(piece - 1) + ") at = at + " + std::to_string(piece) +
+           " return s ~= '' and s or nil end)\nsurvived = true";
 }
 
 } // namespace
 
-// The scan finds what the parser will key, whatever piece boundaries cut the tokens, and sees no
-// constant in comments and strings.
-TEST(UntrustedConstantScan, FindsTheNumbersThatShareASlotOnceTheTableRegrows)
-{
-    const int crafted = 1 << 15;
-    // The pairs of 2^15 keys in one chain.
-    const std::uint64_t chained = std::uint64_t(crafted) * (crafted - 1) / 2;
-    std::string spread = "return {";
-    for (int i = 1; i <= (1 << 16); ++i)
-    {
-        char numeral[40];
-        std::snprintf(numeral, sizeof numeral, "%.17g,-%d,", std::sin(double(i)) * 1000, i);
-        spread += numeral;
-    }
-    spread += "}";
-    const std::string inches =
-        Generated("return {", 40000, "}",
-                  [](int i) {
-                      return "{" + std::to_string(i % 97) + "*25.4, " + std::to_string(i % 89) + "*2*25.4},";
-                  });
-    const std::string sum =
-        Generated("local x = 0", 60000, " return x", [](int) { return std::string("+1"); });
-    const std::string thirds =
-        Generated("return {", 40000, "}", [](int i) { return std::to_string(i) + "/3, "; });
-    const std::string cosines =
-        Generated("return {", 30000, "}", [](int i) { return "math.cos(" + std::to_string(i) + ")*2, "; });
-    const std::string mixed = Generated("return {", 30000, "}",
-                                        [](int i)
-                                        {
-                                            return "-(" + std::to_string(i) + " + 0.5) % 7 ^ 2, f(" +
-                                                   std::to_string(i) + ") - " + std::to_string(i) + ", ";
-                                        });
-    // Numerals read whole and numerals read a byte at a time side by side: negated ones with exponents,
-    // ones right after a relation, a bracket or '..', hexadecimal ones, ones of 19 and 20 digits with
-    // leading zeros or none, ones too long or too large for the fast conversion, malformed ones, and
-    // ones of seven and eight digits before and after a point, where reading eight bytes at once ends.
-    const std::string numerals = Generated(
-        "return {", 40000, "}",
-        [](int i)
-        {
-            const std::string n = std::to_string(i);
-            const std::string padded = std::string(18 - n.size(), '0') + n;
-            switch (i % 10)
-            {
-            case 9:
-                return "9" + padded + ", 2" + padded + "0, 00" + padded + ".5, ";
-            case 0:
-                return "-" + n + ".125e-7, ";
-            case 1:
-                return "0x" + n + "p-2, 0" + n + "., ";
-            case 2:
-                return std::string(22, '7') + n + ", ";
-            case 3:
-                return n + "e999, 1e-" + std::to_string(i % 300) + ", ";
-            case 4:
-                return n + "x, ";
-            case 5:
-            {
-                const std::string seven = Widened(n, 7);
-                const std::string eight = Widened(n, 8);
-                return n + ".5.5, " + seven + "." + seven + ", " + eight + "." + seven + ", " + seven + "." +
-                       eight + ", " + seven + ", " + eight + ", ";
-            }
-            case 6:
-                return n + "e, -" + n + "e+2, ";
-            case 7:
-                return n + ".75--" + n + "\n";
-            default:
-                return "k" + n + "=" + n + ".5, t[" + n + "], " + n + "<" + n + ".25, 's'.." + n + ", ";
-            }
-        });
-    std::string repeated = "return {";
-    for (int i = 0; i < (1 << 16); ++i)
-        repeated += "0.5,1e300,";
-    repeated += "}";
-    struct Row
-    {
-        const char* name;
-        std::string text;
-        bool chains; // whether the scan must count at least `chained` steps; else fewer than its bytes
-    };
-    const Row rows[] = {
-        {"decimal numerals", CraftedChunk(crafted, Form::Decimal), true},
-        {"hexadecimal numerals", CraftedChunk(crafted, Form::Hex), true},
-        {"negated numerals", CraftedChunk(crafted, Form::Negated), true},
-        {"sums the parser folds", CraftedChunk(crafted, Form::Folded), true},
-        {"sums folded through parentheses, 'and' and unary minus", CraftedChunk(crafted, Form::Nested), true},
-        {"sums ended by a statement's end", CraftedChunk(crafted, Form::Statements), true},
-        {"numerals of one hash", CraftedChunk(crafted, Form::OneHash), true},
-        {"numerals in a long comment", CraftedChunk(crafted, Form::Commented), false},
-        {"numerals in a long string", "return [=[" + CraftedNumerals(crafted, Form::Decimal) + "]]]=]",
-         false},
-        {"numerals in quoted strings with escapes",
-         "return '\\'" + CraftedNumerals(crafted, Form::Decimal) + "\\z\n  \\\n', \"\\\"" +
-             CraftedNumerals(crafted, Form::Hex) + "\"",
-         false},
-        {"2^17 numbers of a sine and negated counts", spread, false},
-        {"two numbers repeated 2^16 times", repeated, false},
-        {"numerals of every form among 40,000 entries", numerals, false},
-        {"a point list in inches, 40,000 rows", inches, false},
-        {"a sum of 60,000 terms", sum, false},
-        {"40,000 thirds", thirds, false},
-        {"30,000 cosines doubled", cosines, false},
-        {"30,000 negated remainders and calls less a number", mixed, false},
-    };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        const std::uint64_t whole = Scan(row.text, row.text.size());
-        if (row.chains)
-            EXPECT_GE(whole, chained);
-        else
-            EXPECT_LT(whole, row.text.size()) << "steps for " << row.text.size() << " bytes";
-        for (const std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(1024)})
-            EXPECT_EQ(whole, Scan(row.text, piece)) << "in pieces of " << piece;
-    }
-}
-
-// A number read again is keyed once by the parser, and counted once by the scan, however many numbers
-// share its slot and however it is written: the chunk that lists its numbers twice costs what the chunk
-// that lists them once does.
-TEST(UntrustedConstantScan, ANumberReadAgainIsCountedOnceHoweverCrowdedItsSlot)
-{
-    const std::string sines =
-        Generated("", 1 << 14, "",
-                  [](int i)
-                  {
-                      char numeral[40];
-                      std::snprintf(numeral, sizeof numeral, "%.17g,", std::sin(double(i)) * 1000);
-                      return std::string(numeral);
-                  });
-    struct Row
-    {
-        const char* name;
-        std::string numerals; // each followed by a comma
-        bool chains;          // whether the numbers cost the regrowths some steps
-        std::string again;    // the same numbers as written the second time; the numerals if empty
-    };
-    const Row rows[] = {
-        {"2^14 numbers of one hash", CraftedNumerals(1 << 14, Form::OneHash), true, ""},
-        {"2^15 numbers in one slot once the table regrows", CraftedNumerals(1 << 15, Form::Decimal), true,
-         ""},
-        {"2^14 numbers of a sine", sines, false, ""},
-        {"2^15 short numerals, again with an exponent",
-         Generated("", 1 << 15, "", [](int i) { return ShortNumerals(i, ""); }), false,
-         Generated("", 1 << 15, "", [](int i) { return ShortNumerals(i, "e0"); })},
-    };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        const std::string once = "return {" + row.numerals + "0.5}";
-        const std::string twice =
-            "return {" + row.numerals + (row.again.empty() ? row.numerals : row.again) + "0.5}";
-        const std::uint64_t steps = Scan(once, once.size());
-        EXPECT_EQ(row.chains, steps > once.size()) << steps << " steps";
-        for (const std::size_t piece : {std::size_t(1), std::size_t(1024), twice.size()})
-            EXPECT_EQ(steps, Scan(twice, piece)) << "in pieces of " << piece;
-    }
-}
-
-// A run that loads a chunk of crafted number constants is stopped before the parser regrows its
-// table, at its time limit as at the default limits, whether the chunk is the script itself, a text
-// given to load or the pieces of a reader function, holding no more than a few times the chunk; the
-// next script runs as ever.
-TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegrowsItsTable)
+// A run that loads a chunk of crafted number constants is stopped at its clock, whatever its form and
+// whether the chunk is the script itself, a text given to load or the pieces of a reader function,
+// holding no more than a few times the chunk; the next script runs as ever.
+TEST(UntrustedParse, CraftedNumberConstantsStopTheRunAtItsClock)
 {
     enum class Via
     {
@@ -322,14 +162,13 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         Form form;
         Via via;
         int count;
-        double timeLimit; // 0 for the default limits
+        double timeLimit;
         const char* stop; // the end of the line that says why the run stopped
         int keys = 0;     // with ordinary numbers after the crafted ones, the chunk's keys in all
     };
-    const char* const late = "Script stopped: the parser would run longer than 0.5 s on its number constants";
-    const char* const long_ = "Script stopped: it ran more than 1000000000 instructions";
-    const char* const late15 =
-        "Script stopped: the parser would run longer than 1.5 s on its number constants";
+    const char* const late = "Script stopped: it ran longer than 0.5 s";
+    const char* const late1 = "Script stopped: it ran longer than 1 s";
+    const char* const late15 = "Script stopped: it ran longer than 1.5 s";
     const Row rows[] = {
         {"decimal, the script itself", Form::Decimal, Via::Script, 1 << 15, 0.5, late, 0},
         {"decimal, load of a text", Form::Decimal, Via::LoadText, 1 << 15, 0.5, late, 0},
@@ -340,16 +179,17 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         {"folded, load of a reader's pieces", Form::Folded, Via::LoadReader, 1 << 15, 0.5, late, 0},
         {"folded through parentheses, the script itself", Form::Nested, Via::Script, 1 << 15, 0.5, late, 0},
         // One regrowth of some 5 * 10^8 steps along one chain, which the table's size keeps out of the
-        // caches: at 2 ns a step it would fit the clock, and it takes some seconds.
+        // caches: some seconds.
         {"42,000 decimal among 2^16 + 1 keys, load of a text at 1.5 s", Form::Decimal, Via::LoadText, 42000,
          1.5, late15, (1 << 16) + 1},
-        {"one hash, at the default limits", Form::OneHash, Via::LoadText, 1 << 16, 0, long_, 0},
+        // Some ten seconds for the parser alone.
+        {"one hash, load of a text", Form::OneHash, Via::LoadText, 1 << 16, 1, late1, 0},
     };
     ALuaState state;
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        state.SetTimeLimit(row.timeLimit > 0 ? row.timeLimit : ALuaState::DefaultTimeLimit);
+        state.SetTimeLimit(row.timeLimit);
         const std::string chunk = CraftedChunk(row.count, row.form, row.keys);
         std::string script;
         if (row.via == Via::Script)
@@ -369,10 +209,10 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
         ZymTest::RunClock clock;
         EXPECT_FALSE(state.RunString(script));
         clock.Stop();
-        // The chunk, its copies and what the scan holds for it: some megabytes.
+        // The chunk and its copies: some megabytes.
         EXPECT_LT(peak.Growth(), 16 * ScriptLuaTest::MiB);
-        // Unstopped, the parser takes about a second beyond the clock, or ten at the default limits.
-        EXPECT_LT(clock.Seconds(), row.timeLimit > 0 ? row.timeLimit + clock.Margin(0.3) : clock.Margin(1.0));
+        // Unstopped, the parser takes a second or more beyond the clock.
+        EXPECT_LT(clock.Seconds(), row.timeLimit + clock.Margin(0.3));
         ASSERT_EQ(1u, log.Messages().size()) << ::testing::PrintToString(log.Messages());
         const std::string line = log.Messages().front();
         EXPECT_EQ(row.stop, line.substr(line.size() - std::min(line.size(), std::string(row.stop).size())))
@@ -383,12 +223,164 @@ TEST(UntrustedConstantScan, CraftedNumberConstantsStopTheRunBeforeTheParserRegro
     }
 }
 
+// The shapes that passed a model of the parser's work: crafted constants after a run of repeated names
+// or strings, in pieces of a reader function, in a function nested after a big ordinary one, in twelve
+// functions, and as long strings of one hash. Each run, in a fresh process at a 1 s clock, is stopped
+// at its clock, the parser's work with it; unstopped, each parses for seconds to minutes.
+TEST(UntrustedParse, CraftedConstantsOfEveryShapeStopAtTheClock)
+{
+    const std::string crafted = "return {" + CraftedNumerals(1 << 16, Form::Decimal) + "0.5}\n";
+    std::string names = "local a = {", strings = "local a = {";
+    for (int i = 0; i < (1 << 18); ++i)
+    {
+        names += "x,";
+        strings += "'s',";
+    }
+    names += "}\n";
+    strings += "}\n";
+    const std::string big = Generated("local function big() return {", 1 << 17, "} end\n",
+                                      [](int i) { return std::to_string(i) + ".25,"; });
+    std::string twelve;
+    for (int k = 1; k <= 12; ++k)
+        twelve += "local function f" + std::to_string(k) + "() return {" +
+                  CraftedNumerals(1 << 15, Form::Decimal) + "0.5} end\n";
+    struct Row
+    {
+        const char* name;
+        std::string script;
+    };
+    const Row rows[] = {
+        {"2^18 repeated names, then 2^16 crafted numbers", names + crafted},
+        {"2^18 repeated strings, then 2^16 crafted numbers, load of a text",
+         "local text = [==[" + strings + crafted + "]==]\nlocal f = load(text)\nsurvived = true"},
+        {"2^18 repeated names, then 2^16 crafted numbers, a reader's pieces of 17 bytes",
+         LoadedInPieces(names + crafted, 17)},
+        {"a big ordinary function, then a nested one of 2^16 crafted numbers",
+         big + "local function outer() local function nested() " + crafted + " end end\n"},
+        {"2^15 crafted numbers in each of twelve functions", twelve},
+        {"2^15 crafted string constants of 200 bytes", "return {" + CraftedStrings(1 << 15) + "}"},
+    };
+    const char* const stop = "Script stopped: it ran longer than 1 s";
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string ended = ZymTest::RunForked(
+            [&row, stop]
+            {
+                ALuaState state;
+                state.SetTimeLimit(1);
+                ZymTest::LogCapture log;
+                ZymTest::RunClock clock;
+                const bool done = state.RunString(row.script);
+                clock.Stop();
+                const std::string line = log.Messages().empty() ? std::string() : log.Messages().front();
+                std::fprintf(stderr, "%s: %s after %.2f s (margin %.2f s): %s\n", row.name,
+                             done ? "done" : "stopped", clock.Seconds(), clock.Margin(0.3), line.c_str());
+                if (done || log.Messages().size() != 1)
+                    return 1;
+                if (line.size() < std::strlen(stop) ||
+                    line.compare(line.size() - std::strlen(stop), std::string::npos, stop) != 0)
+                    return 2;
+                if (clock.Seconds() >= 1 + clock.Margin(0.3))
+                    return 3;
+                // The next run is as ever.
+                return state.RunString("assert(survived == nil) local t = {} for i = 1, 1000 do "
+                                       "t[i] = i / 3 end assert(#t == 1000)")
+                           ? 0
+                           : 4;
+            },
+            60);
+        EXPECT_EQ("exit 0", ended) << "1 ran on, 2 another stop, 3 past the clock, 4 the next run failed";
+    }
+}
+
+// A chunk long enough to be compiled aside reads as one parsed here: the parser's message for a syntax
+// error, the lines and the chunk's name in a runtime error, whether it is the text of load, with a name
+// or none, or a reader's pieces; what stock Lua says for the same chunk.
+TEST(UntrustedParse, AChunkCompiledAsideReadsAsParsedHere)
+{
+    // Each script leaves what it found in `result`.
+    const std::string lines = "local text = ('x = 1\\n'):rep(400) .. ";
+    const std::string reader = "local at = 1\n"
+                               "local function pieces() local s = text:sub(at, at + 16) at = at + 17 "
+                               "return s ~= '' and s or nil end\n";
+    const std::string rows[] = {
+        "'local = 2'\nlocal f, e = load(text)\nresult = e",
+        "'x = = 2'\nlocal f, e = load(text, '=long chunk')\nresult = e",
+        "'for i = 1 do end'\nlocal f, e = load(text, '@file.lua')\nresult = e",
+        "'error(\"late\")'\nlocal f = assert(load(text))\nresult = select(2, pcall(f))",
+        "'local t = nil\\nreturn t.field'\nlocal f = assert(load(text, 'named'))\nresult = select(2, "
+        "pcall(f))",
+        "'return 1 +'\n" + reader + "local f, e = load(pieces)\nresult = e",
+        "'error(\"in pieces\")'\n" + reader +
+            "local f = assert(load(pieces, '=pieces'))\n"
+            "result = select(2, pcall(f))",
+        "'return ...'\nlocal f = assert(load(text))\nresult = select('#', f(1, 2, 3)) .. ' values'",
+    };
+    ALuaState state;
+    for (const std::string& row : rows)
+    {
+        const std::string script = lines + row;
+        SCOPED_TRACE(script.substr(lines.size()));
+        lua_State* stock = luaL_newstate();
+        luaL_openlibs(stock);
+        ASSERT_EQ(LUA_OK, luaL_dostring(stock, script.c_str())) << lua_tostring(stock, -1);
+        lua_getglobal(stock, "result");
+        const char* found = lua_tostring(stock, -1);
+        ASSERT_NE(nullptr, found);
+        const std::string expected = found;
+        lua_close(stock);
+        ZymTest::LogCapture log;
+        EXPECT_TRUE(state.RunString(script + "\nassert(result == [==[" + expected + "]==], result)"))
+            << expected << "\n"
+            << ::testing::PrintToString(log.Messages());
+    }
+}
+
+// A chunk of 4 * 10^6 numbers, given by a reader function, needs more than the memory cap to parse: the
+// run is stopped at its cap, and the process heap grows by no more than half the cap beyond it, in every
+// fresh process.
+TEST(UntrustedParse, ALoadOfMillionsOfNumbersStaysWithinTheCap)
+{
+    const std::string script =
+        "local n, i = 4e6, 0\n"
+        "local f = load(function()\n"
+        "  if i == 0 then i = 1 return 'return {' end\n"
+        "  if i > n then return nil end\n"
+        "  local parts = {}\n"
+        "  for k = 1, 1e4 do parts[k] = ('%.17g,'):format(math.sin(i) * 1e3) i = i + 1 end\n"
+        "  return table.concat(parts) .. (i > n and '}' or '')\n"
+        "end)\n"
+        "survived = true";
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        const std::string ended = ZymTest::RunForked(
+            [&script]
+            {
+                ALuaState state;
+                ZymTest::LogCapture log;
+                ScriptLuaTest::PeakHeap peak;
+                const bool done = state.RunString(script);
+                const std::size_t growth = peak.Growth();
+                const std::string line = log.Messages().empty() ? std::string() : log.Messages().front();
+                std::fprintf(stderr, "%s, the heap grew by %zu MiB: %s\n", done ? "done" : "stopped",
+                             growth / ScriptLuaTest::MiB, line.c_str());
+                if (!done && line.find("Script stopped: it needed more than 256 MiB") == std::string::npos)
+                    return 1;
+                return growth <= ALuaState::DefaultMemoryLimit / 2 * 3 ? 0 : 2;
+            },
+            120);
+        EXPECT_EQ("exit 0", ended) << "1 another failure, 2 the heap grew past the bound";
+    }
+}
+
 // What script authors write beside the crafted chunks: tables of arithmetic between numbers, long sums,
 // generated data, calls times numbers, and many small loads. Each loads in the sandbox as in the
 // runtime's own state, in this process: the same outcome, the time (the best of a few
 // rounds, measured again a few times at most on a loaded machine) within 1.4 times, and the Lua
 // heap's peak within twice.
-TEST(UntrustedConstantScan, OrdinaryChunksLoadAsTheyDoInStockLua)
+TEST(UntrustedParse, OrdinaryChunksLoadAsTheyDoInStockLua)
 {
     struct Row
     {
@@ -433,10 +425,48 @@ TEST(UntrustedConstantScan, OrdinaryChunksLoadAsTheyDoInStockLua)
     }
 }
 
+// One compiling program serves chunk after chunk: each long chunk below reads as its own, whatever the
+// chunk before it did (stopped at the clock while compiling, refused by the parser, run to its end).
+TEST(UntrustedParse, ChunksCompiledOneAfterAnotherEachReadAsTheirOwn)
+{
+    struct Row
+    {
+        const char* name;
+        std::string script;
+        double timeLimit;
+        bool runs; // whether the run ends well
+    };
+    // A long chunk that returns `value`, and a script that checks it does.
+    const auto returning = [](int value)
+    {
+        const std::string v = std::to_string(value);
+        return "local text = ('local x = 1\\n'):rep(200) .. 'return " + v + "'\n" +
+               "assert(load(text)() == " + v + ")\nassert(load(text .. ' + 1')() == " + v + " + 1)";
+    };
+    const std::vector<Row> rows = {
+        {"a first chunk", returning(1), 0.5, true},
+        {"crafted constants stopped while they compile", CraftedChunk(1 << 16, Form::OneHash), 0.3, false},
+        {"a chunk after the stop", returning(2), 0.5, true},
+        {"a refused chunk",
+         "local text = ('local x = 1\\n'):rep(200) .. 'return +'\n"
+         "local f, e = load(text)\nassert(f == nil and e:find('unexpected symbol'), e)",
+         0.5, true},
+        {"a chunk after the refusal", returning(3), 0.5, true},
+    };
+    ALuaState state;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        state.SetTimeLimit(row.timeLimit);
+        ZymTest::LogCapture log;
+        EXPECT_EQ(row.runs, state.RunString(row.script)) << ::testing::PrintToString(log.Messages());
+    }
+}
+
 // A load of a long text ends where the parser ends it, near the clock at the latest, holding what the
 // text's distinct numbers need rather than a word for every numeral; the next script, which sets a
 // global, runs as ever.
-TEST(UntrustedConstantScan, ALongTextEndsWhereTheParserEndsItWithinTheClock)
+TEST(UntrustedParse, ALongTextEndsWhereTheParserEndsItWithinTheClock)
 {
     struct Row
     {
