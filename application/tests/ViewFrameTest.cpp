@@ -429,10 +429,13 @@ TEST_F(ViewFrame, WhatTheViewCannotShowIsToldInMessagesOnceARun)
         const unsigned int first = messages->GetCount();
         Run();
         ASSERT_EQ(Element()->GetTopoShapes().size(), 3u);
+        // The run's stamp, then the one line, under it.
         std::vector<std::string> lines;
         for (unsigned int i = first; i < messages->GetCount(); ++i)
             lines.push_back(messages->GetString(i).utf8_string());
-        EXPECT_EQ(lines, std::vector<std::string>{told});
+        ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(COutputWnd::IsStamp(wxString::FromUTF8(lines[0]))) << lines[0];
+        EXPECT_EQ(lines[1], told);
         const AMath::AxisAlignedBox shown = View3d()->GetSceneManager()->GetBBox();
         EXPECT_NEAR(Size(shown).x, 120.0, 1.0);
     }
