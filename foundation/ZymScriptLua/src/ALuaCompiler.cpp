@@ -316,6 +316,26 @@ enum class Exchange
     Unread    // the answer does not fit beside what the run uses, or this process's memory
 };
 
+// One read of the program's answer: bytes added to `count`, nothing yet (or interrupted), or the channel
+// gone (the program ended or closed it).
+enum class Reading
+{
+    Some,
+    Again,
+    Gone
+};
+
+Reading ReadSome(int fd, void* into, std::size_t want, std::size_t& count)
+{
+    const ssize_t n = ::read(fd, into, want);
+    if (n == 0)
+        return Reading::Gone;
+    if (n < 0)
+        return errno == EAGAIN || errno == EINTR ? Reading::Again : Reading::Gone;
+    count += static_cast<std::size_t>(n);
+    return Reading::Some;
+}
+
 Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, const char* text,
              std::size_t size, std::string& owned, std::string& answer, int& status, bool& given, bool& waits)
 {
@@ -354,17 +374,11 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
             continue;
         if (headerRead < sizeof header)
         {
-            const ssize_t n = ::read(program.reply, header + headerRead, sizeof header - headerRead);
-            if (n == 0)
+            const Reading reading =
+                ReadSome(program.reply, header + headerRead, sizeof header - headerRead, headerRead);
+            if (reading == Reading::Gone)
                 return Exchange::Gone;
-            if (n < 0)
-            {
-                if (errno == EAGAIN || errno == EINTR)
-                    continue;
-                return Exchange::Gone;
-            }
-            headerRead += static_cast<std::size_t>(n);
-            if (headerRead < sizeof header)
+            if (reading == Reading::Again || headerRead < sizeof header)
                 continue;
             // The program has all of the text: what held it is freed before the answer comes.
             if (!owned.empty())
@@ -403,17 +417,12 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
         }
         if (received == length)
             return Exchange::Answered;
-        const ssize_t n = ::read(program.reply, &answer[static_cast<std::size_t>(received)],
-                                 static_cast<std::size_t>(length - received));
-        if (n == 0)
+        std::size_t got = static_cast<std::size_t>(received);
+        const Reading reading =
+            ReadSome(program.reply, &answer[got], static_cast<std::size_t>(length) - got, got);
+        if (reading == Reading::Gone)
             return Exchange::Gone;
-        if (n < 0)
-        {
-            if (errno == EAGAIN || errno == EINTR)
-                continue;
-            return Exchange::Gone;
-        }
-        received += static_cast<std::uint64_t>(n);
+        received = got;
         if (received == length)
             return Exchange::Answered;
     }
