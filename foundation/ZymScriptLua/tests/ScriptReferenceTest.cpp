@@ -352,6 +352,19 @@ std::vector<std::pair<std::string, std::string>> Examples(const std::string& pag
     return out;
 }
 
+// The Help page with each run of white space as one space, as its sentences are quoted.
+std::string FoldedPage()
+{
+    std::string page;
+    for (const char c : ReadText(PagePath()))
+    {
+        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!space || (!page.empty() && page.back() != ' '))
+            page += space ? ' ' : c;
+    }
+    return page;
+}
+
 // The component of one example run: the parameters every example reads, with the numbers given over
 // the defaults, and the example's script.
 std::shared_ptr<AProceduralElement> ExampleComponent(const std::string& script,
@@ -514,13 +527,7 @@ TEST(ScriptReference, TheExamplesOfTheHelpPageGiveSolids)
 TEST(ScriptReference, WhatThePageSaysOfAnOperationHolds)
 {
     ASSERT_TRUE(ScriptLuaTest::LuaState());
-    std::string page;
-    for (const char c : ReadText(PagePath()))
-    {
-        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
-        if (!space || (!page.empty() && page.back() != ' '))
-            page += space ? ' ' : c;
-    }
+    const std::string page = FoldedPage();
     const double pi = 3.14159265358979323846;
     const std::string ring = "local tools = BrepTools()\n"
                              "local p = Vector3List()\n"
@@ -598,13 +605,7 @@ TEST(ScriptReference, WhatThePageSaysOfAnOperationHolds)
 TEST(ScriptReference, TheLinesThePageQuotesAreTheLinesARunPosts)
 {
     ASSERT_TRUE(ScriptLuaTest::LuaState());
-    std::string page;
-    for (const char c : ReadText(PagePath()))
-    {
-        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
-        if (!space || (!page.empty() && page.back() != ' '))
-            page += space ? ' ' : c;
-    }
+    const std::string page = FoldedPage();
     const std::string tools = "local tools = BrepTools()\n";
     const struct
     {
