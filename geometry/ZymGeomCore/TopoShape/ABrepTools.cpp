@@ -133,10 +133,13 @@ int PolygonTurn(const TopoDS_Face& face)
 
 // The face the kernel's builder makes of a wire, made as it makes it (a surface found through the wire,
 // the wire's tolerances and parameters brought to it, the wire turned to bound the finite side) with the
-// budgets asked between the steps. A polygon on its plane is turned by the sign of its area. A null face
-// when no surface holds the wire or a budget is spent.
+// budgets asked before and between the steps (the search for the surface alone is half the whole for a
+// polygon). A polygon on its plane is turned by the sign of its area. A null face when no surface holds
+// the wire or a budget is spent.
 TopoDS_Face FaceInSteps(const TopoDS_Wire& wire)
 {
+    if (AKernelBudget::Interrupted())
+        return TopoDS_Face();
     const BRepLib_FindSurface found(wire, -1, Standard_False, Standard_True);
     if (!found.Found() || AKernelBudget::Interrupted())
         return TopoDS_Face();

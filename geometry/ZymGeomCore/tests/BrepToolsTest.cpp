@@ -555,7 +555,7 @@ TEST(BrepToolsLists, SolidOfManyEdgesThatCannotCloseIsRefusedAtOnce)
 // The face of a wire of thousands of edges is made a step at a time, the budgets asked between the
 // steps: it is the face the kernel's builder makes of the wire (its surface, tolerances and the side the
 // wire bounds, whichever way the wire turns and whatever its edges), and a budget spent as it begins
-// stops it after its first step, in a fraction of the whole face's time.
+// stops it before its first step (the search for the surface alone is half the whole).
 TEST(BrepToolsFaces, AFaceOfManyEdgesIsTheKernelsFaceMadeInSteps)
 {
     const auto ring = [](int corners, bool clockwise, double inner, const gp_Trsf& placed)
@@ -655,7 +655,7 @@ TEST(BrepToolsFaces, AFaceOfManyEdgesIsTheKernelsFaceMadeInSteps)
                                             EXPECT_EQ(ABrepTools::MakeFace(wire), nullptr);
                                         }));
     }
-    EXPECT_LT(stopped, 0.6 * whole) << stopped << " s against " << whole << " s";
+    EXPECT_LT(stopped, 0.2 * whole) << stopped << " s against " << whole << " s";
 }
 
 TEST(BrepToolsLists, CompoundSkipsElementsWithoutAShapeAfterReportingThem)
