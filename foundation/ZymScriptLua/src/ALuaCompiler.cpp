@@ -5,18 +5,15 @@
 #include "ALuaBudget.h"
 
 #include <ZymCoreService/ALogEvent.h>
+#include <ZymCoreService/AProgramLauncher.h>
 #include <ZymCoreService/TProcessLocal.h>
-#include <ZymCoreStr/AFileUtil.h>
 #include <ZymCoreStr/AStringUtil.h>
 
 #include <lua.hpp>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,11 +25,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace ZymCore
 {
@@ -49,7 +42,7 @@ const char kStarterSetting[] = "ZYM_LUA_COMPILE_STARTER";
 // The program's heap on huge pages, served from the heap up to 32 MiB blocks, grown 64 MiB at a time and
 // kept when freed: it touches its heap while it waits (a fresh process's page faults made a compile
 // several times slower than the same parse in a warm process), and the parse then finds it there.
-const char kTunables[] = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:"
+const char kTunables[] = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:"
                          "glibc.malloc.top_pad=67108864:glibc.malloc.trim_threshold=1073741824";
 // The processor time the program is allowed beyond its run's time limit.
 const int kCpuMarginSeconds = 2;
@@ -65,24 +58,19 @@ const std::size_t kIdleKept = 2;
 // The processor time the programs took for this process's chunks.
 std::atomic<std::uint64_t> s_CompilerNanos{0};
 
-// A program that waits for its next request on `request` and answers on `reply`.
+// A program that waits for its next request on `request` and answers on `reply`, with what each was open
+// on when it started: a host that closes descriptors it did not open may leave the numbers to other files.
 struct Program
 {
     pid_t pid = -1;
     int request = -1;
     int reply = -1;
+    AProgramLauncher::Opened requestOpened, replyOpened;
 };
-
-void Close(int& fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
 
 std::string ProgramPath()
 {
-    return AStringUtil::W2Utf8(AFileUtil::moduleDirectory()) + "/" + kProgram;
+    return AProgramLauncher::ProgramPath(kProgram);
 }
 
 // Starts the program with its request channel on its standard input and its answer's pipe on its standard
@@ -103,36 +91,10 @@ int Spawn(Program& program)
     ::fcntl(reply[0], F_SETPIPE_SZ, 1 << 20);
     const int sendBuffer = 1 << 22;
     ::setsockopt(request[0], SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setsigdefault(&attributes, &all);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    ::posix_spawn_file_actions_adddup2(&actions, request[1], STDIN_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions, reply[1], STDOUT_FILENO);
-    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, kStarterSetting, sizeof kStarterSetting - 1) != 0 &&
-            std::strncmp(*entry, kTunables, sizeof kTunables - 1) != 0)
-            environment.push_back(*entry);
-    std::string starter = std::string(kStarterSetting) + "=" + std::to_string(::getpid());
-    environment.push_back(&starter[0]);
-    std::string tunables = kTunables;
-    environment.push_back(&tunables[0]);
-    environment.push_back(nullptr);
-    std::string path = ProgramPath();
-    char* argv[] = {&path[0], nullptr};
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environment.data());
-    ::posix_spawnattr_destroy(&attributes);
-    ::posix_spawn_file_actions_destroy(&actions);
+    const int error = AProgramLauncher::Spawn(
+        ProgramPath(), {{request[1], STDIN_FILENO}, {reply[1], STDOUT_FILENO}, {-1, STDERR_FILENO}}, {},
+        kStarterSetting, kTunables, pid);
     ::close(request[1]);
     ::close(reply[1]);
     if (error != 0)
@@ -146,69 +108,56 @@ int Spawn(Program& program)
     program.pid = pid;
     program.request = request[0];
     program.reply = reply[0];
+    program.requestOpened = AProgramLauncher::Identify(program.request);
+    program.replyOpened = AProgramLauncher::Identify(program.reply);
     return 0;
 }
 
-// Starts the programs, keeps the idle ones (one started ahead, or used ones that wait for another chunk)
-// and reaps the ended ones, on a thread that lasts as long as the process: the system kills a program tied to
-// its parent when the thread that started it ends, and the threads that run scripts may end first. A forked
-// process makes its own (TProcessLocal).
+// Keeps the idle programs (one started ahead, or used ones that wait for another chunk) and starts them on
+// the launcher thread (AProgramLauncher), which outlasts the threads that run scripts. A forked process
+// makes its own (TProcessLocal).
 class Keeper
 {
 public:
-    // Throws std::system_error when the thread cannot be started.
-    Keeper() { m_Thread = std::thread(&Keeper::Serve, this); }
-    ~Keeper()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Quit = true;
-        }
-        m_Wake.notify_one();
-        m_Thread.join();
-    }
-    Keeper(const Keeper&) = delete;
-    Keeper& operator=(const Keeper&) = delete;
-
-    // This process's keeper, or none when no thread can be had.
-    static Keeper* Get()
+    // This process's keeper.
+    static Keeper& Get()
     {
         // Never destroyed: a run may ask while the process ends.
         static TProcessLocal<Keeper>* const keepers = new TProcessLocal<Keeper>();
-        try
-        {
-            return &keepers->Get();
-        }
-        catch (const std::system_error&)
-        {
-            return nullptr;
-        }
+        return keepers->Get();
     }
 
     // The idle program used last, or one started ahead, or one started now; when none is left idle,
-    // asks for the next one ahead. posix_spawn's error when none could be started.
+    // asks for the next one ahead. An idle program whose descriptors are no longer its own is ended
+    // and another taken. posix_spawn's error when none could be started, EAGAIN when no launcher
+    // thread can be had.
     int Take(Program& program)
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        if (m_Idle.empty())
+        for (;;)
         {
-            m_Wanted = true;
-            m_Error = 0;
-            m_Wake.notify_one();
-            m_Ready.wait(lock, [this] { return !m_Idle.empty() || m_Error != 0; });
             if (m_Idle.empty())
             {
-                m_Wanted = false;
-                return m_Error;
+                m_Error = 0;
+                StartAhead();
+                m_Ready.wait(lock, [this] { return !m_Idle.empty() || !m_Starting; });
+                // Another run may have taken the program started: another is asked for.
+                if (m_Idle.empty() && m_Error != 0)
+                    return m_Error;
+                if (m_Idle.empty())
+                    continue;
             }
+            program = m_Idle.back();
+            m_Idle.pop_back();
+            if (AProgramLauncher::StillHeld(program.request, program.requestOpened) &&
+                AProgramLauncher::StillHeld(program.reply, program.replyOpened))
+                break;
+            lock.unlock();
+            End(program);
+            lock.lock();
         }
-        program = m_Idle.back();
-        m_Idle.pop_back();
         if (m_Idle.empty())
-        {
-            m_Wanted = true;
-            m_Wake.notify_one();
-        }
+            StartAhead();
         return 0;
     }
 
@@ -228,77 +177,49 @@ public:
         End(program);
     }
 
-    // Kills the program and reaps it aside.
-    void End(Program& program)
+    // Kills the program and reaps it aside; closes the descriptors that are still its own.
+    static void End(Program& program)
     {
-        ::kill(program.pid, SIGKILL);
-        Close(program.request);
-        Close(program.reply);
-        Reap(program.pid);
+        const bool child = AProgramLauncher::KillChild(program.pid);
+        AProgramLauncher::CloseHeld(program.request, program.requestOpened);
+        AProgramLauncher::CloseHeld(program.reply, program.replyOpened);
+        if (child)
+            AProgramLauncher::ReapAside(program.pid);
         program = Program();
     }
 
-    // The program has answered or been killed: it is waited for aside, so that the run does not wait
-    // while the system takes its memory apart.
-    void Reap(pid_t pid)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Ended.push_back(pid);
-        }
-        m_Wake.notify_one();
-    }
-
 private:
-    void Serve()
+    // Starts a program on the launcher thread unless one is being started; called with m_Mutex held.
+    void StartAhead()
     {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        for (;;)
-        {
-            m_Wake.wait(lock, [this] { return m_Quit || !m_Ended.empty() || (m_Wanted && m_Idle.empty()); });
-            if (m_Quit)
-                break;
-            std::vector<pid_t> ended;
-            ended.swap(m_Ended);
-            const bool start = m_Wanted && m_Idle.empty();
-            lock.unlock();
-            // A load may wait for the start; the ended programs can wait.
-            Program started;
-            const int error = start ? Spawn(started) : 0;
-            if (start)
+        if (m_Starting)
+            return;
+        m_Starting = true;
+        const bool posted = AProgramLauncher::Post(
+            [this]
             {
-                lock.lock();
-                m_Wanted = false;
+                Program started;
+                const int error = Spawn(started);
+                const std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Starting = false;
                 if (error == 0)
                     m_Idle.push_back(started);
                 else
                     m_Error = error;
                 m_Ready.notify_all();
-                lock.unlock();
-            }
-            for (const pid_t pid : ended)
-                while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
-                {
-                }
-            lock.lock();
-        }
-        for (Program& idle : m_Idle)
+            });
+        if (!posted)
         {
-            ::kill(idle.pid, SIGKILL);
-            ::waitpid(idle.pid, nullptr, 0);
-            Close(idle.request);
-            Close(idle.reply);
+            m_Starting = false;
+            m_Error = EAGAIN;
         }
     }
 
     std::mutex m_Mutex;
-    std::condition_variable m_Wake, m_Ready;
+    std::condition_variable m_Ready;
     std::vector<Program> m_Idle; // the last used at the back
-    bool m_Wanted = false;       // a program is to be started ahead
+    bool m_Starting = false;     // a program is being started ahead
     int m_Error = 0;             // why the last start failed
-    std::vector<pid_t> m_Ended;
-    bool m_Quit = false;
-    std::thread m_Thread;
 };
 
 void PutLittle(std::string& to, std::uint64_t value, int count)
@@ -318,22 +239,11 @@ enum class Exchange
 
 // One read of the program's answer: bytes added to `count`, nothing yet (or interrupted), or the channel
 // gone (the program ended or closed it).
-enum class Reading
-{
-    Some,
-    Again,
-    Gone
-};
+using Reading = AProgramLauncher::Reading;
 
 Reading ReadSome(int fd, void* into, std::size_t want, std::size_t& count)
 {
-    const ssize_t n = ::read(fd, into, want);
-    if (n == 0)
-        return Reading::Gone;
-    if (n < 0)
-        return errno == EAGAIN || errno == EINTR ? Reading::Again : Reading::Gone;
-    count += static_cast<std::size_t>(n);
-    return Reading::Some;
+    return AProgramLauncher::ReadSome(fd, into, want, count);
 }
 
 Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, const char* text,
@@ -454,26 +364,16 @@ Compiled CompileAside(ALuaBudget& budget, const char* text, std::size_t size, co
     PutLittle(head, static_cast<std::uint64_t>(std::ceil(seconds)) + kCpuMarginSeconds, 4);
     PutLittle(head, nameSize, 4);
     head.append(name, nameSize);
-    Keeper* keeper = Keeper::Get();
-    if (!keeper)
-    {
-        Failure(L"Cannot compile a chunk of " + std::to_wstring(size) + L" bytes: no thread to start " +
-                    AStringUtil::Utf82W(kProgram) + L" on",
-                result);
-        return Compiled::Failed;
-    }
+    Keeper& keeper = Keeper::Get();
     // An idle program may have ended meanwhile: another is asked once more.
     bool given = false;
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         Program program;
-        const int error = keeper->Take(program);
+        const int error = keeper.Take(program);
         if (error != 0)
         {
-            Failure(error == ENOENT
-                        ? L"The Lua compiler " + AStringUtil::Utf82W(ProgramPath()) + L" is missing"
-                        : L"Cannot start the Lua compiler " + AStringUtil::Utf82W(ProgramPath()),
-                    result);
+            Failure(AProgramLauncher::StartFailure(L"Lua compiler", ProgramPath(), error), result);
             return Compiled::Failed;
         }
         result.clear();
@@ -481,9 +381,9 @@ Compiled CompileAside(ALuaBudget& budget, const char* text, std::size_t size, co
         const Exchange exchange = Ask(budget, program, head, text, size, owned, result, status, given, waits);
         // Only a program that answered whole and did not run out of memory compiles the next chunk.
         if (exchange == Exchange::Answered && waits && status != LUA_ERRMEM)
-            keeper->Give(program);
+            keeper.Give(program);
         else
-            keeper->End(program);
+            keeper.End(program);
         switch (exchange)
         {
         case Exchange::Answered:
