@@ -1,11 +1,14 @@
-// ForkedChild: a forked child with a deadline.
+// ForkedChild: a forked child with a deadline, and the files a host opens on the numbers it closed.
 #include <ZymTestSupport/ForkedChild.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -60,6 +63,48 @@ std::string RunForked(const std::function<int()>& body, double seconds)
     if (WIFEXITED(status))
         return "exit " + std::to_string(WEXITSTATUS(status));
     return "signal " + std::to_string(WTERMSIG(status));
+}
+
+HostFiles::HostFiles()
+{
+    for (int fd; m_Fds.size() < 64 && (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        m_Fds.push_back(fd);
+    struct stat null;
+    if (!m_Fds.empty() && ::fstat(m_Fds[0], &null) == 0)
+    {
+        m_Device = null.st_dev;
+        m_Inode = null.st_ino;
+    }
+    else
+    {
+        for (const int fd : m_Fds)
+            ::close(fd);
+        m_Fds.clear();
+    }
+}
+
+HostFiles::~HostFiles()
+{
+    for (const int fd : m_Fds)
+    {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_dev == m_Device && st.st_ino == m_Inode)
+            ::close(fd);
+    }
+}
+
+bool HostFiles::Kept() const
+{
+    for (const int fd : m_Fds)
+    {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_ino != m_Inode || st.st_dev != m_Device)
+        {
+            std::fprintf(stderr, "the host's descriptor %d is not its file any more\n", fd);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace ZymTest

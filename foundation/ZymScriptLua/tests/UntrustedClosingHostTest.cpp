@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 using namespace ZymCore;
 
@@ -60,12 +58,8 @@ TEST_P(ClosingHost, LoadsLongChunksAfterItClosedItsDescriptors)
             if (!state.RunString(LongChunkReturning(1)) || !log.Messages().empty())
                 return 1;
             ::close_range(3, ~0U, 0);
-            std::vector<int> hostFiles;
-            struct stat null;
-            if (c.takesNumbers)
-                for (int fd; hostFiles.size() < 64 && (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
-                    hostFiles.push_back(fd);
-            if (c.takesNumbers && (hostFiles.empty() || ::fstat(hostFiles[0], &null) != 0))
+            std::optional<ZymTest::HostFiles> hostFiles;
+            if (c.takesNumbers && !hostFiles.emplace().Opened())
                 return 2;
             for (int value = 2; value < 5; ++value)
                 if (!state.RunString(LongChunkReturning(value)) || !log.Messages().empty())
@@ -73,16 +67,7 @@ TEST_P(ClosingHost, LoadsLongChunksAfterItClosedItsDescriptors)
                     std::fprintf(stderr, "run %d: %s\n", value, log.Last().c_str());
                     return 3;
                 }
-            for (const int fd : hostFiles)
-            {
-                struct stat st;
-                if (::fstat(fd, &st) != 0 || st.st_ino != null.st_ino || st.st_dev != null.st_dev)
-                {
-                    std::fprintf(stderr, "the host's descriptor %d is not its file any more\n", fd);
-                    return 4;
-                }
-            }
-            return 0;
+            return hostFiles && !hostFiles->Kept() ? 4 : 0;
         },
         60);
     EXPECT_EQ(end, "exit 0") << "1 the first run failed, 2 no host files, 3 a later run failed, 4 a host "

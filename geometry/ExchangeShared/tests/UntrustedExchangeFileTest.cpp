@@ -6,8 +6,6 @@
 #include <ZymTestSupport/ForkedChild.h>
 #include <ZymTestSupport/RunClock.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -619,25 +618,14 @@ TEST_P(ClosingHost, ReadsAndSavesAfterItClosedItsDescriptors)
             if (!works(paths[0]))
                 return 1;
             ::close_range(3, ~0U, 0);
-            std::vector<int> hostFiles;
-            struct stat null;
-            if (c.takesNumbers)
-                for (int fd; hostFiles.size() < 64 && (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
-                    hostFiles.push_back(fd);
-            if (c.takesNumbers && (hostFiles.empty() || ::fstat(hostFiles[0], &null) != 0))
+            std::optional<ZymTest::HostFiles> hostFiles;
+            if (c.takesNumbers && !hostFiles.emplace().Opened())
                 return 2;
             for (int i = 1; i < 3; ++i)
                 if (!works(paths[i]))
                     return 2 + i;
-            for (const int fd : hostFiles)
-            {
-                struct stat st;
-                if (::fstat(fd, &st) != 0 || st.st_ino != null.st_ino || st.st_dev != null.st_dev)
-                {
-                    std::fprintf(stderr, "the host's descriptor %d is not its file any more\n", fd);
-                    return 5;
-                }
-            }
+            if (hostFiles && !hostFiles->Kept())
+                return 5;
             std::ofstream programs(listed);
             for (const char* name : kServicePrograms)
                 for (const ZymTest::ChildProgram& program : ZymTest::ChildPrograms(name))
