@@ -107,13 +107,14 @@ std::uint64_t Little(const unsigned char* bytes, int count)
     return value;
 }
 
-// The processor time this process has taken, in nanoseconds.
+// The processor time this process has taken, in nanoseconds, as `used` counts it.
 std::uint64_t CpuNanos(const struct rusage& used)
 {
     return (std::uint64_t(used.ru_utime.tv_sec) + std::uint64_t(used.ru_stime.tv_sec)) * 1000000000u +
            (std::uint64_t(used.ru_utime.tv_usec) + std::uint64_t(used.ru_stime.tv_usec)) * 1000u;
 }
 
+// The same, now.
 std::uint64_t CpuNanos()
 {
     struct rusage used = {};
