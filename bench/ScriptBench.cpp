@@ -433,8 +433,9 @@ std::string LoadedFiveTimes(const char* count, const char* entry)
 
 // Ordinary scripts that call much or make much garbage, timed and metered in the sandbox against a
 // state of the runtime's own (its standard allocator and collector, no hook), in turn, round after
-// round: the script thread's processor time and the most the Lua heap grew by.
-bool PrintAgainstStock(int rounds)
+// round: the script thread's processor time and the most the Lua heap grew by. Only the rows whose
+// names hold `only`, when it is not empty.
+bool PrintAgainstStock(int rounds, const std::string& only)
 {
     struct Row
     {
@@ -468,6 +469,15 @@ bool PrintAgainstStock(int rounds)
          LoadedFiveTimes("4e4", "('{x = %d + 0.5, y = %d * 2, name = \"p\" .. %d},'):format(i, i, i)")},
         {"a sum of 60,000 terms loaded",
          "local text = 'return 0' .. ('+1'):rep(6e4)\nfor k = 1, 5 do assert(load(text)() == 6e4) end"},
+        {"a sum of 60,000 terms loaded 40 times",
+         "local text = 'return 0' .. ('+1'):rep(6e4)\nfor k = 1, 40 do assert(load(text)() == 6e4) end"},
+        {"loads through one-byte pieces",
+         "local function pieces(s) local i = 0 return function() i = i + 1 return s:sub(i, i) end end\n"
+         "local short, long = 'local a, b = 1, 2 return a + b', ('local x = 1 '):rep(200) .. 'return x'\n"
+         "for k = 1, 2e3 do assert(load(pieces(short))() == 3) end\n"
+         "for k = 1, 40 do assert(load(pieces(long))() == 1) end"},
+        {"10^7 closures made and called",
+         "local x = 0\nfor i = 1, 1e7 do local f = function() return i end x = x + f() end"},
         {"short strings sorted",
          "local t = {} for i = 1, 2e5 do t[i] = ('%08d'):format(i * 7919 % 200003) end\n"
          "table.sort(t)"},
@@ -475,6 +485,10 @@ bool PrintAgainstStock(int rounds)
          "local t, p = {}, ('x'):rep(4096)\n"
          "for i = 1, 5000 do t[i] = p .. ('%08d'):format(i * 7919 % 5003) end\n"
          "for k = 1, 8 do local u = {} for i = 1, #t do u[i] = t[i] end table.sort(u) end"},
+        {"strings of a 100-byte prefix sorted",
+         "local t, p = {}, ('x'):rep(100)\n"
+         "for i = 1, 1e5 do t[i] = p .. ('%08d'):format(i * 7919 % 100003) end\n"
+         "table.sort(t)"},
         {"formats of four conversions",
          "local n = 0\n"
          "for i = 1, 2e6 do n = n + #('%d %5.2f %s %x'):format(i, i / 7, 'part', i) end"},
@@ -500,6 +514,8 @@ bool PrintAgainstStock(int rounds)
                 "peak");
     for (const Row& row : rows)
     {
+        if (std::string(row.name).find(only) == std::string::npos)
+            continue;
         std::vector<double> sandbox, stock;
         std::size_t sandboxPeak = 0, stockPeak = 0;
         for (int round = 0; round < rounds; ++round)
@@ -542,6 +558,7 @@ int main(int argc, char** argv)
     int rounds = 9;
     std::string only;
     bool stockOnly = false;
+    std::string stockRows;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -549,15 +566,19 @@ int main(int argc, char** argv)
             rounds = std::atoi(arg.c_str() + 9);
         else if (arg.rfind("--road=", 0) == 0)
             only = arg.substr(7);
-        else if (arg == "--against-stock")
+        else if (arg == "--against-stock" || arg.rfind("--against-stock=", 0) == 0)
+        {
             stockOnly = true;
+            stockRows = arg.size() > 15 ? arg.substr(16) : std::string();
+        }
         else
         {
             std::fprintf(
                 stderr,
-                "usage: %s [--rounds=N] [--road=NAME | --against-stock]\n  N interleaved rounds "
+                "usage: %s [--rounds=N] [--road=NAME | --against-stock[=TEXT]]\n  N interleaved rounds "
                 "(default 9); with a road's name (\"plate, script\" ...), that road alone N times, for "
-                "a profiler; --against-stock: only the scripts against stock Lua\n",
+                "a profiler; --against-stock: only the scripts against stock Lua, those whose names "
+                "hold TEXT when given\n",
                 argv[0]);
             return 1;
         }
@@ -577,7 +598,7 @@ int main(int argc, char** argv)
     }
     // Scripts against stock Lua run first, with the C library's own heap settings, which script users
     // have; the roads after them keep freed memory.
-    if (only.empty() && !PrintAgainstStock(rounds))
+    if (only.empty() && !PrintAgainstStock(rounds, stockRows))
         return 1;
     if (stockOnly)
         return 0;

@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,17 +69,32 @@ bool ReadAll(void* to, std::size_t count)
     return true;
 }
 
-bool WriteAll(const char* bytes, std::size_t count)
+// Writes the header and the payload, in one call when the channel takes them.
+bool WriteAll(const char* header, std::size_t headerSize, const std::string& payload)
 {
+    struct iovec parts[2] = {{const_cast<char*>(header), headerSize},
+                             {const_cast<char*>(payload.data()), payload.size()}};
+    struct iovec* part = parts;
+    int count = payload.empty() ? 1 : 2;
     while (count > 0)
     {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes, count);
+        const ssize_t n = ::writev(STDOUT_FILENO, part, count);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
+        std::size_t written = static_cast<std::size_t>(n);
+        while (count > 0 && written >= part->iov_len)
+        {
+            written -= part->iov_len;
+            ++part;
+            --count;
+        }
+        if (count > 0)
+        {
+            part->iov_base = static_cast<char*>(part->iov_base) + written;
+            part->iov_len -= written;
+        }
     }
     return true;
 }
@@ -91,13 +107,19 @@ std::uint64_t Little(const unsigned char* bytes, int count)
     return value;
 }
 
-// The processor time this process has taken, in nanoseconds.
+// The processor time this process has taken, in nanoseconds, as `used` counts it.
+std::uint64_t CpuNanos(const struct rusage& used)
+{
+    return (std::uint64_t(used.ru_utime.tv_sec) + std::uint64_t(used.ru_stime.tv_sec)) * 1000000000u +
+           (std::uint64_t(used.ru_utime.tv_usec) + std::uint64_t(used.ru_stime.tv_usec)) * 1000u;
+}
+
+// The same, now.
 std::uint64_t CpuNanos()
 {
     struct rusage used = {};
     ::getrusage(RUSAGE_SELF, &used);
-    return (std::uint64_t(used.ru_utime.tv_sec) + std::uint64_t(used.ru_stime.tv_sec)) * 1000000000u +
-           (std::uint64_t(used.ru_utime.tv_usec) + std::uint64_t(used.ru_stime.tv_usec)) * 1000u;
+    return CpuNanos(used);
 }
 
 // The processor time taken when the request came.
@@ -113,7 +135,7 @@ bool Answer(int status, const std::string& payload, bool waits)
     for (int i = 9; i <= 16; ++i, nanos >>= 8)
         header[i] = static_cast<char>(nanos & 0xFF);
     header[17] = waits ? 1 : 0;
-    return WriteAll(header, sizeof header) && WriteAll(payload.data(), payload.size());
+    return WriteAll(header, sizeof header, payload);
 }
 
 // The runtime's allocations, refused past what the request allows.
@@ -178,14 +200,15 @@ void Prefault()
         std::free(touched);
 }
 
-// Stops the program when the processor time it takes from now on passes `seconds` (the soft limit's
+// The hard limit on the processor time, which the soft one may not pass; read once, as it only falls.
+rlim_t g_HardCpuLimit = RLIM_INFINITY;
+
+// Stops the program when the processor time it takes past `used` passes `seconds` (the soft limit's
 // signal kills it): the starter's own stop at its clock does not depend on it.
-void LimitProcessor(std::uint64_t seconds)
+void LimitProcessor(const struct rusage& used, std::uint64_t seconds)
 {
-    struct rusage used = {};
-    ::getrusage(RUSAGE_SELF, &used);
     struct rlimit limit = {};
-    ::getrlimit(RLIMIT_CPU, &limit);
+    limit.rlim_max = g_HardCpuLimit;
     const rlim_t taken = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
     limit.rlim_cur = taken + static_cast<rlim_t>(std::min<std::uint64_t>(seconds, 1u << 30));
     if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
@@ -200,8 +223,8 @@ enum class Served
     Ends   // answered and ends, or could not answer
 };
 
-// Reads one request and answers it.
-Served Serve(const unsigned char (&header)[24])
+// Reads one request, whose header came when the processor time taken was `used`, and answers it.
+Served Serve(const unsigned char (&header)[24], const struct rusage& used)
 {
     const std::uint64_t textSize = Little(header, 8);
     const std::uint64_t memory = Little(header + 8, 8);
@@ -209,18 +232,17 @@ Served Serve(const unsigned char (&header)[24])
     const std::uint64_t nameSize = Little(header + 20, 4);
     if (nameSize > kNameCap)
         return Served::Ends;
-    LimitProcessor(seconds);
-    std::string name(nameSize, '\0');
-    if (!ReadAll(&name[0], name.size()))
-        return Served::Ends;
+    LimitProcessor(used, seconds);
     if (textSize > memory)
     {
         Answer(LUA_ERRMEM, "not enough memory", false);
         return Served::Ends;
     }
-    std::string text(textSize, '\0');
+    // The name and the text follow the header in one read when the channel holds them.
+    std::string text(nameSize + textSize, '\0');
     if (!ReadAll(&text[0], text.size()))
         return Served::Ends;
+    const std::string name = text.substr(0, nameSize);
     Heap heap;
     heap.cap = static_cast<std::size_t>(memory - textSize);
     lua_State* L = lua_newstate(&Allocate, &heap);
@@ -229,7 +251,7 @@ Served Serve(const unsigned char (&header)[24])
         Answer(LUA_ERRMEM, "not enough memory", false);
         return Served::Ends;
     }
-    const int status = luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t");
+    const int status = luaL_loadbufferx(L, text.data() + nameSize, textSize, name.c_str(), "t");
     std::string().swap(text);
     Dump dump;
     int answered = status;
@@ -261,13 +283,18 @@ Served Serve(const unsigned char (&header)[24])
 int main()
 {
     TieToStarter();
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_CPU, &limit) == 0)
+        g_HardCpuLimit = limit.rlim_max;
     Prefault();
     // Waits here, started ahead, until a chunk comes, and again after each answer.
     unsigned char header[24];
     while (ReadAll(header, sizeof header))
     {
-        g_Requested = CpuNanos();
-        if (Serve(header) == Served::Ends)
+        struct rusage used = {};
+        ::getrusage(RUSAGE_SELF, &used);
+        g_Requested = CpuNanos(used);
+        if (Serve(header, used) == Served::Ends)
             return 0;
     }
     return 0;

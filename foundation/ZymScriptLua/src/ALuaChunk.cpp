@@ -27,6 +27,11 @@ namespace
 // A chunk reaches the parser in pieces of at most this many bytes, with the run's limits asked between
 // two.
 constexpr std::size_t LoadPiece = 1024;
+// The run's limits are asked before every this many calls of a reader function. A reader written in Lua
+// meets the hook in each call anyway, and a native one bounds its own work or does little in a call:
+// asked at every call, a reader of one-byte pieces paid a clock read and the budget's checks for every
+// byte. The gathered text is asked of the cap whenever it grows (Grow).
+constexpr unsigned AskEveryPieces = 16;
 
 // What the parser's work on a chunk's constants may cost in this process, where nothing stops it.
 constexpr double InProcessNanos = 1e6;
@@ -88,13 +93,14 @@ void StopAtCap(lua_State* L)
     budget.RaiseStop();
 }
 
-// Gathers the pieces of the reader function, asking the run's limits before every piece and as the
-// runtime's load calls it; stops at a piece that begins a binary chunk.
+// Gathers the pieces of the reader function, asking the run's limits before every AskEveryPieces-th
+// piece and as the runtime's load calls it; stops at a piece that begins a binary chunk.
 void Gather(lua_State* L, ChunkReader& reader)
 {
-    for (;;)
+    for (unsigned call = 0;; ++call)
     {
-        ChargeScriptSteps(L, 0);
+        if (call % AskEveryPieces == 0)
+            ChargeScriptSteps(L, 0);
         luaL_checkstack(L, 2, "too many nested functions");
         lua_pushvalue(L, reader.function);
         lua_call(L, 0, 1);

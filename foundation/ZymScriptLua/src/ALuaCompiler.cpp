@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -258,6 +259,26 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
         return Exchange::Stopped;
     for (;;)
     {
+        // What is left of the request goes before the wait, the head and the text in one call: the
+        // wait is for the channel's room only once it is full.
+        if (sent < total)
+        {
+            struct iovec parts[2];
+            int count = 0;
+            if (sent < head.size())
+                parts[count++] = {const_cast<char*>(head.data()) + sent, head.size() - sent};
+            const std::size_t textSent = sent > head.size() ? sent - head.size() : 0;
+            if (textSent < size)
+                parts[count++] = {const_cast<char*>(text) + textSent, size - textSent};
+            struct msghdr message = {};
+            message.msg_iov = parts;
+            message.msg_iovlen = count;
+            const ssize_t n = ::sendmsg(program.request, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return Exchange::Gone;
+            if (n > 0)
+                sent += static_cast<std::size_t>(n);
+        }
         struct pollfd wait[2] = {{program.reply, POLLIN, 0}, {program.request, POLLOUT, 0}};
         const int ready = ::poll(wait, sent < total ? 2 : 1, kLookMilliseconds);
         if (ready < 0 && errno != EINTR)
@@ -268,17 +289,6 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
             if (budget.IsSpent())
                 return Exchange::Stopped;
             continue;
-        }
-        if (sent < total && wait[1].revents != 0)
-        {
-            const bool inHead = sent < head.size();
-            const char* from = inHead ? head.data() + sent : text + (sent - head.size());
-            const std::size_t count = inHead ? head.size() - sent : total - sent;
-            const ssize_t n = ::send(program.request, from, count, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return Exchange::Gone;
-            if (n > 0)
-                sent += static_cast<std::size_t>(n);
         }
         if (wait[0].revents == 0)
             continue;

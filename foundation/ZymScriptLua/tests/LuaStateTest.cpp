@@ -1764,6 +1764,19 @@ TEST(UntrustedLuaState, LongSortsAndLoadsMeetTheLimits)
         EXPECT_TRUE(ZymTest::LoggedExactly(log, {"Script stopped: it ran longer than 0.5 s"}, LOG_ERROR))
             << ::testing::PrintToString(log.Messages());
     }
+    // A native reader function, which runs no instruction the hook counts, gathering 64 MiB a byte at
+    // a time: stopped at the clock while its pieces are gathered.
+    {
+        ZymTest::LogCapture log;
+        ZymTest::RunClock clock;
+        EXPECT_FALSE(state.RunString("local f = load(('x=1 '):rep(2^24):gmatch('.'))\nsurvived = true"));
+        clock.Stop();
+        EXPECT_LT(clock.Seconds(), 0.5 + clock.Margin(3.5));
+        EXPECT_TRUE(
+            ZymTest::LoggedExactly(log, {"script:1: Script stopped: it ran longer than 0.5 s"}, LOG_ERROR))
+            << ::testing::PrintToString(log.Messages());
+    }
+    EXPECT_EQ("nil", Evaluate(state, "survived"));
     EXPECT_EQ(
         "1 2 3",
         Evaluate(state, "(function() local t = {3, 1, 2} table.sort(t) return table.concat(t, ' ') end)()"));
