@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -412,32 +413,62 @@ TEST_F(ViewFrame, ARunFarFromTheViewIsFittedAndAnOrdinaryRerunIsNot)
     }
 }
 
+// A face without edges on an unbounded plane, as the kernel writes it: the mesher makes no triangle of
+// it.
+const char* const kUnboundedPlane = "CASCADE Topology V3, (c) Open Cascade\n"
+                                    "Locations 0\nCurve2ds 0\nCurves 0\nPolygon3D 0\n"
+                                    "PolygonOnTriangulations 0\n"
+                                    "Surfaces 1\n1 0 0 0 0 0 1 1 0 -0 -0 1 0 \n"
+                                    "Triangulations 0\n\n"
+                                    "TShapes 1\nFa\n1  1e-07 1 0\n\n1101000\n*\n\n+1 0 \n";
+
 // What the view cannot show of a model is told in Messages in one line a run, naming how many faces and
-// why: here two spheres past the coordinates the display holds (three faces each), beside a plate that
-// is shown as ever.
+// why, beside a plate that is shown as ever: spheres past the coordinates the display holds (three faces
+// each), faces the mesher cannot mesh (each reading of the file makes its plane anew), and both.
 TEST_F(ViewFrame, WhatTheViewCannotShowIsToldInMessagesOnceARun)
 {
-    Editor().SetText(std::string(kPlate) +
-                     "theReturn:AddShape(aBrepTool:MakeSphere(Vector3(0,0,0), 1e39))\n"
-                     "theReturn:AddShape(aBrepTool:MakeSphere(Vector3(9,0,0), 2e39))\n");
-    wxListBox* messages = Frame().GetOutputWnd()->GetMessageList();
-    const std::string told = "The view does not show all of the model: 6 faces reach past the coordinates "
-                             "the display holds (3.4e38)";
-    for (int run = 0; run < 2; ++run)
+    const std::string plane = m_Files.File("plane.brep");
     {
-        SCOPED_TRACE(run);
-        const unsigned int first = messages->GetCount();
-        Run();
-        ASSERT_EQ(Element()->GetTopoShapes().size(), 3u);
-        // The run's stamp, then the one line, under it.
-        std::vector<std::string> lines;
-        for (unsigned int i = first; i < messages->GetCount(); ++i)
-            lines.push_back(messages->GetString(i).utf8_string());
-        ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
-        EXPECT_TRUE(COutputWnd::IsStamp(wxString::FromUTF8(lines[0]))) << lines[0];
-        EXPECT_EQ(lines[1], told);
-        const AMath::AxisAlignedBox shown = View3d()->GetSceneManager()->GetBBox();
-        EXPECT_NEAR(Size(shown).x, 120.0, 1.0);
+        std::ofstream file(plane, std::ios::binary);
+        file << kUnboundedPlane;
+    }
+    const std::string spheres = "theReturn:AddShape(aBrepTool:MakeSphere(Vector3(0,0,0), 1e39))\n"
+                                "theReturn:AddShape(aBrepTool:MakeSphere(Vector3(9,0,0), 2e39))\n";
+    const std::string readPlane = "theReturn:AddShape(aBrepTool:ReadBrepFile('" + plane + "'))\n";
+    const std::string pastFloat = "6 faces reach past the coordinates the display holds (3.4e38)";
+    const std::string unmeshed = " could not be meshed (the face has no triangulation)";
+    const struct
+    {
+        const char* name;
+        std::string shapes;
+        std::size_t count;
+        std::string told;
+    } rows[] = {
+        {"two spheres past the coordinates the display holds", spheres, 3, pastFloat},
+        {"a plane the mesher cannot mesh", readPlane, 2, "1 face" + unmeshed},
+        {"the spheres and two such planes", spheres + readPlane + readPlane, 5,
+         pastFloat + "; 2 faces" + unmeshed},
+    };
+    wxListBox* messages = Frame().GetOutputWnd()->GetMessageList();
+    for (const auto& row : rows)
+    {
+        Editor().SetText(kPlate + row.shapes);
+        for (int run = 0; run < 2; ++run)
+        {
+            SCOPED_TRACE(std::string(row.name) + ", run " + std::to_string(run));
+            const unsigned int first = messages->GetCount();
+            Run();
+            ASSERT_EQ(Element()->GetTopoShapes().size(), row.count);
+            // The run's stamp, then the one line, under it.
+            std::vector<std::string> lines;
+            for (unsigned int i = first; i < messages->GetCount(); ++i)
+                lines.push_back(messages->GetString(i).utf8_string());
+            ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+            EXPECT_TRUE(COutputWnd::IsStamp(wxString::FromUTF8(lines[0]))) << lines[0];
+            EXPECT_EQ(lines[1], "The view does not show all of the model: " + row.told);
+            const AMath::AxisAlignedBox shown = View3d()->GetSceneManager()->GetBBox();
+            EXPECT_NEAR(Size(shown).x, 120.0, 1.0);
+        }
     }
 }
 

@@ -13,7 +13,9 @@
 #include <wx/frame.h>
 #include <wx/propgrid/props.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
@@ -84,6 +86,16 @@ void AddPart(std::wstring& to, const std::wstring& part)
 {
     to += static_cast<wchar_t>(part.size());
     to += part;
+}
+
+// The properties below the property, at every depth: what an iterator over all of them meets, without
+// the iterator's tests of each one's flags.
+std::size_t CountBelow(const wxPGProperty* property)
+{
+    std::size_t count = property->GetChildCount();
+    for (unsigned int i = 0; i < property->GetChildCount(); ++i)
+        count += CountBelow(property->Item(i));
+    return count;
 }
 
 // The property's names from the top level down: a property's name is unique among its siblings only.
@@ -180,9 +192,9 @@ unsigned long AuParameterGridCtrl::GetPropertyData(const wxPGProperty* property)
     return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(property->GetClientData()));
 }
 
-std::wstring AuParameterGridCtrl::LayoutOf(const AParameterItemSet& set) const
+void AuParameterGridCtrl::LayoutOf(const AParameterItemSet& set, std::wstring& layout) const
 {
-    std::wstring layout;
+    layout.clear();
     AddPart(layout, std::wstring(m_ShowAll ? L"all" : L"visible") + (m_Flat ? L" flat" : L" grouped"));
     AddPart(layout, m_UngroupedCaption);
     for (auto it = set.begin(); it != set.end(); ++it)
@@ -199,31 +211,36 @@ std::wstring AuParameterGridCtrl::LayoutOf(const AParameterItemSet& set) const
         AddPart(layout, def.GetCaption());
         AddPart(layout, def.GetGroupId());
         AddPart(layout, def.GetDescription());
-        AddPart(layout, std::wstring(def.IsGroup() ? L"g" : L"-") + (def.IsVisible() ? L"v" : L"-") +
-                            (def.IsReadOnly() ? L"r" : L"-"));
+        layout += static_cast<wchar_t>((def.IsGroup() ? 1 : 0) | (def.IsVisible() ? 2 : 0) |
+                                       (def.IsReadOnly() ? 4 : 0));
     }
-    return layout;
+}
+
+std::size_t AuParameterGridCtrl::CountProperties() const
+{
+    return CountBelow(GetRoot());
 }
 
 void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
 {
-    std::wstring layout = set ? LayoutOf(*set) : std::wstring();
+    // The layout is written into a buffer kept from the last call: a filling's text is as long as a
+    // set's ids, captions and descriptions together, and growing and freeing it anew each time cost
+    // as much as a tenth of a filling.
+    if (set)
+        LayoutOf(*set, m_NextLayout);
     // Only a grid holding what its filling put there is taken in place: a host may have changed it since.
-    std::size_t count = 0;
-    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
-        ++count;
-    if (set && m_pParameterSet && layout == m_Layout && count == m_FilledCount)
+    if (set && m_pParameterSet && m_NextLayout == m_Layout && CountProperties() == m_FilledCount)
     {
         TakeValues(set);
         return;
     }
-    const ViewState state = SaveView();
+    // Where the user left the grid matters only to a filling that follows at once.
+    const ViewState state = set ? SaveView() : ViewState();
     m_LastDataId = 0;
     m_ItemMap.clear();
     m_ShownValues.clear();
     Clear();
     m_pParameterSet = set;
-    m_Layout.swap(layout);
     m_FilledCount = 0;
     if (!m_pParameterSet)
     {
@@ -231,9 +248,9 @@ void AuParameterGridCtrl::SetParameterSet(const SetPtr& set)
         Refresh();
         return;
     }
+    m_Layout.swap(m_NextLayout);
     Fill();
-    for (wxPropertyGridIterator it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
-        ++m_FilledCount;
+    m_FilledCount = CountProperties();
     RestoreView(state);
 }
 
@@ -341,17 +358,44 @@ void AuParameterGridCtrl::Fill()
     // Freezing keeps the grid from laying itself out once per added property.
     Freeze();
     // The top-level properties by item or group id; members wait until their group is in the grid.
-    // Keys point into the items of the set, which the grid holds for the whole filling.
-    std::map<const std::wstring*, wxPGProperty*, IdLess> topLevel;
+    // Keys point into the items of the set, which the grid holds for the whole filling. The set holds
+    // its items in the order of their ids, so nearly every id comes after the last one filed and is
+    // appended to `inOrder` without a search; the others (a group filed by a member ahead of its own
+    // item) go into a tree, so that no order of ids costs more than a tree's search each. Every id in
+    // the tree comes before the last one in `inOrder`.
+    typedef std::pair<const std::wstring*, wxPGProperty*> Filed;
+    std::vector<Filed> inOrder;
+    inOrder.reserve(static_cast<std::size_t>(m_pParameterSet->GetSize()));
+    std::map<const std::wstring*, wxPGProperty*, IdLess> outOfOrder;
+    const auto after = [&inOrder](const std::wstring& id)
+    { return inOrder.empty() || *inOrder.back().first < id; };
+    const auto filed = [&](const std::wstring& id) -> wxPGProperty*
+    {
+        if (after(id))
+            return nullptr;
+        const auto at =
+            std::lower_bound(inOrder.begin(), inOrder.end(), id,
+                             [](const Filed& entry, const std::wstring& key) { return *entry.first < key; });
+        if (at != inOrder.end() && *at->first == id)
+            return at->second;
+        const auto found = outOfOrder.find(&id);
+        return found == outOfOrder.end() ? nullptr : found->second;
+    };
+    const auto file = [&](const std::wstring& id, wxPGProperty* property)
+    {
+        if (after(id))
+            inOrder.emplace_back(&id, property);
+        else
+            outOfOrder.emplace(&id, property);
+    };
     std::vector<std::pair<wxPGProperty*, wxPGProperty*>> members;
     for (auto it = m_pParameterSet->begin(); it != m_pParameterSet->end(); ++it)
     {
         const ItemPtr& item = it->second;
         if (!item)
             continue;
-        // Where the item's id sits in the top level; nothing is filed there until the item is.
-        const auto slot = topLevel.lower_bound(&item->GetId());
-        if (slot != topLevel.end() && *slot->first == item->GetId())
+        // Nothing is filed under the item's id until the item is.
+        if (filed(item->GetId()))
             continue;
         const AdParamDef& def = item->GetParamDef();
         if (!m_ShowAll && !def.IsVisible())
@@ -365,13 +409,12 @@ void AuParameterGridCtrl::Fill()
         const std::wstring& groupId = def.GetGroupId();
         if (groupId.empty() || property->IsCategory())
         {
-            topLevel.emplace_hint(slot, &item->GetId(), property);
+            file(item->GetId(), property);
             continue;
         }
-        auto group = topLevel.find(&groupId);
-        if (group != topLevel.end())
+        if (wxPGProperty* group = filed(groupId))
         {
-            members.emplace_back(group->second, property);
+            members.emplace_back(group, property);
             continue;
         }
         const ItemPtr groupItem = m_pParameterSet->FindParameter(groupId);
@@ -387,8 +430,18 @@ void AuParameterGridCtrl::Fill()
             delete property;
             continue;
         }
-        topLevel[&groupId] = groupProperty;
+        file(groupId, groupProperty);
         members.emplace_back(groupProperty, property);
+    }
+    std::vector<Filed> topLevel;
+    if (outOfOrder.empty())
+        topLevel.swap(inOrder);
+    else
+    {
+        topLevel.reserve(inOrder.size() + outOfOrder.size());
+        std::merge(inOrder.begin(), inOrder.end(), outOfOrder.begin(), outOfOrder.end(),
+                   std::back_inserter(topLevel),
+                   [](const auto& a, const auto& b) { return *a.first < *b.first; });
     }
     // Appended to the root: Append would put whatever follows a category into that category.
     if (m_Flat)

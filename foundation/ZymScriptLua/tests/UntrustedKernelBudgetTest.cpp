@@ -535,9 +535,10 @@ TEST(UntrustedKernelBudget, NativeMemoryOutsideShapesAndListsIsCounted)
 }
 
 // A script's text handed to the host through a function that takes a C string was cut at its first zero
-// byte: a traced line, a parameter's text and a message box lost what followed, and a parameter looked
-// up by a name with a zero byte inside found the one named by its start. The host takes all of it,
-// each zero byte as U+FFFD.
+// byte: a traced line, a parameter's text and a message box lost what followed, a parameter looked up
+// by a name with a zero byte inside found the one named by its start, and so did a material by a
+// preset's name; an error naming a key lost what followed in it, and a texture kept the zero byte in
+// its names. The host takes all of it, each zero byte as U+FFFD.
 TEST(UntrustedKernelBudget, ScriptTextHandedToTheHostIsTakenWhole)
 {
     ASSERT_TRUE(LuaState());
@@ -554,6 +555,22 @@ TEST(UntrustedKernelBudget, ScriptTextHandedToTheHostIsTakenWhole)
         {"a parameter looked up by a name that holds a zero byte",
          "Trace(tostring(theParameterSet:FindParameter('Name\\0tail'):IsNull()))", L"true"},
         {"a traced line without zero bytes", "Trace('caf\xC3\xA9')", L"caf\u00E9"},
+        {"a material named by a preset's name and more, which is no preset",
+         "Trace(tostring(Material('gold\\0tail'):GetShininess() == Material():GetShininess()))", L"true"},
+        {"a texture's name and file name",
+         "local t = Texture()\nt:SetName('a\\0b')\nt:SetFileName('c\\0d')\n"
+         "Trace(tostring(t:GetName() == 'a\\239\\191\\189b' and t:GetFileName() == 'c\\239\\191\\189d'))",
+         L"true"},
+        // Each error below ends in a line of its own, taken from after its position.
+        {"a key set on a class, named in the error",
+         "local ok, e = pcall(function() BrepTools['x\\0y'] = 1 end)\nTrace((e:gsub('^.-:%d+: ', '')))",
+         L"class 'BrepTools' is read-only: 'x\uFFFDy' cannot be set"},
+        {"a binding's name set on an object, named in the error",
+         "local ok, e = pcall(function() BrepTools()['__x\\0y'] = 1 end)\nTrace((e:gsub('^.-:%d+: ', '')))",
+         L"'__x\uFFFDy' cannot be set on a BrepTools value"},
+        {"a binding's name read from a class, named in the error",
+         "local ok, e = pcall(function() return BrepTools['__x\\0y'] end)\nTrace((e:gsub('^.-:%d+: ', '')))",
+         L"no static '__x\uFFFDy' in class 'BrepTools'"},
     };
     for (const auto& row : rows)
     {

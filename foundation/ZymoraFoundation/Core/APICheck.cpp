@@ -3,6 +3,7 @@
 
 #include <ZymCoreService/ALogEvent.h>
 #include <ZymCoreService/AcAssert.h>
+#include <ZymCoreStr/AScriptText.h>
 #include <ZymCoreStr/AStringUtil.h>
 #include <ZymGeomCore/AKernelBudget.h>
 #include <ZymGeomCore/ATopoShape.h>
@@ -402,12 +403,12 @@ bool Fits(const std::string& text)
 
 std::wstring Wide(const char* text)
 {
-    return text ? ZymCore::AStringUtil::a2w(text) : std::wstring();
+    return text ? ZymCore::AScriptText::Wide(text, std::strlen(text)) : std::wstring();
 }
 
 std::wstring Wide(const std::string& text)
 {
-    return ZymCore::AStringUtil::a2w(text);
+    return ZymCore::AScriptText::Wide(text.data(), text.size());
 }
 
 std::string Narrow(const std::wstring& text)

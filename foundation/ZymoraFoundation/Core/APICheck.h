@@ -83,7 +83,8 @@ bool NullShape(const TopoShape& shape, const char* method, const char* source, i
 bool Fits(const char* text);
 bool Fits(const std::string& text);
 
-// Narrow API text to the core's wide text; a null pointer reads as an empty text.
+// Narrow API text to the core's wide text as AScriptText widens a script's: all of a string's bytes, each
+// zero byte as U+FFFD; a null pointer reads as an empty text.
 std::wstring Wide(const char* text);
 std::wstring Wide(const std::string& text);
 std::string Narrow(const std::wstring& text);

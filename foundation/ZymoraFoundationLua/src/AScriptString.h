@@ -24,6 +24,10 @@ namespace Lua
 struct AScriptString
 {
     const char* text = nullptr;
+
+    // So that a bound constructor that takes a C string takes it whole: luabind makes the object
+    // from the converted arguments as they are.
+    operator const char*() const { return text; }
 };
 
 } // namespace Lua

@@ -58,6 +58,18 @@ bool Defines(lua_State* L, class_rep* crep)
     return defined;
 }
 
+// Raises "<before><the key><after>" at the script's line with the key whole, converted as tostring
+// converts it: a "%s" of it would end at its first zero byte.
+int RaiseNamingKey(lua_State* L, int key, const char* before, const char* after)
+{
+    luaL_where(L, 1);
+    lua_pushstring(L, before);
+    luaL_tolstring(L, key, nullptr);
+    lua_pushstring(L, after);
+    lua_concat(L, 4);
+    return lua_error(L);
+}
+
 // Calls the function a guard wraps (upvalue 1) with the guard's arguments; the number of its results.
 int CallWrapped(lua_State* L, int results)
 {
@@ -114,7 +126,7 @@ int GuardObjectIndex(lua_State* L)
 int GuardObjectNewIndex(lua_State* L)
 {
     if (IsInternalName(L, 2))
-        return luaL_error(L, "'%s' cannot be set on a %s value", lua_tostring(L, 2), TypeName(L, 1));
+        return RaiseNamingKey(L, 2, "'", lua_pushfstring(L, "' cannot be set on a %s value", TypeName(L, 1)));
     return CallWrapped(L, 0);
 }
 
@@ -124,7 +136,8 @@ int GuardClassIndex(lua_State* L)
     if (IsInternalName(L, 2))
     {
         const class_rep* crep = static_cast<const class_rep*>(lua_touserdata(L, 1));
-        return luaL_error(L, "no static '%s' in class '%s'", lua_tostring(L, 2), crep ? crep->name() : "?");
+        return RaiseNamingKey(L, 2, "no static '",
+                              lua_pushfstring(L, "' in class '%s'", crep ? crep->name() : "?"));
     }
     return CallWrapped(L, 1);
 }
@@ -133,8 +146,8 @@ int GuardClassIndex(lua_State* L)
 int GuardClassNewIndex(lua_State* L)
 {
     const class_rep* crep = static_cast<const class_rep*>(lua_touserdata(L, 1));
-    const char* key = luaL_tolstring(L, 2, nullptr);
-    return luaL_error(L, "class '%s' is read-only: '%s' cannot be set", crep ? crep->name() : "?", key);
+    return RaiseNamingKey(L, 2, lua_pushfstring(L, "class '%s' is read-only: '", crep ? crep->name() : "?"),
+                          "' cannot be set");
 }
 
 // Replaces field `name` of the table on the top with `guard` closing over the field's former value

@@ -1,5 +1,6 @@
 // The annotation, scene node, style, material, texture and returned-shape classes of the Lua binding.
 #include "AInitialize.h"
+#include "AScriptString.h"
 
 #include <ZymoraFoundation/AnnotationTools.h>
 #include <ZymoraFoundation/FaceStyle.h>
@@ -56,7 +57,7 @@ void AInitializeStyle::InitStyle(lua_State* L)
                            .def("IsTransparent", &FaceStyle::IsTransparent),
                        class_<Material>("Material")
                            .def(constructor<>())
-                           .def(constructor<const char*>())
+                           .def(constructor<Zymora::Lua::AScriptString>())
                            .def("SetDiffuse", &Material::SetDiffuse)
                            .def("GetDiffuse", &Material::GetDiffuse)
                            .def("SetAmbient", &Material::SetAmbient)

@@ -106,8 +106,11 @@ private:
     void OnPgChanged(wxPropertyGridEvent& event);
     void OnPgSelected(wxPropertyGridEvent& event);
     void OnLeftDown(wxMouseEvent& event);
-    // The text naming the layout the set would be shown in; the same for two sets that differ only in values.
-    std::wstring LayoutOf(const ZymCore::AParameterItemSet& set) const;
+    // Writes into `layout` the text naming the layout the set would be shown in; the same for two sets
+    // that differ only in values.
+    void LayoutOf(const ZymCore::AParameterItemSet& set, std::wstring& layout) const;
+    // The properties in the grid, members and sub-properties included.
+    std::size_t CountProperties() const;
     // Takes the items of a set laid out as the one shown; the rows whose value differs are drawn again.
     void TakeValues(const SetPtr& set);
     void Fill();
@@ -129,6 +132,8 @@ private:
     mutable std::vector<std::shared_ptr<ZymCore::AValue>> m_ShownValues;
     // LayoutOf the set shown; empty while none is.
     std::wstring m_Layout;
+    // LayoutOf the set given last, its buffer kept for the next.
+    std::wstring m_NextLayout;
     // The properties the filling put into the grid, groups and members included.
     std::size_t m_FilledCount = 0;
     // The scroll position when a click on the rows began, in pixels; -1 outside a click.
