@@ -250,6 +250,13 @@ std::vector<Row> Rows()
          "if s:IsNull() then Keep(block) end\n",
          true,
          {"script:4: MakeSpline: it takes 2 points at least and was given 1 point"}},
+        // A failure is named by the function the script called.
+        {"a missing B-rep file read and dropped",
+         kNone,
+         "t:ReadBrepFile('/nonexistent/missing.brep')\nKeep(block)\n",
+         false,
+         {"Cannot read the B-rep file /nonexistent/missing.brep",
+          "script:2: ReadBrepFile: the file holds no shape that could be read"}},
         // A failure tested and then added anyway is named where it is added.
         {"a tested failure added anyway",
          kNone,

@@ -226,10 +226,11 @@ TopoShape BrepTools::ReadBreapFile(const char* path)
 {
     if (!Detail::Fits(path))
         return TopoShape();
-    API_CALL("ReadBreapFile");
+    // Named as scripts call it.
+    API_CALL("ReadBrepFile");
     // The reader posts its own line for a file it cannot read; the failed result is the script's to test.
     const std::shared_ptr<ZymCore::ATopoShape> read = ABrepTools::ReadBrepFile(Detail::Wide(path), nullptr);
-    return API_BUILT(read, "ReadBreapFile", "the file holds no shape that could be read");
+    return API_BUILT(read, "ReadBrepFile", "the file holds no shape that could be read");
 }
 
 TopoShape BrepTools::MakeLine(const Vector3& start, const Vector3& end)
