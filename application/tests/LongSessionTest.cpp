@@ -60,15 +60,6 @@ class LongSession : public ZymProgramTest::StartedProgram
 protected:
     static AuParameterGridCtrl& Grid() { return *Properties().GetGrid(); }
 
-    static double Width()
-    {
-        const std::shared_ptr<AProceduralElement> element = Element();
-        if (!element || element->GetTopoShapes().size() != 1)
-            return 0.0;
-        const AMath::AxisAlignedBox box = element->GetTopoShapes().front()->GetBBox();
-        return box.getMaximum().x - box.getMinimum().x;
-    }
-
     // The Width row's editor given the value and committed, as the grid takes a typed value.
     static bool EditWidth(double width)
     {

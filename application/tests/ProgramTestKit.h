@@ -19,6 +19,7 @@
 #include <ZymDataCore/AProceduralElement.h>
 #include <ZymDataUI/AuEditDocument.h>
 #include <ZymDataUI/AuView.h>
+#include <ZymGeomCore/ATopoShape.h>
 #include <ZymUICore/AuModalService.h>
 #include <ZymUICore/AuPromptService.h>
 
@@ -267,6 +268,16 @@ protected:
                    ? std::dynamic_pointer_cast<ZymCore::AProceduralElement>(
                          document->GetDocument()->FindElement(ZymCore::AObjectId(document->m_TypeElementId)))
                    : nullptr;
+    }
+
+    // The width along X of the one shape the component built; 0 unless it built exactly one.
+    static double Width()
+    {
+        const std::shared_ptr<ZymCore::AProceduralElement> element = Element();
+        if (!element || element->GetTopoShapes().size() != 1)
+            return 0.0;
+        const AMath::AxisAlignedBox box = element->GetTopoShapes().front()->GetBBox();
+        return box.getMaximum().x - box.getMinimum().x;
     }
 };
 

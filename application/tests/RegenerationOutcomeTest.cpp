@@ -182,15 +182,6 @@ protected:
         Settle(5);
     }
 
-    static double Width()
-    {
-        const std::shared_ptr<AProceduralElement> element = Element();
-        if (!element || element->GetTopoShapes().size() != 1)
-            return 0.0;
-        const AMath::AxisAlignedBox box = element->GetTopoShapes().front()->GetBBox();
-        return box.getMaximum().x - box.getMinimum().x;
-    }
-
     // The Width value typed into the properties pane's grid and Enter pressed, through the display
     // server; whether the keys ended in that pane.
     static bool TypeWidth(const std::string& value)
