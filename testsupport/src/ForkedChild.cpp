@@ -43,7 +43,10 @@ std::string RunForked(const std::function<int()>& body, double seconds)
         catch (...)
         {
         }
-        std::exit(code);
+        // Without the process's exit handlers: the kernel's worker pool detached threads the child does
+        // not have, a segmentation fault once the parent had meshed.
+        std::fflush(nullptr);
+        ::_exit(code);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;

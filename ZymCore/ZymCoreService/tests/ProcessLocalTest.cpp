@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -113,7 +114,8 @@ TEST(ProcessLocal, AForkedChildMakesItsOwnObjectAndLeavesTheParentsAlone)
                     Server& own = servers.Get();
                     if (&own == &parents || servers.Find() != &own)
                         return 2;
-                    return own.Ask(41) == 42 && servers.Get().Ask(1) == 2 ? 0 : 3;
+                    // Its end joins its server.
+                    std::exit(own.Ask(41) == 42 && servers.Get().Ask(1) == 2 ? 0 : 3);
                 },
                 30);
             EXPECT_EQ("exit 0", end) << "fork " << fork;

@@ -1025,9 +1025,7 @@ struct Regenerated
 
 // Regenerates a component of that script in a forked child, under the run's clock and memory cap. The
 // child ends with 2 when the regeneration and its display took longer than the run's clock and the
-// display's five seconds, with 3 when the process grew by more than the cap allows. The parent must not
-// have meshed before (each test runs in a process of its own under CTest): a child inherits the kernel's
-// thread pool without its threads.
+// display's five seconds, with 3 when the process grew by more than the cap allows.
 Regenerated RegenerateForked(const std::string& script, double seconds, std::size_t cap)
 {
     Regenerated outcome{"no pipe", "", 0, 0};
@@ -1102,6 +1100,9 @@ Regenerated RegenerateForked(const std::string& script, double seconds, std::siz
 TEST(UntrustedKernelBudget, ResultsPastTheKernelsInfiniteFailTheirOperation)
 {
     ASSERT_TRUE(LuaState());
+    // The host has shown a part before, as a designer has: its children inherit a kernel whose pool has
+    // run, and the process's exit handlers would take that pool apart in a child that ran them.
+    ExpectTheOrdinaryResultShown();
     const std::string prelude = "local t, O, Z = BrepTools(), Vector3(0, 0, 0), Vector3(0, 0, 1)\n";
     const std::string scaled =
         "local s = t:MakeSphere(O, 1e99)\nfor i = 1, N do s = t:Scale(s, O, 1e99) end\n";

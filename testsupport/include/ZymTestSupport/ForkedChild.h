@@ -10,10 +10,11 @@
 namespace ZymTest
 {
 
-// Forks; the child runs `body` and ends with `std::exit` of what it returns (so that the child's
-// static objects are destroyed as a host's are at its end), 99 when it throws. Gives how the child
-// ended: "exit N", "signal N", or "no end within S s" when it had not ended after `seconds` (it is
-// then killed, so that a hang fails the test instead of blocking it).
+// Forks; the child runs `body` and ends with `_exit` of what it returns, its standard streams flushed,
+// 99 when it throws: the process's exit handlers would take apart what the parent's other threads hold,
+// as the kernel's worker pool does, so a body that tests how static objects end calls `std::exit`
+// itself. Gives how the child ended: "exit N", "signal N", or "no end within S s" when it had not ended
+// after `seconds` (it is then killed, so that a hang fails the test instead of blocking it).
 std::string RunForked(const std::function<int()>& body, double seconds);
 
 // The files a host opens on the numbers it closed: /dev/null, for reading, on up to 64 of the lowest free
