@@ -33,13 +33,16 @@ constexpr std::size_t LoadPiece = 1024;
 // byte. The gathered text is asked of the cap whenever it grows (Grow).
 constexpr unsigned AskEveryPieces = 16;
 
-// What the parser's work on a chunk's constants may cost in this process, where nothing stops it.
-constexpr double InProcessNanos = 1e6;
-// The longest text parsed in this process. A chunk of n bytes holds at most n / 2 distinct constants
-// (each a byte and a separator at least), and the parser's inserts and regrowths along one chain of
-// them take at most their number squared steps: (n / 2)^2 steps of the slowest walk stay within
-// InProcessNanos. Longer chunks are compiled aside (CompileAside), where the run's clock stops them.
-constexpr std::size_t InProcessBytes = 577;
+// What the parser's work on a chunk's constants may cost in this process, where nothing stops it: a
+// run's clock may be passed by this much at a load. A compile aside costs some tens of microseconds
+// beyond the parse, several times the parse of a chunk of a kilobyte, which scripts that make and load
+// code (a test generator, a table of expressions) load by the thousand.
+constexpr double InProcessNanos = 1e7;
+// The shortest text compiled aside (CompileAside), where the run's clock stops it; shorter ones are
+// parsed in this process. A chunk of n bytes holds at most n / 2 distinct constants (each a byte and a
+// separator at least), and the parser's inserts and regrowths along one chain of them take at most
+// their number squared steps: (n / 2)^2 steps of the slowest walk stay within InProcessNanos.
+constexpr std::size_t InProcessBytes = 1825;
 static_assert(double(InProcessBytes / 2) * double(InProcessBytes / 2) * ChainStepNanos <= InProcessNanos,
               "a chunk parsed in this process costs its parser at most InProcessNanos");
 

@@ -408,6 +408,13 @@ TEST(UntrustedParse, OrdinaryChunksLoadAsTheyDoInStockLua)
          "local f = assert(load('return {' .. table.concat(parts) .. '}'))\nassert(#f() == 1e5)",
          0},
         {"2 * 10^5 loads of a line", "for i = 1, 2e5 do local f = load('return ' .. i .. ' * 2') end", 0},
+        // Code made and loaded by the thousand, each chunk some 700 bytes, as a table of expressions
+        // is tested.
+        {"4,000 loads of made chunks of 700 bytes",
+         "for i = 1, 4e3 do\n"
+         "  local text = ('local x = ' .. i .. ' if x > 1 then y = x * 2 end\\n'):rep(16)\n"
+         "  load(text)()\nend\nassert(y == 8e3)",
+         0},
     };
     // As the table of ordinary scripts beside the runtime's own allows.
     constexpr double TimeRatio = 1.4;
