@@ -11,7 +11,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <cstdint>
 
@@ -292,16 +291,7 @@ TEST_F(ParameterEditorTest, AddDialogOnScreen)
             FillAndOk(*dialog, " length", "Length", 5);
         });
     // Should OK fail to end the loop, the test ends it itself rather than wait for ever.
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER,
-               [dialog](wxTimerEvent&)
-               {
-                   if (dialog->IsModal())
-                       dialog->EndModal(wxID_ABORT);
-               });
-    guard.StartOnce(5000);
-    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
-    guard.Stop();
+    EXPECT_EQ(ShowModalAtMost(*dialog), wxID_OK);
     EXPECT_TRUE(openAfterBlank);
     EXPECT_EQ(said, "Enter an identifier: it cannot be empty.");
     EXPECT_TRUE(messageFits);

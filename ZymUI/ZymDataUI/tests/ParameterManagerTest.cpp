@@ -18,7 +18,6 @@
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include <functional>
@@ -362,15 +361,7 @@ public:
                 if (drive)
                     drive(dialog);
             });
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER,
-                   [&dialog](wxTimerEvent&)
-                   {
-                       if (dialog.IsModal())
-                           dialog.EndModal(wxID_ABORT);
-                   });
-        guard.StartOnce(5000);
-        const int end = dialog.ShowModal();
+        const int end = ShowModalAtMost(dialog);
         ends.push_back(end);
         return end;
     }

@@ -16,7 +16,6 @@
 #include <wx/commandlinkbutton.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -106,15 +105,7 @@ public:
                 if (steps.count(&dialog))
                     steps[&dialog]();
             });
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER,
-                   [&dialog](wxTimerEvent&)
-                   {
-                       if (dialog.IsModal())
-                           dialog.EndModal(wxID_ABORT);
-                   });
-        guard.StartOnce(5000);
-        return dialog.ShowModal();
+        return ShowModalAtMost(dialog);
     }
 };
 

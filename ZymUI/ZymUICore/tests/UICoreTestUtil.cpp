@@ -203,6 +203,19 @@ int ScriptedModalService::RunModal(wxDialog& dialog)
     return answer;
 }
 
+int ShowModalAtMost(wxDialog& dialog, int milliseconds)
+{
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER,
+               [&dialog](wxTimerEvent&)
+               {
+                   if (dialog.IsModal())
+                       dialog.EndModal(wxID_ABORT);
+               });
+    guard.StartOnce(milliseconds);
+    return dialog.ShowModal();
+}
+
 bool ScriptedFileDialogService::Show(const Request& request, std::wstring& path)
 {
     asked.push_back(request);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class wxApp;
+class wxDialog;
 class wxFileDialog;
 class wxTimer;
 class wxWindow;
@@ -52,6 +53,11 @@ std::string LastLogLine(const std::string& prefix);
 // The image is near the committed PNG at goldenPath (the caller's ZymTest::GoldenPath): every channel
 // within the tolerance. ZYM_UPDATE_GOLDEN=1 rewrites the golden file.
 void ExpectImageNear(const wxImage& image, const std::string& goldenPath, int tolerance = 8);
+
+// Shows the dialog in its own modal loop and answers the id that ended it; a dialog still modal after
+// `milliseconds` is ended with wxID_ABORT, so that a test whose steps fail to end it does not wait for
+// ever.
+int ShowModalAtMost(wxDialog& dialog, int milliseconds = 5000);
 
 // Answers message boxes and choices from queues (Cancel and -1 when empty) and records what was asked.
 class ScriptedPromptService : public ZymCore::AuPromptService

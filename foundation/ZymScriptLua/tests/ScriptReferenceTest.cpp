@@ -389,6 +389,26 @@ std::shared_ptr<AProceduralElement> ExampleComponent(const std::string& script,
     return element;
 }
 
+// One run of an example's component, regenerated in a document of its own: the component, with the
+// shapes the run gave it, and the lines the run posted.
+struct ExampleRun
+{
+    std::shared_ptr<AProceduralElement> element;
+    std::vector<std::string> messages;
+};
+
+ExampleRun RunExample(const std::string& script, const std::map<std::wstring, double>& numbers = {})
+{
+    ADocument document;
+    document.New();
+    ExampleRun run{ExampleComponent(script, numbers), {}};
+    document.AddElement(run.element, true);
+    ZymTest::LogCapture log;
+    document.RegenElement(run.element, 2u);
+    run.messages = log.Messages();
+    return run;
+}
+
 } // namespace
 
 // The reference part of the page is what the walk of the engine's state, the table's lines and runs
@@ -472,16 +492,10 @@ TEST(ScriptReference, TheExamplesOfTheHelpPageGiveSolids)
     for (const auto& example : examples)
     {
         SCOPED_TRACE(example.first);
-        ADocument document;
-        document.New();
-        const auto element = ExampleComponent(example.second, {});
-        document.AddElement(element, true);
-
-        ZymTest::LogCapture log;
-        document.RegenElement(element, 2u);
-        EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
-        ASSERT_FALSE(element->GetTopoShapes().empty());
-        for (const auto& shape : element->GetTopoShapes())
+        const ExampleRun run = RunExample(example.second);
+        EXPECT_TRUE(run.messages.empty()) << ::testing::PrintToString(run.messages);
+        ASSERT_FALSE(run.element->GetTopoShapes().empty());
+        for (const auto& shape : run.element->GetTopoShapes())
             EXPECT_GT(GeomTest::VolumeOf(shape), 1.0);
     }
 
@@ -489,36 +503,28 @@ TEST(ScriptReference, TheExamplesOfTheHelpPageGiveSolids)
                                       [](const std::pair<std::string, std::string>& example)
                                       { return example.first == "A rounded, coloured block"; });
     ASSERT_NE(rounded, examples.end());
-    ADocument document;
-    document.New();
-    const auto element = ExampleComponent(
-        rounded->second, {{L"Length", 200}, {L"Width", 80}, {L"Height", 60}, {L"Radius", 50}});
-    document.AddElement(element, true);
-    ZymTest::LogCapture log;
-    document.RegenElement(element, 2u);
-    EXPECT_EQ(log.Messages(),
+    const std::map<std::wstring, double> narrow = {
+        {L"Length", 200}, {L"Width", 80}, {L"Height", 60}, {L"Radius", 50}};
+    const ExampleRun failed = RunExample(rounded->second, narrow);
+    EXPECT_EQ(failed.messages,
               (std::vector<std::string>{"script:8: Fillet: the kernel could not round the shape "
                                         "with that radius",
                                         "The radius is too large for the block",
                                         AStringUtil::w2a(AScriptEngine::DeclaredFailedText)}));
-    EXPECT_TRUE(element->GetTopoShapes().empty());
+    EXPECT_TRUE(failed.element->GetTopoShapes().empty());
 
     // The same failure handled: the run goes on with the square block and succeeds.
     const auto handled = std::find_if(examples.begin(), examples.end(),
                                       [](const std::pair<std::string, std::string>& example)
                                       { return example.first == "A block rounded where it can be"; });
     ASSERT_NE(handled, examples.end());
-    const auto square = ExampleComponent(
-        handled->second, {{L"Length", 200}, {L"Width", 80}, {L"Height", 60}, {L"Radius", 50}});
-    document.AddElement(square, true);
-    log.Clear();
-    document.RegenElement(square, 2u);
-    EXPECT_EQ(log.Messages(),
+    const ExampleRun square = RunExample(handled->second, narrow);
+    EXPECT_EQ(square.messages,
               (std::vector<std::string>{"script:8: Fillet: the kernel could not round the shape "
                                         "with that radius",
                                         "The radius is too large: the block stays square"}));
-    ASSERT_EQ(1u, square->GetTopoShapes().size());
-    EXPECT_NEAR(GeomTest::VolumeOf(square->GetTopoShapes().front()), 200.0 * 80 * 60, 1.0);
+    ASSERT_EQ(1u, square.element->GetTopoShapes().size());
+    EXPECT_NEAR(GeomTest::VolumeOf(square.element->GetTopoShapes().front()), 200.0 * 80 * 60, 1.0);
 }
 
 // What the page says of an operation beside its examples holds when a component runs it: each row is
@@ -582,15 +588,10 @@ TEST(ScriptReference, WhatThePageSaysOfAnOperationHolds)
     {
         SCOPED_TRACE(row.script);
         EXPECT_NE(page.find(row.sentence), std::string::npos) << "the page does not say: " << row.sentence;
-        ADocument document;
-        document.New();
-        const auto element = ExampleComponent(row.script, {});
-        document.AddElement(element, true);
-        ZymTest::LogCapture log;
-        document.RegenElement(element, 2u);
-        EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
-        ASSERT_EQ(element->GetTopoShapes().size(), 1u);
-        const auto& shape = element->GetTopoShapes().front();
+        const ExampleRun run = RunExample(row.script);
+        EXPECT_TRUE(run.messages.empty()) << ::testing::PrintToString(run.messages);
+        ASSERT_EQ(run.element->GetTopoShapes().size(), 1u);
+        const auto& shape = run.element->GetTopoShapes().front();
         EXPECT_NEAR(GeomTest::VolumeOf(shape), row.volume, row.volume * 1e-6);
         if (row.faces > 0)
         {
@@ -631,18 +632,13 @@ TEST(ScriptReference, TheLinesThePageQuotesAreTheLinesARunPosts)
     {
         SCOPED_TRACE(row.script);
         EXPECT_NE(page.find(row.sentence), std::string::npos) << "the page does not say: " << row.sentence;
-        ADocument document;
-        document.New();
-        const auto element = ExampleComponent(row.script, {});
-        document.AddElement(element, true);
-        ZymTest::LogCapture log;
-        document.RegenElement(element, 2u);
+        const ExampleRun run = RunExample(row.script);
         const std::string line = row.line;
         bool posted = false;
-        for (const std::string& message : log.Messages())
+        for (const std::string& message : run.messages)
             posted = posted || (message.size() >= line.size() &&
                                 message.compare(message.size() - line.size(), line.size(), line) == 0);
-        EXPECT_TRUE(posted) << ::testing::PrintToString(log.Messages());
-        EXPECT_TRUE(element->GetTopoShapes().empty());
+        EXPECT_TRUE(posted) << ::testing::PrintToString(run.messages);
+        EXPECT_TRUE(run.element->GetTopoShapes().empty());
     }
 }
