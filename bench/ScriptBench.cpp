@@ -476,11 +476,11 @@ bool PrintAgainstStock(int rounds, const std::string& only)
          "local short, long = 'local a, b = 1, 2 return a + b', ('local x = 1 '):rep(200) .. 'return x'\n"
          "for k = 1, 2e3 do assert(load(pieces(short))() == 3) end\n"
          "for k = 1, 40 do assert(load(pieces(long))() == 1) end"},
-        {"4,000 loads of made chunks of 700 bytes",
+        {"4,000 loads of 700-byte made chunks",
          "for i = 1, 4e3 do\n"
          "  local text = ('local x = ' .. i .. ' if x > 1 then y = x * 2 end\\n'):rep(16)\n"
          "  load(text)()\nend"},
-        {"400 loads of made chunks of 2.4 KB",
+        {"400 loads of 2.4 KB made chunks",
          "for i = 1, 400 do local text = ('local x=' .. i .. '\\n'):rep(200) load(text)() end"},
         {"10^7 closures made and called",
          "local x = 0\nfor i = 1, 1e7 do local f = function() return i end x = x + f() end"},

@@ -89,19 +89,21 @@ HostFiles::HostFiles()
 HostFiles::~HostFiles()
 {
     for (const int fd : m_Fds)
-    {
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && st.st_dev == m_Device && st.st_ino == m_Inode)
+        if (OnNull(fd))
             ::close(fd);
-    }
+}
+
+bool HostFiles::OnNull(int fd) const
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && st.st_dev == m_Device && st.st_ino == m_Inode;
 }
 
 bool HostFiles::Kept() const
 {
     for (const int fd : m_Fds)
     {
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || st.st_ino != m_Inode || st.st_dev != m_Device)
+        if (!OnNull(fd))
         {
             std::fprintf(stderr, "the host's descriptor %d is not its file any more\n", fd);
             return false;

@@ -238,14 +238,7 @@ enum class Exchange
     Unread    // the answer does not fit beside what the run uses, or this process's memory
 };
 
-// One read of the program's answer: bytes added to `count`, nothing yet (or interrupted), or the channel
-// gone (the program ended or closed it).
 using Reading = AProgramLauncher::Reading;
-
-Reading ReadSome(int fd, void* into, std::size_t want, std::size_t& count)
-{
-    return AProgramLauncher::ReadSome(fd, into, want, count);
-}
 
 Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, const char* text,
              std::size_t size, std::string& owned, std::string& answer, int& status, bool& given, bool& waits)
@@ -294,8 +287,8 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
             continue;
         if (headerRead < sizeof header)
         {
-            const Reading reading =
-                ReadSome(program.reply, header + headerRead, sizeof header - headerRead, headerRead);
+            const Reading reading = AProgramLauncher::ReadSome(program.reply, header + headerRead,
+                                                               sizeof header - headerRead, headerRead);
             if (reading == Reading::Gone)
                 return Exchange::Gone;
             if (reading == Reading::Again || headerRead < sizeof header)
@@ -338,8 +331,8 @@ Exchange Ask(ALuaBudget& budget, Program& program, const std::string& head, cons
         if (received == length)
             return Exchange::Answered;
         std::size_t got = static_cast<std::size_t>(received);
-        const Reading reading =
-            ReadSome(program.reply, &answer[got], static_cast<std::size_t>(length) - got, got);
+        const Reading reading = AProgramLauncher::ReadSome(program.reply, &answer[got],
+                                                           static_cast<std::size_t>(length) - got, got);
         if (reading == Reading::Gone)
             return Exchange::Gone;
         received = got;

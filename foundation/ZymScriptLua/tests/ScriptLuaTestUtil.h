@@ -134,6 +134,15 @@ inline std::string MedianOfThreeKiller(int n)
            "for k = l, u do v = v + 1 value[pos[k]] = v end\n";
 }
 
+// A script that loads `text`, a chunk long enough to be compiled aside that returns `value`, and asserts
+// that it does.
+inline std::string LongChunkReturning(int value)
+{
+    const std::string v = std::to_string(value);
+    return "local text = ('local x = 1\\n'):rep(200) .. 'return " + v + "'\nassert(load(text)() == " + v +
+           ")";
+}
+
 // `text`, a chunk of `count` string constants of 64 bytes that differ only in bytes the runtime's
 // string hash skips (it reads every third of them): every constant falls in one hash chain of the
 // parser's tables, and the parse grows with the square of their number.

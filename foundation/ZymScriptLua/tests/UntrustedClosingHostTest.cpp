@@ -1,5 +1,7 @@
 // Long chunks loaded in a host that closes the descriptors it did not open, among them the channels of the
 // compiling programs that wait for the next chunk.
+#include "ScriptLuaTestUtil.h"
+
 #include <ZymScriptLua/ALuaState.h>
 #include <ZymTestSupport/ForkedChild.h>
 #include <ZymTestSupport/LogCapture.h>
@@ -17,14 +19,6 @@ using namespace ZymCore;
 
 namespace
 {
-
-// A script whose long chunk, compiled aside, returns `value`.
-std::string LongChunkReturning(int value)
-{
-    const std::string v = std::to_string(value);
-    return "local text = ('local x = 1\\n'):rep(200) .. 'return " + v + "'\nassert(load(text)() == " + v +
-           ")";
-}
 
 struct ClosingHostCase
 {
@@ -55,14 +49,14 @@ TEST_P(ClosingHost, LoadsLongChunksAfterItClosedItsDescriptors)
         {
             ALuaState state;
             ZymTest::LogCapture log;
-            if (!state.RunString(LongChunkReturning(1)) || !log.Messages().empty())
+            if (!state.RunString(ScriptLuaTest::LongChunkReturning(1)) || !log.Messages().empty())
                 return 1;
             ::close_range(3, ~0U, 0);
             std::optional<ZymTest::HostFiles> hostFiles;
             if (c.takesNumbers && !hostFiles.emplace().Opened())
                 return 2;
             for (int value = 2; value < 5; ++value)
-                if (!state.RunString(LongChunkReturning(value)) || !log.Messages().empty())
+                if (!state.RunString(ScriptLuaTest::LongChunkReturning(value)) || !log.Messages().empty())
                 {
                     std::fprintf(stderr, "run %d: %s\n", value, log.Last().c_str());
                     return 3;

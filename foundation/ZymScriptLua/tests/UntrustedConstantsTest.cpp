@@ -443,12 +443,12 @@ TEST(UntrustedParse, ChunksCompiledOneAfterAnotherEachReadAsTheirOwn)
         double timeLimit;
         bool runs; // whether the run ends well
     };
-    // A long chunk that returns `value`, and a script that checks it does.
+    // A script that loads a long chunk returning `value`, then the chunk with ' + 1' after it, and checks
+    // what both return.
     const auto returning = [](int value)
     {
         const std::string v = std::to_string(value);
-        return "local text = ('local x = 1\\n'):rep(200) .. 'return " + v + "'\n" +
-               "assert(load(text)() == " + v + ")\nassert(load(text .. ' + 1')() == " + v + " + 1)";
+        return ScriptLuaTest::LongChunkReturning(value) + "\nassert(load(text .. ' + 1')() == " + v + " + 1)";
     };
     const std::vector<Row> rows = {
         {"a first chunk", returning(1), 0.5, true},

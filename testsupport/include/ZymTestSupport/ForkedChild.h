@@ -33,6 +33,9 @@ public:
     bool Kept() const;
 
 private:
+    // Whether `fd` is open on the /dev/null the files were opened on.
+    bool OnNull(int fd) const;
+
     std::vector<int> m_Fds;
     dev_t m_Device = 0;
     ino_t m_Inode = 0;
